@@ -1,0 +1,10 @@
+#include "common/names.h"
+
+namespace bsql {
+
+QString versionText()
+{
+    return QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
+}
+
+}  // namespace bsql

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace bsql {
+
+// Every message box goes through this interface, so the program's questions can be answered by
+// a script in tests and no test ever waits in a modal loop.
+enum class PromptIcon { None, Critical, Question, Exclamation, Information };
+enum class PromptButtons { Ok, OkCancel, YesNo };
+enum class PromptAnswer { Ok, Cancel, Yes, No };
+
+struct PromptRequest {
+    QString text;
+    QString title;  // empty: the application title
+    PromptIcon icon = PromptIcon::None;
+    PromptButtons buttons = PromptButtons::Ok;
+    PromptAnswer defaultAnswer = PromptAnswer::Ok;
+};
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    // Shows the box and returns the answer; closing the box counts as Cancel or No.
+    virtual PromptAnswer ask(const PromptRequest& request) = 0;
+
+    void inform(const QString& text, const QString& title = {}, PromptIcon icon = PromptIcon::None)
+    {
+        ask({text, title, icon, PromptButtons::Ok, PromptAnswer::Ok});
+    }
+};
+
+}  // namespace bsql

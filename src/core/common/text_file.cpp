@@ -1,0 +1,57 @@
+#include "common/text_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace bsql::textfile {
+
+QByteArray encode(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) out.append(c.unicode() <= 0xFF ? static_cast<char>(c.unicode()) : '?');
+    return out;
+}
+
+QString decode(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+
+bool writeWhole(const QString& path, const QString& content, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(encode(content)) < 0 || !file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool append(const QString& path, const QString& content, QString* error)
+{
+    QFile file(path);
+    if (!file.exists()) {
+        if (error) *error = QStringLiteral("File not found");
+        return false;
+    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(encode(content)) < 0) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+std::optional<QStringList> readLines(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = file.errorString();
+        return std::nullopt;
+    }
+    QString all = decode(file.readAll());
+    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = all.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+}  // namespace bsql::textfile

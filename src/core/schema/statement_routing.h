@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include "common/names.h"
+
+namespace bsql {
+
+enum class StatementRoute { Select, CreateView, Other };
+
+// What the run of one statement does before anything reaches the database: the bracket fix-up
+// written back to txtSQL, the route, and the text for Text5 that is executed and checked.
+struct RoutedStatement {
+    StatementRoute route = StatementRoute::Other;
+    QString txtSQL;    // txtSQL after "[ " -> "[" and " ]" -> "]"
+    QString Text5;     // the statement in the schema names
+    QString viewName;  // CREATE VIEW only: the view's name as sliced (may keep a trailing blank)
+};
+
+RoutedStatement RouteStatement(const QString& txtSQL, const NameList& DisplayNames,
+                               const NameList& SchemaNames);
+
+// Registers a created view as a known word: its trimmed name goes into the first empty slot of
+// DisplayNames, or into slot 100 when none before it is free.
+void RegisterView(NameList& DisplayNames, const QString& viewName);
+
+}  // namespace bsql

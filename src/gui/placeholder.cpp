@@ -1,0 +1,1 @@
+// The desktop program's windows live here.
