@@ -8,6 +8,12 @@
 
 namespace bsql {
 
+namespace detail {
+struct GuardState {
+    bool refused = false;  // the last statement was refused by the authorizer
+};
+}  // namespace detail
+
 // A failure as the user sees it: the database's error number and its message text.
 struct DbError {
     int number = 0;
@@ -19,7 +25,6 @@ struct DbError {
 // Error numbers of our own, above the engine's range.
 inline constexpr int kErrorConnection = 3044;    // the data source names no usable database
 inline constexpr int kErrorRefused = 3033;       // the guard refused the statement
-inline constexpr int kErrorInterrupted = 3035;   // stopped by the user or the time limit
 
 // The one door to the working database. Every statement passes the dialect layer (the Access
 // forms students type) and the guard (only the working copy can be read or changed).
@@ -60,6 +65,7 @@ private:
 
     QString name_;
     QString path_;
+    detail::GuardState guard_;
     ProgressCallback progress_ = nullptr;
     void* progressContext_ = nullptr;
     bool interrupted_ = false;
@@ -67,9 +73,5 @@ private:
 
 // Reads the value of the DBQ line of a data source file; empty when there is none.
 QString dataSourceDatabasePath(const QString& dsnPath);
-
-// Rewrites the Access forms that the engine lacks: DELETE * FROM t, DELETE t.* FROM t and
-// #date# literals. Text inside quotes and brackets is left alone.
-QString ToEngineDialect(const QString& statement);
 
 }  // namespace bsql

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "common/prompts.h"
+
+namespace bsql {
+
+inline const QString kDataSourceFileName = QStringLiteral("DataSource.dsn");
+inline const QString kMasterFileName = QStringLiteral("taxreg000.mdb");
+inline const QString kWorkingFileName = QStringLiteral("taxreg001.mdb");
+
+// The files of the program directory.
+struct ProgramFiles {
+    QString directory;
+    QString dataSource;
+    QString master;
+    QString working;
+};
+ProgramFiles programFiles(const QString& directory);
+
+// The program directory: the executable's own directory when it is writable; otherwise a
+// per-user data directory, seeded with the master that was installed next to the executable.
+QString programDirectory(const QString& executableDirectory);
+
+// The fourteen lines of the data source file, each ended by CR LF.
+QString dataSourceText(const QString& directory);
+
+enum class StartupOutcome {
+    Ready,     // the working copy is fresh; the mode dialog comes next
+    Declined,  // the master was missing and the user chose to stop
+    Failed,    // a file error was reported; the program ends
+};
+
+struct StartupContext {
+    QString directory;  // the program directory
+    Prompts* prompts = nullptr;
+    // Shows the download dialog modally; called when the master is missing and the user agrees.
+    std::function<void()> download;
+    bool* TeacherLoggedIn = nullptr;
+};
+
+// The start-up sequence: the data source file when missing, the master check, and a fresh
+// working copy of the master.
+StartupOutcome Main(const StartupContext& context);
+
+// Replaces the working copy by a copy of the master. The copy is written beside the target and
+// renamed over it, so a failed copy never leaves half a database as the working copy.
+bool copyMasterOverWorking(const ProgramFiles& files, QString* error);
+
+}  // namespace bsql
