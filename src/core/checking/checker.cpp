@@ -1,0 +1,231 @@
+#include "checking/checker.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "common/text_util.h"
+
+namespace bsql {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kMatchRows = 16;
+constexpr int kStudent = 0;
+constexpr int kKey = 1;
+using MatchTable = std::array<std::array<QString, 2>, kMatchRows>;
+
+// nullopt: the stage passed and the check goes on.
+using Outcome = std::optional<CheckResult>;
+
+CheckResult wrong(const QString& message) {
+    return {Verdict::Wrong, message};
+}
+CheckResult abandoned() {
+    return {Verdict::Abandoned, std::nullopt};
+}
+
+const QString kItemSeparator = u"½"_s;
+const QString kTail = u"/"_s;
+
+// Puts a list into one column of the table; false when it does not fit.
+bool fill(MatchTable& table, int column, const QStringList& items, const QString& suffix) {
+    if (items.size() > kMatchRows) return false;
+    for (qsizetype row = 0; row < items.size(); ++row) table[row][column] = items[row] + suffix;
+    return true;
+}
+
+bool hasOperator(const QString& condition) {
+    for (QChar c : condition)
+        if (c == u'=' || c == u'>' || c == u'<' || c == u' ') return true;
+    return false;
+}
+
+// Each student item uses up the first key item that contains it. An emptied key item stands for
+// a used one, so empty key items never match and are never missed.
+Outcome matchItems(MatchTable& table, const QStringList& student, const QStringList& key,
+                   const QString& suffix, bool needOperator, const QString& extra,
+                   const QString& lacking) {
+    if (!fill(table, kStudent, student, suffix) || !fill(table, kKey, key, suffix))
+        return abandoned();
+    const int keyCount = static_cast<int>(key.size());
+    for (int row = 0; row < student.size(); ++row) {
+        const QString& item = table[row][kStudent];
+        bool found = false;
+        if (!needOperator || hasOperator(item)) {
+            for (int k = 0; k < keyCount && !found; ++k) {
+                QString& keyItem = table[k][kKey];
+                if (!keyItem.isEmpty() && keyItem.contains(item)) {
+                    keyItem.clear();
+                    found = true;
+                }
+            }
+        }
+        if (!found) return wrong(extra);
+    }
+    for (int k = 0; k < keyCount; ++k)
+        if (!table[k][kKey].isEmpty()) return wrong(lacking);
+    return std::nullopt;
+}
+
+QString prepareCondition(QString piece) {
+    // LIKE is held in a spelling without blanks while the piece is cut and trimmed.
+    piece = text::replaced(piece, u" LIKE "_s, u"_LIKE_"_s);
+    piece = text::trimBlanks(text::beforeFirst(piece, u"~"_s));
+    static const std::array<std::pair<QString, QString>, 4> joins = {{
+        {u"tblSalary.CId=tblCompany.CId"_s, u"tblCompany.CId=tblSalary.CId"_s},
+        {u"tblPerson.PId=tblSalary.PId"_s, u"tblSalary.PId=tblPerson.PId"_s},
+        {u"tblTaxArea.TId=tblPerson.TId"_s, u"tblPerson.TId=tblTaxArea.TId"_s},
+        {u"MarriedTo=PId"_s, u"PId=MarriedTo"_s},
+    }};
+    for (const auto& [written, keyForm] : joins) {
+        if (piece == written) {
+            piece = keyForm;
+            break;
+        }
+    }
+    return text::replaced(piece, u"_LIKE_"_s, u" LIKE "_s);
+}
+
+// T is the text the WHERE clause is cut from; S decides whether there is one at all.
+Outcome conditionTest(MatchTable& table, const QString& S, const QString& T,
+                      const QuestionFieldList& QuestionFields, bool needOperator) {
+    const QString& conditions = QuestionFields[7];
+    const bool hasWhere = S.contains(u"WHERE"_s);
+    if (conditions == u"-"_s) {
+        if (hasWhere) return wrong(u"5.1 No conditions are expected!"_s);
+        return std::nullopt;
+    }
+    if (!hasWhere) return wrong(u"5.2 Conditions are expected!"_s);
+
+    const QStringList clauses = text::cut(T, u" WHERE "_s);
+    if (clauses.size() < 2) return abandoned();
+    QString W = text::beforeFirst(clauses[1], u" GROUP BY"_s);
+    W = text::beforeFirst(W, u" ORDER BY"_s);
+    W = text::beforeFirst(W, u";"_s);
+
+    const QString code = text::beforeFirst(conditions, kItemSeparator);
+    static const std::array<QString, 6> knownCodes = {u"1a"_s, u"2a"_s, u"3a"_s,
+                                                      u"4a"_s, u"2b"_s, u"3b"_s};
+    if (std::find(knownCodes.begin(), knownCodes.end(), code) == knownCodes.end())
+        return std::nullopt;
+
+    W = text::replaced(text::replaced(W, u"("_s, QString()), u")"_s, QString());
+    const QString joiner = code.contains(u'a') ? u" AND "_s : u" OR "_s;
+    QStringList student = text::cut(W, joiner);
+    for (QString& piece : student) piece = prepareCondition(piece);
+    const QStringList key = text::cut(text::from1(conditions, 4), kItemSeparator);
+    return matchItems(table, student, key, kTail, needOperator, u"6. Not correct condition!"_s,
+                      u"7. At least one condition is lacking!"_s);
+}
+
+CheckResult checkSelect(const QString& S, const QuestionFieldList& QuestionFields) {
+    if (text::mid1(S, 1, 6) != QuestionFields[3])
+        return wrong(u"1. Wrong kind of SQL statement!"_s);
+    MatchTable table;
+
+    const QString R = text::from1(S, 8);
+    const QStringList pieces = text::cut(R, u" FROM "_s);
+    QStringList fields = text::cut(pieces[0], u","_s);
+    for (QString& field : fields) field = text::firstWord(field);
+    if (Outcome out = matchItems(table, fields, text::cut(QuestionFields[4], kItemSeparator),
+                                 QString(), false, u"2. Too many fields or wrong table!"_s,
+                                 u"3. At least one field is lacking or wrong table!"_s))
+        return *out;
+
+    if (pieces.size() < 2) return abandoned();
+    const QStringList tables = text::cut(text::firstWord(pieces[1]), u","_s);
+    if (Outcome out =
+            matchItems(table, tables, text::cut(QuestionFields[6], kItemSeparator), QString(),
+                       false, u"4.1 Too many tables!"_s, u"4.2 At least one table is lacking!"_s))
+        return *out;
+
+    if (Outcome out = conditionTest(table, S, R, QuestionFields, true)) return *out;
+
+    const QString& order = QuestionFields[8];
+    if (order != u"-"_s) {
+        const int at = text::find1(S, u"ORDER"_s);
+        if (at == 0) return abandoned();
+        QString written = text::replaced(text::from1(S, at), u";"_s, QString());
+        written = text::trimBlanks(text::replaced(written, u"ASC"_s, QString()));
+        if (written != order) return wrong(u"8. The order is not correct!"_s);
+    }
+    return {Verdict::Correct, std::nullopt};
+}
+
+CheckResult checkInsert(const QString& S, const QuestionFieldList& QuestionFields) {
+    if (text::mid1(S, 1, 11) != u"INSERT INTO"_s)
+        return wrong(u"1. Wrong kind of SQL statement!"_s);
+    const QString P = text::from1(S, 13);
+    if (text::firstWord(P) != QuestionFields[4]) return wrong(u"2. Wrong table!"_s);
+
+    const QStringList brackets = text::cut(P, u"("_s);
+    if (brackets.size() < 3) return abandoned();
+    const QStringList names = text::cut(text::beforeFirst(brackets[1], u")"_s), u","_s);
+    const QStringList values = text::cut(text::beforeFirst(brackets[2], u")"_s), u","_s);
+    // Either list must fit the table before the two are compared.
+    if (names.size() > kMatchRows || values.size() > kMatchRows) return abandoned();
+    if (values.size() != names.size())
+        return wrong(u"3. The number of fields does not match number of data!"_s);
+
+    QStringList student;
+    student.reserve(names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) student.append(names[i] + u'=' + values[i]);
+    const QStringList key = text::cut(QuestionFields[5], kItemSeparator);
+    if (key.size() > kMatchRows) return abandoned();
+    if (key.size() != student.size())
+        return wrong(u"4. The number of fields in the statement is not correct!"_s);
+
+    // With equal counts every key item is used up once all student items matched.
+    MatchTable table;
+    if (Outcome out =
+            matchItems(table, student, key, kTail, false, u"5.1 At least one field is wrong!"_s,
+                       u"5.1 At least one field is wrong!"_s))
+        return *out;
+    return {Verdict::Correct, std::nullopt};
+}
+
+CheckResult checkUpdate(const QString& S, const QuestionFieldList& QuestionFields) {
+    if (text::mid1(S, 1, 6) != u"UPDATE"_s) return wrong(u"1. Wrong kind of SQL statement!"_s);
+    const QString P = text::from1(S, 8);
+    if (text::firstWord(P) != QuestionFields[4]) return wrong(u"2. Wrong table!"_s);
+
+    const QStringList setPieces = text::cut(P, u"SET "_s);
+    if (setPieces.size() < 2) return abandoned();
+    const QStringList student = text::cut(text::beforeFirst(setPieces[1], u" WHERE"_s), u","_s);
+    if (student.size() > kMatchRows) return abandoned();
+    const QStringList key = text::cut(QuestionFields[5], kItemSeparator);
+    if (key.size() > kMatchRows) return abandoned();
+    if (key.size() != student.size())
+        return wrong(u"4. The number of fields in the statement is not correct!"_s);
+
+    MatchTable table;
+    if (Outcome out = matchItems(table, student, key, kTail, false,
+                                 u"5.1 At least one field is not correct!"_s,
+                                 u"5.1 At least one field is not correct!"_s))
+        return *out;
+    // A bare value repeating the tail of a key condition is accepted here.
+    if (Outcome out = conditionTest(table, S, S, QuestionFields, false)) return *out;
+    return {Verdict::Correct, std::nullopt};
+}
+
+}  // namespace
+
+CheckResult CheckAnswer(const QString& Text5, const QuestionFieldList& QuestionFields,
+                        int ProgramMode) {
+    QString S = text::trimBlanks(text::replaced(Text5, u";"_s, QString()));
+    S = text::trimBlanks(text::replaced(S, u"DELETE FROM"_s, u"DELETE * FROM"_s));
+    S = text::trimBlanks(text::replaced(S, u"  "_s, u" "_s));
+
+    const QString& kind = QuestionFields[3];
+    if (kind == u"SELECT"_s || kind == u"DELETE"_s) return checkSelect(S, QuestionFields);
+    if (kind == u"INSERT"_s) return checkInsert(S, QuestionFields);
+    if (kind == u"UPDATE"_s) return checkUpdate(S, QuestionFields);
+    // The test shows no verdicts while it runs.
+    if (ProgramMode == 3) return {Verdict::Wrong, std::nullopt};
+    return wrong(u"Wrong answer!"_s);
+}
+
+}  // namespace bsql
