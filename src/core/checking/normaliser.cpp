@@ -1,0 +1,350 @@
+#include "checking/normaliser.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace bsql {
+
+namespace {
+
+struct Replacement {
+    QStringView find;
+    QStringView with;
+};
+
+// Spacing before the token rebuild. The capitals tests here see the text as typed, so a
+// lower-case "avg (" only loses its blank in the next run.
+constexpr std::array<Replacement, 15> kBeforeRebuild{{
+    {u"(", u" ("},
+    {u"  ", u" "},
+    {u", ", u","},
+    {u" ,", u","},
+    {u"( ", u"("},
+    {u" )", u")"},
+    {u"= ", u"="},
+    {u" =", u"="},
+    {u")FROM", u") FROM"},
+    {u"AVG (", u"AVG("},
+    {u"MAX (", u"MAX("},
+    {u"MIN (", u"MIN("},
+    {u"SUM (", u"SUM("},
+    {u"= NULL", u" IS NULL"},
+    {u"=NULL", u" IS NULL"},
+}};
+
+constexpr std::array<Replacement, 10> kAfterRebuild{{
+    {u"  ", u" "},
+    {u", ", u","},
+    {u"( ", u"("},
+    {u" )", u")"},
+    {u"= ", u"="},
+    {u" =", u"="},
+    {u" <", u"<"},
+    {u" >", u">"},
+    {u"< ", u"<"},
+    {u"> ", u">"},
+}};
+
+// Leftmost occurrence of find at or after from. Blanks are common in a statement, so the scan
+// looks for the first character of find that is not a blank (a fast single-character search)
+// and then checks the rest around it.
+qsizetype findFrom(QStringView text, QStringView find, qsizetype from) {
+    const qsizetype n = find.size();
+    qsizetype anchor = 0;
+    while (anchor < n - 1 && find[anchor] == QLatin1Char(' ')) ++anchor;
+    const QChar key = find[anchor];
+    const qsizetype last = text.size() - n;
+    for (qsizetype at = text.indexOf(key, from + anchor); at >= 0; at = text.indexOf(key, at + 1)) {
+        const qsizetype start = at - anchor;
+        if (start > last) return -1;
+        qsizetype k = 0;
+        while (k < n && text[start + k] == find[k]) ++k;
+        if (k == n) return start;
+    }
+    return -1;
+}
+
+// One left-to-right pass that never rescans what it inserted; scratch is reused between passes
+// so a run allocates only when a pass actually changes the text.
+bool replaceAll(QString& text, const Replacement& r, QString& scratch) {
+    QStringView view(text);
+    qsizetype at = findFrom(view, r.find, 0);
+    if (at < 0) return false;
+    scratch.resize(0);
+    qsizetype from = 0;
+    while (at >= 0) {
+        scratch.append(view.sliced(from, at - from));
+        scratch.append(r.with);
+        from = at + r.find.size();
+        at = findFrom(view, r.find, from);
+    }
+    scratch.append(view.sliced(from));
+    text.swap(scratch);
+    return true;
+}
+
+// The pairs of adjacent ASCII characters of a text. A find text whose first two characters never
+// stand side by side cannot occur, so most passes end without scanning the statement.
+class PairSet {
+public:
+    void fill(QStringView text) {
+        bits_.fill(0);
+        for (qsizetype i = 1; i < text.size(); ++i) add(text[i - 1].unicode(), text[i].unicode());
+    }
+
+    bool mayContain(QStringView find) const {
+        if (find.size() < 2) return true;
+        const char16_t a = find[0].unicode(), b = find[1].unicode();
+        if ((a | b) >= 0x80) return true;
+        const unsigned k = a * 128u + b;
+        return (bits_[k / 64] >> (k % 64)) & 1u;
+    }
+
+private:
+    void add(char16_t a, char16_t b) {
+        if ((a | b) >= 0x80) return;
+        const unsigned k = a * 128u + b;
+        bits_[k / 64] |= std::uint64_t{1} << (k % 64);
+    }
+
+    std::array<std::uint64_t, 128 * 128 / 64> bits_{};
+};
+
+template <std::size_t N>
+void applyAll(QString& text, const std::array<Replacement, N>& table, QString& scratch,
+              PairSet& pairs) {
+    pairs.fill(text);
+    for (const Replacement& r : table) {
+        if (!pairs.mayContain(r.find)) continue;
+        if (replaceAll(text, r, scratch)) pairs.fill(text);
+    }
+}
+
+bool isSeparator(char16_t c) {
+    switch (c) {
+        case u' ':
+        case u';':
+        case u'.':
+        case u',':
+        case u'(':
+        case u')':
+        case u'[':
+        case u']':
+        case u'=':
+        case u'>':
+        case u'<':
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::uint32_t hashOf(QStringView s) {
+    std::uint32_t h = 2166136261u;
+    for (QChar c : s) h = (h ^ c.unicode()) * 16777619u;
+    return h;
+}
+
+// The known words in capitals, each with what a match appends: the spelling of every slot that
+// has that capital form, in slot order (an empty key stands for the empty slots and adds nothing).
+class KnownWords {
+public:
+    bool sameSource(const NameList& names) const {
+        if (!built_) return false;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const QString& a = names[i];
+            const QString& b = source_[i];
+            // Unchanged slots share their data with the copy taken when the table was built.
+            if (a.size() != b.size()) return false;
+            if (a.constData() != b.constData() && a != b) return false;
+        }
+        return true;
+    }
+
+    void build(const NameList& names) {
+        source_ = names;
+        built_ = true;
+        entries_.clear();
+        std::fill(buckets_.begin(), buckets_.end(), -1);
+        for (const QString& name : names) {
+            QString key = name.toUpper();
+            std::int16_t* bucket = findBucket(key);
+            if (*bucket < 0) {
+                *bucket = static_cast<std::int16_t>(entries_.size());
+                entries_.push_back({std::move(key), name});
+            } else {
+                entries_[*bucket].spelling += name;
+            }
+        }
+    }
+
+    // The spelling to append for a word already in capitals, or nullptr when no slot matches.
+    const QString* lookup(QStringView upper) const {
+        std::int16_t index = *findBucket(upper);
+        return index < 0 ? nullptr : &entries_[index].spelling;
+    }
+
+private:
+    struct Entry {
+        QString key;
+        QString spelling;
+    };
+
+    // Open addressing; more than twice as many buckets as slots, so probing always ends.
+    static constexpr std::size_t kBuckets = 256;
+
+    std::int16_t* findBucket(QStringView key) {
+        return const_cast<std::int16_t*>(std::as_const(*this).findBucket(key));
+    }
+    const std::int16_t* findBucket(QStringView key) const {
+        std::size_t i = hashOf(key) & (kBuckets - 1);
+        while (buckets_[i] >= 0 && QStringView(entries_[buckets_[i]].key) != key)
+            i = (i + 1) & (kBuckets - 1);
+        return &buckets_[i];
+    }
+
+    NameList source_;
+    bool built_ = false;
+    std::vector<Entry> entries_;
+    std::array<std::int16_t, kBuckets> buckets_{};
+};
+
+// Capitals of a word. Plain ASCII is done in a reused buffer; anything else goes through
+// QString's full case mapping, the same as the known words had.
+QStringView upperOf(QStringView word, QString& buffer) {
+    bool ascii = true;
+    bool changes = false;
+    for (QChar c : word) {
+        char16_t u = c.unicode();
+        if (u >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (u >= u'a' && u <= u'z') changes = true;
+    }
+    if (!ascii) {
+        buffer = word.toString().toUpper();
+        return buffer;
+    }
+    if (!changes) return word;
+    buffer.resize(word.size());
+    QChar* out = buffer.data();
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        char16_t u = word[i].unicode();
+        out[i] = QChar(u >= u'a' && u <= u'z' ? char16_t(u - (u'a' - u'A')) : u);
+    }
+    return buffer;
+}
+
+bool isApostropheAt(QStringView token, qsizetype i) {
+    return i >= 0 && i < token.size() && token[i] == QLatin1Char('\'');
+}
+
+template <std::size_t N>
+bool is(QStringView token, const char16_t (&word)[N]) {
+    return token.size() == static_cast<qsizetype>(N - 1) &&
+           std::equal(word, word + N - 1, token.utf16());
+}
+
+// Characters missing from a short token are simply not apostrophes.
+bool nextInLiteral(QStringView token, bool inLiteral) {
+    if (is(token, u"VALUES") || is(token, u"IN") || is(token, u"BETWEEN") || is(token, u"["))
+        return true;
+    if (isApostropheAt(token, 0) || isApostropheAt(token, 1)) return true;
+    if (isApostropheAt(token, token.size() - 1) || isApostropheAt(token, token.size() - 2))
+        return false;
+    if (is(token, u")") || is(token, u"]") || is(token, u"ORDER")) return false;
+    return inLiteral;
+}
+
+// Appends into a text sized ahead, growing it only when spellings overrun the estimate.
+class Builder {
+public:
+    Builder(QString& target, qsizetype estimate) : text_(target) { text_.resize(estimate); }
+
+    void put(QStringView piece) {
+        if (length_ + piece.size() > text_.size())
+            text_.resize(std::max(2 * text_.size(), length_ + piece.size()));
+        std::copy(piece.begin(), piece.end(), text_.data() + length_);
+        length_ += piece.size();
+    }
+
+    void finish() { text_.resize(length_); }
+
+private:
+    QString& text_;
+    qsizetype length_ = 0;
+};
+
+struct Workspace {
+    KnownWords known;
+    QString scratch;
+    QString upper;
+    PairSet pairs;
+};
+
+}  // namespace
+
+NormaliseResult NormaliseStatement(const QString& text, int caret, const NameList& DisplayNames,
+                                   bool spelling) {
+    // The known-word table and buffers survive between runs; the list of names changes only
+    // when a vocabulary is drawn or a view is registered.
+    thread_local Workspace work;
+    if (!work.known.sameSource(DisplayNames)) work.known.build(DisplayNames);
+
+    QString typed = text;
+    applyAll(typed, kBeforeRebuild, work.scratch, work.pairs);
+    // A carriage return is neither a separator nor part of a word.
+    if (typed.contains(QLatin1Char('\r'))) typed.remove(QLatin1Char('\r'));
+
+    NormaliseResult result;
+    QString& rebuilt = result.text;
+    Builder out(rebuilt, typed.size() + 16);
+
+    QStringView previous;
+    QStringView beforePrevious;
+    bool inLiteral = false;
+
+    auto takeToken = [&](QStringView token) {
+        if (const QString* known = work.known.lookup(upperOf(token, work.upper))) {
+            out.put(*known);
+        } else {
+            const bool excused = inLiteral || is(previous, u"=") || is(previous, u"<") ||
+                                 is(previous, u">") || is(beforePrevious, u"LIKE") ||
+                                 is(beforePrevious, u"VIEW") || is(beforePrevious, u"AS");
+            if (spelling && !excused) {
+                result.error += QLatin1Char('"');
+                result.error += token;
+                result.error += QLatin1String("\" is not correct or not supported!\r\n");
+            }
+            out.put(token);
+        }
+        beforePrevious = previous;
+        previous = token;
+        inLiteral = nextInLiteral(token, inLiteral);
+    };
+
+    const QStringView all(typed);
+    qsizetype wordStart = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (!isSeparator(all[i].unicode())) continue;
+        takeToken(all.sliced(wordStart, i - wordStart));
+        takeToken(all.sliced(i, 1));
+        wordStart = i + 1;
+    }
+    takeToken(all.sliced(wordStart));
+    out.finish();
+
+    applyAll(rebuilt, kAfterRebuild, work.scratch, work.pairs);
+    qsizetype lead = 0;
+    while (lead < rebuilt.size() && rebuilt[lead] == QLatin1Char(' ')) ++lead;
+    if (lead > 0) rebuilt.remove(0, lead);
+
+    result.caret = static_cast<int>(std::clamp<qsizetype>(caret, 0, rebuilt.size()));
+    return result;
+}
+
+}  // namespace bsql

@@ -1,0 +1,244 @@
+#include "checking/normaliser.h"
+
+#include <gtest/gtest.h>
+
+#include "schema/vocabulary.h"
+
+namespace bsql {
+namespace {
+
+QString unknown(const QString& word) {
+    return "\"" + word + "\" is not correct or not supported!\r\n";
+}
+
+class NormaliserTest : public ::testing::Test {
+protected:
+    NormaliserTest() {
+        // The schema's own names, except that the tax area's name must differ from the
+        // company's: a word matching two slots gets both spellings.
+        const char* vocabulary[kVocabularySlots] = {"tblCompany", "CId",   "Name",      "tblSalary",
+                                                    "Income",     "Year",  "tblPerson", "PId",
+                                                    "FName",      "LName", "MarriedTo", "LastRaid",
+                                                    "tblTaxArea", "TId",   "AreaName",  "Tax"};
+        for (int slot = 0; slot < kVocabularySlots; ++slot) names[slot] = vocabulary[slot];
+        LoadKeywords(names);
+    }
+
+    NormaliseResult run(const QString& text, bool spelling = true, int caret = 0) {
+        return NormaliseStatement(text, caret, names, spelling);
+    }
+
+    NameList names;
+};
+
+struct Case {
+    QString typed;
+    QString expected;
+    QString error;  // with the spelling option on
+};
+
+void expectCases(const std::vector<Case>& cases, const NameList& names) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        NormaliseResult on = NormaliseStatement(c.typed, 0, names, true);
+        EXPECT_EQ(on.text, c.expected);
+        EXPECT_EQ(on.error, c.error);
+        NormaliseResult off = NormaliseStatement(c.typed, 0, names, false);
+        EXPECT_EQ(off.text, c.expected);
+        EXPECT_TRUE(off.error.isEmpty());
+    }
+}
+
+TEST_F(NormaliserTest, SpacingAndSpelling) {
+    expectCases(
+        {
+            {"select * from tblcompany", "SELECT * FROM tblCompany", ""},
+            {"SELECT CID,NAME FROM TBLCOMPANY", "SELECT CId,Name FROM tblCompany", ""},
+            // The blank typed last stays so that typing can go on.
+            {"select ", "SELECT ", ""},
+            {"   select", "SELECT", ""},
+            {"Income = NULL", "Income IS NULL", ""},
+            {"Income=NULL", "Income IS NULL", ""},
+            {"Income =null", "Income=NULL", ""},
+            {"=NULL", "IS NULL", ""},
+            {"SELECT avg (Income)", "SELECT AVG (Income)", ""},
+            {"SELECT AVG (Income)", "SELECT AVG(Income)", ""},
+            {"max(Income),min(Income),sum(Income)", "MAX (Income),MIN (Income),SUM (Income)", ""},
+            {"MAX(Income),MIN (Income),SUM(Income)", "MAX(Income),MIN(Income),SUM(Income)", ""},
+            {"COUNT(*)", "COUNT (*)", ""},
+            {"COUNT (*)", "COUNT (*)", ""},
+            {"SELECT MAX(Income)FROM tblSalary", "SELECT MAX(Income) FROM tblSalary", ""},
+            {"Income >= 7000", "Income>=7000", ""},
+            // A blank after "<" or ">" leaves the number two tokens behind them.
+            {"Income > 7000", "Income>7000", unknown("7000")},
+            {"Income < 7000", "Income<7000", unknown("7000")},
+            {"Income <> 7000", "Income<>7000", unknown("7000")},
+            {"Income <= 7000", "Income<=7000", ""},
+            {"CId , Name", "CId,Name", ""},
+            {"VALUES('Sark',28)", "VALUES ('Sark',28)", ""},
+            {"INSERT INTO tblCompany ( Name ) VALUES ( 'Sark' )",
+             "INSERT INTO tblCompany (Name) VALUES ('Sark')", ""},
+            // Each pass halves a run of blanks once, so five become three and then two.
+            {"SELECT     Name", "SELECT  Name", ""},
+            {"SELECT    Name", "SELECT Name", ""},
+            {"tblcompany.name", "tblCompany.Name", ""},
+            {"[tblcompany];", "[tblCompany];", ""},
+        },
+        names);
+}
+
+TEST_F(NormaliserTest, UnknownWordsAndExcuses) {
+    expectCases(
+        {
+            {"SELECT Nmae FROM tblCompany", "SELECT Nmae FROM tblCompany", unknown("Nmae")},
+            {"selct Nmae frm tblCompany", "selct Nmae frm tblCompany",
+             unknown("selct") + unknown("Nmae") + unknown("frm")},
+            // After "=", "<" or ">".
+            {"WHERE Tax=32", "WHERE Tax=32", ""},
+            {"WHERE Tax<32", "WHERE Tax<32", ""},
+            {"WHERE Tax>32", "WHERE Tax>32", ""},
+            {"WHERE Tax 32", "WHERE Tax 32", unknown("32")},
+            {"WHERE Tax>=32", "WHERE Tax>=32", ""},
+            // Two tokens after LIKE, VIEW or AS.
+            {"WHERE Name LIKE 'A%'", "WHERE Name LIKE 'A%'", ""},
+            {"WHERE Name NOT 'A%'", "WHERE Name NOT 'A%'", unknown("'A%'")},
+            {"SELECT SUM(Income) AS Total", "SELECT SUM(Income) AS Total", ""},
+            {"SELECT SUM(Income) OR Total", "SELECT SUM(Income) OR Total", unknown("Total")},
+            {"CREATE VIEW vwTotal AS SELECT", "CREATE VIEW vwTotal AS SELECT", ""},
+            {"SELECT Name AS x y", "SELECT Name AS x y", unknown("y")},
+            // The excuses compare the token as typed.
+            {"SELECT SUM(Income) as Total", "SELECT SUM(Income) AS Total", unknown("Total")},
+            {"WHERE Name like 'A%'", "WHERE Name LIKE 'A%'", unknown("'A%'")},
+        },
+        names);
+}
+
+TEST_F(NormaliserTest, InLiteralFlag) {
+    expectCases(
+        {
+            {"WHERE FName='Anna' AND LNmae='Stuart'", "WHERE FName='Anna' AND LNmae='Stuart'", ""},
+            {"WHERE Name='No Tax' AND Yeer=2000", "WHERE Name='No Tax' AND Yeer=2000",
+             unknown("Yeer")},
+            {"WHERE Name='Nordic Power Ltd'", "WHERE Name='Nordic Power Ltd'", ""},
+            {"WHERE Name='Nordic Power Ltd' AND Yeer=1", "WHERE Name='Nordic Power Ltd' AND Yeer=1",
+             unknown("Yeer")},
+            // Second character, second-to-last character.
+            {"SELECT x'y Abc", "SELECT x'y Abc", unknown("x'y")},
+            {"SELECT xy'z Abc", "SELECT xy'z Abc", unknown("xy'z") + unknown("Abc")},
+            {"SELECT ' Abc", "SELECT ' Abc", unknown("'")},
+            // VALUES, IN, BETWEEN and "[" switch it on; ")", "]" and ORDER switch it off.
+            {"VALUES (Abc,Dfg) Xyz", "VALUES (Abc,Dfg) Xyz", unknown("Xyz")},
+            {"values (Abc)", "VALUES (Abc)", unknown("Abc")},
+            {"WHERE CId IN (Abc,Dfg) OR Xyz", "WHERE CId IN (Abc,Dfg) OR Xyz", unknown("Xyz")},
+            {"WHERE Year BETWEEN Abc AND Dfg ORDER BY Xyz",
+             "WHERE Year BETWEEN Abc AND Dfg ORDER BY Xyz", unknown("Xyz")},
+            {"SELECT [My Col] FROM Xyz", "SELECT [My Col] FROM Xyz", unknown("Xyz")},
+            // The flag is cleared for each run.
+            {"SELECT Abc", "SELECT Abc", unknown("Abc")},
+        },
+        names);
+}
+
+TEST_F(NormaliserTest, LinesAndOddInput) {
+    expectCases(
+        {
+            {"", "", ""},
+            // A carriage return vanishes; the line feed stays inside the word.
+            {"SELECT *\r\nFROM tblCompany", "SELECT *\nFROM tblCompany", unknown("*\nFROM")},
+            {"\r\n", "\n", unknown("\n")},
+            {"\r\r", "", ""},
+            {" ;.,()[]=<>", ";.,()[]=<>", ""},
+            {"'''", "'''", unknown("'''")},
+            {"'", "'", unknown("'")},
+            {"sélect ÄÖ 名前", "sélect ÄÖ 名前",
+             unknown("sélect") + unknown("ÄÖ") + unknown("名前")},
+        },
+        names);
+}
+
+TEST_F(NormaliserTest, EmptyWordNeedsAnEmptySlot) {
+    expectCases({{"COUNT (*)", "COUNT (*)", ""}}, names);
+    for (int slot = kFirstViewSlot; slot < kListSlots; ++slot)
+        names[slot] = QString("vw%1").arg(slot);
+    expectCases({{"COUNT (*)", "COUNT (*)", unknown("") + unknown("")},
+                 {"SELECT Vw84 FROM VW100", "SELECT vw84 FROM vw100", ""}},
+                names);
+}
+
+TEST_F(NormaliserTest, EveryMatchingSlotAddsItsSpelling) {
+    names[kFirstViewSlot] = "tblCompany";
+    names[kFirstViewSlot + 1] = "tblÄrger";
+    expectCases({{"select * from tblcompany", "SELECT * FROM tblCompanytblCompany", ""},
+                 {"SELECT * FROM TBLäRGER", "SELECT * FROM tblÄrger", ""}},
+                names);
+}
+
+TEST(NormaliserDrawnTest, UsesTheDrawnSpelling) {
+    NameList display, schema;
+    ScriptedRandom random({0.5});  // the firm, person and rural-district variants
+    DrawVocabulary(display, schema, random);
+    NormaliseResult r =
+        NormaliseStatement("select firmname from tblfirm where firmregno=1", 0, display, true);
+    EXPECT_EQ(r.text, "SELECT FirmName FROM tblFirm WHERE FirmRegNo=1");
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    // The schema's own names are unknown words while another vocabulary is drawn.
+    EXPECT_EQ(NormaliseStatement("SELECT Name FROM tblFirm", 0, display, true).error,
+              unknown("Name"));
+}
+
+TEST_F(NormaliserTest, NormalFormStaysAndKeepsTheCaret) {
+    const std::vector<QString> statements{
+        "SELECT AVG(Income) FROM tblSalary WHERE Year=2000",
+        "SELECT CId,Name FROM tblCompany ORDER BY Name DESC",
+        "SELECT FName,LName FROM tblPerson WHERE LastRaid IS NULL",
+        "SELECT COUNT (*) FROM tblPerson WHERE MarriedTo>0 AND TId<>2",
+        "INSERT INTO tblCompany (Name) VALUES ('Nordic Power Ltd')",
+        "DELETE FROM tblTaxArea WHERE AreaName LIKE 'N%'",
+        "SELECT tblPerson.PId FROM tblPerson LEFT JOIN tblSalary ON tblPerson.PId=tblSalary.PId",
+    };
+    for (const QString& s : statements) {
+        SCOPED_TRACE(s.toStdString());
+        for (int caret : {0, 7, static_cast<int>(s.size())}) {
+            NormaliseResult r = run(s, true, caret);
+            EXPECT_EQ(r.text, s);
+            EXPECT_EQ(r.caret, caret);
+            EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        }
+    }
+}
+
+TEST_F(NormaliserTest, CaretStaysAtItsPositionWithinTheNewText) {
+    struct CaretCase {
+        QString typed;
+        int caret;
+        int expected;
+    };
+    const std::vector<CaretCase> cases{
+        {"CId , Name ", 3, 3},   {"CId , Name ", 11, 9},  // past the new end
+        {"CId , Name ", 500, 9}, {"CId , Name ", -4, 0}, {"   ", 3, 0},
+    };
+    for (const CaretCase& c : cases) {
+        SCOPED_TRACE(c.caret);
+        EXPECT_EQ(run(c.typed, false, c.caret).caret, c.expected);
+    }
+}
+
+TEST_F(NormaliserTest, LongStatementIsNormalisedToTheEnd) {
+    QString typed = "select cid , name from tblcompany where cid = 0";
+    QString expected = "SELECT CId,Name FROM tblCompany WHERE CId=0";
+    for (int i = 1; i <= 60; ++i) {
+        typed += QString(" or cid = %1").arg(i);
+        expected += QString(" OR CId=%1").arg(i);
+    }
+    typed += " order by nmae";
+    expected += " ORDER BY nmae";
+    ASSERT_GT(expected.count(' ') + expected.count('=') + expected.count(','), 150);
+
+    NormaliseResult r = run(typed);
+    EXPECT_EQ(r.text, expected);
+    EXPECT_EQ(r.error, unknown("nmae"));
+    EXPECT_EQ(run(r.text).text, expected);
+}
+
+}  // namespace
+}  // namespace bsql
