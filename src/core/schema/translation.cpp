@@ -1,0 +1,288 @@
+#include "schema/translation.h"
+
+#include <optional>
+
+#include "common/text_util.h"
+
+namespace bsql {
+
+namespace {
+
+// The words after FROM are kept in list positions 2..100 while a "*" is expanded; a longer
+// text makes the translation fail rather than overflow the list.
+constexpr int kMaxWordsAfterFrom = 99;
+
+// Slots of the vocabulary that make up the expansion of "*".
+enum Slot {
+    kCompanyId = 1,
+    kCompanyName = 2,
+    kIncome = 4,
+    kYear = 5,
+    kPersonId = 7,
+    kFirstName = 8,
+    kLastName = 9,
+    kMarriedTo = 10,
+    kLastRaid = 11,
+    kTaxAreaId = 13,
+    kTaxAreaName = 14,
+    kTax = 15,
+};
+
+// A statement takes dozens of short searches: finding the first character with Qt's vectorised
+// scan and comparing the rest in place roughly halves the translation time of a "*".
+qsizetype findIn(QStringView text, QStringView what, qsizetype from = 0) {
+    const qsizetype last = text.size() - what.size();
+    if (what.isEmpty()) return from <= text.size() ? from : -1;
+    const QChar first = what.front();
+    const QStringView rest = what.mid(1);
+    while (from <= last) {
+        const qsizetype at = text.indexOf(first, from);
+        if (at < 0 || at > last) return -1;
+        if (text.mid(at + 1, rest.size()) == rest) return at;
+        from = at + 1;
+    }
+    return -1;
+}
+
+bool containsIn(QStringView text, QStringView what) {
+    return findIn(text, what) >= 0;
+}
+
+QString bracketed(const QString& name) {
+    return QStringLiteral("[") + name + QStringLiteral("]");
+}
+
+// A drawn name with a blank is written in brackets, which the schema name never needs: an
+// occurrence enclosed in brackets is replaced together with them. One left-to-right pass from
+// the first occurrence at, so a replacement that repeats the drawn name as its alias is not
+// replaced again.
+void replaceDrawnNameFrom(QString& text, const QString& drawn, const QString& with, qsizetype at) {
+    const QStringView source(text);
+    QString result;
+    result.reserve(text.size() + 2 * with.size());
+    qsizetype copied = 0;
+    while (at >= 0) {
+        qsizetype start = at;
+        qsizetype end = at + drawn.size();
+        if (at > copied && source[at - 1] == QLatin1Char('[') && end < source.size() &&
+            source[end] == QLatin1Char(']')) {
+            --start;
+            ++end;
+        }
+        result += source.mid(copied, start - copied);
+        result += with;
+        copied = end;
+        at = findIn(source, drawn, end);
+    }
+    result += source.mid(copied);
+    text = std::move(result);
+}
+
+void replaceDrawnName(QString& text, const QString& drawn, const QString& with) {
+    if (drawn.isEmpty()) return;
+    const qsizetype at = findIn(text, drawn);
+    if (at >= 0) replaceDrawnNameFrom(text, drawn, with, at);
+}
+
+void replaceAllDrawnNames(QString& text, const NameList& DisplayNames,
+                          const NameList& SchemaNames) {
+    for (int slot = 0; slot < kVocabularySlots; ++slot)
+        replaceDrawnName(text, DisplayNames[slot], SchemaNames[slot]);
+}
+
+// The heading of a field without alias: the field as typed, its brackets dropped so that the
+// bracketed alias stays valid, and a blank for each dot.
+QString headingOf(const QString& field) {
+    QString heading = field;
+    heading.remove(QLatin1Char('['));
+    heading.remove(QLatin1Char(']'));
+    heading.replace(QLatin1Char('.'), QLatin1Char(' '));
+    return QStringLiteral(" AS ") + bracketed(heading);
+}
+
+std::optional<QString> translateFieldByField(const QString& fields, const NameList& DisplayNames,
+                                             const NameList& SchemaNames) {
+    QString result;
+    QString separator;
+    for (const QString& field : text::cut(text::trimBlanks(fields), QStringLiteral(","))) {
+        QString expression = field;
+        QString alias;
+        if (field.contains(QLatin1String("AS"))) {
+            const QStringList pieces = text::cut(field, QStringLiteral(" AS "));
+            if (pieces.size() < 2) return std::nullopt;
+            expression = pieces[0];
+            alias = QStringLiteral(" AS ") + pieces[1];
+        } else if (text::find1(field, QStringLiteral("("), 2) == 0) {
+            alias = headingOf(field);
+        }
+        replaceAllDrawnNames(expression, DisplayNames, SchemaNames);
+        result += separator + expression + alias;
+        separator = QStringLiteral(",");
+    }
+    return result;
+}
+
+// The second blank-separated piece of the text after FROM: its first word, the table list.
+QString firstTableWord(const QString& afterFrom) {
+    const qsizetype first = afterFrom.indexOf(QLatin1Char(' '));
+    if (first < 0) return {};
+    const qsizetype second = afterFrom.indexOf(QLatin1Char(' '), first + 1);
+    return afterFrom.mid(first + 1, second < 0 ? -1 : second - first - 1);
+}
+
+// The columns of the tables named in tables, in their stored order, each with its table marker;
+// a key column listed by an earlier table is left out. Empty when no table is known.
+QString starColumns(const QString& tables, const NameList& DisplayNames) {
+    QString columns;
+    auto add = [&](const char* marker, int slot) {
+        columns += QLatin1Char(',');
+        columns += QLatin1String(marker);
+        columns += DisplayNames[slot];
+    };
+    auto addKey = [&](const char* marker, int slot) {
+        if (!containsIn(columns, DisplayNames[slot])) add(marker, slot);
+    };
+    if (containsIn(tables, u"tblCompany")) {
+        add("$1", kCompanyId);
+        add("$1", kCompanyName);
+    }
+    if (containsIn(tables, u"tblSalary")) {
+        add("$2", kIncome);
+        add("$2", kYear);
+        addKey("$2", kCompanyId);
+        addKey("$2", kPersonId);
+    }
+    if (containsIn(tables, u"tblPerson")) {
+        addKey("$3", kPersonId);
+        for (int slot : {kFirstName, kLastName, kMarriedTo, kTaxAreaId, kLastRaid}) add("$3", slot);
+    }
+    if (containsIn(tables, u"tblTaxArea")) {
+        addKey("$4", kTaxAreaId);
+        add("$4", kTaxAreaName);
+        add("$4", kTax);
+    }
+    return columns.mid(1);
+}
+
+std::optional<QString> expandStar(QString fields, bool viewBody, const QString& afterFrom,
+                                  const NameList& DisplayNames, const NameList& SchemaNames) {
+    if (afterFrom.count(QLatin1Char(' ')) + 1 > kMaxWordsAfterFrom) return std::nullopt;
+
+    QString columns = starColumns(firstTableWord(afterFrom), DisplayNames);
+    if (columns.isEmpty()) columns = QStringLiteral("*");
+    fields = text::replaced(std::move(fields), QStringLiteral("*"), columns);
+
+    for (int slot = 0; slot < kVocabularySlots; ++slot) {
+        const QString& drawn = DisplayNames[slot];
+        if (drawn.isEmpty()) continue;
+        const qsizetype at = findIn(fields, drawn);
+        if (at < 0) continue;
+        QString with = SchemaNames[slot];
+        if (!viewBody) {
+            with += QStringLiteral(" AS ");
+            with += drawn.contains(QLatin1Char(' ')) ? bracketed(drawn) : drawn;
+        }
+        replaceDrawnNameFrom(fields, drawn, with, at);
+    }
+    return fields;
+}
+
+// Two passes that each replace every double blank by one leave ceil(ceil(n / 2) / 2) blanks of a
+// run of n; the table markers are resolved in the same scan, as neither step can make or break
+// the other's matches.
+QString collapseBlanksAndResolveMarkers(QStringView text) {
+    static const QString tables[] = {QStringLiteral("tblCompany."), QStringLiteral("tblSalary."),
+                                     QStringLiteral("tblPerson."), QStringLiteral("tblTaxArea.")};
+    QString result;
+    result.reserve(text.size() + 64);
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const QChar c = text[i];
+        if (c == QLatin1Char(' ')) {
+            qsizetype run = 0;
+            while (i < size && text[i] == QLatin1Char(' ')) ++run, ++i;
+            const qsizetype kept = ((run + 1) / 2 + 1) / 2;
+            for (qsizetype k = 0; k < kept; ++k) result += QLatin1Char(' ');
+        } else if (c == QLatin1Char('$') && i + 1 < size && text[i + 1] >= QLatin1Char('1') &&
+                   text[i + 1] <= QLatin1Char('4')) {
+            result += tables[text[i + 1].unicode() - u'1'];
+            i += 2;
+        } else {
+            result += c;
+            ++i;
+        }
+    }
+    return result;
+}
+
+std::optional<QString> translate(const QString& statement, bool viewBody,
+                                 const NameList& DisplayNames, const NameList& SchemaNames) {
+    const int from = text::find1(statement, QStringLiteral("FROM"));
+    const bool distinct = statement.contains(QLatin1String("DISTINCT"));
+    const QString head = distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
+    const int fieldsStart = head.size() + 1;
+    const int fieldsLength = from - fieldsStart - 1;
+    if (fieldsLength < 0) return std::nullopt;
+    // A FROM that ends the text leaves no table to read.
+    if (from + 4 > statement.size()) return std::nullopt;
+
+    QString fields = text::mid1(statement, fieldsStart, fieldsLength);
+    QString afterFrom = text::from1(statement, from + 4);
+    replaceAllDrawnNames(afterFrom, DisplayNames, SchemaNames);
+
+    const std::optional<QString> translated =
+        fields.contains(QLatin1Char('*'))
+            ? expandStar(std::move(fields), viewBody, afterFrom, DisplayNames, SchemaNames)
+            : translateFieldByField(fields, DisplayNames, SchemaNames);
+    if (!translated) return std::nullopt;
+
+    const QString assembled = collapseBlanksAndResolveMarkers(
+        QString(head + *translated + QStringLiteral(" FROM ") + afterFrom));
+
+    const qsizetype newFrom = findIn(assembled, u"FROM");
+    if (newFrom < 0) return std::nullopt;
+    QStringView selectList = QStringView(assembled).left(newFrom);
+    selectList = selectList.size() > head.size() ? selectList.mid(head.size()) : QStringView();
+    while (!selectList.isEmpty() && selectList.front() == QLatin1Char(' '))
+        selectList = selectList.mid(1);
+    while (!selectList.isEmpty() && selectList.back() == QLatin1Char(' ')) selectList.chop(1);
+
+    // A computed column without an alias is headed by its position, Field0 for the first.
+    QString result = head;
+    result.reserve(assembled.size() + 16);
+    int counter = 0;
+    for (qsizetype start = 0;; ++counter) {
+        const qsizetype comma = findIn(selectList, u",", start);
+        const QStringView field =
+            selectList.mid(start, comma < 0 ? selectList.size() - start : comma - start);
+        if (counter > 0) result += QLatin1Char(',');
+        if (containsIn(field, u"(") && !containsIn(field, u" AS ")) {
+            const qsizetype blank = findIn(field, u" ");
+            result += blank < 0 ? field : field.left(blank);
+            result += QStringLiteral(" AS Field") + QString::number(counter);
+        } else {
+            result += field;
+        }
+        if (comma < 0) break;
+        start = comma + 1;
+    }
+    result += QStringLiteral(" FROM");
+    result += QStringView(assembled).mid(newFrom + 4);
+    return result;
+}
+
+}  // namespace
+
+void TranslateStatement(QString& statement, bool viewBody, const NameList& DisplayNames,
+                        const NameList& SchemaNames) {
+    statement = translate(statement, viewBody, DisplayNames, SchemaNames).value_or(QString());
+}
+
+QString ReplaceDrawnNames(const QString& statement, const NameList& DisplayNames,
+                          const NameList& SchemaNames) {
+    QString result = statement;
+    replaceAllDrawnNames(result, DisplayNames, SchemaNames);
+    return result;
+}
+
+}  // namespace bsql
