@@ -1,0 +1,59 @@
+#include "flow/statement_road.h"
+
+#include "checking/normaliser.h"
+#include "questions/question_bank.h"
+#include "schema/statement_routing.h"
+
+namespace bsql {
+
+QuestionFieldList questionFieldsOf(const QString& record)
+{
+    QuestionFieldList fields;
+    const QStringList parts = recordFields(record);
+    for (int i = 0; i < kQuestionFieldCount && i < parts.size(); ++i) fields[i] = parts[i];
+    return fields;
+}
+
+StatementRoad runStatementRoad(const QString& typed, const QuestionFieldList& QuestionFields,
+                               int ProgramMode, bool spelling, NameList& DisplayNames,
+                               const NameList& SchemaNames, WorkingDatabase& database)
+{
+    StatementRoad road;
+    NormaliseResult n = NormaliseStatement(typed, static_cast<int>(typed.size()), DisplayNames,
+                                           spelling);
+    road.message = n.error;
+    RoutedStatement routed = RouteStatement(n.text, DisplayNames, SchemaNames);
+    road.normalised = routed.txtSQL;
+    road.executed = routed.Text5;
+    if (!road.message.isEmpty()) {
+        road.rejected = true;
+        road.check = {Verdict::Wrong, std::nullopt};
+        return road;
+    }
+
+    DbError error;
+    bool ok = false;
+    if (routed.route == StatementRoute::Select) {
+        auto query = database.query(road.executed, &error);
+        ok = query.has_value();
+    } else {
+        ok = database.execute(road.executed, &error);
+        if (ok && routed.route == StatementRoute::CreateView)
+            RegisterView(DisplayNames, routed.viewName);
+    }
+    if (!ok) {
+        road.error = error;
+        if (ProgramMode == 0) road.message = error.display();
+        road.check = {Verdict::Wrong, std::nullopt};
+        return road;
+    }
+    if (ProgramMode == 0) {
+        road.check = {Verdict::Correct, std::nullopt};
+        return road;
+    }
+    road.check = CheckAnswer(road.executed, QuestionFields, ProgramMode);
+    if (road.check.message) road.message = *road.check.message;
+    return road;
+}
+
+}  // namespace bsql

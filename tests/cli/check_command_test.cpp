@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "common/text_file.h"
+#include "flow/statement_road.h"
+#include "questions/model_answers.h"
+#include "questions/question_bank.h"
+#include "schema/vocabulary.h"
+#include "test_support.h"
+
+using namespace bsql;
+
+namespace {
+
+const QString kCli = QStringLiteral(BRENVALS_BIN_DIR "/brenvals-sql-cli");
+
+struct CliRun {
+    int exitCode = -1;
+    QJsonObject json;
+    QString out, err;
+};
+
+CliRun runCli(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(kCli, args);
+    if (!input.isEmpty()) p.write(input);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(30000));
+    CliRun r;
+    r.exitCode = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    r.json = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    return r;
+}
+
+// Bank order, but the deletion of Jersey and Sark (slot 51) after the updates of slots 54 and 55
+// that need those rows.
+std::vector<int> runOrder()
+{
+    std::vector<int> order;
+    for (int slot = 0; slot < kBankRecordCount; ++slot)
+        if (slot != 51) order.push_back(slot);
+    order.push_back(51);
+    return order;
+}
+
+QString writeVocabulary(const QTemporaryDir& dir, const NameList& names)
+{
+    QString text;
+    for (int i = 0; i < kVocabularySlots; ++i) text += names[i] + textfile::kCrLf;
+    QString path = dir.filePath("vocabulary.txt");
+    EXPECT_TRUE(textfile::writeWhole(path, text));
+    return path;
+}
+
+}  // namespace
+
+// Every model answer, written with the names of a drawn vocabulary, is tidied, translated, run and
+// judged correct, for many draws (names with blanks among them).
+TEST(CheckRoad, ModelAnswersWithDrawnNamesAreCorrectInBankOrder)
+{
+    QuestionSet set;
+    LoadQuestionBank(set);
+    bool sawBlankName = false;
+    for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        NameList display, schema;
+        SeededRandom random(seed);
+        DrawVocabulary(display, schema, random);
+        for (int i = 0; i < kVocabularySlots; ++i) sawBlankName |= display[i].contains(' ');
+        QTemporaryDir dir;
+        QString path = bsql::testing::copyMaster(dir);
+        DbError error;
+        auto db = WorkingDatabase::openFile(path, &error);
+        ASSERT_TRUE(db);
+        for (int slot : runOrder()) {
+            QString answer = renderModelAnswer(slot, display);
+            StatementRoad road = runStatementRoad(answer, questionFieldsOf(set.QuestionBank[slot]),
+                                                  2, true, display, schema, *db);
+            EXPECT_EQ(road.check.verdict, Verdict::Correct)
+                << "slot " << slot << ": " << answer.toStdString() << "\n  executed "
+                << road.executed.toStdString() << "\n  message " << road.message.toStdString()
+                << "\n  error " << (road.error ? road.error->display().toStdString() : "none");
+        }
+    }
+    EXPECT_TRUE(sawBlankName) << "the draws should include names with a blank";
+}
+
+TEST(CheckCommand, JudgesTheModelAnswersOfEveryQuestion)
+{
+    NameList display, schema;
+    // Draws that give names with blanks: the salary table as "annual ..." and a district.
+    ScriptedRandom random({0.4, 0.2, 0.05, 0.9, 0.6, 0.6, 0.5, 0.7, 0.9, 0.2, 0.7, 0.2, 0.9, 0.9});
+    DrawVocabulary(display, schema, random);
+    QTemporaryDir dir;
+    const QString vocabulary = writeVocabulary(dir, display);
+    for (int slot = 0; slot < kBankRecordCount; ++slot) {
+        SCOPED_TRACE(slot);
+        CliRun r = runCli({"check", "--vocabulary", vocabulary, "--slot", QString::number(slot),
+                           renderModelAnswer(slot, display)});
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(r.json["verdict"].toString(), "correct");
+        EXPECT_TRUE(r.json["error"].isNull());
+        EXPECT_FALSE(r.json["executed"].toString().isEmpty());
+    }
+}
+
+TEST(CheckCommand, ReportsWrongRejectedAndFailedStatements)
+{
+    NameList display, schema;
+    ScriptedRandom random({0.5});  // tblFirm, tblPay, tblMember, tblRural ...
+    DrawVocabulary(display, schema, random);
+    QTemporaryDir dir;
+    const QString vocabulary = writeVocabulary(dir, display);
+    const QString firm = display[0], firmName = display[2];
+
+    struct Case {
+        QStringList extra;
+        QString statement;
+        int exitCode;
+        QString verdict;
+        QString message;
+        bool hasError;
+    };
+    const std::vector<Case> cases = {
+        {{"--slot", "4"}, "select " + firmName + " from " + firm, 0, "correct", "", false},
+        {{"--slot", "0"}, "SELECT " + firmName + " FROM " + firm, 1, "wrong",
+         "3. At least one field is lacking or wrong table!", false},
+        {{"--slot", "4"}, "SELECT Nmae FROM " + firm, 1, "rejected",
+         "\"Nmae\" is not correct or not supported!\r\n", false},
+        {{"--slot", "4", "--spelling", "off"}, "SELECT Nmae FROM " + firm, 1, "wrong", "", true},
+        {{"--slot", "4", "--mode", "1"}, "SELECT " + firmName + " FROM " + firm + " WHERE " +
+                                             firmName + "='x'",
+         1, "wrong", "5.1 No conditions are expected!", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement.toStdString());
+        CliRun r = runCli(QStringList{"check", "--vocabulary", vocabulary} + c.extra + QStringList{c.statement});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(r.json["verdict"].toString(), c.verdict);
+        EXPECT_EQ(r.json["message"].toString(), c.message);
+        EXPECT_EQ(!r.json["error"].isNull(), c.hasError) << r.out.toStdString();
+    }
+    // The statement from standard input.
+    CliRun r = runCli({"check", "--vocabulary", vocabulary, "--slot", "4", "-"},
+                      ("SELECT " + firmName + " FROM " + firm + "\n").toUtf8());
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_EQ(r.json["normalised"].toString(), "SELECT " + firmName + " FROM " + firm);
+}
+
+TEST(CheckCommand, BadUsageExitsWithTwoAndOneLine)
+{
+    QTemporaryDir dir;
+    QString shortFile = dir.filePath("short.txt");
+    ASSERT_TRUE(textfile::writeWhole(shortFile, "tblFirm\r\n"));
+    const std::vector<QStringList> cases = {
+        {},
+        {"frobnicate"},
+        {"check", "--slot", "1", "SELECT 1"},
+        {"check", "--vocabulary", shortFile, "--slot", "1", "SELECT 1"},
+        {"check", "--vocabulary", dir.filePath("missing.txt"), "--slot", "1", "SELECT 1"},
+        {"check", "--vocabulary", shortFile, "--slot", "56", "SELECT 1"},
+        {"check", "--vocabulary", shortFile, "--slot", "1", "--mode", "3", "SELECT 1"},
+        {"check", "--vocabulary", shortFile, "--slot"},
+        {"vocabulary", "--seed", "abc"},
+        {"bank", "extra"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        CliRun r = runCli(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_FALSE(r.err.trimmed().isEmpty());
+    }
+}
+
+TEST(CliCommands, BankVersionAndVocabulary)
+{
+    CliRun bank = runCli({"bank"});
+    EXPECT_EQ(bank.exitCode, 0);
+    QStringList lines = bank.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), kBankRecordCount);
+    for (int i = 0; i < kBankRecordCount; ++i) EXPECT_EQ(lines[i], bankRecords()[i]);
+
+    EXPECT_EQ(runCli({"--version"}).out.trimmed(), "brenvals-sql-cli 1.1.14");
+    EXPECT_EQ(runCli({"--help"}).exitCode, 0);
+
+    CliRun a = runCli({"vocabulary", "--seed", "7"});
+    CliRun b = runCli({"vocabulary", "--seed", "7"});
+    EXPECT_EQ(a.exitCode, 0);
+    EXPECT_EQ(a.out, b.out);
+    NameList display, schema;
+    SeededRandom random(7);
+    DrawVocabulary(display, schema, random);
+    QStringList names = a.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(names.size(), kVocabularySlots);
+    for (int i = 0; i < kVocabularySlots; ++i) EXPECT_EQ(names[i], display[i]);
+}
