@@ -14,6 +14,7 @@
 #include "common/random.h"
 #include "common/text_file.h"
 #include "flow/statement_road.h"
+#include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/vocabulary.h"
 #include "startup/startup.h"
@@ -29,6 +30,8 @@ const char* const kUsage =
     "  bank                 print the 56 question records, one per line, in slot order\n"
     "  vocabulary [--seed N]\n"
     "                       draw table and column names and print the 16 names, one per line\n"
+    "  answer --vocabulary FILE --slot N\n"
+    "                       print the model answer of bank slot N written with the names of FILE\n"
     "  check --vocabulary FILE --slot N [--mode 1|2] [--spelling on|off] [--master PATH]\n"
     "        STATEMENT      run one statement as Enter does in the exercise window and check\n"
     "                       it against the question in bank slot N; STATEMENT - reads standard\n"
@@ -119,6 +122,48 @@ int commandVocabulary(const QStringList& args)
     return 0;
 }
 
+// The 16 names of a vocabulary file (the first 16 lines of an answer file), or an error.
+std::optional<NameList> readVocabulary(const QString& path, QString* error)
+{
+    auto lines = textfile::readLines(path, error);
+    if (!lines) {
+        *error = QStringLiteral("cannot read the vocabulary file: ") + *error;
+        return std::nullopt;
+    }
+    if (lines->size() < kVocabularySlots) {
+        *error = QStringLiteral("the vocabulary file must hold 16 names, one per line");
+        return std::nullopt;
+    }
+    NameList names;
+    for (int i = 0; i < kVocabularySlots; ++i) names[i] = (*lines)[i];
+    return names;
+}
+
+std::optional<int> bankSlot(const Arguments& a, QString* error)
+{
+    bool ok = false;
+    int slot = a.options.value(QStringLiteral("slot")).toInt(&ok);
+    if (!ok || slot < 0 || slot >= kBankRecordCount) {
+        *error = QStringLiteral("--slot must be a bank slot from 0 to 55");
+        return std::nullopt;
+    }
+    return slot;
+}
+
+int commandAnswer(const QStringList& args)
+{
+    Arguments a = parse(args, {QStringLiteral("vocabulary"), QStringLiteral("slot")});
+    if (!a.error.isEmpty()) return usageError(a.error);
+    if (!a.positional.isEmpty()) return usageError(QStringLiteral("unexpected argument ") + a.positional[0]);
+    QString error;
+    auto slot = bankSlot(a, &error);
+    if (!slot) return usageError(error);
+    auto names = readVocabulary(a.options.value(QStringLiteral("vocabulary")), &error);
+    if (!names) return usageError(error);
+    out(renderModelAnswer(*slot, *names) + QLatin1Char('\n'));
+    return 0;
+}
+
 int commandCheck(const QStringList& args)
 {
     const QStringList valued = {QStringLiteral("vocabulary"), QStringLiteral("slot"),
@@ -133,21 +178,19 @@ int commandCheck(const QStringList& args)
     if (a.positional.size() != 1)
         return usageError(QStringLiteral("check needs exactly one STATEMENT (or - for standard input)"));
 
+    QString error;
+    auto slotValue = bankSlot(a, &error);
+    if (!slotValue) return usageError(error);
+    const int slot = *slotValue;
     bool ok = false;
-    int slot = a.options[QStringLiteral("slot")].toInt(&ok);
-    if (!ok || slot < 0 || slot >= kBankRecordCount)
-        return usageError(QStringLiteral("--slot must be a bank slot from 0 to 55"));
     int mode = a.options.value(QStringLiteral("mode"), QStringLiteral("2")).toInt(&ok);
     if (!ok || (mode != 1 && mode != 2)) return usageError(QStringLiteral("--mode must be 1 or 2"));
     QString spellingText = a.options.value(QStringLiteral("spelling"), QStringLiteral("on"));
     if (spellingText != QLatin1String("on") && spellingText != QLatin1String("off"))
         return usageError(QStringLiteral("--spelling must be on or off"));
 
-    QString error;
-    auto lines = textfile::readLines(a.options[QStringLiteral("vocabulary")], &error);
-    if (!lines) return usageError(QStringLiteral("cannot read the vocabulary file: ") + error);
-    if (lines->size() < kVocabularySlots)
-        return usageError(QStringLiteral("the vocabulary file must hold 16 names, one per line"));
+    auto names = readVocabulary(a.options[QStringLiteral("vocabulary")], &error);
+    if (!names) return usageError(error);
 
     QString statement = a.positional[0];
     if (statement == QLatin1String("-")) {
@@ -172,8 +215,7 @@ int commandCheck(const QStringList& args)
     auto database = WorkingDatabase::openFile(files.working, &dbError);
     if (!database) return usageError(QStringLiteral("cannot open the working copy: ") + dbError.display());
 
-    NameList display, schema;
-    for (int i = 0; i < kVocabularySlots; ++i) display[i] = (*lines)[i];
+    NameList display = *names, schema;
     ApplyVocabulary(display, schema);
 
     QuestionSet set;
@@ -221,5 +263,6 @@ int main(int argc, char** argv)
     }
     if (command == QLatin1String("vocabulary")) return commandVocabulary(args);
     if (command == QLatin1String("check")) return commandCheck(args);
+    if (command == QLatin1String("answer")) return commandAnswer(args);
     return usageError(QStringLiteral("unknown command ") + command + QStringLiteral(" (try --help)"));
 }

@@ -189,6 +189,14 @@ TEST(CliCommands, BankVersionAndVocabulary)
     for (int i = 0; i < kBankRecordCount; ++i) EXPECT_EQ(lines[i], bankRecords()[i]);
 
     EXPECT_EQ(runCli({"--version"}).out.trimmed(), "brenvals-sql-cli 1.1.14");
+
+    QTemporaryDir dir;
+    NameList drawn, schema;
+    SeededRandom draw(11);
+    DrawVocabulary(drawn, schema, draw);
+    CliRun answer = runCli({"answer", "--vocabulary", writeVocabulary(dir, drawn), "--slot", "42"});
+    EXPECT_EQ(answer.exitCode, 0);
+    EXPECT_EQ(answer.out.trimmed(), renderModelAnswer(42, drawn));
     EXPECT_EQ(runCli({"--help"}).exitCode, 0);
 
     CliRun a = runCli({"vocabulary", "--seed", "7"});
