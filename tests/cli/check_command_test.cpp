@@ -191,9 +191,9 @@ TEST(CliCommands, BankVersionAndVocabulary)
     EXPECT_EQ(runCli({"--version"}).out.trimmed(), "brenvals-sql-cli 1.1.14");
 
     QTemporaryDir dir;
-    NameList drawn, schema;
+    NameList drawn, drawnSchema;
     SeededRandom draw(11);
-    DrawVocabulary(drawn, schema, draw);
+    DrawVocabulary(drawn, drawnSchema, draw);
     CliRun answer = runCli({"answer", "--vocabulary", writeVocabulary(dir, drawn), "--slot", "42"});
     EXPECT_EQ(answer.exitCode, 0);
     EXPECT_EQ(answer.out.trimmed(), renderModelAnswer(42, drawn));
