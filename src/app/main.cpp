@@ -1,7 +1,57 @@
+// The desktop program: the start-up sequence, then the mode dialog; the run ends when the last
+// window closes.
 #include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
 
-int main(int argc, char** argv)
-{
+#include "common/names.h"
+#include "common/random.h"
+#include "mainwindow/about_box.h"
+#include "program.h"
+#include "qt_prompts.h"
+#include "settings.h"
+#include "startup/mode_dialogs.h"
+#include "startup/startup.h"
+#include "test_state.h"
+
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Brenvals SQL"));
+    QApplication::setOrganizationName(QStringLiteral("Brenvals"));
+    QApplication::setApplicationVersion(bsql::versionText());
+    QApplication::setWindowIcon(bsql::programIcon());
+
+    bool startupCheck = false;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--startup-check") == 0) startupCheck = true;
+
+    // BRENVALS_PROGRAM_DIR puts the program's files elsewhere, so a test can run on a copy.
+    QString directory = qEnvironmentVariable("BRENVALS_PROGRAM_DIR");
+    if (directory.isEmpty())
+        directory = bsql::programDirectory(QCoreApplication::applicationDirPath());
+    directory = QDir(directory).absolutePath();
+
+    bsql::QtPrompts prompts;
+    bsql::SeededRandom random;
+    bsql::Program program(bsql::programFiles(directory), prompts, random,
+                          bsql::AppSettings::load());
+
+    bsql::StartupContext context;
+    context.directory = directory;
+    context.prompts = &prompts;
+    context.TeacherLoggedIn = &program.state.TeacherLoggedIn;
+    if (bsql::Main(context) != bsql::StartupOutcome::Ready) return 1;
+
+    program.showModeDialog(false);
+    bsql::startTestStateWriter(program);
+    if (startupCheck) {
+        QTimer::singleShot(0, &app, [] {
+            std::fputs("ready\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
+    }
+    return app.exec();
 }

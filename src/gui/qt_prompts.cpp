@@ -1,5 +1,6 @@
 #include "qt_prompts.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 #include "common/names.h"
@@ -8,7 +9,8 @@ namespace bsql {
 
 PromptAnswer QtPrompts::ask(const PromptRequest& request)
 {
-    QMessageBox box(parent_);
+    // Over the window in front, so the box is centred on it and the keyboard returns to it.
+    QMessageBox box(parent_ ? parent_.data() : QApplication::activeWindow());
     box.setWindowTitle(request.title.isEmpty() ? kApplicationTitle : request.title);
     box.setText(request.text);
     switch (request.icon) {

@@ -1,0 +1,690 @@
+#include "exercise/exercise_window.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTimer>
+#include <algorithm>
+
+#include "checking/checker.h"
+#include "checking/normaliser.h"
+#include "flow/statement_road.h"
+#include "mainwindow/main_window.h"
+#include "program.h"
+#include "schema/results_window.h"
+#include "schema/statement_routing.h"
+
+namespace bsql {
+
+namespace {
+
+// Twips of the design, 15 to a pixel.
+constexpr int px(int twips) {
+    return (twips + 7) / 15;
+}
+QRect twipRect(int left, int top, int width, int height) {
+    return {px(left), px(top), px(width), px(height)};
+}
+
+const QColor kFormGreen(149, 205, 155);
+const QColor kVersionText(224, 224, 224);
+const QColor kHeaderColour(255, 255, 0);
+
+enum class ColumnType { Counter, Text, Number, Date };
+
+QColor columnColour(ColumnType type) {
+    switch (type) {
+        case ColumnType::Counter:
+            return {224, 224, 224};
+        case ColumnType::Text:
+            return {192, 255, 192};
+        case ColumnType::Number:
+            return {255, 255, 192};
+        case ColumnType::Date:
+            return {128, 255, 255};
+    }
+    return Qt::white;
+}
+
+struct ColumnLabel {
+    const char* tip;
+    ColumnType type;
+};
+
+struct Box {
+    int left;  // twips
+    const char* headerTip;
+    const char* schemaTable;
+    std::vector<std::pair<const char*, ColumnLabel>> columns;  // schema name, label
+};
+
+const std::array<Box, 4>& boxes() {
+    static const std::array<Box, 4> table = {{
+        {0,
+         "Table of companies paying salary",
+         "tblCompany",
+         {{"CId", {"Identity number of company", ColumnType::Counter}},
+          {"Name", {"Name of company", ColumnType::Text}}}},
+        {2160,
+         "Table of salaries from companies to persons",
+         "tblSalary",
+         {{"Income", {"Salary paid from a company to a person", ColumnType::Number}},
+          {"Year", {"The year the salary was paid", ColumnType::Number}},
+          {"CId", {"Foregin key for company paying the salary Id", ColumnType::Number}},
+          {"PId", {"Foregin key for person receiving the salary", ColumnType::Number}}}},
+        {4320,
+         "Table of persons",
+         "tblPerson",
+         {{"PId", {"Identity number for person", ColumnType::Counter}},
+          {"FName", {"First name of person", ColumnType::Text}},
+          {"LName", {"Last name of person", ColumnType::Text}},
+          {"MarriedTo", {"Id number of person the person is married to", ColumnType::Number}},
+          {"TId", {"Foreign key for tax area in which a person lives", ColumnType::Number}},
+          {"LastRaid", {"Date for last tax raid", ColumnType::Date}}}},
+        {6480,
+         "Table of tax district areas",
+         "tblTaxArea",
+         {{"TId", {"Id of tax area", ColumnType::Counter}},
+          {"Name", {"Name of tax area", ColumnType::Text}},
+          {"Tax", {"Tax in taxarea", ColumnType::Number}}}},
+    }};
+    return table;
+}
+
+constexpr int kHeaderWidth = 1935, kHeaderHeight = 300;
+constexpr int kColumnIndent = 120, kColumnWidth = 1695, kColumnHeight = 300, kColumnStep = 360;
+constexpr int kMarkSize = 255;
+
+// Middle of the left or right edge of a column label, in twips of the diagram.
+int columnMiddle(int index) {
+    return kColumnStep * index + kColumnHeight / 2;
+}
+int columnLeft(int box) {
+    return boxes()[box].left + kColumnIndent;
+}
+int columnRight(int box) {
+    return columnLeft(box) + kColumnWidth;
+}
+
+struct TwipLine {
+    int x1, y1, x2, y2;
+};
+
+// Each relationship runs out of the side of one column, along the gap between the boxes and
+// into the side of the other: three lines apiece. Right of the person box the married-to loop
+// runs inside the line to the tax area, with room for the marks between them.
+constexpr int kLoopOffset = 195;  // from the right edge of the person columns
+constexpr int kAreaOffset = 405;
+
+std::array<TwipLine, 12> relationshipLines() {
+    auto elbow = [](int x1, int y1, int x2, int y2, int xMid) {
+        return std::array<TwipLine, 3>{
+            {{x1, y1, xMid, y1}, {xMid, y1, xMid, y2}, {xMid, y2, x2, y2}}};
+    };
+    const auto companySalary = elbow(columnRight(0), columnMiddle(1), columnLeft(1),
+                                     columnMiddle(3), (columnRight(0) + columnLeft(1)) / 2);
+    const auto salaryPerson = elbow(columnRight(1), columnMiddle(4), columnLeft(2), columnMiddle(1),
+                                    (columnRight(1) + columnLeft(2)) / 2);
+    const auto personArea = elbow(columnRight(2), columnMiddle(5), columnLeft(3), columnMiddle(1),
+                                  columnRight(2) + kAreaOffset);
+    const auto married = elbow(columnRight(2), columnMiddle(4), columnRight(2), columnMiddle(1),
+                               columnRight(2) + kLoopOffset);
+    std::array<TwipLine, 12> lines{};
+    int i = 0;
+    for (const auto* group : {&companySalary, &salaryPerson, &personArea, &married})
+        for (const TwipLine& l : *group) lines[i++] = l;
+    return lines;
+}
+
+struct Mark {
+    const char* text;
+    int left, top;  // twips
+};
+
+// "1" and "N" at the ends of the relationships, just above or below the line beside the column
+// they belong to.
+std::array<Mark, 8> relationshipMarks() {
+    const int below = 15, above = -kMarkSize - 15;
+    return {{
+        {"1", columnRight(0) + 15, columnMiddle(1) + below},
+        {"N", columnLeft(1) - kMarkSize - 10, columnMiddle(3) + above},
+        {"N", columnRight(1) + 15, columnMiddle(4) + below},
+        {"1", columnLeft(2) - kMarkSize - 10, columnMiddle(1) + below},
+        {"N", columnRight(2), columnMiddle(5) + below},
+        {"1", columnRight(2) + 180, columnMiddle(1) + above},
+        {"1", columnRight(2) - 30, columnMiddle(1) + below},
+        {"N", columnRight(2) - 30, columnMiddle(4) + above},
+    }};
+}
+
+// The diagram's canvas; the relationship lines are drawn on it beneath the labels.
+class SchemaPicture : public QWidget {
+public:
+    explicit SchemaPicture(QWidget* parent) : QWidget(parent) {
+        for (const TwipLine& l : relationshipLines())
+            lines_.emplace_back(px(l.x1), px(l.y1), px(l.x2), px(l.y2));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(Qt::black, 1));
+        for (const QLine& line : lines_) painter.drawLine(line);
+    }
+
+private:
+    std::vector<QLine> lines_;
+};
+
+void paintLabel(QLabel* label, const QColor& background, const QColor& text) {
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    label->setPalette(palette);
+}
+
+QFont statementFont() {
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::TypeWriter);
+    if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    return font;
+}
+
+}  // namespace
+
+Form1::Form1(Program& program, QWidget* parent) : QWidget(parent), program_(program) {
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kFormGreen);
+    setPalette(palette);
+    resize(px(8775), px(7080));
+
+    watch_ = new StatementWatch(this, [this] { return program_.settings.queryTimeLimitSeconds; });
+
+    Picture1 = new SchemaPicture(this);
+    Picture1->setGeometry(twipRect(120, 180, 8535, 2535));
+    Picture1->setAutoFillBackground(true);
+    QPalette canvas = Picture1->palette();
+    canvas.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
+    Picture1->setPalette(canvas);
+    buildDiagram();
+
+    auto caption = [this](const QString& text, const QRect& place) {
+        auto* label = new QLabel(text, this);
+        label->setGeometry(place);
+        paintLabel(label, restingColour(), QApplication::palette().color(QPalette::Text));
+        return label;
+    };
+    Label9 = caption(QStringLiteral(" Question:"), twipRect(127, 2820, 1575, 255));
+    Label10 = caption(QStringLiteral(" SQL statement:"), twipRect(127, 3900, 1575, 255));
+    Label11 = caption(QStringLiteral(" Error message:"), twipRect(127, 4980, 1575, 255));
+
+    lstFraga = new QPlainTextEdit(this);
+    lstFraga->setGeometry(twipRect(120, 3060, 8535, 735));
+    lstFraga->setReadOnly(true);
+    lstFraga->installEventFilter(this);
+
+    txtSQL = new QPlainTextEdit(this);
+    txtSQL->setGeometry(twipRect(120, 4140, 8535, 735));
+    txtSQL->setFont(statementFont());
+    txtSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtSQL->setTabChangesFocus(true);
+    txtSQL->installEventFilter(this);
+    StatementWatch::disableWhileBusy(txtSQL);
+
+    txtErrorMessage = new QPlainTextEdit(this);
+    txtErrorMessage->setGeometry(twipRect(120, 5220, 8535, 615));
+    txtErrorMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtErrorMessage->setReadOnly(true);
+
+    scrQuestions = new QScrollBar(Qt::Horizontal, this);
+    scrQuestions->setGeometry(twipRect(4560, 2820, 4095, 255));
+    scrQuestions->setRange(0, 0);
+    connect(scrQuestions, &QScrollBar::valueChanged, this, &Form1::scrQuestionsChange);
+
+    Text3 = new QLineEdit(this);
+    Text3->setGeometry(twipRect(165, 6105, 8535, 375));
+    Text3->setFont(statementFont());
+    Text3->hide();
+    Text5 = new QPlainTextEdit(this);
+    Text5->setGeometry(twipRect(165, 6465, 8535, 735));
+    Text5->setFont(statementFont());
+    Text5->hide();
+
+    lblVersion = new QLabel(
+        QStringLiteral("Ver. %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision),
+        this);
+    paintLabel(lblVersion, kFormGreen, kVersionText);
+    lblVersion->adjustSize();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1Tick);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(250);
+    connect(Timer2, &QTimer::timeout, this, &Form1::Timer2Tick);
+
+    setTabOrder(txtSQL, txtErrorMessage);
+    setTabOrder(txtErrorMessage, scrQuestions);
+    setTabOrder(scrQuestions, lstFraga);
+    setFocusProxy(txtSQL);
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildDiagram() {
+    const QColor ink = Qt::black;
+    for (int b = 0; b < 4; ++b) {
+        const Box& box = boxes()[b];
+        auto* header = new QLabel(QLatin1Char(' ') + QLatin1String(box.schemaTable), Picture1);
+        header->setGeometry(twipRect(box.left, 0, kHeaderWidth, kHeaderHeight));
+        header->setToolTip(QString::fromUtf8(box.headerTip));
+        QFont bold = header->font();
+        bold.setBold(true);
+        header->setFont(bold);
+        header->setCursor(Qt::PointingHandCursor);
+        paintLabel(header, kHeaderColour, ink);
+        lbl[b].push_back(header);
+        int index = 1;
+        for (const auto& [schemaName, column] : box.columns) {
+            auto* label = new QLabel(QLatin1Char(' ') + QLatin1String(schemaName), Picture1);
+            label->setGeometry(twipRect(box.left + kColumnIndent, kColumnStep * index, kColumnWidth,
+                                        kColumnHeight));
+            label->setToolTip(QString::fromUtf8(column.tip));
+            paintLabel(label, columnColour(column.type), ink);
+            lbl[b].push_back(label);
+            ++index;
+        }
+        for (int i = 0; i < int(lbl[b].size()); ++i) {
+            lbl[b][i]->setProperty("box", b);
+            lbl[b][i]->setProperty("index", i);
+            lbl[b][i]->installEventFilter(this);
+            lbl[b][i]->setProperty("baseFont", lbl[b][i]->font());
+            fitCaption(lbl[b][i]);
+        }
+    }
+
+    const std::array<std::pair<const char*, ColumnType>, 4> legend = {{
+        {"Number", ColumnType::Number},
+        {"Text", ColumnType::Text},
+        {"Date", ColumnType::Date},
+        {"Counter", ColumnType::Counter},
+    }};
+    const std::array<int, 4> legendLeft = {960, 1800, 2640, 120};
+    for (int i = 0; i < 4; ++i) {
+        auto* label = new QLabel(QString::fromUtf8(legend[i].first), Picture1);
+        label->setGeometry(twipRect(legendLeft[i], 2160, 855, 300));
+        label->setAlignment(Qt::AlignCenter);
+        paintLabel(label, columnColour(legend[i].second), ink);
+        lblLeg.push_back(label);
+    }
+
+    for (const Mark& mark : relationshipMarks()) {
+        auto* label = new QLabel(QString::fromUtf8(mark.text), Picture1);
+        label->setGeometry(twipRect(mark.left, mark.top, kMarkSize, kMarkSize));
+        label->setAlignment(Qt::AlignCenter);
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
+// Long drawn names ("Rural districtTaxDistrictId") would be cut off at the fixed label width,
+// so the caption's font shrinks until the whole name shows.
+void Form1::fitCaption(QLabel* label) {
+    QFont font = label->property("baseFont").value<QFont>();
+    const int room = label->width() - 2;
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pointSizeF() > 6.0)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+}
+
+void Form1::setDiagramCaptions(const std::vector<DiagramCaption>& captions) {
+    for (const DiagramCaption& c : captions) {
+        if (c.box < 1 || c.box > 4) continue;
+        auto& labels = lbl[c.box - 1];
+        if (c.index < 0 || c.index >= int(labels.size())) continue;
+        labels[c.index]->setText(c.caption);
+        fitCaption(labels[c.index]);
+    }
+}
+
+QColor Form1::restingColour() {
+    return QApplication::palette().color(QPalette::Base);
+}
+
+QColor Form1::signalColour(Signal signal) {
+    switch (signal) {
+        case Signal::Green:
+            return {0, 255, 0};
+        case Signal::Grey:
+            return {128, 128, 128};
+        case Signal::None:
+            break;
+    }
+    return restingColour();
+}
+
+void Form1::setSignal(Signal signal) {
+    QPalette palette = Label10->palette();
+    palette.setColor(QPalette::Window, signalColour(signal));
+    Label10->setPalette(palette);
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    lblVersion->move(width() - lblVersion->width(), height() - lblVersion->height());
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    txtSQL->setFocus();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtSQL) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                pressEnter();
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyRelease) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Comma) NormaliseStatement();
+        }
+        return false;
+    }
+    if (watched == lstFraga) {
+        if (event->type() == QEvent::FocusIn) txtSQL->setFocus();
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* label = qobject_cast<QLabel*>(watched);
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (label && mouse->button() == Qt::LeftButton &&
+            label->rect().contains(mouse->position().toPoint()) &&
+            label->property("box").isValid()) {
+            lblClick(label->property("box").toInt(), label->property("index").toInt());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::setStatementText(const QString& text) {
+    if (txtSQL->toPlainText() == text) return;
+    // Through a cursor rather than setPlainText, so the edit can still be undone.
+    QTextCursor cursor(txtSQL->document());
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+}
+
+void Form1::NormaliseStatement() {
+    const ProgramState& state = program_.state;
+    const NormaliseResult result =
+        bsql::NormaliseStatement(txtSQL->toPlainText(), txtSQL->textCursor().position(),
+                                 state.DisplayNames, state.UserOptions[0] == 1);
+    setStatementText(result.text);
+    QTextCursor cursor = txtSQL->textCursor();
+    cursor.setPosition(std::clamp(result.caret, 0, int(txtSQL->document()->characterCount() - 1)));
+    txtSQL->setTextCursor(cursor);
+    txtErrorMessage->setPlainText(result.error);
+}
+
+void Form1::pressEnter() {
+    if (entering_ || StatementWatch::running()) return;
+    entering_ = true;
+    ProgramState& state = program_.state;
+    NormaliseStatement();
+    if (state.ProgramMode == 3) {
+        if (answerLog.testAnswer)
+            answerLog.testAnswer(lstFraga->toPlainText(), txtSQL->toPlainText());
+        const int position = state.QuestionPosition;
+        if (position >= 0 && position < kListSlots) {
+            const int slot = state.questions.QuestionOrder[position];
+            if (slot >= 0 && slot < kListSlots)
+                state.questions.SavedSQL[slot] = txtSQL->toPlainText();
+        }
+        NextQuestion();
+    } else if (state.TeacherLoggedIn && !txtErrorMessage->toPlainText().isEmpty()) {
+        // A replayed statement the normaliser rejects would be submitted again and again;
+        // it counts as wrong so the examination moves on.
+        RecordAnswer(false);
+    } else {
+        RunStatement();
+    }
+    entering_ = false;
+}
+
+void Form1::lblClick(int box, int index) {
+    const QString saved = txtSQL->toPlainText();
+    if (index != 0) return;
+    // In the test the results cannot be seen, and a quick view's mark would outlast it.
+    if (program_.state.ProgramMode == 3) return;
+    if (entering_ || StatementWatch::running()) return;
+    setStatementText(QStringLiteral("SELECT * FROM ") + lbl[box][0]->text() + QLatin1Char(';'));
+    QuickView(saved);
+}
+
+void Form1::QuickView(const QString& saved) {
+    std::array<int, 3>& options = program_.state.UserOptions;
+    options[2] = withQuickViewMark(options[2]);
+    NormaliseStatement();
+    RunStatement();
+    setStatementText(saved);
+    txtSQL->moveCursor(QTextCursor::End);
+}
+
+void Form1::RunStatement() {
+    ProgramState& state = program_.state;
+    const RoutedStatement routed =
+        RouteStatement(txtSQL->toPlainText(), state.DisplayNames, state.SchemaNames);
+    if (routed.txtSQL != txtSQL->toPlainText()) {
+        const int caret = txtSQL->textCursor().position();
+        setStatementText(routed.txtSQL);
+        QTextCursor cursor = txtSQL->textCursor();
+        cursor.setPosition(std::min(caret, int(txtSQL->document()->characterCount() - 1)));
+        txtSQL->setTextCursor(cursor);
+    }
+    Text5->setPlainText(routed.Text5);
+    if (!txtErrorMessage->toPlainText().isEmpty()) return;
+
+    bool ok = false;
+    if (routed.route == StatementRoute::Select) {
+        Form2* results = program_.resultsWindow();
+        DbError error;
+        if (!results->refresh(Text5->toPlainText(), &error)) {
+            runFailed(error, results->lastStop() != StopReason::None);
+            return;
+        }
+        ok = true;
+    } else {
+        ok = ExecuteStatement();
+        if (ok && routed.route == StatementRoute::CreateView)
+            RegisterView(state.DisplayNames, routed.viewName);
+    }
+    if (!ok) return;
+    Text3->clear();
+
+    switch (afterRunAction(state.ProgramMode, state.UserOptions[2])) {
+        case AfterRun::GreenSignal:
+            setSignal(Signal::Green);
+            Timer1->start();
+            break;
+        case AfterRun::ClearStatement:
+            txtSQL->clear();
+            break;
+        case AfterRun::ShowResults:
+            program_.mainWindow()->menu1b_Click();
+            break;
+        case AfterRun::ClearAndShowResults:
+            txtSQL->clear();
+            program_.mainWindow()->menu1b_Click();
+            Timer1->start();
+            break;
+        case AfterRun::CheckAndRecord:
+            CheckAndRecord();
+            break;
+        case AfterRun::Nothing:
+            break;
+    }
+}
+
+void Form1::runFailed(const DbError& error, bool stopped) {
+    switch (program_.state.ProgramMode) {
+        case 0:
+            txtErrorMessage->setPlainText(error.display());
+            break;
+        case 1:
+        case 2:
+            // A stop is no fault of the statement's wording, so say why it counts as wrong.
+            if (stopped) txtErrorMessage->setPlainText(error.display());
+            RecordAnswer(false);
+            break;
+        default:
+            break;
+    }
+}
+
+bool Form1::ExecuteStatement() {
+    const QString statement = Text5->toPlainText();
+    DbError error;
+    bool ok = false;
+    bool stopped = false;
+    {
+        std::unique_ptr<WorkingDatabase> database =
+            WorkingDatabase::open(program_.files.dataSource, &error);
+        if (database) {
+            watch_->watch(*database);
+            StatementWatch::Scope scope(*watch_);
+            ok = database->execute(statement, &error);
+            if (!ok && scope.stopReason() != StopReason::None) {
+                stopped = true;
+                error = scope.error();
+            }
+        }
+    }
+    program_.prompts.ask(
+        {statement, QString(), PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
+    if (!ok) runFailed(error, stopped);
+    return ok;
+}
+
+void Form1::CheckAndRecord() {
+    const ProgramState& state = program_.state;
+    const CheckResult result =
+        CheckAnswer(Text5->toPlainText(), state.QuestionFields, state.ProgramMode);
+    if (result.message) txtErrorMessage->setPlainText(*result.message);
+    RecordAnswer(result.verdict == Verdict::Correct);
+}
+
+void Form1::RecordAnswer(bool correct) {
+    ProgramState& state = program_.state;
+    const int position = state.QuestionPosition;
+    if (position >= 0 && position < kListSlots) {
+        const int slot = state.questions.QuestionOrder[position];
+        if (slot >= 0 && slot < kListSlots) state.questions.SavedSQL[slot] = txtSQL->toPlainText();
+    }
+    const RecordSteps steps =
+        recordAnswerSteps(state.ProgramMode, state.TeacherLoggedIn, correct, state.UserOptions[2]);
+    if (steps.logExamination) {
+        const int points = questionPoints(state.QuestionFields[1]);
+        state.PointsPossible += points;
+        if (correct) state.PointsScored += points;
+        if (answerLog.examinationEntry) answerLog.examinationEntry(correct);
+    }
+    if (steps.showResults) program_.mainWindow()->menu1b_Click();
+    if (steps.nextQuestion) NextQuestion();
+    if (steps.signal != Signal::None) {
+        setSignal(steps.signal);
+        Timer1->start();
+    }
+}
+
+void Form1::NextQuestion() {
+    ProgramState& state = program_.state;
+    const NextPosition next =
+        nextQuestionPosition(state.QuestionPosition, state.questions.QuestionCount);
+    state.QuestionPosition = next.position;
+    if (next.wrapped && state.TeacherLoggedIn) {
+        state.TestFinished = true;
+        if (answerLog.examinationEnd) answerLog.examinationEnd();
+    }
+    ShowQuestion();
+}
+
+void Form1::ShowQuestion() {
+    ProgramState& state = program_.state;
+    const int position = state.QuestionPosition;
+    // Before the first question of a set there is nothing to show.
+    if (position < 0 || position >= kListSlots) return;
+    const int slot = state.questions.QuestionOrder[position];
+    if (slot < 0 || slot >= kListSlots) return;
+    const QString& record = state.questions.QuestionBank[slot];
+    lstFraga->setPlainText(questionBoxText(position, record));
+    state.QuestionFields = questionFieldsOf(record);
+    txtSQL->setPlainText(state.questions.SavedSQL[slot]);
+    txtSQL->moveCursor(QTextCursor::End);
+    {
+        const QSignalBlocker quiet(scrQuestions);
+        scrQuestions->setRange(0, std::max(0, state.questions.QuestionCount - 1));
+    }
+    scrQuestions->setValue(position);
+}
+
+void Form1::scrQuestionsChange(int value) {
+    ProgramState& state = program_.state;
+    const int before = state.QuestionPosition;
+    state.QuestionPosition = value;
+    // The statement in the box is not saved: moving away discards what was not recorded.
+    if (value != before) ShowQuestion();
+}
+
+void Form1::Timer1Tick() {
+    setSignal(Signal::None);
+    std::array<int, 3>& options = program_.state.UserOptions;
+    options[2] = withoutQuickViewMark(options[2]);
+}
+
+void Form1::Timer2Tick() {
+    if (program_.state.TestFinished) {
+        Timer2->stop();
+        return;
+    }
+    if (entering_) {
+        // The replay waits at the box that shows an executed statement; the next keystroke
+        // would close it, as Enter does.
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->text() == Text5->toPlainText()) {
+            if (QPushButton* ok = box->defaultButton()) ok->click();
+        }
+        return;
+    }
+    if (enterQueued_ || StatementWatch::running()) return;
+    // Pressed from the event loop like a keystroke, not from inside this tick: a timer does
+    // not fire again while its own tick runs, and the next tick may have a box to close.
+    enterQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            enterQueued_ = false;
+            if (!program_.state.TestFinished) pressEnter();
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace bsql

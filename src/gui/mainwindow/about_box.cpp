@@ -1,0 +1,114 @@
+#include "mainwindow/about_box.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/names.h"
+
+namespace bsql {
+
+namespace {
+
+QPixmap drawIcon(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    const QColor body(149, 205, 155);  // the exercise window's green
+    const QColor edge(46, 107, 55);
+    p.setPen(QPen(edge, 1.2));
+    // A drum: the side, then the top lid over it.
+    QPainterPath side;
+    side.moveTo(4, 7);
+    side.lineTo(4, 25);
+    side.arcTo(QRectF(4, 21, 24, 8), 180, 180);
+    side.lineTo(28, 7);
+    side.closeSubpath();
+    p.setBrush(body);
+    p.drawPath(side);
+    p.setBrush(body.lighter(125));
+    p.drawEllipse(QRectF(4, 3, 24, 8));
+    p.setPen(edge);
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setBold(true);
+    font.setPixelSize(8);
+    p.setFont(font);
+    p.drawText(QRectF(4, 12, 24, 12), Qt::AlignCenter, QStringLiteral("SQL"));
+    return pixmap;
+}
+
+QFrame* rule(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+}  // namespace
+
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64}) icon.addPixmap(drawIcon(size));
+    return icon;
+}
+
+frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("About ") + kApplicationTitle);
+
+    picIcon = new QLabel(this);
+    picIcon->setPixmap(drawIcon(48));
+    picIcon->setFixedSize(48, 48);
+
+    lblTitle = new QLabel(kApplicationTitle, this);
+    QFont titleFont = lblTitle->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
+    titleFont.setBold(true);
+    lblTitle->setFont(titleFont);
+
+    lblVersion = new QLabel(QStringLiteral("Version ") + versionText(), this);
+
+    lblDescription = new QLabel(
+        QStringLiteral("A program made for the study and practice of SQL. Write statements "
+                       "against a small database of a tax authority, run them, and have them "
+                       "checked against the answers to the test questions."),
+        this);
+    lblDescription->setWordWrap(true);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setDefault(true);
+    cmdOK->setMinimumWidth(88);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* heading = new QVBoxLayout;
+    heading->addWidget(lblTitle);
+    heading->addWidget(lblVersion);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(picIcon, 0, Qt::AlignTop);
+    top->addSpacing(12);
+    top->addLayout(heading, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 12);
+    layout->addLayout(top);
+    layout->addWidget(rule(this));
+    layout->addWidget(lblDescription);
+    layout->addStretch(1);
+    layout->addWidget(rule(this));
+    layout->addLayout(buttons);
+
+    setFixedSize(380, 230);
+}
+
+}  // namespace bsql

@@ -1,0 +1,38 @@
+#include "mainwindow/help_window.h"
+
+#include <QFile>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVBoxLayout>
+
+// The pages live in a static library; the resource must be registered by hand.
+static void registerHelpPages() {
+    Q_INIT_RESOURCE(help);
+}
+
+namespace bsql {
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    registerHelpPages();
+    setWindowTitle(QStringLiteral("Brenvals SQL - Help"));
+    browser = new QTextBrowser(this);
+    browser->setOpenExternalLinks(true);
+    browser->document()->setDocumentMargin(12);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(browser);
+    if (QFile::exists(QStringLiteral(":/help/index.html"))) browser->setSource(homePage());
+    resize(640, 560);
+}
+
+bool HelpWindow::hasContents() const {
+    return !browser->document()->isEmpty();
+}
+
+const QUrl& HelpWindow::homePage() {
+    static const QUrl page(QStringLiteral("qrc:/help/index.html"));
+    return page;
+}
+
+}  // namespace bsql

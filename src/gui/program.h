@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+#include "common/prompts.h"
+#include "common/random.h"
+#include "flow/program_state.h"
+#include "settings.h"
+#include "startup/startup.h"
+
+class QMdiSubWindow;
+
+namespace bsql {
+
+class MDIForm1;
+class Form1;
+class Form2;
+class frmStartUp1;
+
+// The running program: the shared state, the services every window uses, and the three windows
+// that live from their first use to the end of the run.
+class Program {
+public:
+    Program(ProgramFiles files, Prompts& prompts, RandomSource& random, AppSettings settings);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    ProgramState state;
+    Prompts& prompts;
+    RandomSource& random;
+    ProgramFiles files;
+    AppSettings settings;
+    QWidget* ActiveChild = nullptr;  // the child window in front, Form1 or Form2
+
+    // "&Update database" runs this; the download dialog plugs itself in here.
+    std::function<void()> updateDatabase;
+    // Opens a web address in the browser; the result is of no interest to the menus.
+    std::function<bool(const QUrl&)> openUrl;
+
+    // Each creates its window on first use. Creating the exercise window also brings up the
+    // results window behind it, as its loading does.
+    MDIForm1* mainWindow();
+    Form1* exerciseWindow();
+    Form2* resultsWindow();
+    // The windows if they exist, without creating them.
+    Form1* loadedExerciseWindow() const;
+    Form2* loadedResultsWindow() const;
+    // The frame that holds a child window inside the main window.
+    static QMdiSubWindow* subWindowOf(QWidget* child);
+
+    // Starts an exercise set in the given mode (0..3); categories matter in mode 1 only.
+    void StartProgram(int mode, const QString& categories);
+    // Enables the menu items that an exercise set may use; the mode then restricts them.
+    void EnableMenus();
+    // Opens the mode dialog. From the menu it blocks the main window and the test cannot be
+    // chosen; at program start it is the only window.
+    frmStartUp1* showModeDialog(bool fromMenu);
+
+    // The test's answer log. Until the log writer is in place the test runs without a log.
+    void WriteAnswerLogHeader(const QString& text);
+    void writeTestCode();
+
+private:
+    QPointer<MDIForm1> mainWindow_;
+    QPointer<Form1> form1_;
+    QPointer<Form2> form2_;
+};
+
+}  // namespace bsql

@@ -1,0 +1,385 @@
+#include "schema/results_window.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <algorithm>
+
+#include "mainwindow/main_window.h"
+#include "program.h"
+
+namespace bsql {
+
+namespace {
+
+constexpr int kEventsIntervalMs = 100;
+
+StatementWatch* g_running = nullptr;
+
+QList<QPointer<QWidget>>& busyWidgets() {
+    static QList<QPointer<QWidget>> widgets;
+    return widgets;
+}
+
+// Twips of the design, 15 to a pixel.
+constexpr int px(int twips) {
+    return (twips + 7) / 15;
+}
+
+DbError dbErrorOf(const QSqlError& e) {
+    bool ok = false;
+    int number = e.nativeErrorCode().toInt(&ok);
+    if (!ok || number == 0) number = 1;
+    const QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+    return {number, text.trimmed()};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// StatementWatch
+
+StatementWatch::StatementWatch(QWidget* host, std::function<int()> limitSeconds)
+    : QObject(host), host_(host), limitSeconds_(std::move(limitSeconds)) {}
+
+StatementWatch::~StatementWatch() {
+    hideBusy();
+    if (g_running == this) g_running = nullptr;
+    delete bar_.data();
+}
+
+void StatementWatch::watch(WorkingDatabase& database) {
+    database.setProgressCallback(&StatementWatch::progress, this);
+}
+
+StatementWatch* StatementWatch::running() {
+    return g_running;
+}
+
+void StatementWatch::disableWhileBusy(QWidget* widget) {
+    auto& widgets = busyWidgets();
+    widgets.removeAll(nullptr);
+    if (!widgets.contains(widget)) widgets.append(widget);
+}
+
+StatementWatch::Scope::Scope(StatementWatch& watch) : watch_(watch) {
+    g_running = &watch;
+    watch.reason_ = StopReason::None;
+    watch.limitUsed_ = watch.limitSeconds_ ? watch.limitSeconds_() : 0;
+    watch.limitMs_ = watch.limitUsed_ > 0 ? qint64(watch.limitUsed_) * 1000 : 0;
+    watch.lastEvents_ = 0;
+    watch.clock_.start();
+}
+
+StatementWatch::Scope::~Scope() {
+    watch_.hideBusy();
+    if (g_running == &watch_) g_running = nullptr;
+}
+
+StopReason StatementWatch::Scope::stopReason() const {
+    return watch_.reason_;
+}
+
+DbError StatementWatch::Scope::error() const {
+    return stoppedStatementError(watch_.reason_, watch_.limitUsed_);
+}
+
+void StatementWatch::stop() {
+    if (g_running == this && reason_ == StopReason::None) reason_ = StopReason::User;
+}
+
+bool StatementWatch::progress(void* self) {
+    return static_cast<StatementWatch*>(self)->onProgress();
+}
+
+bool StatementWatch::onProgress() {
+    // Steps outside a watched statement (none are expected) simply run.
+    if (g_running != this) return true;
+    if (reason_ != StopReason::None) return false;
+    const qint64 elapsed = clock_.elapsed();
+    if (limitMs_ > 0 && elapsed >= limitMs_) {
+        reason_ = StopReason::TimeLimit;
+        return false;
+    }
+    if (elapsed - lastEvents_ >= kEventsIntervalMs) {
+        lastEvents_ = elapsed;
+        if (!busyShown_) showBusy();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return reason_ == StopReason::None;
+}
+
+void StatementWatch::showBusy() {
+    busyShown_ = true;
+    focusBefore_ = QApplication::focusWidget();
+    QWidget* window = host_ ? host_->window() : nullptr;
+    if (window) {
+        if (!bar_ || bar_->parentWidget() != window) {
+            delete bar_.data();
+            auto* frame = new QFrame(window);
+            frame->setFrameShape(QFrame::StyledPanel);
+            frame->setFrameShadow(QFrame::Raised);
+            frame->setAutoFillBackground(true);
+            auto* layout = new QHBoxLayout(frame);
+            layout->setContentsMargins(8, 6, 8, 6);
+            auto* progress = new QProgressBar(frame);
+            progress->setRange(0, 0);
+            progress->setTextVisible(false);
+            progress->setMinimumWidth(160);
+            stopButton_ = new QPushButton(QStringLiteral("Stop"), frame);
+            stopButton_->setToolTip(QStringLiteral("Stop the statement (Esc)"));
+            connect(stopButton_, &QPushButton::clicked, this, &StatementWatch::stop);
+            layout->addWidget(progress);
+            layout->addWidget(stopButton_);
+            bar_ = frame;
+        }
+        bar_->adjustSize();
+        const QSize size = bar_->sizeHint();
+        bar_->setGeometry((window->width() - size.width()) / 2,
+                          std::max(0, window->height() - size.height() - 32), size.width(),
+                          size.height());
+        bar_->show();
+        bar_->raise();
+        if (auto* main = qobject_cast<QMainWindow*>(window);
+            main && main->menuWidget() && main->menuWidget()->isEnabled()) {
+            menuBar_ = main->menuWidget();
+            menuBar_->setEnabled(false);
+        }
+    }
+    for (const QPointer<QWidget>& w : busyWidgets())
+        if (w && w->isEnabled()) w->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    qApp->installEventFilter(this);
+}
+
+void StatementWatch::hideBusy() {
+    if (!busyShown_) return;
+    busyShown_ = false;
+    qApp->removeEventFilter(this);
+    QApplication::restoreOverrideCursor();
+    for (const QPointer<QWidget>& w : busyWidgets())
+        if (w) w->setEnabled(true);
+    if (menuBar_) menuBar_->setEnabled(true);
+    menuBar_ = nullptr;
+    if (bar_) bar_->hide();
+    if (focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled())
+        focusBefore_->setFocus();
+}
+
+bool StatementWatch::insideBar(QObject* object) const {
+    for (QObject* o = object; o; o = o->parent())
+        if (o == bar_) return true;
+    return false;
+}
+
+bool StatementWatch::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Shortcut:
+            return true;
+        case QEvent::Close:
+            // The window stays while the statement runs; Stop ends it within a moment.
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                stop();
+                return true;
+            }
+            [[fallthrough]];
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::Drop:
+            // Window-system objects pass the event on to a widget, where it is judged.
+            return watched->isWidgetType() && !insideBar(watched);
+        default:
+            return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid's model: fetches as the grid needs rows, each fetch watched like a statement.
+
+class ResultsModel : public QSqlQueryModel {
+public:
+    ResultsModel(Form2& form, StatementWatch& watch)
+        : QSqlQueryModel(&form), form_(form), watch_(watch) {}
+
+    void fetchMore(const QModelIndex& parent = QModelIndex()) override {
+        // Never step a result from inside another statement's progress handler.
+        if (StatementWatch::running()) return;
+        StopReason reason = StopReason::None;
+        DbError stopError;
+        {
+            StatementWatch::Scope scope(watch_);
+            QSqlQueryModel::fetchMore(parent);
+            reason = scope.stopReason();
+            if (reason != StopReason::None) stopError = scope.error();
+        }
+        if (reason != StopReason::None) form_.fetchStopped(reason, stopError);
+    }
+
+    bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override {
+        return !StatementWatch::running() && QSqlQueryModel::canFetchMore(parent);
+    }
+
+private:
+    Form2& form_;
+    StatementWatch& watch_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Form2
+
+namespace {
+// Design size of the inner area and the places of the controls, in twips.
+constexpr int kDesignWidth = 9975;
+constexpr int kDesignHeight = 5745;
+constexpr int kGridLeft = 120, kGridTop = 240, kGridWidth = 8535, kGridHeight = 4335;
+constexpr int kBackLeft = 120, kBackTop = 4680, kBackWidth = 1215, kBackHeight = 495;
+constexpr int kObsLeft = 4080, kObsTop = 4800, kObsWidth = 4575, kObsHeight = 375;
+}  // namespace
+
+Form2::Form2(Program& program, QWidget* parent) : QWidget(parent), program_(program) {
+    setWindowTitle(QStringLiteral("Brenval's SQL Results of statement"));
+    resize(px(kDesignWidth), px(kDesignHeight));
+
+    watch_ = new StatementWatch(this, [this] { return program_.settings.queryTimeLimitSeconds; });
+    connectionError_ = {kErrorConnection,
+                        QStringLiteral("The results window is not connected to the database.")};
+
+    DataGrid1 = new QTableView(this);
+    DataGrid1->setGeometry(px(kGridLeft), px(kGridTop), px(kGridWidth), px(kGridHeight));
+    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1->setAlternatingRowColors(true);
+    DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
+    DataGrid1->horizontalHeader()->setMaximumSectionSize(400);
+    model = new ResultsModel(*this, *watch_);
+    DataGrid1->setModel(model);
+
+    Command1 = new QPushButton(QStringLiteral("Back"), this);
+    Command1->setGeometry(px(kBackLeft), px(kBackTop), px(kBackWidth), px(kBackHeight));
+    connect(Command1, &QPushButton::clicked, this,
+            [this] { program_.mainWindow()->menu1a_Click(); });
+
+    lblObs = new QLabel(
+        QStringLiteral("Please observe that only SELECT statements return a recordset! The "
+                       "results shown now are not to be taken as valid!"),
+        this);
+    lblObs->setWordWrap(true);
+    lblObs->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette obs = lblObs->palette();
+    obs.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    lblObs->setPalette(obs);
+    lblObs->setVisible(false);
+}
+
+Form2::~Form2() {
+    releaseConnection();
+}
+
+void Form2::releaseConnection() {
+    // Even a cleared model keeps an empty result made by its connection's driver; a query of
+    // no connection takes its place before that driver goes.
+    model->setQuery(QSqlQuery());
+    database_.reset();
+}
+
+void Form2::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The grid takes what the window gives; the button and the notice stay below it.
+    const int bottomRoom = px(kDesignHeight) - px(kGridTop) - px(kGridHeight);
+    const int rightRoom = px(kDesignWidth) - px(kGridLeft) - px(kGridWidth);
+    const int gridWidth = std::max(px(kGridWidth), width() - px(kGridLeft) - rightRoom);
+    const int gridHeight = std::max(px(kGridHeight), height() - px(kGridTop) - bottomRoom);
+    DataGrid1->setGeometry(px(kGridLeft), px(kGridTop), gridWidth, gridHeight);
+    const int shift = gridHeight - px(kGridHeight);
+    Command1->move(px(kBackLeft), px(kBackTop) + shift);
+    const int obsWidth = std::max(px(kObsWidth), px(kGridLeft) + gridWidth - px(kObsLeft));
+    const int obsHeight = std::max(px(kObsHeight), lblObs->heightForWidth(obsWidth));
+    lblObs->setGeometry(px(kObsLeft), px(kObsTop) + shift - (obsHeight - px(kObsHeight)) / 2,
+                        obsWidth, obsHeight);
+}
+
+bool Form2::setConnection(const QString& dsnPath) {
+    releaseConnection();
+    connectionError_ = {};
+    std::unique_ptr<WorkingDatabase> database = WorkingDatabase::open(dsnPath, &connectionError_);
+    if (!database) return false;
+    watch_->watch(*database);
+    database_ = std::move(database);
+    return true;
+}
+
+bool Form2::refresh(const QString& statement, DbError* error) {
+    lastStop_ = StopReason::None;
+    // Ending the previous result first lets the new one see every change made since.
+    model->clear();
+    if (!database_) {
+        if (error) *error = connectionError_;
+        return false;
+    }
+
+    DbError failure;
+    std::optional<QSqlQuery> query;
+    {
+        StatementWatch::Scope scope(*watch_);
+        query = database_->query(statement, &failure);
+        if (!query && scope.stopReason() != StopReason::None) {
+            lastStop_ = scope.stopReason();
+            failure = scope.error();
+        }
+    }
+    if (query) {
+        refreshing_ = true;
+        model->setQuery(std::move(*query));
+        refreshing_ = false;
+        if (lastStop_ != StopReason::None) {
+            failure = stopError_;
+        } else if (const QSqlError e = model->query().lastError(); e.isValid()) {
+            failure = dbErrorOf(e);
+        } else {
+            // Sized by the rows fetched so far; sizing never fetches more.
+            DataGrid1->resizeColumnsToContents();
+            return true;
+        }
+        model->clear();
+    }
+    if (error) *error = failure;
+    return false;
+}
+
+void Form2::fetchStopped(StopReason reason, const DbError& error) {
+    if (refreshing_) {
+        lastStop_ = reason;
+        stopError_ = error;
+        return;
+    }
+    // Rows fetched while scrolling: the grid ends where the stop came. A stop by the time
+    // limit needs saying; a stop by the user does not.
+    if (reason == StopReason::TimeLimit)
+        program_.prompts.ask({error.display(), QString(), PromptIcon::Exclamation,
+                              PromptButtons::Ok, PromptAnswer::Ok});
+}
+
+}  // namespace bsql

@@ -1,0 +1,80 @@
+#include "test_state.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSqlQueryModel>
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "common/text_file.h"
+#include "exercise/exercise_window.h"
+#include "program.h"
+#include "questions/question_bank.h"
+#include "schema/results_window.h"
+
+namespace bsql {
+
+namespace {
+
+QString oneLine(QString text)
+{
+    return text.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+}
+
+}  // namespace
+
+QString testStateText(Program& program)
+{
+    const ProgramState& s = program.state;
+    QStringList lines;
+    lines << QStringLiteral("mode=%1").arg(s.ProgramMode);
+    lines << QStringLiteral("position=%1").arg(s.QuestionPosition);
+    int slot = -1;
+    if (s.QuestionPosition >= 0 && s.QuestionPosition < s.questions.QuestionCount)
+        slot = s.questions.QuestionOrder[s.QuestionPosition];
+    lines << QStringLiteral("slot=%1").arg(slot);
+    for (int i = 0; i < kVocabularySlots; ++i)
+        lines << QStringLiteral("name%1=%2").arg(i).arg(s.DisplayNames[i]);
+    if (Form1* form = program.loadedExerciseWindow()) {
+        lines << QStringLiteral("question=") + oneLine(form->lstFraga->toPlainText());
+        lines << QStringLiteral("sql=") + oneLine(form->txtSQL->toPlainText());
+        lines << QStringLiteral("executed=") + oneLine(form->Text5->toPlainText());
+        lines << QStringLiteral("message=") + oneLine(form->txtErrorMessage->toPlainText());
+        QColor signal = form->Label10->palette().color(form->Label10->backgroundRole());
+        lines << QStringLiteral("signal=") + signal.name();
+        lines << QStringLiteral("typing=%1").arg(form->txtSQL->hasFocus() && form->isActiveWindow() ? 1 : 0);
+    }
+    QString front = QStringLiteral("none");
+    if (program.ActiveChild && program.ActiveChild == program.loadedExerciseWindow())
+        front = QStringLiteral("exercise");
+    else if (program.ActiveChild && program.ActiveChild == program.loadedResultsWindow())
+        front = QStringLiteral("results");
+    lines << QStringLiteral("front=") + front;
+    if (Form2* results = program.loadedResultsWindow(); results && results->model) {
+        QSqlQueryModel* m = results->model;
+        QStringList headers;
+        for (int c = 0; c < m->columnCount(); ++c)
+            headers << m->headerData(c, Qt::Horizontal).toString();
+        lines << QStringLiteral("gridHeaders=") + headers.join(QLatin1Char('|'));
+        lines << QStringLiteral("gridRows=%1").arg(m->rowCount());
+        QStringList first;
+        for (int c = 0; c < m->columnCount() && m->rowCount() > 0; ++c)
+            first << m->index(0, c).data().toString();
+        lines << QStringLiteral("gridFirstRow=") + oneLine(first.join(QLatin1Char('|')));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void startTestStateWriter(Program& program)
+{
+    const QString path = qEnvironmentVariable("BRENVALS_TEST_STATE");
+    if (path.isEmpty()) return;
+    auto* timer = new QTimer(QCoreApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, timer, [&program, path] {
+        textfile::writeWhole(path, testStateText(program));
+    });
+    timer->start(100);
+}
+
+}  // namespace bsql

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# End-to-end: start the program in a private X server, choose "Test yourself using the test
+# questions", type the answer to the question shown (written with the names drawn for this run,
+# read from the program's test state file), press Enter and see the verdict; then change to
+# "Practice own SQL statements", run one SELECT and find its rows in the results grid.
+# Usage: exercise_e2e.sh BRENVALS_SQL BRENVALS_SQL_CLI MASTER
+set -euo pipefail
+app=$1 cli=$2 master=$3
+
+work=$(mktemp -d)
+xpid="" apid=""
+cleanup() {
+  [[ -n $apid ]] && kill "$apid" 2>/dev/null || true
+  [[ -n $xpid ]] && kill "$xpid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- state ---" >&2
+  cat "$work/state" >&2 2>/dev/null || true
+  exit 1
+}
+
+# A free display number.
+for n in $(seq 120 160); do [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { disp=$n; break; }; done
+Xvfb ":$disp" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$disp ]] && break; sleep 0.1; done
+export DISPLAY=":$disp" QT_QPA_PLATFORM=xcb
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$work/program" "$work/runtime" && chmod 700 "$work/runtime"
+cp "$master" "$work/program/taxreg000.mdb"
+export BRENVALS_PROGRAM_DIR=$work/program BRENVALS_TEST_STATE=$work/state
+
+"$app" >"$work/app.log" 2>&1 &
+apid=$!
+
+state() { grep -m1 "^$1=" "$work/state" 2>/dev/null | cut -d= -f2-; }
+
+# Waits until the state file has key=value (up to 15 s).
+wait_for() {
+  for _ in $(seq 150); do
+    [[ "$(state "$1")" == "$2" ]] && return 0
+    kill -0 "$apid" 2>/dev/null || fail "the program ended"
+    sleep 0.1
+  done
+  fail "waited for $1=$2, have $1=$(state "$1")"
+}
+
+window() {  # the id of the visible window with this exact title
+  timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1 || true
+}
+
+click() {  # click at x y inside window $1
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.3
+}
+
+# The mode dialog: "Test yourself using the test questions" is the third option.
+dialog=$(window "Brenval's SQL - Options")
+[[ -n $dialog ]] || fail "no mode dialog"
+click "$dialog" 19 421
+xdotool key Return
+wait_for mode 2
+wait_for position 0
+main=$(window "Brenval's SQL \\(Central Tax Authority\\)")
+[[ -n $main ]] || fail "no main window"
+wait_for typing 1
+
+# The drawn names and the question shown, as a person reads them off the diagram.
+for i in $(seq 0 15); do state "name$i"; done > "$work/vocabulary.txt"
+slot=$(state slot)
+answer=$("$cli" answer --vocabulary "$work/vocabulary.txt" --slot "$slot")
+echo "question: $(state question)"
+echo "answer:   $answer"
+
+# A wrong answer first: the statement stays, with a numbered message.
+table=$(sed -n 1p "$work/vocabulary.txt")
+[[ $slot -lt 4 ]] && wrong="SELECT $(sed -n 3p "$work/vocabulary.txt") FROM $table" \
+                  || wrong="SELECT * FROM $table WHERE $(sed -n 2p "$work/vocabulary.txt")=2"
+xdotool type --delay 15 "$wrong"
+xdotool key Return
+for _ in $(seq 100); do [[ -n "$(state message)" ]] && break; sleep 0.1; done
+msg=$(state message)
+[[ $msg =~ ^[1-8]\. ]] || fail "no numbered message for a wrong answer (message: $msg)"
+[[ $(state position) == 0 ]] || fail "a wrong answer moved on"
+echo "wrong answer: $msg"
+
+# The right answer: with "Clear SQL, next question" the program moves to the next question. An
+# INSERT, UPDATE or DELETE first shows the executed statement in a message box; OK closes it.
+xdotool key ctrl+End shift+ctrl+Home BackSpace
+wait_for sql ""
+xdotool type --delay 15 "$answer"
+xdotool key Return
+if [[ ! $answer =~ ^SELECT ]]; then
+  box=$(window "Brenvals SQL")
+  [[ -n $box ]] || fail "no message box with the executed statement"
+  xdotool key Return
+  # Back to the statement box, as a person would click into it.
+  click "$main" 200 320
+fi
+wait_for position 1
+[[ -z $(state message) ]] || fail "a correct answer left a message: $(state message)"
+echo "correct answer accepted; now at question $(state question)"
+
+# Mode 0 through "Change program mode" (Ctrl+M): the first option is selected, OK.
+wait_for typing 1
+xdotool key ctrl+m
+sleep 0.5
+dialog=$(window "Brenval's SQL - Options")
+[[ -n $dialog ]] || fail "no mode dialog from the menu"
+xdotool key Return
+wait_for mode 0
+wait_for typing 1
+company=$(state name0)
+xdotool type --delay 15 "select * from $company"
+xdotool key Return
+wait_for front results
+rows=$(state gridRows)
+[[ $rows -ge 8 ]] || fail "the grid shows $rows rows"
+headers=$(state gridHeaders)
+[[ $headers == "$(state name1)|$(state name2)" ]] || fail "grid headings $headers"
+echo "mode 0: $rows rows under $headers, first row $(state gridFirstRow)"
+echo "PASS"

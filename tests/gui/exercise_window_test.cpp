@@ -1,0 +1,574 @@
+#include "exercise/exercise_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "mainwindow/main_window.h"
+#include "program.h"
+#include "qt_prompts.h"
+#include "questions/model_answers.h"
+#include "questions/question_bank.h"
+#include "schema/results_window.h"
+#include "startup/startup.h"
+#include "test_support.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace bsql {
+namespace {
+
+using testing::ScriptedPrompts;
+
+// A program directory with the master, the data source and a fresh working copy, and a program
+// running on it.
+class ExerciseWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        testing::copyMaster(dir, kMasterFileName);
+        StartupContext context;
+        context.directory = dir.path();
+        context.prompts = &prompts;
+        ASSERT_EQ(Main(context), StartupOutcome::Ready);
+        program = std::make_unique<Program>(programFiles(dir.path()), prompts, random, settings);
+    }
+
+    void TearDown() override { program.reset(); }
+
+    Form1* start(int mode, const QString& categories = {}) {
+        program->StartProgram(mode, categories);
+        form1 = program->exerciseWindow();
+        // A short signal keeps the tests quick; the timer's path is the same.
+        form1->Timer1->setInterval(20);
+        return form1;
+    }
+
+    ProgramState& state() { return program->state; }
+    MDIForm1* main() { return program->mainWindow(); }
+    Form2* form2() { return program->resultsWindow(); }
+    int slot() { return state().questions.QuestionOrder[state().QuestionPosition]; }
+    // A drawn name as a statement writes it: in brackets when it holds a blank.
+    QString name(int vocabularySlot) {
+        const QString n = state().DisplayNames[vocabularySlot];
+        return n.contains(QLatin1Char(' ')) ? QLatin1Char('[') + n + QLatin1Char(']') : n;
+    }
+    QString text() { return form1->txtSQL->toPlainText(); }
+    QColor signal() { return form1->Label10->palette().color(QPalette::Window); }
+
+    void type(const QString& statement) {
+        form1->txtSQL->setPlainText(statement);
+        form1->txtSQL->moveCursor(QTextCursor::End);
+    }
+    void enter(const QString& statement) {
+        type(statement);
+        QTest::keyClick(form1->txtSQL, Qt::Key_Return);
+    }
+
+    // Moves to the first question from `from` on whose key asks for the given kind.
+    int goToQuestion(const QString& kind, int from = 0) {
+        const QuestionSet& set = state().questions;
+        for (int p = from; p < set.QuestionCount; ++p) {
+            if (recordFields(set.QuestionBank[set.QuestionOrder[p]]).value(3) == kind) {
+                form1->scrQuestions->setValue(p);
+                return p;
+            }
+        }
+        ADD_FAILURE() << "no " << kind.toStdString() << " question";
+        return -1;
+    }
+
+    QString modelAnswer() { return renderModelAnswer(slot(), state().DisplayNames); }
+
+    void waitForSignalEnd() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !form1->Timer1->isActive(); }, 2000));
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    SeededRandom random{20240611};
+    AppSettings settings;
+    std::unique_ptr<Program> program;
+    Form1* form1 = nullptr;
+};
+
+const QColor kGreen(0, 255, 0);
+const QColor kGrey(128, 128, 128);
+
+TEST_F(ExerciseWindowTest, CorrectAnswerInMode2TakesTheChosenAction) {
+    struct Case {
+        const char* name;
+        void (MDIForm1::*choose)();
+        bool green;
+        bool movesOn;
+        bool resultsShown;
+    };
+    const std::vector<Case> cases = {
+        {"green signal", &MDIForm1::menu2ca_Click, true, false, false},
+        {"clear SQL, next question", &MDIForm1::menu2cb_Click, true, true, false},
+        {"show results", &MDIForm1::menu2cc_Click, false, false, true},
+        {"show results, next question", &MDIForm1::menu2cd_Click, false, true, true},
+    };
+    start(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (main()->*c.choose)();
+        main()->menu1a_Click();
+        const int position = goToQuestion(QStringLiteral("SELECT"));
+        const int answered = slot();
+        const QString answer = modelAnswer();
+        enter(answer);
+
+        EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QString());
+        EXPECT_EQ(state().questions.SavedSQL[answered], answer);
+        EXPECT_EQ(state().QuestionPosition, c.movesOn ? position + 1 : position);
+        EXPECT_EQ(program->ActiveChild,
+                  c.resultsShown ? static_cast<QWidget*>(form2()) : static_cast<QWidget*>(form1));
+        EXPECT_EQ(signal(), c.green ? kGreen : Form1::restingColour());
+        // Moving on shows the next question's own (empty) statement; staying keeps the answer.
+        EXPECT_EQ(text(), c.movesOn ? QString() : answer);
+        if (c.resultsShown) {
+            EXPECT_GT(form2()->model->rowCount(), 0);
+        }
+        waitForSignalEnd();
+        EXPECT_EQ(signal(), Form1::restingColour());
+    }
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(ExerciseWindowTest, WrongAnswerTurnsTheCaptionGreyForAMomentAndKeepsTheStatement) {
+    start(2);
+    const int position = goToQuestion(QStringLiteral("SELECT"));
+    // A statement that runs but answers another question.
+    const QString wrong = QStringLiteral("SELECT %1 FROM %2;").arg(name(13), name(12));
+    enter(wrong);
+
+    EXPECT_EQ(signal(), kGrey);
+    EXPECT_TRUE(form1->Timer1->isActive());
+    EXPECT_EQ(state().QuestionPosition, position);
+    EXPECT_EQ(text(), wrong);
+    EXPECT_EQ(state().questions.SavedSQL[slot()], wrong);
+    EXPECT_FALSE(form1->txtErrorMessage->toPlainText().isEmpty());
+    EXPECT_EQ(program->ActiveChild, form1);
+    waitForSignalEnd();
+    EXPECT_EQ(signal(), Form1::restingColour());
+}
+
+TEST_F(ExerciseWindowTest, StatementTheDatabaseRejectsIsWrongInMode1WithoutAMessageBox) {
+    start(1, QStringLiteral("0"));
+    state().UserOptions[0] = 0;
+    enter(QStringLiteral("SELECT %1 FROM %2;").arg(name(1), name(3) + QStringLiteral("x")));
+    EXPECT_EQ(signal(), kGrey);
+    EXPECT_EQ(state().questions.SavedSQL[slot()], text());
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(ExerciseWindowTest, Mode0AfterRunActionsAndTheMessageBoxWithTheExecutedStatement) {
+    struct Case {
+        const char* name;
+        void (MDIForm1::*choose)();
+        bool green;
+        bool cleared;
+        bool resultsShown;
+    };
+    const std::vector<Case> cases = {
+        {"1: green signal", &MDIForm1::menu2ca_Click, true, false, false},
+        {"2: clear", &MDIForm1::menu2cb_Click, false, true, false},
+        {"3: results", &MDIForm1::menu2cc_Click, false, false, true},
+        {"4: clear and results", &MDIForm1::menu2cd_Click, false, true, true},
+    };
+    start(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (main()->*c.choose)();
+        main()->menu1a_Click();
+        prompts = ScriptedPrompts({PromptAnswer::Ok});
+        const QString update =
+            QStringLiteral("UPDATE %1 SET %2=33 WHERE %3=1;").arg(name(12), name(15), name(13));
+        enter(update);
+
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        const PromptRequest& box = prompts.shown[0];
+        EXPECT_EQ(box.text, form1->Text5->toPlainText());
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("UPDATE tblTaxArea SET ")));
+        EXPECT_TRUE(box.title.isEmpty());
+        EXPECT_EQ(box.buttons, PromptButtons::Ok);
+        EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QString());
+        EXPECT_EQ(signal(), c.green ? kGreen : Form1::restingColour());
+        EXPECT_EQ(text(), c.cleared ? QString() : update);
+        EXPECT_EQ(program->ActiveChild,
+                  c.resultsShown ? static_cast<QWidget*>(form2()) : static_cast<QWidget*>(form1));
+        // Only a statement left standing that is no SELECT raises the notice.
+        if (c.resultsShown) {
+            EXPECT_EQ(form2()->lblObs->isVisible(), !c.cleared);
+        }
+        waitForSignalEnd();
+    }
+
+    ASSERT_TRUE(
+        form2()->refresh(QStringLiteral("SELECT Tax FROM tblTaxArea WHERE TId=1"), nullptr));
+    EXPECT_EQ(form2()->model->data(form2()->model->index(0, 0)).toInt(), 33);
+}
+
+TEST_F(ExerciseWindowTest, Mode0ShowsTheDatabaseErrorAfterTheMessageBox) {
+    start(0);
+    state().UserOptions[0] = 0;
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    enter(QStringLiteral("DELETE FROM tblNowhere;"));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QStringLiteral("1 no such table: tblNowhere"));
+    EXPECT_EQ(signal(), Form1::restingColour());
+
+    // A failed SELECT reports in the same form and shows no box.
+    enter(QStringLiteral("SELECT * FROM tblNowhere;"));
+    EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QStringLiteral("1 no such table: tblNowhere"));
+    EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+TEST_F(ExerciseWindowTest, CreatedViewBecomesAKnownWord) {
+    start(0);
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    enter(QStringLiteral("CREATE VIEW Rich AS SELECT %1 FROM %2;").arg(name(2), name(0)));
+    EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QString());
+    EXPECT_EQ(state().DisplayNames[kFirstViewSlot], QStringLiteral("Rich"));
+    enter(QStringLiteral("select * from rich;"));
+    EXPECT_EQ(form1->Text5->toPlainText().left(14), QStringLiteral("SELECT * FROM "));
+    EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QString());
+    EXPECT_EQ(form2()->model->rowCount(), 11);
+}
+
+TEST_F(ExerciseWindowTest, QuickViewShowsTheTableAndPutsTheHalfTypedStatementBack) {
+    start(2);
+    const int position = state().QuestionPosition;
+    const QString recorded = state().questions.SavedSQL[slot()];
+    const QString halfTyped = QStringLiteral("SELECT %1 FR").arg(name(8));
+    type(halfTyped);
+    QTest::mouseClick(form1->lbl[2][0], Qt::LeftButton);
+
+    EXPECT_EQ(program->ActiveChild, form2());
+    EXPECT_EQ(form2()->model->rowCount(), 17);
+    EXPECT_EQ(form2()->model->headerData(1, Qt::Horizontal).toString(), state().DisplayNames[8]);
+    EXPECT_EQ(text(), halfTyped);
+    EXPECT_EQ(state().QuestionPosition, position);
+    EXPECT_EQ(state().questions.SavedSQL[slot()], recorded) << "a quick view records nothing";
+    EXPECT_EQ(state().UserOptions[2], 12);
+    EXPECT_TRUE(prompts.shown.empty());
+
+    waitForSignalEnd();
+    EXPECT_EQ(state().UserOptions[2], 2);
+    EXPECT_EQ(signal(), Form1::restingColour());
+}
+
+TEST_F(ExerciseWindowTest, OnlyTableHeadersRunAQuickViewAndNoneInTheTest) {
+    start(0);
+    type(QStringLiteral("x"));
+    form2()->refresh(QStringLiteral("SELECT 1"), nullptr);
+    QTest::mouseClick(form1->lbl[1][2], Qt::LeftButton);
+    EXPECT_EQ(program->ActiveChild, form1);
+    EXPECT_EQ(form2()->model->rowCount(), 1);
+    EXPECT_EQ(state().UserOptions[2], 3);
+
+    QTest::mouseClick(form1->lbl[3][0], Qt::LeftButton);
+    EXPECT_EQ(program->ActiveChild, form2());
+    EXPECT_EQ(form2()->model->rowCount(), 8);
+    EXPECT_EQ(text(), QStringLiteral("x"));
+
+    program->StartProgram(3, {});
+    for (int box = 0; box < 4; ++box) {
+        SCOPED_TRACE(box);
+        form2()->refresh(QStringLiteral("SELECT 1"), nullptr);
+        QTest::mouseClick(form1->lbl[box][0], Qt::LeftButton);
+        EXPECT_EQ(form2()->model->rowCount(), 1);
+        EXPECT_LT(state().UserOptions[2], 10);
+    }
+}
+
+TEST_F(ExerciseWindowTest, EnterNeverLeavesALineBreak) {
+    struct Case {
+        int mode;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const std::vector<Case> cases = {
+        {0, Qt::Key_Return, Qt::NoModifier},    {0, Qt::Key_Enter, Qt::KeypadModifier},
+        {2, Qt::Key_Return, Qt::ShiftModifier}, {2, Qt::Key_Enter, Qt::KeypadModifier},
+        {3, Qt::Key_Return, Qt::NoModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " key " << c.key);
+        start(c.mode);
+        state().UserOptions[0] = 0;
+        // A statement the database rejects keeps the box filled in every mode.
+        type(QStringLiteral("SELECT nothing FROM nowhere;"));
+        form1->txtSQL->moveCursor(QTextCursor::StartOfLine);
+        QTest::keyClick(form1->txtSQL, c.key, c.modifiers);
+        const QString saved = state().questions.SavedSQL[state().questions.QuestionOrder[0]];
+        const QString shown = c.mode == 3 ? saved : text();
+        EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
+        EXPECT_FALSE(shown.contains(QChar::ParagraphSeparator));
+        EXPECT_EQ(shown, QStringLiteral("SELECT nothing FROM nowhere;"));
+    }
+}
+
+TEST_F(ExerciseWindowTest, EnterInTheTestHandsTheAnswerToTheLogAndMovesOn) {
+    start(3);
+    QString loggedQuestion, loggedStatement;
+    form1->answerLog.testAnswer = [&](const QString& q, const QString& s) {
+        loggedQuestion = q;
+        loggedStatement = s;
+    };
+    state().UserOptions[0] = 0;
+    const QString question = form1->lstFraga->toPlainText();
+    const int answered = slot();
+    enter(QStringLiteral("select * from nowhere"));
+    EXPECT_EQ(loggedQuestion, question);
+    EXPECT_EQ(loggedStatement, QStringLiteral("SELECT * FROM nowhere"));
+    EXPECT_EQ(state().questions.SavedSQL[answered], loggedStatement);
+    EXPECT_EQ(state().QuestionPosition, 1);
+    EXPECT_TRUE(form1->lstFraga->toPlainText().startsWith(QStringLiteral("2. ")));
+    EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QString()) << "nothing was run";
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+TEST_F(ExerciseWindowTest, CommaAndBlankReleaseTidyTheStatementWhileItIsTyped) {
+    start(0);
+    form1->txtSQL->clear();
+    QTest::keyClicks(form1->txtSQL, QStringLiteral("select %1 , %2").arg(name(1), name(2)));
+    // Each release rewrote the text and left the caret at its end, so typing went on there.
+    EXPECT_EQ(text(), QStringLiteral("SELECT %1,%2").arg(name(1), name(2)));
+
+    type(QStringLiteral("SELECT a,b FROM t"));
+    QTextCursor caret = form1->txtSQL->textCursor();
+    caret.setPosition(8);
+    form1->txtSQL->setTextCursor(caret);
+    QTest::keyClick(form1->txtSQL, Qt::Key_Comma);
+    EXPECT_EQ(text(), QStringLiteral("SELECT a,,b FROM t"));
+    EXPECT_EQ(form1->txtSQL->textCursor().position(), 9);
+}
+
+TEST_F(ExerciseWindowTest, QuestionBoxPassesTheFocusToTheStatementBox) {
+    start(2);
+    main()->show();
+    QApplication::setActiveWindow(main());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main()));
+    form1->lstFraga->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form1->txtSQL->hasFocus(); }, 1000));
+}
+
+TEST_F(ExerciseWindowTest, ScrollingAwayDiscardsAStatementThatWasNotRecorded) {
+    start(2);
+    enter(QStringLiteral("SELECT %1 FROM %2;").arg(name(14), name(12)));
+    const QString recorded = text();
+    ASSERT_EQ(state().questions.SavedSQL[slot()], recorded);
+    type(QStringLiteral("SELECT half"));
+
+    form1->scrQuestions->setValue(1);
+    EXPECT_EQ(state().QuestionPosition, 1);
+    EXPECT_TRUE(form1->lstFraga->toPlainText().startsWith(QStringLiteral("2. ")));
+    EXPECT_EQ(text(), QString());
+    form1->scrQuestions->setValue(0);
+    EXPECT_EQ(text(), recorded);
+}
+
+TEST_F(ExerciseWindowTest, CorrectAnswerOnTheLastQuestionWrapsToTheFirst) {
+    start(1, QStringLiteral(";6"));  // the four UPDATE questions
+    ASSERT_EQ(state().questions.QuestionCount, 4);
+    state().questions.SavedSQL[state().questions.QuestionOrder[0]] = QStringLiteral("kept");
+    form1->scrQuestions->setValue(3);
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    enter(modelAnswer());
+    EXPECT_EQ(state().QuestionPosition, 0);
+    EXPECT_EQ(text(), QStringLiteral("kept"));
+    EXPECT_EQ(signal(), kGreen);
+}
+
+TEST_F(ExerciseWindowTest, ExaminationLogsEachVerdictMovesOnAndStops) {
+    start(2);
+    // As a replay of saved answers: every third statement is nonsense the normaliser rejects.
+    const QuestionSet& set = state().questions;
+    int expectedPossible = 0, expectedScored = 0;
+    for (int p = 0; p < set.QuestionCount; ++p) {
+        const int s = set.QuestionOrder[p];
+        const int points = recordFields(set.QuestionBank[s]).value(1).toInt();
+        expectedPossible += points;
+        if (p % 3 == 0) {
+            state().questions.SavedSQL[s] = QStringLiteral("SELEKT gibberish");
+        } else {
+            state().questions.SavedSQL[s] = renderModelAnswer(s, state().DisplayNames);
+            expectedScored += points;
+        }
+    }
+    prompts = ScriptedPrompts(std::deque<PromptAnswer>(set.QuestionCount, PromptAnswer::Ok));
+    std::vector<bool> entries;
+    int ends = 0;
+    form1->answerLog.examinationEntry = [&](bool correct) { entries.push_back(correct); };
+    form1->answerLog.examinationEnd = [&] { ++ends; };
+    state().TeacherLoggedIn = true;
+    state().QuestionPosition = -1;
+    form1->NextQuestion();
+    form1->Timer2->setInterval(1);
+    form1->Timer2->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form1->Timer2->isActive(); }, 20000));
+
+    EXPECT_EQ(int(entries.size()), set.QuestionCount);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(state().TestFinished);
+    EXPECT_EQ(state().PointsPossible, expectedPossible);
+    EXPECT_EQ(state().PointsScored, expectedScored);
+    for (int p = 0; p < set.QuestionCount; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(entries[p], p % 3 != 0);
+    }
+}
+
+TEST_F(ExerciseWindowTest, ExaminationClosesTheBoxOfAnExecutedStatementAsEnterWould) {
+    QtPrompts screen;
+    Program examining(programFiles(dir.path()), screen, random, settings);
+    examining.StartProgram(1, QStringLiteral(";6"));  // four UPDATE questions, each with a box
+    Form1* window = examining.exerciseWindow();
+    ProgramState& s = examining.state;
+    for (int p = 0; p < s.questions.QuestionCount; ++p) {
+        const int answered = s.questions.QuestionOrder[p];
+        s.questions.SavedSQL[answered] = renderModelAnswer(answered, s.DisplayNames);
+    }
+    int correct = 0;
+    window->answerLog.examinationEntry = [&](bool verdict) { correct += verdict ? 1 : 0; };
+    // Should a box stay open, the watchdog ends it rather than the test waiting for ever.
+    int rescued = 0;
+    QTimer watchdog;
+    watchdog.start(5000);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++rescued;
+            modal->close();
+        }
+    });
+    s.TeacherLoggedIn = true;
+    s.QuestionPosition = -1;
+    window->NextQuestion();
+    window->Timer2->setInterval(5);
+    window->Timer2->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Timer2->isActive(); }, 30000));
+    EXPECT_EQ(rescued, 0);
+    EXPECT_EQ(correct, 4);
+    EXPECT_TRUE(s.TestFinished);
+}
+
+TEST_F(ExerciseWindowTest, StatementWithoutEndIsStoppedAtTheTimeLimit) {
+    start(0);
+    program->settings.queryTimeLimitSeconds = 1;
+    state().UserOptions[0] = 0;
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    enter(
+        QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+                       "SELECT MAX(x) FROM c;"));
+    EXPECT_EQ(form1->txtErrorMessage->toPlainText(),
+              QStringLiteral("9 The statement was stopped after 1 second (time limit)."));
+    EXPECT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(form1->txtSQL->isEnabled());
+    EXPECT_EQ(StatementWatch::running(), nullptr);
+
+    // In the question modes it counts as wrong, and the reason stands in the message box.
+    program->StartProgram(2, {});
+    state().UserOptions[0] = 0;
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    enter(
+        QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+                       "SELECT MAX(x) FROM c;"));
+    EXPECT_EQ(form1->txtErrorMessage->toPlainText(),
+              QStringLiteral("9 The statement was stopped after 1 second (time limit)."));
+    EXPECT_EQ(signal(), kGrey);
+    EXPECT_EQ(state().questions.SavedSQL[slot()], text());
+}
+
+TEST_F(ExerciseWindowTest, StopButtonStopsARunningSelectAndHoldsOtherInputBack) {
+    start(0);
+    program->settings.queryTimeLimitSeconds = 60;
+    state().UserOptions[0] = 0;
+    main()->show();
+    bool sawBusy = false, statementBoxOff = false, menusOff = false, typingHeld = false;
+    // A timer of the test's own, so it cannot outlive the test's variables.
+    QTimer press;
+    press.setSingleShot(true);
+    press.start(300);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        StatementWatch* watch = StatementWatch::running();
+        if (!watch || !watch->stopButton()) return;
+        sawBusy = watch->busyShown() && watch->busyBar()->isVisible();
+        statementBoxOff = !form1->txtSQL->isEnabled();
+        menusOff = !main()->menuBar()->isEnabled();
+        const QString before = form1->txtErrorMessage->toPlainText();
+        QTest::keyClicks(form1->txtErrorMessage, QStringLiteral("typed"));
+        typingHeld = form1->txtErrorMessage->toPlainText() == before;
+        QTest::mouseClick(watch->stopButton(), Qt::LeftButton);
+    });
+    // Seventeen persons to the seventh power times eight areas: minutes of work.
+    const QString endless = QStringLiteral("SELECT MAX(%1) FROM %2,%2,%2,%2,%2,%2,%2,%3;")
+                                .arg(name(15), name(6), name(12));
+    enter(endless);
+    EXPECT_TRUE(sawBusy);
+    EXPECT_TRUE(statementBoxOff);
+    EXPECT_TRUE(menusOff);
+    EXPECT_TRUE(typingHeld);
+    EXPECT_EQ(form1->txtErrorMessage->toPlainText(),
+              QStringLiteral("9 The statement was stopped by the user."));
+    EXPECT_TRUE(form1->txtSQL->isEnabled());
+    EXPECT_TRUE(main()->menuBar()->isEnabled());
+    EXPECT_FALSE(form2()->statementWatch().busyBar()->isVisible());
+    EXPECT_EQ(program->ActiveChild, form1);
+}
+
+TEST_F(ExerciseWindowTest, CrossJoinShowsItsFirstRowsAndAnUnfinishedResultBlocksNoChange) {
+    start(0);
+    enter(QStringLiteral("SELECT * FROM %1,%2,%3,%4;").arg(name(0), name(3), name(6), name(12)));
+    ASSERT_EQ(form1->txtErrorMessage->toPlainText(), QString());
+    EXPECT_EQ(program->ActiveChild, form2());
+    QSqlQueryModel* model = form2()->model;
+    EXPECT_TRUE(model->canFetchMore());
+    EXPECT_GT(model->rowCount(), 0);
+    EXPECT_LT(model->rowCount(), 1000) << "of 11 * 36 * 17 * 8 = 53856 rows";
+
+    main()->menu1a_Click();
+    prompts = ScriptedPrompts({PromptAnswer::Ok, PromptAnswer::Ok});
+    enter(QStringLiteral("INSERT INTO %1 (%2) VALUES ('Acme');").arg(name(0), name(2)));
+    EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QString());
+    enter(QStringLiteral("DELETE FROM %1 WHERE %2=1;").arg(name(0), name(1)));
+    EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QString());
+    EXPECT_EQ(prompts.shown.size(), 2u);
+
+    enter(QStringLiteral("SELECT %1 FROM %2;").arg(name(2), name(0)));
+    EXPECT_EQ(model->rowCount(), 11);
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->data(model->index(row, 0)).toString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Acme")));
+}
+
+TEST_F(ExerciseWindowTest, VersionLabelAloneFollowsTheWindowSize) {
+    start(0);
+    EXPECT_EQ(form1->lblVersion->text(), QStringLiteral("Ver. 1.1.14"));
+    form1->resize(800, 600);
+    const QRect sql = form1->txtSQL->geometry();
+    form1->resize(1000, 700);
+    EXPECT_EQ(form1->lblVersion->geometry().bottomRight(), QPoint(999, 699));
+    EXPECT_EQ(form1->txtSQL->geometry(), sql);
+}
+
+}  // namespace
+}  // namespace bsql
