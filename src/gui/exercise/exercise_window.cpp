@@ -360,6 +360,22 @@ void Form1::setDiagramCaptions(const std::vector<DiagramCaption>& captions) {
         labels[c.index]->setText(c.caption);
         fitCaption(labels[c.index]);
     }
+    // One size for all headers and one for all columns: the size that fits the longest name,
+    // so the diagram reads evenly.
+    for (bool headers : {true, false}) {
+        qreal smallest = 0;
+        for (const auto& labels : lbl)
+            for (std::size_t i = headers ? 0 : 1; i < (headers ? 1 : labels.size()); ++i) {
+                qreal size = labels[i]->font().pointSizeF();
+                if (smallest == 0 || size < smallest) smallest = size;
+            }
+        for (const auto& labels : lbl)
+            for (std::size_t i = headers ? 0 : 1; i < (headers ? 1 : labels.size()); ++i) {
+                QFont font = labels[i]->font();
+                font.setPointSizeF(smallest);
+                labels[i]->setFont(font);
+            }
+    }
 }
 
 QColor Form1::restingColour() {
