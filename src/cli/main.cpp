@@ -42,15 +42,14 @@ const char* const kUsage =
     "  --help               show this text\n"
     "  --version            show the version\n";
 
-void out(const QString& text)
-{
+void out(const QString& text) {
     QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
 }
 
-int usageError(const QString& message)
-{
-    QByteArray bytes = (QStringLiteral("brenvals-sql-cli: ") + message + QLatin1Char('\n')).toUtf8();
+int usageError(const QString& message) {
+    QByteArray bytes =
+        (QStringLiteral("brenvals-sql-cli: ") + message + QLatin1Char('\n')).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
     return 2;
 }
@@ -62,8 +61,7 @@ struct Arguments {
     QString error;
 };
 
-Arguments parse(const QStringList& args, const QStringList& valued)
-{
+Arguments parse(const QStringList& args, const QStringList& valued) {
     Arguments a;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -93,8 +91,7 @@ Arguments parse(const QStringList& args, const QStringList& valued)
     return a;
 }
 
-int commandBank()
-{
+int commandBank() {
     QuestionSet set;
     LoadQuestionBank(set);
     for (int slot = 0; slot < kListSlots && !set.QuestionBank[slot].isEmpty(); ++slot)
@@ -102,11 +99,11 @@ int commandBank()
     return 0;
 }
 
-int commandVocabulary(const QStringList& args)
-{
+int commandVocabulary(const QStringList& args) {
     Arguments a = parse(args, {QStringLiteral("seed")});
     if (!a.error.isEmpty()) return usageError(a.error);
-    if (!a.positional.isEmpty()) return usageError(QStringLiteral("unexpected argument ") + a.positional[0]);
+    if (!a.positional.isEmpty())
+        return usageError(QStringLiteral("unexpected argument ") + a.positional[0]);
     std::unique_ptr<RandomSource> random;
     if (a.options.contains(QStringLiteral("seed"))) {
         bool ok = false;
@@ -123,8 +120,7 @@ int commandVocabulary(const QStringList& args)
 }
 
 // The 16 names of a vocabulary file (the first 16 lines of an answer file), or an error.
-std::optional<NameList> readVocabulary(const QString& path, QString* error)
-{
+std::optional<NameList> readVocabulary(const QString& path, QString* error) {
     auto lines = textfile::readLines(path, error);
     if (!lines) {
         *error = QStringLiteral("cannot read the vocabulary file: ") + *error;
@@ -139,8 +135,7 @@ std::optional<NameList> readVocabulary(const QString& path, QString* error)
     return names;
 }
 
-std::optional<int> bankSlot(const Arguments& a, QString* error)
-{
+std::optional<int> bankSlot(const Arguments& a, QString* error) {
     bool ok = false;
     int slot = a.options.value(QStringLiteral("slot")).toInt(&ok);
     if (!ok || slot < 0 || slot >= kBankRecordCount) {
@@ -150,11 +145,11 @@ std::optional<int> bankSlot(const Arguments& a, QString* error)
     return slot;
 }
 
-int commandAnswer(const QStringList& args)
-{
+int commandAnswer(const QStringList& args) {
     Arguments a = parse(args, {QStringLiteral("vocabulary"), QStringLiteral("slot")});
     if (!a.error.isEmpty()) return usageError(a.error);
-    if (!a.positional.isEmpty()) return usageError(QStringLiteral("unexpected argument ") + a.positional[0]);
+    if (!a.positional.isEmpty())
+        return usageError(QStringLiteral("unexpected argument ") + a.positional[0]);
     QString error;
     auto slot = bankSlot(a, &error);
     if (!slot) return usageError(error);
@@ -164,8 +159,7 @@ int commandAnswer(const QStringList& args)
     return 0;
 }
 
-int commandCheck(const QStringList& args)
-{
+int commandCheck(const QStringList& args) {
     const QStringList valued = {QStringLiteral("vocabulary"), QStringLiteral("slot"),
                                 QStringLiteral("mode"), QStringLiteral("spelling"),
                                 QStringLiteral("master")};
@@ -176,7 +170,8 @@ int commandCheck(const QStringList& args)
     if (!a.options.contains(QStringLiteral("slot")))
         return usageError(QStringLiteral("check needs --slot N"));
     if (a.positional.size() != 1)
-        return usageError(QStringLiteral("check needs exactly one STATEMENT (or - for standard input)"));
+        return usageError(
+            QStringLiteral("check needs exactly one STATEMENT (or - for standard input)"));
 
     QString error;
     auto slotValue = bankSlot(a, &error);
@@ -202,9 +197,11 @@ int commandCheck(const QStringList& args)
             statement.chop(1);
     }
 
-    QString master = a.options.value(QStringLiteral("master"),
-                                     QDir(QCoreApplication::applicationDirPath()).filePath(kMasterFileName));
-    if (!QFile::exists(master)) return usageError(QStringLiteral("cannot find the master database ") + master);
+    QString master =
+        a.options.value(QStringLiteral("master"),
+                        QDir(QCoreApplication::applicationDirPath()).filePath(kMasterFileName));
+    if (!QFile::exists(master))
+        return usageError(QStringLiteral("cannot find the master database ") + master);
     QTemporaryDir work;
     if (!work.isValid()) return usageError(QStringLiteral("cannot make a temporary directory"));
     ProgramFiles files = programFiles(work.path());
@@ -213,17 +210,18 @@ int commandCheck(const QStringList& args)
         return usageError(QStringLiteral("cannot copy the master database: ") + error);
     DbError dbError;
     auto database = WorkingDatabase::openFile(files.working, &dbError);
-    if (!database) return usageError(QStringLiteral("cannot open the working copy: ") + dbError.display());
+    if (!database)
+        return usageError(QStringLiteral("cannot open the working copy: ") + dbError.display());
 
     NameList display = *names, schema;
     ApplyVocabulary(display, schema);
 
     QuestionSet set;
     LoadQuestionBank(set);
-    StatementRoad road = runStatementRoad(statement, questionFieldsOf(set.QuestionBank[slot]), mode,
-                                          spellingText == QLatin1String("on"), display, schema,
-                                          *database);
-    QString verdict = road.rejected ? QStringLiteral("rejected")
+    StatementRoad road =
+        runStatementRoad(statement, questionFieldsOf(set.QuestionBank[slot]), mode,
+                         spellingText == QLatin1String("on"), display, schema, *database);
+    QString verdict = road.rejected                            ? QStringLiteral("rejected")
                       : road.check.verdict == Verdict::Correct ? QStringLiteral("correct")
                                                                : QStringLiteral("wrong");
     QJsonObject result{
@@ -233,15 +231,15 @@ int commandCheck(const QStringList& args)
         {QStringLiteral("message"), road.message},
         {QStringLiteral("error"), road.error ? QJsonValue(road.error->display()) : QJsonValue()},
     };
-    out(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) + QLatin1Char('\n'));
+    out(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) +
+        QLatin1Char('\n'));
     database.reset();
     return road.check.verdict == Verdict::Correct && !road.rejected ? 0 : 1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
@@ -264,5 +262,6 @@ int main(int argc, char** argv)
     if (command == QLatin1String("vocabulary")) return commandVocabulary(args);
     if (command == QLatin1String("check")) return commandCheck(args);
     if (command == QLatin1String("answer")) return commandAnswer(args);
-    return usageError(QStringLiteral("unknown command ") + command + QStringLiteral(" (try --help)"));
+    return usageError(QStringLiteral("unknown command ") + command +
+                      QStringLiteral(" (try --help)"));
 }

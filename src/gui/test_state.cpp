@@ -1,10 +1,10 @@
 #include "test_state.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSqlQueryModel>
-#include <QCoreApplication>
 #include <QTimer>
 
 #include "common/text_file.h"
@@ -17,15 +17,14 @@ namespace bsql {
 
 namespace {
 
-QString oneLine(QString text)
-{
-    return text.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+QString oneLine(QString text) {
+    return text.replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
 }
 
 }  // namespace
 
-QString testStateText(Program& program)
-{
+QString testStateText(Program& program) {
     const ProgramState& s = program.state;
     QStringList lines;
     lines << QStringLiteral("mode=%1").arg(s.ProgramMode);
@@ -43,7 +42,8 @@ QString testStateText(Program& program)
         lines << QStringLiteral("message=") + oneLine(form->txtErrorMessage->toPlainText());
         QColor signal = form->Label10->palette().color(form->Label10->backgroundRole());
         lines << QStringLiteral("signal=") + signal.name();
-        lines << QStringLiteral("typing=%1").arg(form->txtSQL->hasFocus() && form->isActiveWindow() ? 1 : 0);
+        lines << QStringLiteral("typing=%1")
+                     .arg(form->txtSQL->hasFocus() && form->isActiveWindow() ? 1 : 0);
     }
     QString front = QStringLiteral("none");
     if (program.ActiveChild && program.ActiveChild == program.loadedExerciseWindow())
@@ -66,14 +66,12 @@ QString testStateText(Program& program)
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-void startTestStateWriter(Program& program)
-{
+void startTestStateWriter(Program& program) {
     const QString path = qEnvironmentVariable("BRENVALS_TEST_STATE");
     if (path.isEmpty()) return;
     auto* timer = new QTimer(QCoreApplication::instance());
-    QObject::connect(timer, &QTimer::timeout, timer, [&program, path] {
-        textfile::writeWhole(path, testStateText(program));
-    });
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [&program, path] { textfile::writeWhole(path, testStateText(program)); });
     timer->start(100);
 }
 

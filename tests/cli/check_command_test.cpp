@@ -25,8 +25,7 @@ struct CliRun {
     QString out, err;
 };
 
-CliRun runCli(const QStringList& args, const QByteArray& input = {})
-{
+CliRun runCli(const QStringList& args, const QByteArray& input = {}) {
     QProcess p;
     p.start(kCli, args);
     if (!input.isEmpty()) p.write(input);
@@ -42,8 +41,7 @@ CliRun runCli(const QStringList& args, const QByteArray& input = {})
 
 // Bank order, but the deletion of Jersey and Sark (slot 51) after the updates of slots 54 and 55
 // that need those rows.
-std::vector<int> runOrder()
-{
+std::vector<int> runOrder() {
     std::vector<int> order;
     for (int slot = 0; slot < kBankRecordCount; ++slot)
         if (slot != 51) order.push_back(slot);
@@ -51,8 +49,7 @@ std::vector<int> runOrder()
     return order;
 }
 
-QString writeVocabulary(const QTemporaryDir& dir, const NameList& names)
-{
+QString writeVocabulary(const QTemporaryDir& dir, const NameList& names) {
     QString text;
     for (int i = 0; i < kVocabularySlots; ++i) text += names[i] + textfile::kCrLf;
     QString path = dir.filePath("vocabulary.txt");
@@ -64,8 +61,7 @@ QString writeVocabulary(const QTemporaryDir& dir, const NameList& names)
 
 // Every model answer, written with the names of a drawn vocabulary, is tidied, translated, run and
 // judged correct, for many draws (names with blanks among them).
-TEST(CheckRoad, ModelAnswersWithDrawnNamesAreCorrectInBankOrder)
-{
+TEST(CheckRoad, ModelAnswersWithDrawnNamesAreCorrectInBankOrder) {
     QuestionSet set;
     LoadQuestionBank(set);
     bool sawBlankName = false;
@@ -93,8 +89,7 @@ TEST(CheckRoad, ModelAnswersWithDrawnNamesAreCorrectInBankOrder)
     EXPECT_TRUE(sawBlankName) << "the draws should include names with a blank";
 }
 
-TEST(CheckCommand, JudgesTheModelAnswersOfEveryQuestion)
-{
+TEST(CheckCommand, JudgesTheModelAnswersOfEveryQuestion) {
     NameList display, schema;
     // Draws that give names with blanks: the salary table as "annual ..." and a district.
     ScriptedRandom random({0.4, 0.2, 0.05, 0.9, 0.6, 0.6, 0.5, 0.7, 0.9, 0.2, 0.7, 0.2, 0.9, 0.9});
@@ -112,8 +107,7 @@ TEST(CheckCommand, JudgesTheModelAnswersOfEveryQuestion)
     }
 }
 
-TEST(CheckCommand, ReportsWrongRejectedAndFailedStatements)
-{
+TEST(CheckCommand, ReportsWrongRejectedAndFailedStatements) {
     NameList display, schema;
     ScriptedRandom random({0.5});  // tblFirm, tblPay, tblMember, tblRural ...
     DrawVocabulary(display, schema, random);
@@ -131,18 +125,30 @@ TEST(CheckCommand, ReportsWrongRejectedAndFailedStatements)
     };
     const std::vector<Case> cases = {
         {{"--slot", "4"}, "select " + firmName + " from " + firm, 0, "correct", "", false},
-        {{"--slot", "0"}, "SELECT " + firmName + " FROM " + firm, 1, "wrong",
-         "3. At least one field is lacking or wrong table!", false},
-        {{"--slot", "4"}, "SELECT Nmae FROM " + firm, 1, "rejected",
-         "\"Nmae\" is not correct or not supported!\r\n", false},
+        {{"--slot", "0"},
+         "SELECT " + firmName + " FROM " + firm,
+         1,
+         "wrong",
+         "3. At least one field is lacking or wrong table!",
+         false},
+        {{"--slot", "4"},
+         "SELECT Nmae FROM " + firm,
+         1,
+         "rejected",
+         "\"Nmae\" is not correct or not supported!\r\n",
+         false},
         {{"--slot", "4", "--spelling", "off"}, "SELECT Nmae FROM " + firm, 1, "wrong", "", true},
-        {{"--slot", "4", "--mode", "1"}, "SELECT " + firmName + " FROM " + firm + " WHERE " +
-                                             firmName + "='x'",
-         1, "wrong", "5.1 No conditions are expected!", false},
+        {{"--slot", "4", "--mode", "1"},
+         "SELECT " + firmName + " FROM " + firm + " WHERE " + firmName + "='x'",
+         1,
+         "wrong",
+         "5.1 No conditions are expected!",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement.toStdString());
-        CliRun r = runCli(QStringList{"check", "--vocabulary", vocabulary} + c.extra + QStringList{c.statement});
+        CliRun r = runCli(QStringList{"check", "--vocabulary", vocabulary} + c.extra +
+                          QStringList{c.statement});
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
         EXPECT_EQ(r.json["verdict"].toString(), c.verdict);
         EXPECT_EQ(r.json["message"].toString(), c.message);
@@ -155,8 +161,7 @@ TEST(CheckCommand, ReportsWrongRejectedAndFailedStatements)
     EXPECT_EQ(r.json["normalised"].toString(), "SELECT " + firmName + " FROM " + firm);
 }
 
-TEST(CheckCommand, BadUsageExitsWithTwoAndOneLine)
-{
+TEST(CheckCommand, BadUsageExitsWithTwoAndOneLine) {
     QTemporaryDir dir;
     QString shortFile = dir.filePath("short.txt");
     ASSERT_TRUE(textfile::writeWhole(shortFile, "tblFirm\r\n"));
@@ -180,8 +185,7 @@ TEST(CheckCommand, BadUsageExitsWithTwoAndOneLine)
     }
 }
 
-TEST(CliCommands, BankVersionAndVocabulary)
-{
+TEST(CliCommands, BankVersionAndVocabulary) {
     CliRun bank = runCli({"bank"});
     EXPECT_EQ(bank.exitCode, 0);
     QStringList lines = bank.out.split('\n', Qt::SkipEmptyParts);

@@ -1,14 +1,16 @@
 #include "test_support.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 namespace bsql::testing {
 
-QString masterPath() { return QStringLiteral(BRENVALS_MASTER_PATH); }
+QString masterPath() {
+    return QStringLiteral(BRENVALS_MASTER_PATH);
+}
 
-QString copyMaster(const QTemporaryDir& dir, const QString& name)
-{
+QString copyMaster(const QTemporaryDir& dir, const QString& name) {
     QString target = dir.filePath(name);
     QFile::remove(target);
     EXPECT_TRUE(QFile::copy(masterPath(), target)) << "cannot copy the master";
@@ -16,8 +18,7 @@ QString copyMaster(const QTemporaryDir& dir, const QString& name)
     return target;
 }
 
-PromptAnswer ScriptedPrompts::ask(const PromptRequest& request)
-{
+PromptAnswer ScriptedPrompts::ask(const PromptRequest& request) {
     shown.push_back(request);
     if (answers_.empty()) {
         ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();

@@ -18,7 +18,8 @@ QString copyMaster(const QTemporaryDir& dir, const QString& name = QStringLitera
 // Answers message boxes from a script and records every box shown.
 class ScriptedPrompts : public Prompts {
 public:
-    explicit ScriptedPrompts(std::deque<PromptAnswer> answers = {}) : answers_(std::move(answers)) {}
+    explicit ScriptedPrompts(std::deque<PromptAnswer> answers = {})
+        : answers_(std::move(answers)) {}
     PromptAnswer ask(const PromptRequest& request) override;
 
     std::vector<PromptRequest> shown;

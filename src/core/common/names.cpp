@@ -2,8 +2,7 @@
 
 namespace bsql {
 
-QString versionText()
-{
+QString versionText() {
     return QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
 }
 

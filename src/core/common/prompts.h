@@ -24,8 +24,8 @@ public:
     // Shows the box and returns the answer; closing the box counts as Cancel or No.
     virtual PromptAnswer ask(const PromptRequest& request) = 0;
 
-    void inform(const QString& text, const QString& title = {}, PromptIcon icon = PromptIcon::None)
-    {
+    void inform(const QString& text, const QString& title = {},
+                PromptIcon icon = PromptIcon::None) {
         ask({text, title, icon, PromptButtons::Ok, PromptAnswer::Ok});
     }
 };

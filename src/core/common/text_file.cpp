@@ -5,18 +5,18 @@
 
 namespace bsql::textfile {
 
-QByteArray encode(const QString& text)
-{
+QByteArray encode(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
     for (QChar c : text) out.append(c.unicode() <= 0xFF ? static_cast<char>(c.unicode()) : '?');
     return out;
 }
 
-QString decode(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+QString decode(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes);
+}
 
-bool writeWhole(const QString& path, const QString& content, QString* error)
-{
+bool writeWhole(const QString& path, const QString& content, QString* error) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(encode(content)) < 0 || !file.commit()) {
         if (error) *error = file.errorString();
@@ -25,8 +25,7 @@ bool writeWhole(const QString& path, const QString& content, QString* error)
     return true;
 }
 
-bool append(const QString& path, const QString& content, QString* error)
-{
+bool append(const QString& path, const QString& content, QString* error) {
     QFile file(path);
     if (!file.exists()) {
         if (error) *error = QStringLiteral("File not found");
@@ -40,8 +39,7 @@ bool append(const QString& path, const QString& content, QString* error)
     return true;
 }
 
-std::optional<QStringList> readLines(const QString& path, QString* error)
-{
+std::optional<QStringList> readLines(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) *error = file.errorString();

@@ -2,56 +2,48 @@
 
 namespace bsql::text {
 
-QStringList cut(const QString& text, const QString& sep)
-{
+QStringList cut(const QString& text, const QString& sep) {
     if (sep.isEmpty()) return {text};
     return text.split(sep, Qt::KeepEmptyParts, Qt::CaseSensitive);
 }
 
-QString replaced(QString text, const QString& find, const QString& with)
-{
+QString replaced(QString text, const QString& find, const QString& with) {
     if (find.isEmpty()) return text;
     return text.replace(find, with, Qt::CaseSensitive);
 }
 
-int find1(const QString& text, const QString& what, int from1)
-{
+int find1(const QString& text, const QString& what, int from1) {
     if (from1 < 1) from1 = 1;
     if (from1 > text.size() + 1) return 0;
     qsizetype at = text.indexOf(what, from1 - 1, Qt::CaseSensitive);
     return at < 0 ? 0 : static_cast<int>(at) + 1;
 }
 
-QString from1(const QString& text, int position)
-{
+QString from1(const QString& text, int position) {
     if (position < 1) position = 1;
     if (position > text.size()) return {};
     return text.mid(position - 1);
 }
 
-QString mid1(const QString& text, int position, int length)
-{
+QString mid1(const QString& text, int position, int length) {
     if (length <= 0) return {};
     if (position < 1) position = 1;
     if (position > text.size()) return {};
     return text.mid(position - 1, length);
 }
 
-QString beforeFirst(const QString& text, const QString& sep)
-{
+QString beforeFirst(const QString& text, const QString& sep) {
     qsizetype at = text.indexOf(sep, 0, Qt::CaseSensitive);
     return at < 0 ? text : text.left(at);
 }
 
-QString trimLeadingBlanks(const QString& text)
-{
+QString trimLeadingBlanks(const QString& text) {
     qsizetype i = 0;
     while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
     return text.mid(i);
 }
 
-QString trimBlanks(const QString& text)
-{
+QString trimBlanks(const QString& text) {
     qsizetype begin = 0, end = text.size();
     while (begin < end && text[begin] == QLatin1Char(' ')) ++begin;
     while (end > begin && text[end - 1] == QLatin1Char(' ')) --end;

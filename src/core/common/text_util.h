@@ -28,7 +28,9 @@ QString mid1(const QString& text, int position, int length);
 QString beforeFirst(const QString& text, const QString& sep);
 
 // The first word: the text before the first blank.
-inline QString firstWord(const QString& text) { return beforeFirst(text, QStringLiteral(" ")); }
+inline QString firstWord(const QString& text) {
+    return beforeFirst(text, QStringLiteral(" "));
+}
 
 // Removes leading and trailing blanks (only the blank character, not tabs or line breaks).
 QString trimBlanks(const QString& text);

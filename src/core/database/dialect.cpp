@@ -7,8 +7,7 @@ namespace bsql {
 namespace {
 
 // Splits a statement into words outside quotes, brackets and comments, upper-cased.
-QStringList keywords(const QString& s)
-{
+QStringList keywords(const QString& s) {
     QStringList words;
     QString word;
     auto flush = [&] {
@@ -43,12 +42,11 @@ QStringList keywords(const QString& s)
 }
 
 // #yyyy-mm-dd#, #m/d/yyyy#, optionally with a time, as ISO text.
-QString dateLiteral(const QString& inner, bool* ok)
-{
-    static const QRegularExpression iso(
-        QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:\\s+(\\d{1,2}:\\d{2}(?::\\d{2})?))?\\s*$"));
-    static const QRegularExpression us(
-        QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2,4})(?:\\s+(\\d{1,2}:\\d{2}(?::\\d{2})?))?\\s*$"));
+QString dateLiteral(const QString& inner, bool* ok) {
+    static const QRegularExpression iso(QStringLiteral(
+        "^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:\\s+(\\d{1,2}:\\d{2}(?::\\d{2})?))?\\s*$"));
+    static const QRegularExpression us(QStringLiteral(
+        "^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2,4})(?:\\s+(\\d{1,2}:\\d{2}(?::\\d{2})?))?\\s*$"));
     int y = 0, m = 0, d = 0;
     QString time;
     if (auto mi = iso.match(inner); mi.hasMatch()) {
@@ -77,8 +75,7 @@ QString dateLiteral(const QString& inner, bool* ok)
 
 }  // namespace
 
-QString ToEngineDialect(const QString& statement)
-{
+QString ToEngineDialect(const QString& statement) {
     QString out;
     out.reserve(statement.size());
     for (qsizetype i = 0; i < statement.size(); ++i) {
@@ -92,7 +89,8 @@ QString ToEngineDialect(const QString& statement)
         } else if (c == QLatin1Char('#')) {
             qsizetype end = statement.indexOf(QLatin1Char('#'), i + 1);
             bool ok = false;
-            QString literal = end > i ? dateLiteral(statement.mid(i + 1, end - i - 1), &ok) : QString();
+            QString literal =
+                end > i ? dateLiteral(statement.mid(i + 1, end - i - 1), &ok) : QString();
             if (ok) {
                 out += literal;
                 i = end;
@@ -105,18 +103,19 @@ QString ToEngineDialect(const QString& statement)
     }
     // DELETE * FROM t and DELETE t.* FROM t delete from t.
     static const QRegularExpression deleteForm(
-        QStringLiteral("^(\\s*DELETE)\\s+(?:\\*|(?:\\[[^\\]]*\\]|[\\w$]+)\\s*\\.\\s*\\*)\\s*(FROM\\b)"),
+        QStringLiteral(
+            "^(\\s*DELETE)\\s+(?:\\*|(?:\\[[^\\]]*\\]|[\\w$]+)\\s*\\.\\s*\\*)\\s*(FROM\\b)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     out.replace(deleteForm, QStringLiteral("\\1 \\2"));
     return out;
 }
 
-bool isRefusedStatement(const QString& statement)
-{
+bool isRefusedStatement(const QString& statement) {
     QStringList words = keywords(statement);
     // VACUUM INTO writes a copy of the database to any path; a plain VACUUM stays allowed.
     for (qsizetype i = 0; i < words.size(); ++i)
-        if (words[i] == QLatin1String("VACUUM") && words.mid(i + 1).contains(QStringLiteral("INTO")))
+        if (words[i] == QLatin1String("VACUUM") &&
+            words.mid(i + 1).contains(QStringLiteral("INTO")))
             return true;
     return false;
 }

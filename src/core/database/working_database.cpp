@@ -19,12 +19,11 @@ QAtomicInteger<quint64> connectionCounter;
 
 // Read-only pragmas that only describe the schema; every other pragma is refused, since many
 // write the schema, change the journal or touch other files.
-bool isDescriptivePragma(const char* name)
-{
-    static const char* const allowed[] = {
-        "table_info",      "table_xinfo",  "table_list",    "index_list",  "index_info",
-        "index_xinfo",     "foreign_key_list", "collation_list", "function_list",
-        "compile_options", "database_list"};
+bool isDescriptivePragma(const char* name) {
+    static const char* const allowed[] = {"table_info",       "table_xinfo",    "table_list",
+                                          "index_list",       "index_info",     "index_xinfo",
+                                          "foreign_key_list", "collation_list", "function_list",
+                                          "compile_options",  "database_list"};
     if (!name) return false;
     for (const char* a : allowed)
         if (sqlite3_stricmp(name, a) == 0) return true;
@@ -32,27 +31,26 @@ bool isDescriptivePragma(const char* name)
 }
 
 int authorize(void* context, int action, const char* arg1, const char* arg2, const char*,
-              const char*)
-{
+              const char*) {
     auto* guard = static_cast<detail::GuardState*>(context);
     bool deny = false;
     switch (action) {
-    case SQLITE_ATTACH:
-        // An empty name is a private temporary database (VACUUM uses one); any file is refused.
-        deny = !(arg1 && arg1[0] == '\0');
-        break;
-    case SQLITE_DETACH:
-        deny = true;
-        break;
-    case SQLITE_PRAGMA:
-        deny = !isDescriptivePragma(arg1);
-        break;
-    case SQLITE_FUNCTION:
-        deny = arg2 && (sqlite3_stricmp(arg2, "load_extension") == 0 ||
-                        sqlite3_stricmp(arg2, "fts3_tokenizer") == 0);
-        break;
-    default:
-        break;
+        case SQLITE_ATTACH:
+            // An empty name is a private temporary database (VACUUM uses one); any file is refused.
+            deny = !(arg1 && arg1[0] == '\0');
+            break;
+        case SQLITE_DETACH:
+            deny = true;
+            break;
+        case SQLITE_PRAGMA:
+            deny = !isDescriptivePragma(arg1);
+            break;
+        case SQLITE_FUNCTION:
+            deny = arg2 && (sqlite3_stricmp(arg2, "load_extension") == 0 ||
+                            sqlite3_stricmp(arg2, "fts3_tokenizer") == 0);
+            break;
+        default:
+            break;
     }
     if (deny) {
         guard->refused = true;
@@ -61,8 +59,7 @@ int authorize(void* context, int action, const char* arg1, const char* arg2, con
     return SQLITE_OK;
 }
 
-sqlite3* nativeHandle(const QSqlDatabase& db)
-{
+sqlite3* nativeHandle(const QSqlDatabase& db) {
     QVariant v = db.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
@@ -75,8 +72,7 @@ const QString kRefusedText = QStringLiteral(
 
 }  // namespace
 
-QString dataSourceDatabasePath(const QString& dsnPath)
-{
+QString dataSourceDatabasePath(const QString& dsnPath) {
     auto lines = textfile::readLines(dsnPath);
     if (!lines) return {};
     for (const QString& line : *lines) {
@@ -89,12 +85,9 @@ QString dataSourceDatabasePath(const QString& dsnPath)
 }
 
 WorkingDatabase::WorkingDatabase(QString name, QString path)
-    : name_(std::move(name)), path_(std::move(path))
-{
-}
+    : name_(std::move(name)), path_(std::move(path)) {}
 
-std::unique_ptr<WorkingDatabase> WorkingDatabase::open(const QString& dsnPath, DbError* error)
-{
+std::unique_ptr<WorkingDatabase> WorkingDatabase::open(const QString& dsnPath, DbError* error) {
     QString database = dataSourceDatabasePath(dsnPath);
     if (database.isEmpty()) {
         if (error)
@@ -107,8 +100,7 @@ std::unique_ptr<WorkingDatabase> WorkingDatabase::open(const QString& dsnPath, D
 }
 
 std::unique_ptr<WorkingDatabase> WorkingDatabase::openFile(const QString& databasePath,
-                                                           DbError* error)
-{
+                                                           DbError* error) {
     if (!QFileInfo(databasePath).isFile()) {
         if (error)
             *error = {kErrorConnection,
@@ -155,8 +147,7 @@ std::unique_ptr<WorkingDatabase> WorkingDatabase::openFile(const QString& databa
     return self;
 }
 
-WorkingDatabase::~WorkingDatabase()
-{
+WorkingDatabase::~WorkingDatabase() {
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
         if (db.isOpen()) db.close();
@@ -164,29 +155,27 @@ WorkingDatabase::~WorkingDatabase()
     QSqlDatabase::removeDatabase(name_);
 }
 
-QSqlDatabase WorkingDatabase::connection() const { return QSqlDatabase::database(name_, false); }
+QSqlDatabase WorkingDatabase::connection() const {
+    return QSqlDatabase::database(name_, false);
+}
 
-void WorkingDatabase::interrupt()
-{
+void WorkingDatabase::interrupt() {
     interrupted_ = true;
     if (sqlite3* handle = nativeHandle(connection())) sqlite3_interrupt(handle);
 }
 
-void WorkingDatabase::setProgressCallback(ProgressCallback callback, void* context)
-{
+void WorkingDatabase::setProgressCallback(ProgressCallback callback, void* context) {
     progress_ = callback;
     progressContext_ = context;
 }
 
-bool WorkingDatabase::refuse(const QString& statement, DbError* error) const
-{
+bool WorkingDatabase::refuse(const QString& statement, DbError* error) const {
     if (!isRefusedStatement(statement)) return false;
     if (error) *error = {kErrorRefused, kRefusedText};
     return true;
 }
 
-DbError WorkingDatabase::errorOf(const QSqlError& e) const
-{
+DbError WorkingDatabase::errorOf(const QSqlError& e) const {
     if (guard_.refused) return {kErrorRefused, kRefusedText};
     bool ok = false;
     int number = e.nativeErrorCode().toInt(&ok);
@@ -195,8 +184,7 @@ DbError WorkingDatabase::errorOf(const QSqlError& e) const
     return {number, text.trimmed()};
 }
 
-std::optional<QSqlQuery> WorkingDatabase::query(const QString& statement, DbError* error)
-{
+std::optional<QSqlQuery> WorkingDatabase::query(const QString& statement, DbError* error) {
     if (refuse(statement, error)) return std::nullopt;
     guard_.refused = false;
     interrupted_ = false;
@@ -208,8 +196,7 @@ std::optional<QSqlQuery> WorkingDatabase::query(const QString& statement, DbErro
     return q;
 }
 
-bool WorkingDatabase::execute(const QString& statement, DbError* error, int* rowsAffected)
-{
+bool WorkingDatabase::execute(const QString& statement, DbError* error, int* rowsAffected) {
     if (refuse(statement, error)) return false;
     guard_.refused = false;
     interrupted_ = false;

@@ -23,8 +23,8 @@ struct DbError {
 };
 
 // Error numbers of our own, above the engine's range.
-inline constexpr int kErrorConnection = 3044;    // the data source names no usable database
-inline constexpr int kErrorRefused = 3033;       // the guard refused the statement
+inline constexpr int kErrorConnection = 3044;  // the data source names no usable database
+inline constexpr int kErrorRefused = 3033;     // the guard refused the statement
 
 // The one door to the working database. Every statement passes the dialect layer (the Access
 // forms students type) and the guard (only the working copy can be read or changed).

@@ -6,8 +6,7 @@
 
 namespace bsql {
 
-QuestionFieldList questionFieldsOf(const QString& record)
-{
+QuestionFieldList questionFieldsOf(const QString& record) {
     QuestionFieldList fields;
     const QStringList parts = recordFields(record);
     for (int i = 0; i < kQuestionFieldCount && i < parts.size(); ++i) fields[i] = parts[i];
@@ -16,11 +15,10 @@ QuestionFieldList questionFieldsOf(const QString& record)
 
 StatementRoad runStatementRoad(const QString& typed, const QuestionFieldList& QuestionFields,
                                int ProgramMode, bool spelling, NameList& DisplayNames,
-                               const NameList& SchemaNames, WorkingDatabase& database)
-{
+                               const NameList& SchemaNames, WorkingDatabase& database) {
     StatementRoad road;
-    NormaliseResult n = NormaliseStatement(typed, static_cast<int>(typed.size()), DisplayNames,
-                                           spelling);
+    NormaliseResult n =
+        NormaliseStatement(typed, static_cast<int>(typed.size()), DisplayNames, spelling);
     road.message = n.error;
     RoutedStatement routed = RouteStatement(n.text, DisplayNames, SchemaNames);
     road.normalised = routed.txtSQL;

@@ -13,12 +13,12 @@ namespace bsql {
 // normaliser reports; route and translate; run; check against the key. The exercise window
 // takes the same steps with its own after-run actions; the command line and tests use this.
 struct StatementRoad {
-    QString normalised;                // txtSQL after the normaliser (and the bracket fix-up)
-    QString executed;                  // Text5
-    bool rejected = false;             // the normaliser's message blocked the run
-    std::optional<DbError> error;      // the database refused the statement
-    CheckResult check;                 // the verdict (Wrong when rejected or failed)
-    QString message;                   // txtErrorMessage afterwards
+    QString normalised;            // txtSQL after the normaliser (and the bracket fix-up)
+    QString executed;              // Text5
+    bool rejected = false;         // the normaliser's message blocked the run
+    std::optional<DbError> error;  // the database refused the statement
+    CheckResult check;             // the verdict (Wrong when rejected or failed)
+    QString message;               // txtErrorMessage afterwards
 };
 
 StatementRoad runStatementRoad(const QString& typed, const QuestionFieldList& QuestionFields,

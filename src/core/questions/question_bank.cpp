@@ -6,16 +6,16 @@
 
 namespace bsql {
 
-QStringList recordFields(const QString& record) { return text::cut(record, QStringLiteral("::")); }
+QStringList recordFields(const QString& record) {
+    return text::cut(record, QStringLiteral("::"));
+}
 
-void LoadQuestionBank(QuestionSet& set)
-{
+void LoadQuestionBank(QuestionSet& set) {
     const auto& records = bankRecords();
     for (int i = 0; i < kBankRecordCount; ++i) set.QuestionBank[i] = records[i];
 }
 
-int SelectQuestions(QuestionSet& set, int ProgramMode, RandomSource& random)
-{
+int SelectQuestions(QuestionSet& set, int ProgramMode, RandomSource& random) {
     random.reseed();
     int last = -1;
     for (int slot = 0; slot < kListSlots && !set.QuestionBank[slot].isEmpty(); ++slot) {
@@ -39,8 +39,7 @@ int SelectQuestions(QuestionSet& set, int ProgramMode, RandomSource& random)
     return set.QuestionCount - 1;
 }
 
-void QuestionsShuffle(QuestionSet& set, RandomSource& random)
-{
+void QuestionsShuffle(QuestionSet& set, RandomSource& random) {
     random.reseed();
     for (int i = 0; i < 1000; ++i) {
         int a = random.below(set.QuestionCount);
@@ -49,8 +48,7 @@ void QuestionsShuffle(QuestionSet& set, RandomSource& random)
     }
 }
 
-void QuestionsUnSort(QuestionSet& set)
-{
+void QuestionsUnSort(QuestionSet& set) {
     for (int i = 0; i < set.QuestionCount; ++i) {
         int m = i;
         for (int j = i; j < set.QuestionCount; ++j)

@@ -19,8 +19,8 @@ struct QuestionSet {
     std::array<QString, kListSlots> QuestionBank;  // slots 56..100 stay empty
     std::array<int, kListSlots> QuestionOrder{};   // position -> bank slot
     int QuestionCount = 0;
-    QString ChosenCategories;                      // mode 1 only, e.g. "0;3;4" or ";2;5"
-    std::array<QString, kListSlots> SavedSQL;      // indexed by bank slot
+    QString ChosenCategories;                  // mode 1 only, e.g. "0;3;4" or ";2;5"
+    std::array<QString, kListSlots> SavedSQL;  // indexed by bank slot
 };
 
 // Fields of a record cut at "::" (all of them, even beyond 16).

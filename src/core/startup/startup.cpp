@@ -12,15 +12,13 @@
 
 namespace bsql {
 
-ProgramFiles programFiles(const QString& directory)
-{
+ProgramFiles programFiles(const QString& directory) {
     QDir dir(directory);
     return {directory, dir.filePath(kDataSourceFileName), dir.filePath(kMasterFileName),
             dir.filePath(kWorkingFileName)};
 }
 
-QString programDirectory(const QString& executableDirectory)
-{
+QString programDirectory(const QString& executableDirectory) {
     QFileInfo info(executableDirectory);
     if (info.isDir() && info.isWritable()) return executableDirectory;
     QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -34,8 +32,7 @@ QString programDirectory(const QString& executableDirectory)
     return data;
 }
 
-QString dataSourceText(const QString& directory)
-{
+QString dataSourceText(const QString& directory) {
     const QString dir = QDir::toNativeSeparators(directory);
     const QStringList lines = {
         QStringLiteral("[ODBC]"),
@@ -58,8 +55,7 @@ QString dataSourceText(const QString& directory)
     return text;
 }
 
-bool copyMasterOverWorking(const ProgramFiles& files, QString* error)
-{
+bool copyMasterOverWorking(const ProgramFiles& files, QString* error) {
     namespace fs = std::filesystem;
     QTemporaryFile temp(QDir(files.directory).filePath(QStringLiteral("taxreg001-XXXXXX.part")));
     if (!temp.open()) {
@@ -72,8 +68,9 @@ bool copyMasterOverWorking(const ProgramFiles& files, QString* error)
     const fs::path part = temp.fileName().toStdString();
     const fs::path working = files.working.toStdString();
     fs::copy_file(master, part, fs::copy_options::overwrite_existing, ec);
-    if (!ec) fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write,
-                             fs::perm_options::add, ec);
+    if (!ec)
+        fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                        ec);
     if (ec) {
         if (error) *error = QString::fromStdString(ec.message());
         return false;
@@ -94,8 +91,7 @@ bool copyMasterOverWorking(const ProgramFiles& files, QString* error)
     return true;
 }
 
-StartupOutcome Main(const StartupContext& context)
-{
+StartupOutcome Main(const StartupContext& context) {
     if (context.TeacherLoggedIn) *context.TeacherLoggedIn = false;
     const ProgramFiles files = programFiles(context.directory);
     const QString cannotStart = QStringLiteral("Cannot start");
@@ -111,9 +107,8 @@ StartupOutcome Main(const StartupContext& context)
     }
 
     if (!QFileInfo::exists(files.master)) {
-        PromptAnswer answer =
-            context.prompts->ask({QStringLiteral("Database missing"), cannotStart,
-                                  PromptIcon::Critical, PromptButtons::OkCancel});
+        PromptAnswer answer = context.prompts->ask({QStringLiteral("Database missing"), cannotStart,
+                                                    PromptIcon::Critical, PromptButtons::OkCancel});
         if (answer != PromptAnswer::Ok) {
             context.prompts->ask({QStringLiteral("OK Bye!"), cannotStart, PromptIcon::Critical,
                                   PromptButtons::OkCancel});
@@ -123,7 +118,8 @@ StartupOutcome Main(const StartupContext& context)
     }
 
     QString why;
-    if (!QFileInfo::exists(files.master)) why = QStringLiteral("The master database does not exist.");
+    if (!QFileInfo::exists(files.master))
+        why = QStringLiteral("The master database does not exist.");
     if (!why.isEmpty() || !copyMasterOverWorking(files, &why)) {
         context.prompts->ask(
             {QStringLiteral("Could not copy the master database\n%1\nto the working copy\n%2\n\n%3")

@@ -18,16 +18,14 @@ namespace {
 
 class WorkingDatabaseTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         path = bsql::testing::copyMaster(dir);
         DbError error;
         db = WorkingDatabase::openFile(path, &error);
         ASSERT_TRUE(db) << error.display().toStdString();
     }
 
-    int count(const QString& sql)
-    {
+    int count(const QString& sql) {
         DbError error;
         auto q = db->query(sql, &error);
         EXPECT_TRUE(q) << error.display().toStdString();
@@ -41,8 +39,7 @@ protected:
 
 }  // namespace
 
-TEST_F(WorkingDatabaseTest, RunsRowsIntoAModelAndExecutesChanges)
-{
+TEST_F(WorkingDatabaseTest, RunsRowsIntoAModelAndExecutesChanges) {
     DbError error;
     auto q = db->query("SELECT CId AS [FirmId],Name AS [FirmName] FROM tblCompany", &error);
     ASSERT_TRUE(q);
@@ -53,13 +50,12 @@ TEST_F(WorkingDatabaseTest, RunsRowsIntoAModelAndExecutesChanges)
     EXPECT_GE(model.rowCount(), 8);
 
     int affected = -1;
-    ASSERT_TRUE(db->execute("UPDATE tblCompany SET Name='Farmer' WHERE Name='prince'", &error,
-                            &affected));
+    ASSERT_TRUE(
+        db->execute("UPDATE tblCompany SET Name='Farmer' WHERE Name='prince'", &error, &affected));
     EXPECT_EQ(affected, 1) << "text compares without regard to case";
 }
 
-TEST_F(WorkingDatabaseTest, ReportsFailuresAsNumberAndText)
-{
+TEST_F(WorkingDatabaseTest, ReportsFailuresAsNumberAndText) {
     DbError error;
     EXPECT_FALSE(db->query("SELECT Nmae FROM tblCompany", &error));
     EXPECT_EQ(error.number, 1);
@@ -70,15 +66,15 @@ TEST_F(WorkingDatabaseTest, ReportsFailuresAsNumberAndText)
         << "one statement at a time";
 }
 
-TEST_F(WorkingDatabaseTest, SpeaksTheAccessFormsStudentsType)
-{
+TEST_F(WorkingDatabaseTest, SpeaksTheAccessFormsStudentsType) {
     struct Case {
         QString statement;
         QString check;
         int expected;
     };
     const std::vector<Case> cases = {
-        {"DELETE * FROM tblSalary WHERE Year=2001", "SELECT COUNT(*) FROM tblSalary WHERE Year=2001", 0},
+        {"DELETE * FROM tblSalary WHERE Year=2001",
+         "SELECT COUNT(*) FROM tblSalary WHERE Year=2001", 0},
         {"DELETE tblPerson.* FROM tblPerson WHERE LName='Stuart'",
          "SELECT COUNT(*) FROM tblPerson WHERE LName='Stuart'", 0},
         {"UPDATE tblPerson SET LastRaid=#2001-05-17# WHERE PId=1",
@@ -94,8 +90,7 @@ TEST_F(WorkingDatabaseTest, SpeaksTheAccessFormsStudentsType)
     }
 }
 
-TEST(Dialect, RewritesOnlyOutsideLiteralsAndBrackets)
-{
+TEST(Dialect, RewritesOnlyOutsideLiteralsAndBrackets) {
     struct Case {
         QString in, out;
     };
@@ -115,8 +110,7 @@ TEST(Dialect, RewritesOnlyOutsideLiteralsAndBrackets)
     for (const Case& c : cases) EXPECT_EQ(ToEngineDialect(c.in), c.out) << c.in.toStdString();
 }
 
-TEST_F(WorkingDatabaseTest, GuardRefusesEveryWayOutOfTheWorkingCopy)
-{
+TEST_F(WorkingDatabaseTest, GuardRefusesEveryWayOutOfTheWorkingCopy) {
     const QString other = dir.filePath("other.db");
     const std::vector<QString> escapes = {
         QString("ATTACH DATABASE '%1' AS other").arg(other),
@@ -147,11 +141,11 @@ TEST_F(WorkingDatabaseTest, GuardRefusesEveryWayOutOfTheWorkingCopy)
     EXPECT_TRUE(db->execute("VACUUM", &error)) << error.display().toStdString();
 }
 
-TEST_F(WorkingDatabaseTest, HalfReadResultDoesNotBlockAChangeOverAnotherConnection)
-{
+TEST_F(WorkingDatabaseTest, HalfReadResultDoesNotBlockAChangeOverAnotherConnection) {
     DbError error;
     auto q = db->query(
-        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n LIMIT 100000) SELECT x FROM n",
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n LIMIT 100000) SELECT x FROM "
+        "n",
         &error);
     ASSERT_TRUE(q);
     QSqlQueryModel model;
@@ -167,8 +161,7 @@ TEST_F(WorkingDatabaseTest, HalfReadResultDoesNotBlockAChangeOverAnotherConnecti
         << "the next query sees the change";
 }
 
-TEST_F(WorkingDatabaseTest, ProgressCallbackStopsAStatementThatNeverEnds)
-{
+TEST_F(WorkingDatabaseTest, ProgressCallbackStopsAStatementThatNeverEnds) {
     int calls = 0;
     db->setProgressCallback([](void* c) { return ++*static_cast<int*>(c) < 50; }, &calls);
     DbError error;
@@ -180,8 +173,7 @@ TEST_F(WorkingDatabaseTest, ProgressCallbackStopsAStatementThatNeverEnds)
     EXPECT_GT(count("SELECT COUNT(*) FROM tblPerson"), 0) << "the connection stays usable";
 }
 
-TEST(WorkingDatabaseOpen, WrongOrMissingDatabaseFailsAtConnection)
-{
+TEST(WorkingDatabaseOpen, WrongOrMissingDatabaseFailsAtConnection) {
     QTemporaryDir dir;
     const QString dsn = dir.filePath(kDataSourceFileName);
     ASSERT_TRUE(textfile::writeWhole(dsn, dataSourceText(dir.path())));

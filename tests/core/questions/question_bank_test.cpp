@@ -10,22 +10,19 @@ using namespace bsql;
 
 namespace {
 
-QuestionSet loadedSet()
-{
+QuestionSet loadedSet() {
     QuestionSet set;
     LoadQuestionBank(set);
     return set;
 }
 
-std::vector<int> order(const QuestionSet& set)
-{
+std::vector<int> order(const QuestionSet& set) {
     return {set.QuestionOrder.begin(), set.QuestionOrder.begin() + set.QuestionCount};
 }
 
 }  // namespace
 
-TEST(QuestionBank, RecordsHaveNineFieldsAndTheirGroupsShareCategoryPointsAndKind)
-{
+TEST(QuestionBank, RecordsHaveNineFieldsAndTheirGroupsShareCategoryPointsAndKind) {
     QuestionSet set = loadedSet();
     for (int slot = 0; slot < kBankRecordCount; ++slot) {
         SCOPED_TRACE(slot);
@@ -40,8 +37,7 @@ TEST(QuestionBank, RecordsHaveNineFieldsAndTheirGroupsShareCategoryPointsAndKind
         EXPECT_TRUE(set.QuestionBank[slot].isEmpty());
 }
 
-TEST(QuestionBank, KeepsTheRecordsCharacterForCharacter)
-{
+TEST(QuestionBank, KeepsTheRecordsCharacterForCharacter) {
     QuestionSet set = loadedSet();
     EXPECT_EQ(set.QuestionBank[4],
               QString::fromUtf8("0::1::Fetch only the names of companies!::SELECT::"
@@ -60,7 +56,8 @@ TEST(QuestionBank, KeepsTheRecordsCharacterForCharacter)
                                 "'Sark'::-"));
     int sixteenWithTrailingSeparator = 0;
     for (int slot = 0; slot < kBankRecordCount; ++slot)
-        if (recordFields(set.QuestionBank[slot])[4].endsWith(QChar(0xBD))) ++sixteenWithTrailingSeparator;
+        if (recordFields(set.QuestionBank[slot])[4].endsWith(QChar(0xBD)))
+            ++sixteenWithTrailingSeparator;
     EXPECT_EQ(sixteenWithTrailingSeparator, 16);
     // Total points of one variant per group.
     int points = 0;
@@ -68,8 +65,7 @@ TEST(QuestionBank, KeepsTheRecordsCharacterForCharacter)
     EXPECT_EQ(points, 29);
 }
 
-TEST(QuestionBank, ModeOneTakesAllVariantsOfTheChosenCategoriesInBankOrder)
-{
+TEST(QuestionBank, ModeOneTakesAllVariantsOfTheChosenCategoriesInBankOrder) {
     struct Case {
         QString categories;
         std::vector<int> expected;
@@ -94,8 +90,7 @@ TEST(QuestionBank, ModeOneTakesAllVariantsOfTheChosenCategoriesInBankOrder)
     }
 }
 
-TEST(QuestionBank, ModesTwoAndThreeTakeOneVariantPerGroupAndClearSavedStatements)
-{
+TEST(QuestionBank, ModesTwoAndThreeTakeOneVariantPerGroupAndClearSavedStatements) {
     for (int mode : {2, 3}) {
         for (double draw : {0.0, 0.3, 0.6, 0.99}) {
             QuestionSet set = loadedSet();
@@ -110,8 +105,7 @@ TEST(QuestionBank, ModesTwoAndThreeTakeOneVariantPerGroupAndClearSavedStatements
     }
 }
 
-TEST(QuestionBank, ShuffleThenUnsortRestoresBankOrder)
-{
+TEST(QuestionBank, ShuffleThenUnsortRestoresBankOrder) {
     QuestionSet set = loadedSet();
     SeededRandom random(42);
     SelectQuestions(set, 2, random);
@@ -125,8 +119,7 @@ TEST(QuestionBank, ShuffleThenUnsortRestoresBankOrder)
     EXPECT_TRUE(std::is_sorted(before.begin(), before.end()));
 }
 
-TEST(QuestionBank, ShuffleAndSortOfZeroOrOneQuestionChangeNothing)
-{
+TEST(QuestionBank, ShuffleAndSortOfZeroOrOneQuestionChangeNothing) {
     for (int count : {0, 1}) {
         QuestionSet set = loadedSet();
         set.QuestionCount = count;

@@ -17,8 +17,7 @@ using bsql::testing::ScriptedPrompts;
 
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
+QByteArray readBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -29,11 +28,11 @@ struct Started {
     int downloads;
 };
 
-Started start(const QString& dir, ScriptedPrompts& prompts, std::function<void()> download = {})
-{
+Started start(const QString& dir, ScriptedPrompts& prompts, std::function<void()> download = {}) {
     bool teacher = true;
     int downloads = 0;
-    StartupContext context{dir, &prompts, [&] {
+    StartupContext context{dir, &prompts,
+                           [&] {
                                ++downloads;
                                if (download) download();
                            },
@@ -44,8 +43,7 @@ Started start(const QString& dir, ScriptedPrompts& prompts, std::function<void()
 
 }  // namespace
 
-TEST(Startup, DataSourceFileHasExactlyTheFourteenLines)
-{
+TEST(Startup, DataSourceFileHasExactlyTheFourteenLines) {
     QByteArray expected =
         "[ODBC]\r\nDRIVER=Microsoft Access Driver (*.mdb)\r\nUID = admin\r\n"
         "UserCommitSync = Yes\r\nThreads = 3\r\nSafeTransactions = 0\r\nPageTimeout = 5\r\n"
@@ -54,8 +52,7 @@ TEST(Startup, DataSourceFileHasExactlyTheFourteenLines)
     EXPECT_EQ(textfile::encode(dataSourceText("/opt/sql")), expected);
 }
 
-TEST(Startup, FirstStartWritesTheDataSourceAndCopiesTheMaster)
-{
+TEST(Startup, FirstStartWritesTheDataSourceAndCopiesTheMaster) {
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::copy(bsql::testing::masterPath(), dir.filePath(kMasterFileName)));
     ScriptedPrompts prompts;
@@ -76,8 +73,7 @@ TEST(Startup, FirstStartWritesTheDataSourceAndCopiesTheMaster)
               QFileInfo(dir.filePath(kWorkingFileName)).canonicalFilePath());
 }
 
-TEST(Startup, SecondStartKeepsTheDataSourceAndReplacesTheWorkingCopy)
-{
+TEST(Startup, SecondStartKeepsTheDataSourceAndReplacesTheWorkingCopy) {
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::copy(bsql::testing::masterPath(), dir.filePath(kMasterFileName)));
     ScriptedPrompts prompts;
@@ -110,8 +106,7 @@ TEST(Startup, SecondStartKeepsTheDataSourceAndReplacesTheWorkingCopy)
     EXPECT_EQ(q->value(0).toInt(), 0) << "rows of the previous run are gone";
 }
 
-TEST(Startup, MissingMasterAnsweredCancelEndsWithoutTouchingTheWorkingCopy)
-{
+TEST(Startup, MissingMasterAnsweredCancelEndsWithoutTouchingTheWorkingCopy) {
     QTemporaryDir dir;
     ScriptedPrompts prompts({PromptAnswer::Cancel, PromptAnswer::Ok});
     Started s = start(dir.path(), prompts);
@@ -128,8 +123,7 @@ TEST(Startup, MissingMasterAnsweredCancelEndsWithoutTouchingTheWorkingCopy)
     EXPECT_FALSE(QFile::exists(dir.filePath(kWorkingFileName)));
 }
 
-TEST(Startup, MissingMasterAnsweredOkRunsTheDownloadThenCopiesWhatArrived)
-{
+TEST(Startup, MissingMasterAnsweredOkRunsTheDownloadThenCopiesWhatArrived) {
     QTemporaryDir dir;
     ScriptedPrompts prompts({PromptAnswer::Ok});
     Started s = start(dir.path(), prompts, [&] {
@@ -140,8 +134,7 @@ TEST(Startup, MissingMasterAnsweredOkRunsTheDownloadThenCopiesWhatArrived)
     EXPECT_TRUE(QFile::exists(dir.filePath(kWorkingFileName)));
 }
 
-TEST(Startup, DownloadThatBringsNothingEndsWithAFileErrorNamingTheMaster)
-{
+TEST(Startup, DownloadThatBringsNothingEndsWithAFileErrorNamingTheMaster) {
     QTemporaryDir dir;
     ScriptedPrompts prompts({PromptAnswer::Ok, PromptAnswer::Ok});
     Started s = start(dir.path(), prompts);
@@ -152,8 +145,7 @@ TEST(Startup, DownloadThatBringsNothingEndsWithAFileErrorNamingTheMaster)
     EXPECT_FALSE(QFile::exists(dir.filePath(kWorkingFileName)));
 }
 
-TEST(Startup, FailedCopyLeavesNoHalfWorkingCopy)
-{
+TEST(Startup, FailedCopyLeavesNoHalfWorkingCopy) {
     QTemporaryDir dir;
     // A master that cannot be read as a file makes the copy fail half-way.
     ASSERT_TRUE(QDir(dir.path()).mkdir(kMasterFileName));
@@ -163,8 +155,7 @@ TEST(Startup, FailedCopyLeavesNoHalfWorkingCopy)
     EXPECT_EQ(QDir(dir.path()).entryList({"*.part"}, QDir::Files).size(), 0);
 }
 
-TEST(Startup, UnwritableDirectoryReportsTheDataSourceFile)
-{
+TEST(Startup, UnwritableDirectoryReportsTheDataSourceFile) {
     QTemporaryDir dir;
     QString missing = dir.filePath("no/such/dir");
     ScriptedPrompts prompts({PromptAnswer::Ok});
@@ -173,8 +164,7 @@ TEST(Startup, UnwritableDirectoryReportsTheDataSourceFile)
     EXPECT_TRUE(prompts.shown[0].text.contains(kDataSourceFileName));
 }
 
-TEST(Startup, StaleJournalOfTheOldWorkingCopyIsNotReplayed)
-{
+TEST(Startup, StaleJournalOfTheOldWorkingCopyIsNotReplayed) {
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::copy(bsql::testing::masterPath(), dir.filePath(kMasterFileName)));
     ScriptedPrompts prompts;
