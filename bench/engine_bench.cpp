@@ -1,0 +1,162 @@
+// The statement engine per call: tidying, translating and checking one statement. Each should
+// stay well under 20 microseconds, so Enter feels instant however long the statement.
+
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <initializer_list>
+
+#include "checking/checker.h"
+#include "checking/normaliser.h"
+#include "common/names.h"
+#include "common/random.h"
+#include "flow/statement_road.h"
+#include "questions/model_answers.h"
+#include "questions/question_bank.h"
+#include "schema/statement_routing.h"
+#include "schema/translation.h"
+#include "schema/vocabulary.h"
+
+namespace {
+
+using namespace bsql;
+
+struct Vocabulary {
+    NameList DisplayNames;
+    NameList SchemaNames;
+};
+
+// A draw with blanks in some names ("Annual incomeWages", "Urban districtName"), so the bracket
+// handling is part of what is measured.
+const Vocabulary& vocabulary() {
+    static const Vocabulary v = [] {
+        Vocabulary drawn;
+        ScriptedRandom random(
+            {0.4, 0.2, 0.05, 0.9, 0.6, 0.6, 0.5, 0.7, 0.9, 0.2, 0.7, 0.2, 0.9, 0.9});
+        DrawVocabulary(drawn.DisplayNames, drawn.SchemaNames, random);
+        return drawn;
+    }();
+    return v;
+}
+
+// Fills {n} with the drawn name of slot n, bracketed when it holds a blank.
+QString withNames(QString pattern) {
+    const NameList& names = vocabulary().DisplayNames;
+    for (int slot = kVocabularySlots - 1; slot >= 0; --slot) {
+        const QString& name = names[slot];
+        pattern.replace(QLatin1Char('{') + QString::number(slot) + QLatin1Char('}'),
+                        name.contains(QLatin1Char(' ')) ? u'[' + name + u']' : name);
+    }
+    return pattern;
+}
+
+// Tokens as the normaliser cuts them: the words and each separator character.
+int tokenCount(const QString& text) {
+    static const QString separators = QStringLiteral(" ;.,()[]=><");
+    int tokens = 0;
+    bool inWord = false;
+    for (QChar c : text) {
+        if (separators.contains(c)) {
+            ++tokens;
+            inWord = false;
+        } else if (!inWord) {
+            ++tokens;
+            inWord = true;
+        }
+    }
+    return tokens;
+}
+
+// A three-table join with conditions and an order, as the normaliser leaves it.
+const QString& tidyStatement() {
+    static const QString s = withNames(QStringLiteral(
+        "SELECT {6}.{8},{6}.{9},{3}.{4},{3}.{5} FROM {6},{0},{3} WHERE {0}.{2}='No Tax' AND "
+        "{3}.{5}=2000 AND {0}.{1}={3}.{1} AND {3}.{7}={6}.{7} AND {3}.{4}>7000 ORDER BY "
+        "{6}.{9},{6}.{8} DESC"));
+    return s;
+}
+
+// The same statement as typed in a hurry: lower case, blanks around every separator, "= NULL".
+const QString& untidyStatement() {
+    static const QString s = withNames(QStringLiteral(
+        "select  {6}.{8} , {6}.{9} , {3}.{4} , {3}.{5}  from {6} , {0} , {3}  where {0}.{2} = "
+        "'No Tax' and {3}.{5} = 2000 and ( {0}.{1} = {3}.{1} ) and {3}.{7} = {6}.{7} and "
+        "{6}.{11} = NULL order by  {6}.{9} , {6}.{8} desc ;"));
+    return s;
+}
+
+void BM_NormaliseStatement(benchmark::State& state, const QString& (*make)()) {
+    const QString& statement = make();
+    const NameList& names = vocabulary().DisplayNames;
+    const int caret = static_cast<int>(statement.size());
+    for (auto _ : state) {
+        NormaliseResult result = NormaliseStatement(statement, caret, names, true);
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["tokens"] = tokenCount(statement);
+    state.SetLabel(NormaliseStatement(statement, caret, names, true).error.isEmpty()
+                       ? "no report"
+                       : "reported a word");
+}
+
+void BM_TranslateStatement(benchmark::State& state) {
+    const Vocabulary& v = vocabulary();
+    const QString statement = withNames(
+        QStringLiteral("SELECT * FROM {6},{0},{3} WHERE {0}.{1}={3}.{1} AND {3}.{7}={6}.{7} AND "
+                       "{0}.{2}='No Tax' ORDER BY {6}.{9}"));
+    QString translated;
+    for (auto _ : state) {
+        translated = statement;
+        TranslateStatement(translated, false, v.DisplayNames, v.SchemaNames);
+        benchmark::DoNotOptimize(translated);
+    }
+    if (translated.isEmpty()) state.SkipWithError("the statement did not translate");
+    state.counters["chars_out"] = static_cast<double>(translated.size());
+}
+
+// The bank slot whose key (the field list, tables, conditions and order) is the longest.
+int longestKeySlot() {
+    int best = 0;
+    qsizetype bestLength = -1;
+    for (int slot = 0; slot < kBankRecordCount; ++slot) {
+        const QStringList fields = recordFields(bankRecords()[slot]);
+        qsizetype length = 0;
+        for (int i = 4; i <= 8 && i < fields.size(); ++i) length += fields[i].size();
+        if (length > bestLength) {
+            bestLength = length;
+            best = slot;
+        }
+    }
+    return best;
+}
+
+void BM_CheckAnswer(benchmark::State& state) {
+    const Vocabulary& v = vocabulary();
+    const int slot = longestKeySlot();
+    const QuestionFieldList fields = questionFieldsOf(bankRecords()[slot]);
+    // The model answer takes the program's road up to the database: tidied, then routed.
+    const QString answer = renderModelAnswer(slot, v.DisplayNames);
+    const NormaliseResult tidied =
+        NormaliseStatement(answer, static_cast<int>(answer.size()), v.DisplayNames, true);
+    const QString Text5 = RouteStatement(tidied.text, v.DisplayNames, v.SchemaNames).Text5;
+    if (CheckAnswer(Text5, fields, 2).verdict != Verdict::Correct) {
+        state.SkipWithError("the model answer is not judged correct");
+        return;
+    }
+    for (auto _ : state) {
+        CheckResult result = CheckAnswer(Text5, fields, 2);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetLabel("slot " + std::to_string(slot));
+}
+
+BENCHMARK_CAPTURE(BM_NormaliseStatement, tidy, &tidyStatement)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NormaliseStatement, untidy, &untidyStatement)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TranslateStatement)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckAnswer)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,101 @@
+// Writes the seed corpora: every model answer rendered with drawn names, plus untidy and broken
+// statements, each behind the header its target reads. Run by hand after the layouts change:
+//   build-fuzz/bin/fuzz_corpus_maker fuzz/corpus
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <cstdio>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "questions/model_answers.h"
+#include "questions/question_bank.h"
+
+namespace {
+
+using namespace bsql;
+
+// Hand-written statements the model answers do not cover: lower case, stray blanks, the
+// normaliser's rewrites, CREATE VIEW, brackets with blanks, literals, broken clauses.
+const std::vector<QString>& untidyStatements() {
+    static const std::vector<QString> statements{
+        QStringLiteral("select  *  from tblFirm where FirmName = 'A' ;"),
+        QStringLiteral("SELECT avg (PayPay) , max ( PayPay )FROM tblPay"),
+        QStringLiteral("SELECT * FROM tblMember WHERE MemberLastRaid = NULL"),
+        QStringLiteral("SELECT * FROM tblMember WHERE MemberLastRaid =NULL ORDER BY MemberId"),
+        QStringLiteral("CREATE VIEW Rich AS SELECT * FROM tblPay WHERE PayPay > 7000"),
+        QStringLiteral("CREATE VIEW  AS SELECT"),
+        QStringLiteral("SELECT [ Annual payPay ] FROM tblAnnualPay WHERE [Annual payYear]<2001"),
+        QStringLiteral("SELECT DISTINCT FirmName AS Company, COUNT(*) FROM tblFirm GROUP BY "
+                       "FirmName HAVING COUNT(*) > 1"),
+        QStringLiteral("SELECT * FROM"),
+        QStringLiteral("SELECT FROM tblFirm"),
+        QStringLiteral("DELETE * FROM tblFirm WHERE FirmName LIKE 'x%'"),
+        QStringLiteral("INSERT INTO tblFirm (FirmName) VALUES ('It''s, (odd)')"),
+        QStringLiteral("UPDATE tblFirm SET FirmName='a', FirmId=3 WHERE FirmId IN (1,2)"),
+        QStringLiteral("SELECT * FROM a,b,c WHERE a.x=b.x AND b.y=c.y OR NOT c.z BETWEEN 1 AND 2"),
+        QStringLiteral("select\r\nfirmname\r\nfrom tblfirm;;"),
+        QStringLiteral("SELECT Straße, ÿ FROM [tbl Company] WHERE x='ü'"),
+        QStringLiteral("SELECT * FROM tblCompany,tblSalary,tblPerson,tblTaxArea"),
+        QStringLiteral("UPDATE SET WHERE"),
+        QStringLiteral("INSERT INTO t (a,b) VALUES (1)"),
+        QStringLiteral("SELECT a.b.c, (x), ((y)) AS z FROM t ORDER BY a DESC, b ASC"),
+    };
+    return statements;
+}
+
+bool write(const QString& dir, const QString& name, const QByteArray& header, const QString& text) {
+    QFile file(dir + QLatin1Char('/') + name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return file.write(header + text.toUtf8()) >= 0;
+}
+
+QByteArray bytes(std::initializer_list<int> values) {
+    QByteArray out;
+    for (int v : values) out.append(static_cast<char>(v & 0xff));
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s CORPUS_DIR\n", argv[0]);
+        return 2;
+    }
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    const QString normaliser = root + QStringLiteral("/normaliser_fuzz");
+    const QString translation = root + QStringLiteral("/translation_fuzz");
+    const QString checker = root + QStringLiteral("/checker_fuzz");
+    for (const QString& dir : {normaliser, translation, checker}) QDir().mkpath(dir);
+
+    bool ok = true;
+    // One model answer per question, each with another draw; the drawn flag (0) keeps the
+    // vocabulary that rendered it.
+    for (int slot = 0; slot < kBankRecordCount; ++slot) {
+        const int seed = 1 + 37 * slot;
+        const fuzz::Vocabulary v = fuzz::makeVocabulary(fuzz::kDrawn, static_cast<quint16>(seed));
+        const QString answer = renderModelAnswer(slot, v.DisplayNames);
+        const QString name = QStringLiteral("model_%1").arg(slot, 2, 10, QLatin1Char('0'));
+        const int caret = static_cast<int>(answer.size()) / (1 + slot % 3);
+        ok &= write(normaliser, name, bytes({0, seed, seed >> 8, caret, caret >> 8}), answer);
+        ok &= write(translation, name, bytes({slot % 2 ? 4 : 0, seed, seed >> 8}), answer);
+        ok &= write(checker, name, bytes({4, seed, seed >> 8, slot, slot}), answer);
+    }
+    int index = 0;
+    for (const QString& statement : untidyStatements()) {
+        const QString name = QStringLiteral("untidy_%1").arg(index, 2, 10, QLatin1Char('0'));
+        const int kind = index % 3;  // drawn, blanks, hostile
+        ok &= write(normaliser, name, bytes({kind | (index % 2 ? 4 : 0), index, 0, -1, -1}),
+                    statement);
+        ok &= write(translation, name, bytes({kind | 4, index, 0}), statement);
+        // Every third one brings a key of its own: the statement's first field list as key.
+        const int keyFlags = index % 3 == 2 ? (1 << 3) | (1 << 5) : 0;
+        ok &= write(checker, name, bytes({kind | 4 | keyFlags, index, 0, index * 3, index}),
+                    keyFlags ? statement + QStringLiteral("\ntblFirm.FirmName½") : statement);
+        ++index;
+    }
+    if (!ok) std::fprintf(stderr, "could not write every file\n");
+    return ok ? 0 : 1;
+}
