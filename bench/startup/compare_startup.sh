@@ -13,9 +13,11 @@ cp "$build/bin/taxreg000.mdb" "$work/"
 export BRENVALS_PROGRAM_DIR=$work XDG_CONFIG_HOME=$work/config
 
 measure() {  # prints "seconds kilobytes" for one run of the command
-  local out
-  out=$( { /usr/bin/time -f '%e %M' "$@" >/dev/null; } 2>&1 | tail -n 1)
-  echo "$out"
+  local start end kib
+  start=$EPOCHREALTIME
+  kib=$( { /usr/bin/time -f '%M' "$@" >/dev/null; } 2>&1 | tail -n 1)
+  end=$EPOCHREALTIME
+  awk -v s="$start" -v e="$end" -v k="$kib" 'BEGIN {printf "%.4f %s\n", e - s, k}'
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
