@@ -39,16 +39,6 @@ CliRun runCli(const QStringList& args, const QByteArray& input = {}) {
     return r;
 }
 
-// Bank order, but the deletion of Jersey and Sark (slot 51) after the updates of slots 54 and 55
-// that need those rows.
-std::vector<int> runOrder() {
-    std::vector<int> order;
-    for (int slot = 0; slot < kBankRecordCount; ++slot)
-        if (slot != 51) order.push_back(slot);
-    order.push_back(51);
-    return order;
-}
-
 QString writeVocabulary(const QTemporaryDir& dir, const NameList& names) {
     QString text;
     for (int i = 0; i < kVocabularySlots; ++i) text += names[i] + textfile::kCrLf;
@@ -76,7 +66,7 @@ TEST(CheckRoad, ModelAnswersWithDrawnNamesAreCorrectInBankOrder) {
         DbError error;
         auto db = WorkingDatabase::openFile(path, &error);
         ASSERT_TRUE(db);
-        for (int slot : runOrder()) {
+        for (int slot : modelAnswerRunOrder()) {
             QString answer = renderModelAnswer(slot, display);
             StatementRoad road = runStatementRoad(answer, questionFieldsOf(set.QuestionBank[slot]),
                                                   2, true, display, schema, *db);

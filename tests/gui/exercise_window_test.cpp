@@ -18,18 +18,13 @@
 
 #include "mainwindow/main_window.h"
 #include "program.h"
+#include "program_fixture.h"
 #include "qt_prompts.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/results_window.h"
 #include "startup/startup.h"
 #include "test_support.h"
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace bsql {
 namespace {
@@ -38,19 +33,9 @@ using testing::ScriptedPrompts;
 
 // A program directory with the master, the data source and a fresh working copy, and a program
 // running on it.
-class ExerciseWindowTest : public ::testing::Test {
+class ExerciseWindowTest : public testing::ProgramFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        testing::copyMaster(dir, kMasterFileName);
-        StartupContext context;
-        context.directory = dir.path();
-        context.prompts = &prompts;
-        ASSERT_EQ(Main(context), StartupOutcome::Ready);
-        program = std::make_unique<Program>(programFiles(dir.path()), prompts, random, settings);
-    }
-
-    void TearDown() override { program.reset(); }
+    ExerciseWindowTest() : ProgramFixture(20240611) {}
 
     Form1* start(int mode, const QString& categories = {}) {
         program->StartProgram(mode, categories);
@@ -100,11 +85,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !form1->Timer1->isActive(); }, 2000));
     }
 
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    SeededRandom random{20240611};
-    AppSettings settings;
-    std::unique_ptr<Program> program;
     Form1* form1 = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "mainwindow/about_box.h"
 #include "mainwindow/help_window.h"
 #include "program.h"
+#include "program_fixture.h"
 #include "schema/results_window.h"
 #include "startup/mode_dialogs.h"
 #include "startup/startup.h"
@@ -31,17 +32,9 @@ using testing::ScriptedPrompts;
 
 // A program directory with the master, the data source and a fresh working copy, and a program
 // running on it that has not started an exercise set yet.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing::ProgramFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        testing::copyMaster(dir, kMasterFileName);
-        StartupContext context;
-        context.directory = dir.path();
-        context.prompts = &prompts;
-        ASSERT_EQ(Main(context), StartupOutcome::Ready);
-        program = std::make_unique<Program>(programFiles(dir.path()), prompts, random, settings);
-    }
+    MainWindowTest() : ProgramFixture(20240611) {}
 
     void TearDown() override {
         program.reset();
@@ -57,12 +50,6 @@ protected:
     Form1* form1() { return program->loadedExerciseWindow(); }
     Form2* form2() { return program->loadedResultsWindow(); }
     static bool shown(QWidget* child) { return Program::subWindowOf(child)->isVisible(); }
-
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    SeededRandom random{20240611};
-    AppSettings settings;
-    std::unique_ptr<Program> program;
 };
 
 QStringList captions(const MDIForm1* main) {

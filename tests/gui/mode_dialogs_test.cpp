@@ -19,6 +19,7 @@
 #include "exercise/exercise_window.h"
 #include "mainwindow/main_window.h"
 #include "program.h"
+#include "program_fixture.h"
 #include "startup/startup.h"
 #include "test_support.h"
 
@@ -46,18 +47,9 @@ void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class ModeDialogsTest : public ::testing::Test {
+class ModeDialogsTest : public testing::ProgramFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        testing::copyMaster(dir, kMasterFileName);
-        StartupContext context;
-        context.directory = dir.path();
-        context.prompts = &prompts;
-        ASSERT_EQ(Main(context), StartupOutcome::Ready);
-        program =
-            std::make_unique<Program>(programFiles(dir.path()), prompts, random, AppSettings{});
-    }
+    ModeDialogsTest() : ProgramFixture(7) {}
 
     void TearDown() override {
         program.reset();
@@ -74,11 +66,6 @@ protected:
         flushDeletes();
         return theVisibleDialog<frmStartUp2>();
     }
-
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    SeededRandom random{7};
-    std::unique_ptr<Program> program;
 };
 
 TEST_F(ModeDialogsTest, ModeDialogOffersTheFourModes) {

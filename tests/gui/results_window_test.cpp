@@ -17,14 +17,9 @@
 #include "exercise/exercise_window.h"
 #include "mainwindow/main_window.h"
 #include "program.h"
+#include "program_fixture.h"
 #include "startup/startup.h"
 #include "test_support.h"
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace bsql {
 namespace {
@@ -42,21 +37,16 @@ const QString kStalling = QStringLiteral(
     "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
     "SELECT x FROM c WHERE x < 300 OR x > 1000000000000");
 
-class ResultsWindowTest : public ::testing::Test {
+class ResultsWindowTest : public testing::ProgramFixture {
 protected:
+    ResultsWindowTest() : ProgramFixture(7) {}
+
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        testing::copyMaster(dir, kMasterFileName);
-        StartupContext context;
-        context.directory = dir.path();
-        context.prompts = &prompts;
-        ASSERT_EQ(Main(context), StartupOutcome::Ready);
-        program = std::make_unique<Program>(programFiles(dir.path()), prompts, random, settings);
+        ProgramFixture::SetUp();
+        if (HasFatalFailure()) return;
         form2 = program->resultsWindow();
         ASSERT_TRUE(form2->setConnection(program->files.dataSource));
     }
-
-    void TearDown() override { program.reset(); }
 
     DbError refreshFails(const QString& statement) {
         DbError error;
@@ -64,11 +54,6 @@ protected:
         return error;
     }
 
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    SeededRandom random{7};
-    AppSettings settings;
-    std::unique_ptr<Program> program;
     Form2* form2 = nullptr;
 };
 

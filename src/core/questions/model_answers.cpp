@@ -106,4 +106,12 @@ QString renderModelAnswer(int slot, const NameList& names) {
     return out;
 }
 
+std::vector<int> modelAnswerRunOrder() {
+    std::vector<int> order;
+    for (int slot = 0; slot < kBankRecordCount; ++slot)
+        if (slot != 51) order.push_back(slot);
+    order.push_back(51);
+    return order;
+}
+
 }  // namespace bsql

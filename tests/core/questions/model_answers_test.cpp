@@ -24,16 +24,6 @@ NameList schemaNameList() {
     return names;
 }
 
-// Bank order, except that slot 51 (deleting Jersey and Sark) runs last: the UPDATEs of slots 54
-// and 55 need the two areas that slots 46 and 47 insert.
-std::vector<int> runOrder() {
-    std::vector<int> order;
-    for (int slot = 0; slot < kBankRecordCount; ++slot)
-        if (slot != 51) order.push_back(slot);
-    order.push_back(51);
-    return order;
-}
-
 TEST(ModelAnswersTest, EveryAnswerFindsItsRowsInTheMaster) {
     // Deleting exactly what the bank inserted shows that the master holds no such rows itself.
     const std::map<int, int> exactlyAffected = {{48, 1}, {50, 1}, {51, 2}};
@@ -45,7 +35,7 @@ TEST(ModelAnswersTest, EveryAnswerFindsItsRowsInTheMaster) {
     ASSERT_TRUE(db) << error.display().toStdString();
 
     const NameList names = schemaNameList();
-    for (int slot : runOrder()) {
+    for (int slot : modelAnswerRunOrder()) {
         const QString statement = renderModelAnswer(slot, names);
         SCOPED_TRACE("slot " + std::to_string(slot) + ": " + statement.toStdString());
         const QString kind = recordFields(bankRecords()[static_cast<std::size_t>(slot)]).value(3);

@@ -1,0 +1,50 @@
+#pragma once
+
+// A program on a fresh program directory, for the widget tests: the master, the data source and
+// a working copy made by the real start-up, message boxes answered by a script.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <ostream>
+
+#include "common/random.h"
+#include "program.h"
+#include "settings.h"
+#include "startup/startup.h"
+#include "test_support.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace bsql::testing {
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    explicit ProgramFixture(std::uint64_t seed) : random(seed) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        copyMaster(dir, kMasterFileName);
+        StartupContext context;
+        context.directory = dir.path();
+        context.prompts = &prompts;
+        ASSERT_EQ(Main(context), StartupOutcome::Ready);
+        program = std::make_unique<Program>(programFiles(dir.path()), prompts, random, settings);
+    }
+
+    void TearDown() override { program.reset(); }
+
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    SeededRandom random;
+    AppSettings settings;
+    std::unique_ptr<Program> program;
+};
+
+}  // namespace bsql::testing
