@@ -37,12 +37,6 @@ QString beforeFirst(const QString& text, const QString& sep) {
     return at < 0 ? text : text.left(at);
 }
 
-QString trimLeadingBlanks(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
-    return text.mid(i);
-}
-
 QString trimBlanks(const QString& text) {
     qsizetype begin = 0, end = text.size();
     while (begin < end && text[begin] == QLatin1Char(' ')) ++begin;

@@ -34,6 +34,5 @@ inline QString firstWord(const QString& text) {
 
 // Removes leading and trailing blanks (only the blank character, not tabs or line breaks).
 QString trimBlanks(const QString& text);
-QString trimLeadingBlanks(const QString& text);
 
 }  // namespace bsql::text

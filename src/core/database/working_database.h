@@ -47,7 +47,6 @@ public:
     bool execute(const QString& statement, DbError* error, int* rowsAffected = nullptr);
 
     QSqlDatabase connection() const;
-    QString connectionName() const { return name_; }
     QString databasePath() const { return path_; }
 
     // Stops the statement that runs now (from a progress callback or a timer).
