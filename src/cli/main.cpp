@@ -1,5 +1,6 @@
 // brenvals-sql-cli: the program's rules from the command line, for checking statements and
 // answer files without the desktop windows.
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,8 @@ using namespace bsql;
 
 namespace {
 
+const QString kProgram = QStringLiteral("brenvals-sql-cli");
+
 const char* const kUsage =
     "Usage: brenvals-sql-cli COMMAND [OPTIONS]\n"
     "\n"
@@ -39,59 +42,84 @@ const char* const kUsage =
     "                       rejected, 2 bad usage.\n"
     "\n"
     "Options:\n"
-    "  --help               show this text\n"
-    "  --version            show the version\n";
+    "  -h, --help           show this text\n"
+    "  --version            show the version\n"
+    "\n"
+    "brenvals-sql-cli COMMAND --help describes one command and its options.\n";
 
 void out(const QString& text) {
     QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
 }
 
-int usageError(const QString& message) {
-    QByteArray bytes =
-        (QStringLiteral("brenvals-sql-cli: ") + message + QLatin1Char('\n')).toUtf8();
+void err(const QString& text) {
+    QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-    return 2;
 }
 
-// Options of the form --name value, and the remaining positional words.
-struct Arguments {
-    QMap<QString, QString> options;
-    QStringList positional;
-    QString error;
+// The options of one command, on a parser of its own. Bad usage is one line on standard error
+// and exit status 2; --help prints the command's help and exit status 0.
+class Command {
+public:
+    Command(QString name, const QString& arguments, const QString& description)
+        : name_(std::move(name)), arguments_(arguments) {
+        parser_.setApplicationDescription(description);
+        parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser_.addOption(help_);
+    }
+
+    void addOption(const QString& name, const QString& description, const QString& valueName = {}) {
+        parser_.addOption(QCommandLineOption(name, description, valueName));
+    }
+    void addArgument(const QString& name, const QString& description) {
+        parser_.addPositionalArgument(name, description);
+    }
+
+    // The exit status when the command is done with (help shown or bad usage), otherwise none.
+    std::optional<int> parse(const QStringList& args) {
+        if (!parser_.parse(QStringList{kProgram} + args)) return usageError(parser_.errorText());
+        if (parser_.isSet(help_)) {
+            out(helpText());
+            return 0;
+        }
+        return std::nullopt;
+    }
+
+    int usageError(const QString& message) const {
+        err(QStringLiteral("%1 %2: %3 (see %1 %2 --help)\n").arg(kProgram, name_, message));
+        return 2;
+    }
+
+    bool isSet(const QString& name) const { return parser_.isSet(name); }
+    QString value(const QString& name, const QString& fallback = {}) const {
+        return parser_.isSet(name) ? parser_.value(name) : fallback;
+    }
+    QStringList positional() const { return parser_.positionalArguments(); }
+
+private:
+    // The parser's own usage line names the program file and puts [options] before the
+    // command; ours reads as the command is typed.
+    QString helpText() const {
+        QString text = parser_.helpText();
+        const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+        QString usage = QStringLiteral("Usage: %1 %2 [options]").arg(kProgram, name_);
+        if (!arguments_.isEmpty()) usage += QLatin1Char(' ') + arguments_;
+        return usage + QLatin1Char('\n') + (lineEnd < 0 ? QString() : text.mid(lineEnd));
+    }
+
+    QString name_;
+    QString arguments_;
+    QCommandLineParser parser_;
+    QCommandLineOption help_{QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                             QStringLiteral("Show this help.")};
 };
 
-Arguments parse(const QStringList& args, const QStringList& valued) {
-    Arguments a;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg.startsWith(QStringLiteral("--"))) {
-            QString name = arg.mid(2);
-            QString value;
-            qsizetype eq = name.indexOf(QLatin1Char('='));
-            if (eq >= 0) {
-                value = name.mid(eq + 1);
-                name = name.left(eq);
-            } else if (valued.contains(name)) {
-                if (i + 1 >= args.size()) {
-                    a.error = QStringLiteral("option --%1 needs a value").arg(name);
-                    return a;
-                }
-                value = args[++i];
-            }
-            if (!valued.contains(name)) {
-                a.error = QStringLiteral("unknown option --%1").arg(name);
-                return a;
-            }
-            a.options[name] = value;
-        } else {
-            a.positional << arg;
-        }
-    }
-    return a;
-}
-
-int commandBank() {
+int commandBank(const QStringList& args) {
+    Command command(QStringLiteral("bank"), {},
+                    QStringLiteral("Prints the 56 question records, one per line, in slot order."));
+    if (auto done = command.parse(args)) return *done;
+    if (!command.positional().isEmpty())
+        return command.usageError(QStringLiteral("bank takes no arguments"));
     QuestionSet set;
     LoadQuestionBank(set);
     for (int slot = 0; slot < kListSlots && !set.QuestionBank[slot].isEmpty(); ++slot)
@@ -100,15 +128,21 @@ int commandBank() {
 }
 
 int commandVocabulary(const QStringList& args) {
-    Arguments a = parse(args, {QStringLiteral("seed")});
-    if (!a.error.isEmpty()) return usageError(a.error);
-    if (!a.positional.isEmpty())
-        return usageError(QStringLiteral("unexpected argument ") + a.positional[0]);
+    Command command(QStringLiteral("vocabulary"), {},
+                    QStringLiteral("Draws the table and column names as a mode start does and "
+                                   "prints the 16 names, one per line."));
+    command.addOption(QStringLiteral("seed"),
+                      QStringLiteral("Seed of the draw, a whole number (default: the time of day); "
+                                     "the same seed gives the same names."),
+                      QStringLiteral("N"));
+    if (auto done = command.parse(args)) return *done;
+    if (!command.positional().isEmpty())
+        return command.usageError(QStringLiteral("unexpected argument ") + command.positional()[0]);
     std::unique_ptr<RandomSource> random;
-    if (a.options.contains(QStringLiteral("seed"))) {
+    if (command.isSet(QStringLiteral("seed"))) {
         bool ok = false;
-        qulonglong seed = a.options[QStringLiteral("seed")].toULongLong(&ok);
-        if (!ok) return usageError(QStringLiteral("--seed needs a whole number"));
+        qulonglong seed = command.value(QStringLiteral("seed")).toULongLong(&ok);
+        if (!ok) return command.usageError(QStringLiteral("--seed needs a whole number"));
         random = std::make_unique<SeededRandom>(seed);
     } else {
         random = std::make_unique<SeededRandom>();
@@ -135,9 +169,14 @@ std::optional<NameList> readVocabulary(const QString& path, QString* error) {
     return names;
 }
 
-std::optional<int> bankSlot(const Arguments& a, QString* error) {
+const QString kVocabularyHelp = QStringLiteral(
+    "File of the drawn names: 16 lines, as the vocabulary command prints them or as an answer "
+    "file begins.");
+const QString kSlotHelp = QStringLiteral("Bank slot of the question, 0 to 55.");
+
+std::optional<int> bankSlot(const Command& command, QString* error) {
     bool ok = false;
-    int slot = a.options.value(QStringLiteral("slot")).toInt(&ok);
+    int slot = command.value(QStringLiteral("slot")).toInt(&ok);
     if (!ok || slot < 0 || slot >= kBankRecordCount) {
         *error = QStringLiteral("--slot must be a bank slot from 0 to 55");
         return std::nullopt;
@@ -146,72 +185,103 @@ std::optional<int> bankSlot(const Arguments& a, QString* error) {
 }
 
 int commandAnswer(const QStringList& args) {
-    Arguments a = parse(args, {QStringLiteral("vocabulary"), QStringLiteral("slot")});
-    if (!a.error.isEmpty()) return usageError(a.error);
-    if (!a.positional.isEmpty())
-        return usageError(QStringLiteral("unexpected argument ") + a.positional[0]);
+    Command command(QStringLiteral("answer"), {},
+                    QStringLiteral("Prints the model answer of a question, written with the "
+                                   "drawn names of a vocabulary file."));
+    command.addOption(QStringLiteral("vocabulary"), kVocabularyHelp, QStringLiteral("FILE"));
+    command.addOption(QStringLiteral("slot"), kSlotHelp, QStringLiteral("N"));
+    if (auto done = command.parse(args)) return *done;
+    if (!command.positional().isEmpty())
+        return command.usageError(QStringLiteral("unexpected argument ") + command.positional()[0]);
+    if (!command.isSet(QStringLiteral("vocabulary")))
+        return command.usageError(QStringLiteral("answer needs --vocabulary FILE"));
+    if (!command.isSet(QStringLiteral("slot")))
+        return command.usageError(QStringLiteral("answer needs --slot N"));
     QString error;
-    auto slot = bankSlot(a, &error);
-    if (!slot) return usageError(error);
-    auto names = readVocabulary(a.options.value(QStringLiteral("vocabulary")), &error);
-    if (!names) return usageError(error);
+    auto slot = bankSlot(command, &error);
+    if (!slot) return command.usageError(error);
+    auto names = readVocabulary(command.value(QStringLiteral("vocabulary")), &error);
+    if (!names) return command.usageError(error);
     out(renderModelAnswer(*slot, *names) + QLatin1Char('\n'));
     return 0;
 }
 
 int commandCheck(const QStringList& args) {
-    const QStringList valued = {QStringLiteral("vocabulary"), QStringLiteral("slot"),
-                                QStringLiteral("mode"), QStringLiteral("spelling"),
-                                QStringLiteral("master")};
-    Arguments a = parse(args, valued);
-    if (!a.error.isEmpty()) return usageError(a.error);
-    if (!a.options.contains(QStringLiteral("vocabulary")))
-        return usageError(QStringLiteral("check needs --vocabulary FILE"));
-    if (!a.options.contains(QStringLiteral("slot")))
-        return usageError(QStringLiteral("check needs --slot N"));
-    if (a.positional.size() != 1)
-        return usageError(
+    Command command(
+        QStringLiteral("check"), QStringLiteral("STATEMENT"),
+        QStringLiteral(
+            "Runs one statement as Enter does in the exercise window: it is tidied, translated "
+            "from the drawn names, run on a fresh working copy of the master and checked against "
+            "the question in bank slot N.\nPrints one JSON object with the keys normalised, "
+            "executed, verdict (correct, wrong or rejected), message and error.\nExit status: 0 "
+            "correct, 1 wrong or rejected, 2 bad usage."));
+    command.addOption(QStringLiteral("vocabulary"), kVocabularyHelp, QStringLiteral("FILE"));
+    command.addOption(QStringLiteral("slot"), kSlotHelp, QStringLiteral("N"));
+    command.addOption(QStringLiteral("mode"),
+                      QStringLiteral("The program mode the statement is checked in: 1 practise "
+                                     "with the test questions, 2 test yourself (default 2)."),
+                      QStringLiteral("1|2"));
+    command.addOption(QStringLiteral("spelling"),
+                      QStringLiteral("The spelling option: on rejects unknown words (default on)."),
+                      QStringLiteral("on|off"));
+    command.addOption(QStringLiteral("master"),
+                      QStringLiteral("The master database to copy (default: taxreg000.mdb beside "
+                                     "the program)."),
+                      QStringLiteral("PATH"));
+    command.addArgument(QStringLiteral("STATEMENT"),
+                        QStringLiteral("The statement as typed; - reads it from standard input."));
+    if (auto done = command.parse(args)) return *done;
+    if (!command.isSet(QStringLiteral("vocabulary")))
+        return command.usageError(QStringLiteral("check needs --vocabulary FILE"));
+    if (!command.isSet(QStringLiteral("slot")))
+        return command.usageError(QStringLiteral("check needs --slot N"));
+    const QStringList positional = command.positional();
+    if (positional.size() != 1)
+        return command.usageError(
             QStringLiteral("check needs exactly one STATEMENT (or - for standard input)"));
 
     QString error;
-    auto slotValue = bankSlot(a, &error);
-    if (!slotValue) return usageError(error);
+    auto slotValue = bankSlot(command, &error);
+    if (!slotValue) return command.usageError(error);
     const int slot = *slotValue;
     bool ok = false;
-    int mode = a.options.value(QStringLiteral("mode"), QStringLiteral("2")).toInt(&ok);
-    if (!ok || (mode != 1 && mode != 2)) return usageError(QStringLiteral("--mode must be 1 or 2"));
-    QString spellingText = a.options.value(QStringLiteral("spelling"), QStringLiteral("on"));
+    int mode = command.value(QStringLiteral("mode"), QStringLiteral("2")).toInt(&ok);
+    if (!ok || (mode != 1 && mode != 2))
+        return command.usageError(QStringLiteral("--mode must be 1 or 2"));
+    QString spellingText = command.value(QStringLiteral("spelling"), QStringLiteral("on"));
     if (spellingText != QLatin1String("on") && spellingText != QLatin1String("off"))
-        return usageError(QStringLiteral("--spelling must be on or off"));
+        return command.usageError(QStringLiteral("--spelling must be on or off"));
 
-    auto names = readVocabulary(a.options[QStringLiteral("vocabulary")], &error);
-    if (!names) return usageError(error);
+    auto names = readVocabulary(command.value(QStringLiteral("vocabulary")), &error);
+    if (!names) return command.usageError(error);
 
-    QString statement = a.positional[0];
+    QString statement = positional[0];
     if (statement == QLatin1String("-")) {
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly))
-            return usageError(QStringLiteral("cannot read standard input"));
+            return command.usageError(QStringLiteral("cannot read standard input"));
         statement = QString::fromUtf8(in.readAll());
         while (statement.endsWith(QLatin1Char('\n')) || statement.endsWith(QLatin1Char('\r')))
             statement.chop(1);
     }
 
     QString master =
-        a.options.value(QStringLiteral("master"),
-                        QDir(QCoreApplication::applicationDirPath()).filePath(kMasterFileName));
+        command.value(QStringLiteral("master"),
+                      QDir(QCoreApplication::applicationDirPath()).filePath(kMasterFileName));
     if (!QFile::exists(master))
-        return usageError(QStringLiteral("cannot find the master database ") + master);
+        return command.usageError(QStringLiteral("cannot find the master database ") + master);
     QTemporaryDir work;
-    if (!work.isValid()) return usageError(QStringLiteral("cannot make a temporary directory"));
+    if (!work.isValid())
+        return command.usageError(QStringLiteral("cannot make a temporary directory"));
     ProgramFiles files = programFiles(work.path());
     files.master = master;
     if (!copyMasterOverWorking(files, &error))
-        return usageError(QStringLiteral("cannot copy the master database: ") + error);
+        return command.usageError(QStringLiteral("cannot copy the master database: ") + error);
     DbError dbError;
     auto database = WorkingDatabase::openFile(files.working, &dbError);
     if (!database)
-        return usageError(QStringLiteral("cannot open the working copy: ") + dbError.display());
+        return command.usageError(QStringLiteral("cannot open the working copy: ") +
+                                  dbError.display());
 
     NameList display = *names, schema;
     ApplyVocabulary(display, schema);
@@ -241,27 +311,38 @@ int commandCheck(const QStringList& args) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    QCoreApplication::setApplicationVersion(versionText());
+
+    // A first pass reads the options before the command word; everything from the command word
+    // on belongs to the command's own parser.
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({help, version});
+    if (!parser.parse(app.arguments())) {
+        err(QStringLiteral("%1: %2 (see %1 --help)\n").arg(kProgram, parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        out(kProgram + QLatin1Char(' ') + versionText() + QLatin1Char('\n'));
+        return 0;
+    }
+    QStringList args = parser.positionalArguments();
     if (args.isEmpty()) {
         std::fputs(kUsage, stderr);
         return 2;
     }
     const QString command = args.takeFirst();
-    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (command == QLatin1String("--version")) {
-        out(QStringLiteral("brenvals-sql-cli ") + versionText() + QLatin1Char('\n'));
-        return 0;
-    }
-    if (command == QLatin1String("bank")) {
-        if (!args.isEmpty()) return usageError(QStringLiteral("bank takes no arguments"));
-        return commandBank();
-    }
+    if (command == QLatin1String("bank")) return commandBank(args);
     if (command == QLatin1String("vocabulary")) return commandVocabulary(args);
     if (command == QLatin1String("check")) return commandCheck(args);
     if (command == QLatin1String("answer")) return commandAnswer(args);
-    return usageError(QStringLiteral("unknown command ") + command +
-                      QStringLiteral(" (try --help)"));
+    err(QStringLiteral("%1: unknown command %2 (see %1 --help)\n").arg(kProgram, command));
+    return 2;
 }

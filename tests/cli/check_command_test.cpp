@@ -166,12 +166,78 @@ TEST(CheckCommand, BadUsageExitsWithTwoAndOneLine) {
         {"check", "--vocabulary", shortFile, "--slot"},
         {"vocabulary", "--seed", "abc"},
         {"bank", "extra"},
+        // Unknown options and options without their value, before and after the command word.
+        {"--frobnicate"},
+        {"--frobnicate", "bank"},
+        {"bank", "--frobnicate"},
+        {"vocabulary", "--colour", "red"},
+        {"vocabulary", "--seed"},
+        {"answer", "--slot", "1", "--vocabulary"},
+        {"answer", "--vocabulary", shortFile, "--slot", "1", "--extra=1"},
+        {"check", "--vocabulary", shortFile, "--slot", "1", "--verbose", "SELECT 1"},
+        {"check", "--vocabulary", shortFile, "--slot", "1", "SELECT 1", "--mode"},
+        {"check", "--vocabulary", shortFile, "--slot", "1", "SELECT 1", "SELECT 2"},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());
         CliRun r = runCli(args);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_FALSE(r.err.trimmed().isEmpty());
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+}
+
+// An unknown option is named in the error; a missing value names its option.
+TEST(CheckCommand, UsageErrorsNameTheOption) {
+    struct Case {
+        QStringList args;
+        QString named;
+    };
+    const std::vector<Case> cases = {
+        {{"check", "--slot", "1", "--verbose", "SELECT 1"}, "verbose"},
+        {{"vocabulary", "--seed"}, "--seed"},
+        {{"check", "SELECT 1", "--vocabulary"}, "--vocabulary"},
+        {{"--frobnicate", "bank"}, "frobnicate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        CliRun r = runCli(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(c.named)) << r.err.toStdString();
+        EXPECT_EQ(r.err.count('\n'), 1) << r.err.toStdString();
+    }
+}
+
+// Every command explains itself and its options, wherever --help stands, and does nothing else.
+TEST(CliCommands, HelpOfEachCommandListsItsOptions) {
+    struct Case {
+        QStringList args;
+        QString usage;
+        QStringList mentions;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, "Usage: brenvals-sql-cli COMMAND", {"bank", "vocabulary", "answer", "check"}},
+        {{"-h"}, "Usage: brenvals-sql-cli COMMAND", {"--version"}},
+        {{"bank", "--help"}, "Usage: brenvals-sql-cli bank", {"--help"}},
+        {{"vocabulary", "-h"}, "Usage: brenvals-sql-cli vocabulary", {"--seed <N>"}},
+        {{"answer", "--help"}, "Usage: brenvals-sql-cli answer", {"--vocabulary <FILE>", "--slot"}},
+        {{"check", "--help"},
+         "Usage: brenvals-sql-cli check [options] STATEMENT",
+         {"--vocabulary <FILE>", "--slot <N>", "--mode <1|2>", "--spelling <on|off>",
+          "--master <PATH>", "standard input", "Exit status"}},
+        // Help wins over what else is given, and no statement is run.
+        {{"check", "--slot", "99", "--help", "DELETE FROM tblCompany"},
+         "Usage: brenvals-sql-cli check",
+         {"--slot <N>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        CliRun r = runCli(c.args);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out.startsWith(c.usage)) << r.out.toStdString();
+        for (const QString& m : c.mentions) EXPECT_TRUE(r.out.contains(m)) << m.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        EXPECT_TRUE(r.json.isEmpty());
     }
 }
 
