@@ -140,13 +140,13 @@ void BM_CheckAnswer(benchmark::State& state) {
     const QString answer = renderModelAnswer(slot, v.DisplayNames);
     const NormaliseResult tidied =
         NormaliseStatement(answer, static_cast<int>(answer.size()), v.DisplayNames, true);
-    const QString Text5 = RouteStatement(tidied.text, v.DisplayNames, v.SchemaNames).Text5;
-    if (CheckAnswer(Text5, fields, 2).verdict != Verdict::Correct) {
+    const QString executed = RouteStatement(tidied.text, v.DisplayNames, v.SchemaNames).executed;
+    if (CheckAnswer(executed, fields, Mode::TestYourself).verdict != Verdict::Correct) {
         state.SkipWithError("the model answer is not judged correct");
         return;
     }
     for (auto _ : state) {
-        CheckResult result = CheckAnswer(Text5, fields, 2);
+        CheckResult result = CheckAnswer(executed, fields, Mode::TestYourself);
         benchmark::DoNotOptimize(result);
     }
     state.SetLabel("slot " + std::to_string(slot));

@@ -21,7 +21,7 @@ constexpr std::uint8_t kRoute = 1 << 2;
 QString executedText(const QString& typed, const fuzz::Vocabulary& v) {
     const NormaliseResult tidied =
         NormaliseStatement(typed, static_cast<int>(typed.size()), v.DisplayNames, true);
-    return RouteStatement(tidied.text, v.DisplayNames, v.SchemaNames).Text5;
+    return RouteStatement(tidied.text, v.DisplayNames, v.SchemaNames).executed;
 }
 
 bool sameResult(const CheckResult& a, const CheckResult& b) {
@@ -61,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const QString executed = (flags & kRoute) ? executedText(typed, vocabulary) : typed;
-    const CheckResult result = CheckAnswer(executed, fields, mode);
+    const CheckResult result = CheckAnswer(executed, fields, Mode(mode));
     checkVerdict(result, mode);
-    FUZZ_CHECK(sameResult(CheckAnswer(executed, fields, mode), result));
+    FUZZ_CHECK(sameResult(CheckAnswer(executed, fields, Mode(mode)), result));
 
     // Whatever the draw, the model answer of every question passes its own key.
     if (vocabulary.drawn) {
@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                           vocabulary.DisplayNames, true);
         FUZZ_CHECK(tidied.error.isEmpty());
         const QString modelExecuted =
-            RouteStatement(tidied.text, vocabulary.DisplayNames, vocabulary.SchemaNames).Text5;
-        FUZZ_CHECK(CheckAnswer(modelExecuted, bankFields, mode).verdict == Verdict::Correct);
+            RouteStatement(tidied.text, vocabulary.DisplayNames, vocabulary.SchemaNames).executed;
+        FUZZ_CHECK(CheckAnswer(modelExecuted, bankFields, Mode(mode)).verdict == Verdict::Correct);
     }
     return 0;
 }

@@ -40,16 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const RoutedStatement routed = RouteStatement(statement, display, schema);
     switch (routed.route) {
         case StatementRoute::Select:
-            FUZZ_CHECK(routed.txtSQL.startsWith(QLatin1String("SELECT")));
-            FUZZ_CHECK(translatedOrEmpty(routed.Text5));
+            FUZZ_CHECK(routed.statement.startsWith(QLatin1String("SELECT")));
+            FUZZ_CHECK(translatedOrEmpty(routed.executed));
             break;
         case StatementRoute::CreateView:
-            FUZZ_CHECK(routed.txtSQL.startsWith(QLatin1String("CREATE VIEW")));
-            FUZZ_CHECK(routed.Text5.startsWith(QLatin1String("CREATE VIEW ")));
+            FUZZ_CHECK(routed.statement.startsWith(QLatin1String("CREATE VIEW")));
+            FUZZ_CHECK(routed.executed.startsWith(QLatin1String("CREATE VIEW ")));
             break;
         case StatementRoute::Other:
-            FUZZ_CHECK(!routed.txtSQL.startsWith(QLatin1String("SELECT")) &&
-                       !routed.txtSQL.startsWith(QLatin1String("CREATE VIEW")));
+            FUZZ_CHECK(!routed.statement.startsWith(QLatin1String("SELECT")) &&
+                       !routed.statement.startsWith(QLatin1String("CREATE VIEW")));
             break;
     }
     if (routed.route == StatementRoute::CreateView) {

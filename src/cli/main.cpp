@@ -289,7 +289,7 @@ int commandCheck(const QStringList& args) {
     QuestionSet set;
     LoadQuestionBank(set);
     StatementRoad road =
-        runStatementRoad(statement, questionFieldsOf(set.QuestionBank[slot]), mode,
+        runStatementRoad(statement, questionFieldsOf(set.QuestionBank[slot]), Mode(mode),
                          spellingText == QLatin1String("on"), display, schema, *database);
     QString verdict = road.rejected                            ? QStringLiteral("rejected")
                       : road.check.verdict == Verdict::Correct ? QStringLiteral("correct")

@@ -30,16 +30,16 @@ Program::~Program() {
     delete mainWindow_.data();
 }
 
-MDIForm1* Program::mainWindow() {
-    if (!mainWindow_) mainWindow_ = new MDIForm1(*this);
+MainWindow* Program::mainWindow() {
+    if (!mainWindow_) mainWindow_ = new MainWindow(*this);
     return mainWindow_;
 }
 
-Form1* Program::loadedExerciseWindow() const {
-    return form1_;
+ExerciseWindow* Program::loadedExerciseWindow() const {
+    return exerciseWindow_;
 }
-Form2* Program::loadedResultsWindow() const {
-    return form2_;
+ResultsWindow* Program::loadedResultsWindow() const {
+    return resultsWindow_;
 }
 
 QMdiSubWindow* Program::subWindowOf(QWidget* child) {
@@ -49,122 +49,123 @@ QMdiSubWindow* Program::subWindowOf(QWidget* child) {
 namespace {
 
 // A child window lives in a frameless frame of the main window, hidden until it is switched to.
-void adopt(MDIForm1* main, QWidget* child) {
+void adopt(MainWindow* main, QWidget* child) {
     QMdiSubWindow* frame = main->mdiArea()->addSubWindow(child, Qt::FramelessWindowHint);
     frame->hide();
 }
 
 }  // namespace
 
-Form1* Program::exerciseWindow() {
-    if (!form1_) {
-        MDIForm1* main = mainWindow();
-        form1_ = new Form1(*this);
-        adopt(main, form1_);
+ExerciseWindow* Program::exerciseWindow() {
+    if (!exerciseWindow_) {
+        MainWindow* main = mainWindow();
+        exerciseWindow_ = new ExerciseWindow(*this);
+        adopt(main, exerciseWindow_);
         // Loading the exercise window loads the results window behind it.
-        ActiveChild = form1_;
-        main->menu1b_Click();
-        main->menu1a_Click();
+        ActiveChild = exerciseWindow_;
+        main->showResults();
+        main->typeStatements();
     }
-    return form1_;
+    return exerciseWindow_;
 }
 
-Form2* Program::resultsWindow() {
-    if (!form2_) {
-        form2_ = new Form2(*this);
-        adopt(mainWindow(), form2_);
+ResultsWindow* Program::resultsWindow() {
+    if (!resultsWindow_) {
+        resultsWindow_ = new ResultsWindow(*this);
+        adopt(mainWindow(), resultsWindow_);
     }
-    return form2_;
+    return resultsWindow_;
 }
 
 void Program::EnableMenus() {
-    MDIForm1* main = mainWindow();
-    for (QAction* item : {main->menu1a, main->menu1b, main->menu1c, main->menu2a,
-                          main->menu2b->menuAction(), main->menu2c->menuAction()})
+    MainWindow* main = mainWindow();
+    for (QAction* item :
+         {main->typeStatementsAction, main->showResultsAction, main->updateDatabaseAction,
+          main->spellingAction, main->questionOrderMenu->menuAction(),
+          main->afterCorrectMenu->menuAction()})
         item->setEnabled(true);
 }
 
-void Program::StartProgram(int mode, const QString& categories) {
+void Program::StartProgram(Mode mode, const QString& categories) {
     state.ProgramMode = mode;
     EnableMenus();
-    MDIForm1* main = mainWindow();
-    Form1* form1 = exerciseWindow();
-    form1->setDiagramCaptions(DrawVocabulary(state.DisplayNames, state.SchemaNames, random));
+    MainWindow* main = mainWindow();
+    ExerciseWindow* exercise = exerciseWindow();
+    exercise->setDiagramCaptions(DrawVocabulary(state.DisplayNames, state.SchemaNames, random));
     LoadQuestionBank(state.questions);
-    ActiveChild = form1;
-    if (mode == 3) {
-        main->menu1b->setEnabled(false);
-        main->menu1c->setEnabled(false);
+    ActiveChild = exercise;
+    if (mode == Mode::Test) {
+        main->showResultsAction->setEnabled(false);
+        main->updateDatabaseAction->setEnabled(false);
     }
-    form1->scrQuestions->hide();
+    exercise->questionScrollBar->hide();
     main->show();
     // The dialog that started the set has just gone; the keyboard belongs to the main window.
     main->raise();
     main->activateWindow();
     main->bringExerciseWindowToFront();
-    main->menu2aStatus(-1);
+    main->setSpelling(true);
     resultsWindow()->setConnection(files.dataSource);
 
     // The question scroll bar runs over the chosen questions; an empty choice leaves it at 0.
     auto selectQuestions = [&] {
         const int last = SelectQuestions(state.questions, mode, random);
-        form1->scrQuestions->setMaximum(std::max(0, last));
+        exercise->questionScrollBar->setMaximum(std::max(0, last));
     };
 
     switch (mode) {
-        case 0:
-            main->menu4->menuAction()->setVisible(false);
-            main->menu2b->menuAction()->setVisible(false);
-            main->menu2b->menuAction()->setEnabled(false);
-            main->menu2c->setTitle(QStringLiteral("When correct SQL"));
-            main->menu2cb->setText(QStringLiteral("Clear SQL"));
-            main->menu2cd->setText(QStringLiteral("Show results, clear SQL"));
-            form1->lstFraga->clear();
-            main->menu2cc_Click();
+        case Mode::OwnStatements:
+            main->testMenu->menuAction()->setVisible(false);
+            main->questionOrderMenu->menuAction()->setVisible(false);
+            main->questionOrderMenu->menuAction()->setEnabled(false);
+            main->afterCorrectMenu->setTitle(QStringLiteral("When correct SQL"));
+            main->afterCorrectClearAction->setText(QStringLiteral("Clear SQL"));
+            main->afterCorrectShowClearAction->setText(QStringLiteral("Show results, clear SQL"));
+            exercise->questionView->clear();
+            main->afterCorrectShowResults();
             break;
-        case 1:
-        case 2:
-            main->menu2b->menuAction()->setVisible(true);
-            main->menu2b->menuAction()->setEnabled(true);
-            main->menu2c->setTitle(QStringLiteral("When correct answer"));
-            main->menu2cb->setText(QStringLiteral("Clear SQL, next question"));
-            main->menu2cd->setText(QStringLiteral("Show results, clear SQL, next question"));
-            main->menu4->menuAction()->setVisible(false);
-            form1->scrQuestions->show();
-            if (mode == 2) {
-                main->menu2ba_Click();
+        case Mode::PractiseQuestions:
+        case Mode::TestYourself:
+            main->questionOrderMenu->menuAction()->setVisible(true);
+            main->questionOrderMenu->menuAction()->setEnabled(true);
+            main->afterCorrectMenu->setTitle(QStringLiteral("When correct answer"));
+            main->afterCorrectClearAction->setText(QStringLiteral("Clear SQL, next question"));
+            main->afterCorrectShowClearAction->setText(
+                QStringLiteral("Show results, clear SQL, next question"));
+            main->testMenu->menuAction()->setVisible(false);
+            exercise->questionScrollBar->show();
+            if (mode == Mode::TestYourself) {
+                main->orderRandomly();
             } else {
                 state.questions.ChosenCategories = categories;
-                main->menu2bb_Click();
+                main->orderInSequence();
             }
-            main->menu2cb_Click();
+            main->afterCorrectClear();
             selectQuestions();
             state.QuestionPosition = -1;
-            if (mode == 2) main->QuestionsShuffle();
-            form1->NextQuestion();
+            if (mode == Mode::TestYourself) main->QuestionsShuffle();
+            exercise->NextQuestion();
             break;
-        case 3:
-            main->menu1b->setEnabled(false);
-            main->menu1c->setEnabled(false);
+        case Mode::Test:
+            main->showResultsAction->setEnabled(false);
+            main->updateDatabaseAction->setEnabled(false);
             // Nothing turns the options on again: the test is left only by ending the program.
-            main->menu2->menuAction()->setEnabled(false);
-            form1->scrQuestions->show();
+            main->optionsMenu->menuAction()->setEnabled(false);
+            exercise->questionScrollBar->show();
             WriteAnswerLogHeader(QString());
             selectQuestions();
-            main->menu2ba_Click();
-            main->menu2cb_Click();
+            main->orderRandomly();
+            main->afterCorrectClear();
             state.QuestionPosition = -1;
-            form1->NextQuestion();
-            break;
-        default:
+            exercise->NextQuestion();
             break;
     }
 }
 
-frmStartUp1* Program::showModeDialog(bool fromMenu) {
-    auto* dialog = new frmStartUp1(*this, fromMenu ? mainWindow() : nullptr);
+ModeDialog* Program::showModeDialog(bool fromMenu) {
+    auto* dialog = new ModeDialog(*this, fromMenu ? mainWindow() : nullptr);
     // The test can be chosen only when the program starts.
-    if (fromMenu) dialog->Option1[3]->setEnabled(false);
+    if (fromMenu) dialog->modeOptions[int(Mode::Test)]->setEnabled(false);
     dialog->show();
     dialog->activateWindow();
     return dialog;

@@ -16,10 +16,10 @@ class QMdiSubWindow;
 
 namespace bsql {
 
-class MDIForm1;
-class Form1;
-class Form2;
-class frmStartUp1;
+class MainWindow;
+class ExerciseWindow;
+class ResultsWindow;
+class ModeDialog;
 
 // The running program: the shared state, the services every window uses, and the three windows
 // that live from their first use to the end of the run.
@@ -35,7 +35,7 @@ public:
     RandomSource& random;
     ProgramFiles files;
     AppSettings settings;
-    QWidget* ActiveChild = nullptr;  // the child window in front, Form1 or Form2
+    QWidget* ActiveChild = nullptr;  // the exercise or the results window, whichever is in front
 
     // "&Update database" runs this; the download dialog plugs itself in here.
     std::function<void()> updateDatabase;
@@ -44,31 +44,31 @@ public:
 
     // Each creates its window on first use. Creating the exercise window also brings up the
     // results window behind it, as its loading does.
-    MDIForm1* mainWindow();
-    Form1* exerciseWindow();
-    Form2* resultsWindow();
+    MainWindow* mainWindow();
+    ExerciseWindow* exerciseWindow();
+    ResultsWindow* resultsWindow();
     // The windows if they exist, without creating them.
-    Form1* loadedExerciseWindow() const;
-    Form2* loadedResultsWindow() const;
+    ExerciseWindow* loadedExerciseWindow() const;
+    ResultsWindow* loadedResultsWindow() const;
     // The frame that holds a child window inside the main window.
     static QMdiSubWindow* subWindowOf(QWidget* child);
 
-    // Starts an exercise set in the given mode (0..3); categories matter in mode 1 only.
-    void StartProgram(int mode, const QString& categories);
+    // Starts an exercise set; the categories matter only when practising chosen questions.
+    void StartProgram(Mode mode, const QString& categories);
     // Enables the menu items that an exercise set may use; the mode then restricts them.
     void EnableMenus();
     // Opens the mode dialog. From the menu it blocks the main window and the test cannot be
     // chosen; at program start it is the only window.
-    frmStartUp1* showModeDialog(bool fromMenu);
+    ModeDialog* showModeDialog(bool fromMenu);
 
     // The test's answer log. Until the log writer is in place the test runs without a log.
     void WriteAnswerLogHeader(const QString& text);
     void writeTestCode();
 
 private:
-    QPointer<MDIForm1> mainWindow_;
-    QPointer<Form1> form1_;
-    QPointer<Form2> form2_;
+    QPointer<MainWindow> mainWindow_;
+    QPointer<ExerciseWindow> exerciseWindow_;
+    QPointer<ResultsWindow> resultsWindow_;
 };
 
 }  // namespace bsql

@@ -27,7 +27,7 @@ QString oneLine(QString text) {
 QString testStateText(Program& program) {
     const ProgramState& s = program.state;
     QStringList lines;
-    lines << QStringLiteral("mode=%1").arg(s.ProgramMode);
+    lines << QStringLiteral("mode=%1").arg(int(s.ProgramMode));
     lines << QStringLiteral("position=%1").arg(s.QuestionPosition);
     int slot = -1;
     if (s.QuestionPosition >= 0 && s.QuestionPosition < s.questions.QuestionCount)
@@ -35,15 +35,16 @@ QString testStateText(Program& program) {
     lines << QStringLiteral("slot=%1").arg(slot);
     for (int i = 0; i < kVocabularySlots; ++i)
         lines << QStringLiteral("name%1=%2").arg(i).arg(s.DisplayNames[i]);
-    if (Form1* form = program.loadedExerciseWindow()) {
-        lines << QStringLiteral("question=") + oneLine(form->lstFraga->toPlainText());
-        lines << QStringLiteral("sql=") + oneLine(form->txtSQL->toPlainText());
-        lines << QStringLiteral("executed=") + oneLine(form->Text5->toPlainText());
-        lines << QStringLiteral("message=") + oneLine(form->txtErrorMessage->toPlainText());
-        QColor signal = form->Label10->palette().color(form->Label10->backgroundRole());
+    if (ExerciseWindow* form = program.loadedExerciseWindow()) {
+        lines << QStringLiteral("question=") + oneLine(form->questionView->toPlainText());
+        lines << QStringLiteral("sql=") + oneLine(form->statementEdit->toPlainText());
+        lines << QStringLiteral("executed=") + oneLine(form->executedStatementView->toPlainText());
+        lines << QStringLiteral("message=") + oneLine(form->messageView->toPlainText());
+        QColor signal =
+            form->statementCaption->palette().color(form->statementCaption->backgroundRole());
         lines << QStringLiteral("signal=") + signal.name();
         lines << QStringLiteral("typing=%1")
-                     .arg(form->txtSQL->hasFocus() && form->isActiveWindow() ? 1 : 0);
+                     .arg(form->statementEdit->hasFocus() && form->isActiveWindow() ? 1 : 0);
     }
     QString front = QStringLiteral("none");
     if (program.ActiveChild && program.ActiveChild == program.loadedExerciseWindow())
@@ -51,7 +52,7 @@ QString testStateText(Program& program) {
     else if (program.ActiveChild && program.ActiveChild == program.loadedResultsWindow())
         front = QStringLiteral("results");
     lines << QStringLiteral("front=") + front;
-    if (Form2* results = program.loadedResultsWindow(); results && results->model) {
+    if (ResultsWindow* results = program.loadedResultsWindow(); results && results->model) {
         QSqlQueryModel* m = results->model;
         QStringList headers;
         for (int c = 0; c < m->columnCount(); ++c)

@@ -69,7 +69,7 @@ TEST(CheckRoad, ModelAnswersWithDrawnNamesAreCorrectInBankOrder) {
         for (int slot : modelAnswerRunOrder()) {
             QString answer = renderModelAnswer(slot, display);
             StatementRoad road = runStatementRoad(answer, questionFieldsOf(set.QuestionBank[slot]),
-                                                  2, true, display, schema, *db);
+                                                  Mode::TestYourself, true, display, schema, *db);
             EXPECT_EQ(road.check.verdict, Verdict::Correct)
                 << "slot " << slot << ": " << answer.toStdString() << "\n  executed "
                 << road.executed.toStdString() << "\n  message " << road.message.toStdString()

@@ -37,33 +37,33 @@ class ExerciseWindowTest : public testing::ProgramFixture {
 protected:
     ExerciseWindowTest() : ProgramFixture(20240611) {}
 
-    Form1* start(int mode, const QString& categories = {}) {
-        program->StartProgram(mode, categories);
-        form1 = program->exerciseWindow();
+    ExerciseWindow* start(int mode, const QString& categories = {}) {
+        program->StartProgram(Mode(mode), categories);
+        exercise = program->exerciseWindow();
         // A short signal keeps the tests quick; the timer's path is the same.
-        form1->Timer1->setInterval(20);
-        return form1;
+        exercise->signalTimer->setInterval(20);
+        return exercise;
     }
 
     ProgramState& state() { return program->state; }
-    MDIForm1* main() { return program->mainWindow(); }
-    Form2* form2() { return program->resultsWindow(); }
+    MainWindow* main() { return program->mainWindow(); }
+    ResultsWindow* results() { return program->resultsWindow(); }
     int slot() { return state().questions.QuestionOrder[state().QuestionPosition]; }
     // A drawn name as a statement writes it: in brackets when it holds a blank.
     QString name(int vocabularySlot) {
         const QString n = state().DisplayNames[vocabularySlot];
         return n.contains(QLatin1Char(' ')) ? QLatin1Char('[') + n + QLatin1Char(']') : n;
     }
-    QString text() { return form1->txtSQL->toPlainText(); }
-    QColor signal() { return form1->Label10->palette().color(QPalette::Window); }
+    QString text() { return exercise->statementEdit->toPlainText(); }
+    QColor signal() { return exercise->statementCaption->palette().color(QPalette::Window); }
 
     void type(const QString& statement) {
-        form1->txtSQL->setPlainText(statement);
-        form1->txtSQL->moveCursor(QTextCursor::End);
+        exercise->statementEdit->setPlainText(statement);
+        exercise->statementEdit->moveCursor(QTextCursor::End);
     }
     void enter(const QString& statement) {
         type(statement);
-        QTest::keyClick(form1->txtSQL, Qt::Key_Return);
+        QTest::keyClick(exercise->statementEdit, Qt::Key_Return);
     }
 
     // Moves to the first question from `from` on whose key asks for the given kind.
@@ -71,7 +71,7 @@ protected:
         const QuestionSet& set = state().questions;
         for (int p = from; p < set.QuestionCount; ++p) {
             if (recordFields(set.QuestionBank[set.QuestionOrder[p]]).value(3) == kind) {
-                form1->scrQuestions->setValue(p);
+                exercise->questionScrollBar->setValue(p);
                 return p;
             }
         }
@@ -82,10 +82,10 @@ protected:
     QString modelAnswer() { return renderModelAnswer(slot(), state().DisplayNames); }
 
     void waitForSignalEnd() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !form1->Timer1->isActive(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !exercise->signalTimer->isActive(); }, 2000));
     }
 
-    Form1* form1 = nullptr;
+    ExerciseWindow* exercise = nullptr;
 };
 
 const QColor kGreen(0, 255, 0);
@@ -94,40 +94,41 @@ const QColor kGrey(128, 128, 128);
 TEST_F(ExerciseWindowTest, CorrectAnswerInMode2TakesTheChosenAction) {
     struct Case {
         const char* name;
-        void (MDIForm1::*choose)();
+        void (MainWindow::*choose)();
         bool green;
         bool movesOn;
         bool resultsShown;
     };
     const std::vector<Case> cases = {
-        {"green signal", &MDIForm1::menu2ca_Click, true, false, false},
-        {"clear SQL, next question", &MDIForm1::menu2cb_Click, true, true, false},
-        {"show results", &MDIForm1::menu2cc_Click, false, false, true},
-        {"show results, next question", &MDIForm1::menu2cd_Click, false, true, true},
+        {"green signal", &MainWindow::afterCorrectGreenSignal, true, false, false},
+        {"clear SQL, next question", &MainWindow::afterCorrectClear, true, true, false},
+        {"show results", &MainWindow::afterCorrectShowResults, false, false, true},
+        {"show results, next question", &MainWindow::afterCorrectShowResultsAndClear, false, true,
+         true},
     };
     start(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         (main()->*c.choose)();
-        main()->menu1a_Click();
+        main()->typeStatements();
         const int position = goToQuestion(QStringLiteral("SELECT"));
         const int answered = slot();
         const QString answer = modelAnswer();
         enter(answer);
 
-        EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QString());
+        EXPECT_EQ(exercise->messageView->toPlainText(), QString());
         EXPECT_EQ(state().questions.SavedSQL[answered], answer);
         EXPECT_EQ(state().QuestionPosition, c.movesOn ? position + 1 : position);
-        EXPECT_EQ(program->ActiveChild,
-                  c.resultsShown ? static_cast<QWidget*>(form2()) : static_cast<QWidget*>(form1));
-        EXPECT_EQ(signal(), c.green ? kGreen : Form1::restingColour());
+        EXPECT_EQ(program->ActiveChild, c.resultsShown ? static_cast<QWidget*>(results())
+                                                       : static_cast<QWidget*>(exercise));
+        EXPECT_EQ(signal(), c.green ? kGreen : ExerciseWindow::restingColour());
         // Moving on shows the next question's own (empty) statement; staying keeps the answer.
         EXPECT_EQ(text(), c.movesOn ? QString() : answer);
         if (c.resultsShown) {
-            EXPECT_GT(form2()->model->rowCount(), 0);
+            EXPECT_GT(results()->model->rowCount(), 0);
         }
         waitForSignalEnd();
-        EXPECT_EQ(signal(), Form1::restingColour());
+        EXPECT_EQ(signal(), ExerciseWindow::restingColour());
     }
     EXPECT_TRUE(prompts.shown.empty());
 }
@@ -140,19 +141,19 @@ TEST_F(ExerciseWindowTest, WrongAnswerTurnsTheCaptionGreyForAMomentAndKeepsTheSt
     enter(wrong);
 
     EXPECT_EQ(signal(), kGrey);
-    EXPECT_TRUE(form1->Timer1->isActive());
+    EXPECT_TRUE(exercise->signalTimer->isActive());
     EXPECT_EQ(state().QuestionPosition, position);
     EXPECT_EQ(text(), wrong);
     EXPECT_EQ(state().questions.SavedSQL[slot()], wrong);
-    EXPECT_FALSE(form1->txtErrorMessage->toPlainText().isEmpty());
-    EXPECT_EQ(program->ActiveChild, form1);
+    EXPECT_FALSE(exercise->messageView->toPlainText().isEmpty());
+    EXPECT_EQ(program->ActiveChild, exercise);
     waitForSignalEnd();
-    EXPECT_EQ(signal(), Form1::restingColour());
+    EXPECT_EQ(signal(), ExerciseWindow::restingColour());
 }
 
 TEST_F(ExerciseWindowTest, StatementTheDatabaseRejectsIsWrongInMode1WithoutAMessageBox) {
     start(1, QStringLiteral("0"));
-    state().UserOptions[0] = 0;
+    state().UserOptions.spelling = false;
     enter(QStringLiteral("SELECT %1 FROM %2;").arg(name(1), name(3) + QStringLiteral("x")));
     EXPECT_EQ(signal(), kGrey);
     EXPECT_EQ(state().questions.SavedSQL[slot()], text());
@@ -162,22 +163,22 @@ TEST_F(ExerciseWindowTest, StatementTheDatabaseRejectsIsWrongInMode1WithoutAMess
 TEST_F(ExerciseWindowTest, Mode0AfterRunActionsAndTheMessageBoxWithTheExecutedStatement) {
     struct Case {
         const char* name;
-        void (MDIForm1::*choose)();
+        void (MainWindow::*choose)();
         bool green;
         bool cleared;
         bool resultsShown;
     };
     const std::vector<Case> cases = {
-        {"1: green signal", &MDIForm1::menu2ca_Click, true, false, false},
-        {"2: clear", &MDIForm1::menu2cb_Click, false, true, false},
-        {"3: results", &MDIForm1::menu2cc_Click, false, false, true},
-        {"4: clear and results", &MDIForm1::menu2cd_Click, false, true, true},
+        {"1: green signal", &MainWindow::afterCorrectGreenSignal, true, false, false},
+        {"2: clear", &MainWindow::afterCorrectClear, false, true, false},
+        {"3: results", &MainWindow::afterCorrectShowResults, false, false, true},
+        {"4: clear and results", &MainWindow::afterCorrectShowResultsAndClear, false, true, true},
     };
     start(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         (main()->*c.choose)();
-        main()->menu1a_Click();
+        main()->typeStatements();
         prompts = ScriptedPrompts({PromptAnswer::Ok});
         const QString update =
             QStringLiteral("UPDATE %1 SET %2=33 WHERE %3=1;").arg(name(12), name(15), name(13));
@@ -185,39 +186,39 @@ TEST_F(ExerciseWindowTest, Mode0AfterRunActionsAndTheMessageBoxWithTheExecutedSt
 
         ASSERT_EQ(prompts.shown.size(), 1u);
         const PromptRequest& box = prompts.shown[0];
-        EXPECT_EQ(box.text, form1->Text5->toPlainText());
+        EXPECT_EQ(box.text, exercise->executedStatementView->toPlainText());
         EXPECT_TRUE(box.text.startsWith(QStringLiteral("UPDATE tblTaxArea SET ")));
         EXPECT_TRUE(box.title.isEmpty());
         EXPECT_EQ(box.buttons, PromptButtons::Ok);
-        EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QString());
-        EXPECT_EQ(signal(), c.green ? kGreen : Form1::restingColour());
+        EXPECT_EQ(exercise->messageView->toPlainText(), QString());
+        EXPECT_EQ(signal(), c.green ? kGreen : ExerciseWindow::restingColour());
         EXPECT_EQ(text(), c.cleared ? QString() : update);
-        EXPECT_EQ(program->ActiveChild,
-                  c.resultsShown ? static_cast<QWidget*>(form2()) : static_cast<QWidget*>(form1));
+        EXPECT_EQ(program->ActiveChild, c.resultsShown ? static_cast<QWidget*>(results())
+                                                       : static_cast<QWidget*>(exercise));
         // Only a statement left standing that is no SELECT raises the notice.
         if (c.resultsShown) {
-            EXPECT_EQ(form2()->lblObs->isVisible(), !c.cleared);
+            EXPECT_EQ(results()->selectOnlyNotice->isVisible(), !c.cleared);
         }
         waitForSignalEnd();
     }
 
     ASSERT_TRUE(
-        form2()->refresh(QStringLiteral("SELECT Tax FROM tblTaxArea WHERE TId=1"), nullptr));
-    EXPECT_EQ(form2()->model->data(form2()->model->index(0, 0)).toInt(), 33);
+        results()->refresh(QStringLiteral("SELECT Tax FROM tblTaxArea WHERE TId=1"), nullptr));
+    EXPECT_EQ(results()->model->data(results()->model->index(0, 0)).toInt(), 33);
 }
 
 TEST_F(ExerciseWindowTest, Mode0ShowsTheDatabaseErrorAfterTheMessageBox) {
     start(0);
-    state().UserOptions[0] = 0;
+    state().UserOptions.spelling = false;
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     enter(QStringLiteral("DELETE FROM tblNowhere;"));
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QStringLiteral("1 no such table: tblNowhere"));
-    EXPECT_EQ(signal(), Form1::restingColour());
+    EXPECT_EQ(exercise->messageView->toPlainText(), QStringLiteral("1 no such table: tblNowhere"));
+    EXPECT_EQ(signal(), ExerciseWindow::restingColour());
 
     // A failed SELECT reports in the same form and shows no box.
     enter(QStringLiteral("SELECT * FROM tblNowhere;"));
-    EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QStringLiteral("1 no such table: tblNowhere"));
+    EXPECT_EQ(exercise->messageView->toPlainText(), QStringLiteral("1 no such table: tblNowhere"));
     EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
@@ -225,12 +226,13 @@ TEST_F(ExerciseWindowTest, CreatedViewBecomesAKnownWord) {
     start(0);
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     enter(QStringLiteral("CREATE VIEW Rich AS SELECT %1 FROM %2;").arg(name(2), name(0)));
-    EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QString());
+    EXPECT_EQ(exercise->messageView->toPlainText(), QString());
     EXPECT_EQ(state().DisplayNames[kFirstViewSlot], QStringLiteral("Rich"));
     enter(QStringLiteral("select * from rich;"));
-    EXPECT_EQ(form1->Text5->toPlainText().left(14), QStringLiteral("SELECT * FROM "));
-    EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QString());
-    EXPECT_EQ(form2()->model->rowCount(), 11);
+    EXPECT_EQ(exercise->executedStatementView->toPlainText().left(14),
+              QStringLiteral("SELECT * FROM "));
+    EXPECT_EQ(exercise->messageView->toPlainText(), QString());
+    EXPECT_EQ(results()->model->rowCount(), 11);
 }
 
 TEST_F(ExerciseWindowTest, QuickViewShowsTheTableAndPutsTheHalfTypedStatementBack) {
@@ -239,43 +241,45 @@ TEST_F(ExerciseWindowTest, QuickViewShowsTheTableAndPutsTheHalfTypedStatementBac
     const QString recorded = state().questions.SavedSQL[slot()];
     const QString halfTyped = QStringLiteral("SELECT %1 FR").arg(name(8));
     type(halfTyped);
-    QTest::mouseClick(form1->lbl[2][0], Qt::LeftButton);
+    QTest::mouseClick(exercise->diagramLabels[2][0], Qt::LeftButton);
 
-    EXPECT_EQ(program->ActiveChild, form2());
-    EXPECT_EQ(form2()->model->rowCount(), 17);
-    EXPECT_EQ(form2()->model->headerData(1, Qt::Horizontal).toString(), state().DisplayNames[8]);
+    EXPECT_EQ(program->ActiveChild, results());
+    EXPECT_EQ(results()->model->rowCount(), 17);
+    EXPECT_EQ(results()->model->headerData(1, Qt::Horizontal).toString(), state().DisplayNames[8]);
     EXPECT_EQ(text(), halfTyped);
     EXPECT_EQ(state().QuestionPosition, position);
     EXPECT_EQ(state().questions.SavedSQL[slot()], recorded) << "a quick view records nothing";
-    EXPECT_EQ(state().UserOptions[2], 12);
+    EXPECT_TRUE(state().UserOptions.quickView);
+    EXPECT_EQ(state().UserOptions.afterCorrect, AfterCorrect::Clear);
     EXPECT_TRUE(prompts.shown.empty());
 
     waitForSignalEnd();
-    EXPECT_EQ(state().UserOptions[2], 2);
-    EXPECT_EQ(signal(), Form1::restingColour());
+    EXPECT_FALSE(state().UserOptions.quickView);
+    EXPECT_EQ(state().UserOptions.afterCorrect, AfterCorrect::Clear);
+    EXPECT_EQ(signal(), ExerciseWindow::restingColour());
 }
 
 TEST_F(ExerciseWindowTest, OnlyTableHeadersRunAQuickViewAndNoneInTheTest) {
     start(0);
     type(QStringLiteral("x"));
-    form2()->refresh(QStringLiteral("SELECT 1"), nullptr);
-    QTest::mouseClick(form1->lbl[1][2], Qt::LeftButton);
-    EXPECT_EQ(program->ActiveChild, form1);
-    EXPECT_EQ(form2()->model->rowCount(), 1);
-    EXPECT_EQ(state().UserOptions[2], 3);
+    results()->refresh(QStringLiteral("SELECT 1"), nullptr);
+    QTest::mouseClick(exercise->diagramLabels[1][2], Qt::LeftButton);
+    EXPECT_EQ(program->ActiveChild, exercise);
+    EXPECT_EQ(results()->model->rowCount(), 1);
+    EXPECT_FALSE(state().UserOptions.quickView);
 
-    QTest::mouseClick(form1->lbl[3][0], Qt::LeftButton);
-    EXPECT_EQ(program->ActiveChild, form2());
-    EXPECT_EQ(form2()->model->rowCount(), 8);
+    QTest::mouseClick(exercise->diagramLabels[3][0], Qt::LeftButton);
+    EXPECT_EQ(program->ActiveChild, results());
+    EXPECT_EQ(results()->model->rowCount(), 8);
     EXPECT_EQ(text(), QStringLiteral("x"));
 
-    program->StartProgram(3, {});
+    program->StartProgram(Mode::Test, {});
     for (int box = 0; box < 4; ++box) {
         SCOPED_TRACE(box);
-        form2()->refresh(QStringLiteral("SELECT 1"), nullptr);
-        QTest::mouseClick(form1->lbl[box][0], Qt::LeftButton);
-        EXPECT_EQ(form2()->model->rowCount(), 1);
-        EXPECT_LT(state().UserOptions[2], 10);
+        results()->refresh(QStringLiteral("SELECT 1"), nullptr);
+        QTest::mouseClick(exercise->diagramLabels[box][0], Qt::LeftButton);
+        EXPECT_EQ(results()->model->rowCount(), 1);
+        EXPECT_FALSE(state().UserOptions.quickView);
     }
 }
 
@@ -293,11 +297,11 @@ TEST_F(ExerciseWindowTest, EnterNeverLeavesALineBreak) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " key " << c.key);
         start(c.mode);
-        state().UserOptions[0] = 0;
+        state().UserOptions.spelling = false;
         // A statement the database rejects keeps the box filled in every mode.
         type(QStringLiteral("SELECT nothing FROM nowhere;"));
-        form1->txtSQL->moveCursor(QTextCursor::StartOfLine);
-        QTest::keyClick(form1->txtSQL, c.key, c.modifiers);
+        exercise->statementEdit->moveCursor(QTextCursor::StartOfLine);
+        QTest::keyClick(exercise->statementEdit, c.key, c.modifiers);
         const QString saved = state().questions.SavedSQL[state().questions.QuestionOrder[0]];
         const QString shown = c.mode == 3 ? saved : text();
         EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
@@ -309,37 +313,38 @@ TEST_F(ExerciseWindowTest, EnterNeverLeavesALineBreak) {
 TEST_F(ExerciseWindowTest, EnterInTheTestHandsTheAnswerToTheLogAndMovesOn) {
     start(3);
     QString loggedQuestion, loggedStatement;
-    form1->answerLog.testAnswer = [&](const QString& q, const QString& s) {
+    exercise->answerLog.testAnswer = [&](const QString& q, const QString& s) {
         loggedQuestion = q;
         loggedStatement = s;
     };
-    state().UserOptions[0] = 0;
-    const QString question = form1->lstFraga->toPlainText();
+    state().UserOptions.spelling = false;
+    const QString question = exercise->questionView->toPlainText();
     const int answered = slot();
     enter(QStringLiteral("select * from nowhere"));
     EXPECT_EQ(loggedQuestion, question);
     EXPECT_EQ(loggedStatement, QStringLiteral("SELECT * FROM nowhere"));
     EXPECT_EQ(state().questions.SavedSQL[answered], loggedStatement);
     EXPECT_EQ(state().QuestionPosition, 1);
-    EXPECT_TRUE(form1->lstFraga->toPlainText().startsWith(QStringLiteral("2. ")));
-    EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QString()) << "nothing was run";
+    EXPECT_TRUE(exercise->questionView->toPlainText().startsWith(QStringLiteral("2. ")));
+    EXPECT_EQ(exercise->messageView->toPlainText(), QString()) << "nothing was run";
     EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(ExerciseWindowTest, CommaAndBlankReleaseTidyTheStatementWhileItIsTyped) {
     start(0);
-    form1->txtSQL->clear();
-    QTest::keyClicks(form1->txtSQL, QStringLiteral("select %1 , %2").arg(name(1), name(2)));
+    exercise->statementEdit->clear();
+    QTest::keyClicks(exercise->statementEdit,
+                     QStringLiteral("select %1 , %2").arg(name(1), name(2)));
     // Each release rewrote the text and left the caret at its end, so typing went on there.
     EXPECT_EQ(text(), QStringLiteral("SELECT %1,%2").arg(name(1), name(2)));
 
     type(QStringLiteral("SELECT a,b FROM t"));
-    QTextCursor caret = form1->txtSQL->textCursor();
+    QTextCursor caret = exercise->statementEdit->textCursor();
     caret.setPosition(8);
-    form1->txtSQL->setTextCursor(caret);
-    QTest::keyClick(form1->txtSQL, Qt::Key_Comma);
+    exercise->statementEdit->setTextCursor(caret);
+    QTest::keyClick(exercise->statementEdit, Qt::Key_Comma);
     EXPECT_EQ(text(), QStringLiteral("SELECT a,,b FROM t"));
-    EXPECT_EQ(form1->txtSQL->textCursor().position(), 9);
+    EXPECT_EQ(exercise->statementEdit->textCursor().position(), 9);
 }
 
 TEST_F(ExerciseWindowTest, QuestionBoxPassesTheFocusToTheStatementBox) {
@@ -347,8 +352,8 @@ TEST_F(ExerciseWindowTest, QuestionBoxPassesTheFocusToTheStatementBox) {
     main()->show();
     QApplication::setActiveWindow(main());
     ASSERT_TRUE(QTest::qWaitForWindowActive(main()));
-    form1->lstFraga->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form1->txtSQL->hasFocus(); }, 1000));
+    exercise->questionView->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return exercise->statementEdit->hasFocus(); }, 1000));
 }
 
 TEST_F(ExerciseWindowTest, ScrollingAwayDiscardsAStatementThatWasNotRecorded) {
@@ -358,11 +363,11 @@ TEST_F(ExerciseWindowTest, ScrollingAwayDiscardsAStatementThatWasNotRecorded) {
     ASSERT_EQ(state().questions.SavedSQL[slot()], recorded);
     type(QStringLiteral("SELECT half"));
 
-    form1->scrQuestions->setValue(1);
+    exercise->questionScrollBar->setValue(1);
     EXPECT_EQ(state().QuestionPosition, 1);
-    EXPECT_TRUE(form1->lstFraga->toPlainText().startsWith(QStringLiteral("2. ")));
+    EXPECT_TRUE(exercise->questionView->toPlainText().startsWith(QStringLiteral("2. ")));
     EXPECT_EQ(text(), QString());
-    form1->scrQuestions->setValue(0);
+    exercise->questionScrollBar->setValue(0);
     EXPECT_EQ(text(), recorded);
 }
 
@@ -370,7 +375,7 @@ TEST_F(ExerciseWindowTest, CorrectAnswerOnTheLastQuestionWrapsToTheFirst) {
     start(1, QStringLiteral(";6"));  // the four UPDATE questions
     ASSERT_EQ(state().questions.QuestionCount, 4);
     state().questions.SavedSQL[state().questions.QuestionOrder[0]] = QStringLiteral("kept");
-    form1->scrQuestions->setValue(3);
+    exercise->questionScrollBar->setValue(3);
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     enter(modelAnswer());
     EXPECT_EQ(state().QuestionPosition, 0);
@@ -397,14 +402,14 @@ TEST_F(ExerciseWindowTest, ExaminationLogsEachVerdictMovesOnAndStops) {
     prompts = ScriptedPrompts(std::deque<PromptAnswer>(set.QuestionCount, PromptAnswer::Ok));
     std::vector<bool> entries;
     int ends = 0;
-    form1->answerLog.examinationEntry = [&](bool correct) { entries.push_back(correct); };
-    form1->answerLog.examinationEnd = [&] { ++ends; };
+    exercise->answerLog.examinationEntry = [&](bool correct) { entries.push_back(correct); };
+    exercise->answerLog.examinationEnd = [&] { ++ends; };
     state().TeacherLoggedIn = true;
     state().QuestionPosition = -1;
-    form1->NextQuestion();
-    form1->Timer2->setInterval(1);
-    form1->Timer2->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !form1->Timer2->isActive(); }, 20000));
+    exercise->NextQuestion();
+    exercise->replayTimer->setInterval(1);
+    exercise->replayTimer->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !exercise->replayTimer->isActive(); }, 20000));
 
     EXPECT_EQ(int(entries.size()), set.QuestionCount);
     EXPECT_EQ(ends, 1);
@@ -420,8 +425,9 @@ TEST_F(ExerciseWindowTest, ExaminationLogsEachVerdictMovesOnAndStops) {
 TEST_F(ExerciseWindowTest, ExaminationClosesTheBoxOfAnExecutedStatementAsEnterWould) {
     QtPrompts screen;
     Program examining(programFiles(dir.path()), screen, random, settings);
-    examining.StartProgram(1, QStringLiteral(";6"));  // four UPDATE questions, each with a box
-    Form1* window = examining.exerciseWindow();
+    examining.StartProgram(Mode::PractiseQuestions,
+                           QStringLiteral(";6"));  // four UPDATE questions, each with a box
+    ExerciseWindow* window = examining.exerciseWindow();
     ProgramState& s = examining.state;
     for (int p = 0; p < s.questions.QuestionCount; ++p) {
         const int answered = s.questions.QuestionOrder[p];
@@ -442,9 +448,9 @@ TEST_F(ExerciseWindowTest, ExaminationClosesTheBoxOfAnExecutedStatementAsEnterWo
     s.TeacherLoggedIn = true;
     s.QuestionPosition = -1;
     window->NextQuestion();
-    window->Timer2->setInterval(5);
-    window->Timer2->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Timer2->isActive(); }, 30000));
+    window->replayTimer->setInterval(5);
+    window->replayTimer->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->replayTimer->isActive(); }, 30000));
     EXPECT_EQ(rescued, 0);
     EXPECT_EQ(correct, 4);
     EXPECT_TRUE(s.TestFinished);
@@ -453,25 +459,25 @@ TEST_F(ExerciseWindowTest, ExaminationClosesTheBoxOfAnExecutedStatementAsEnterWo
 TEST_F(ExerciseWindowTest, StatementWithoutEndIsStoppedAtTheTimeLimit) {
     start(0);
     program->settings.queryTimeLimitSeconds = 1;
-    state().UserOptions[0] = 0;
+    state().UserOptions.spelling = false;
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     enter(
         QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
                        "SELECT MAX(x) FROM c;"));
-    EXPECT_EQ(form1->txtErrorMessage->toPlainText(),
+    EXPECT_EQ(exercise->messageView->toPlainText(),
               QStringLiteral("9 The statement was stopped after 1 second (time limit)."));
     EXPECT_EQ(prompts.shown.size(), 1u);
-    EXPECT_TRUE(form1->txtSQL->isEnabled());
+    EXPECT_TRUE(exercise->statementEdit->isEnabled());
     EXPECT_EQ(StatementWatch::running(), nullptr);
 
     // In the question modes it counts as wrong, and the reason stands in the message box.
-    program->StartProgram(2, {});
-    state().UserOptions[0] = 0;
+    program->StartProgram(Mode::TestYourself, {});
+    state().UserOptions.spelling = false;
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     enter(
         QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
                        "SELECT MAX(x) FROM c;"));
-    EXPECT_EQ(form1->txtErrorMessage->toPlainText(),
+    EXPECT_EQ(exercise->messageView->toPlainText(),
               QStringLiteral("9 The statement was stopped after 1 second (time limit)."));
     EXPECT_EQ(signal(), kGrey);
     EXPECT_EQ(state().questions.SavedSQL[slot()], text());
@@ -480,7 +486,7 @@ TEST_F(ExerciseWindowTest, StatementWithoutEndIsStoppedAtTheTimeLimit) {
 TEST_F(ExerciseWindowTest, StopButtonStopsARunningSelectAndHoldsOtherInputBack) {
     start(0);
     program->settings.queryTimeLimitSeconds = 60;
-    state().UserOptions[0] = 0;
+    state().UserOptions.spelling = false;
     main()->show();
     bool sawBusy = false, statementBoxOff = false, menusOff = false, typingHeld = false;
     // A timer of the test's own, so it cannot outlive the test's variables.
@@ -491,11 +497,11 @@ TEST_F(ExerciseWindowTest, StopButtonStopsARunningSelectAndHoldsOtherInputBack) 
         StatementWatch* watch = StatementWatch::running();
         if (!watch || !watch->stopButton()) return;
         sawBusy = watch->busyShown() && watch->busyBar()->isVisible();
-        statementBoxOff = !form1->txtSQL->isEnabled();
+        statementBoxOff = !exercise->statementEdit->isEnabled();
         menusOff = !main()->menuBar()->isEnabled();
-        const QString before = form1->txtErrorMessage->toPlainText();
-        QTest::keyClicks(form1->txtErrorMessage, QStringLiteral("typed"));
-        typingHeld = form1->txtErrorMessage->toPlainText() == before;
+        const QString before = exercise->messageView->toPlainText();
+        QTest::keyClicks(exercise->messageView, QStringLiteral("typed"));
+        typingHeld = exercise->messageView->toPlainText() == before;
         QTest::mouseClick(watch->stopButton(), Qt::LeftButton);
     });
     // Seventeen persons to the seventh power times eight areas: minutes of work.
@@ -506,30 +512,30 @@ TEST_F(ExerciseWindowTest, StopButtonStopsARunningSelectAndHoldsOtherInputBack) 
     EXPECT_TRUE(statementBoxOff);
     EXPECT_TRUE(menusOff);
     EXPECT_TRUE(typingHeld);
-    EXPECT_EQ(form1->txtErrorMessage->toPlainText(),
+    EXPECT_EQ(exercise->messageView->toPlainText(),
               QStringLiteral("9 The statement was stopped by the user."));
-    EXPECT_TRUE(form1->txtSQL->isEnabled());
+    EXPECT_TRUE(exercise->statementEdit->isEnabled());
     EXPECT_TRUE(main()->menuBar()->isEnabled());
-    EXPECT_FALSE(form2()->statementWatch().busyBar()->isVisible());
-    EXPECT_EQ(program->ActiveChild, form1);
+    EXPECT_FALSE(results()->statementWatch().busyBar()->isVisible());
+    EXPECT_EQ(program->ActiveChild, exercise);
 }
 
 TEST_F(ExerciseWindowTest, CrossJoinShowsItsFirstRowsAndAnUnfinishedResultBlocksNoChange) {
     start(0);
     enter(QStringLiteral("SELECT * FROM %1,%2,%3,%4;").arg(name(0), name(3), name(6), name(12)));
-    ASSERT_EQ(form1->txtErrorMessage->toPlainText(), QString());
-    EXPECT_EQ(program->ActiveChild, form2());
-    QSqlQueryModel* model = form2()->model;
+    ASSERT_EQ(exercise->messageView->toPlainText(), QString());
+    EXPECT_EQ(program->ActiveChild, results());
+    QSqlQueryModel* model = results()->model;
     EXPECT_TRUE(model->canFetchMore());
     EXPECT_GT(model->rowCount(), 0);
     EXPECT_LT(model->rowCount(), 1000) << "of 11 * 36 * 17 * 8 = 53856 rows";
 
-    main()->menu1a_Click();
+    main()->typeStatements();
     prompts = ScriptedPrompts({PromptAnswer::Ok, PromptAnswer::Ok});
     enter(QStringLiteral("INSERT INTO %1 (%2) VALUES ('Acme');").arg(name(0), name(2)));
-    EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QString());
+    EXPECT_EQ(exercise->messageView->toPlainText(), QString());
     enter(QStringLiteral("DELETE FROM %1 WHERE %2=1;").arg(name(0), name(1)));
-    EXPECT_EQ(form1->txtErrorMessage->toPlainText(), QString());
+    EXPECT_EQ(exercise->messageView->toPlainText(), QString());
     EXPECT_EQ(prompts.shown.size(), 2u);
 
     enter(QStringLiteral("SELECT %1 FROM %2;").arg(name(2), name(0)));
@@ -542,12 +548,12 @@ TEST_F(ExerciseWindowTest, CrossJoinShowsItsFirstRowsAndAnUnfinishedResultBlocks
 
 TEST_F(ExerciseWindowTest, VersionLabelAloneFollowsTheWindowSize) {
     start(0);
-    EXPECT_EQ(form1->lblVersion->text(), QStringLiteral("Ver. 1.1.14"));
-    form1->resize(800, 600);
-    const QRect sql = form1->txtSQL->geometry();
-    form1->resize(1000, 700);
-    EXPECT_EQ(form1->lblVersion->geometry().bottomRight(), QPoint(999, 699));
-    EXPECT_EQ(form1->txtSQL->geometry(), sql);
+    EXPECT_EQ(exercise->versionLabel->text(), QStringLiteral("Ver. 1.1.14"));
+    exercise->resize(800, 600);
+    const QRect sql = exercise->statementEdit->geometry();
+    exercise->resize(1000, 700);
+    EXPECT_EQ(exercise->versionLabel->geometry().bottomRight(), QPoint(999, 699));
+    EXPECT_EQ(exercise->statementEdit->geometry(), sql);
 }
 
 }  // namespace

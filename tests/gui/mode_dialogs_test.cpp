@@ -54,76 +54,76 @@ protected:
     void TearDown() override {
         program.reset();
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<frmStartUp1*>(w) || qobject_cast<frmStartUp2*>(w)) delete w;
+            if (qobject_cast<ModeDialog*>(w) || qobject_cast<CategoryDialog*>(w)) delete w;
         flushDeletes();
     }
 
     // The category dialog, reached from the mode dialog by the practice option.
-    frmStartUp2* openCategories(bool fromMenu) {
-        frmStartUp1* modes = program->showModeDialog(fromMenu);
-        modes->Option1[1]->click();
-        modes->Command1->click();
+    CategoryDialog* openCategories(bool fromMenu) {
+        ModeDialog* modes = program->showModeDialog(fromMenu);
+        modes->modeOptions[1]->click();
+        modes->okButton->click();
         flushDeletes();
-        return theVisibleDialog<frmStartUp2>();
+        return theVisibleDialog<CategoryDialog>();
     }
 };
 
 TEST_F(ModeDialogsTest, ModeDialogOffersTheFourModes) {
-    frmStartUp1* modes = program->showModeDialog(false);
+    ModeDialog* modes = program->showModeDialog(false);
     EXPECT_EQ(modes->windowTitle(), QStringLiteral("Brenval's SQL - Options"));
     EXPECT_FALSE(modes->isModal());
     const QStringList captions = {"Practice own SQL statements",
                                   "Practice using the test questions",
                                   "Test yourself using the test questions", "Do the test"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(modes->Option1[i]->text(), captions[i]);
-        EXPECT_EQ(modes->Option1[i]->isChecked(), i == 0);
-        EXPECT_TRUE(modes->Option1[i]->isEnabled());
+        EXPECT_EQ(modes->modeOptions[i]->text(), captions[i]);
+        EXPECT_EQ(modes->modeOptions[i]->isChecked(), i == 0);
+        EXPECT_TRUE(modes->modeOptions[i]->isEnabled());
     }
-    EXPECT_EQ(modes->Command1->text(), QStringLiteral("OK"));
+    EXPECT_EQ(modes->okButton->text(), QStringLiteral("OK"));
 
-    const QStringList lines = modes->Text1->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = modes->helpView->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 26);
     EXPECT_EQ(lines[0], QStringLiteral("Brenval's SQL is a tool for learning SQL. There "));
     EXPECT_EQ(lines[10], QStringLiteral("test. If you choose this you will se anothor "));
     EXPECT_EQ(lines[22], QString());
     EXPECT_EQ(lines[23], QStringLiteral(" "));
     EXPECT_EQ(lines[25], QStringLiteral("can be opened using Microsoft Access."));
-    EXPECT_TRUE(frmStartUp1::helpText().endsWith(QStringLiteral("Access.\r\n")));
-    EXPECT_EQ(frmStartUp1::helpText().count(QStringLiteral("\r\n")), 26);
-    EXPECT_TRUE(modes->Text1->isReadOnly());
+    EXPECT_TRUE(ModeDialog::helpText().endsWith(QStringLiteral("Access.\r\n")));
+    EXPECT_EQ(ModeDialog::helpText().count(QStringLiteral("\r\n")), 26);
+    EXPECT_TRUE(modes->helpView->isReadOnly());
 
     // The text can be read but the keyboard stays with OK.
     modes->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(modes));
-    modes->Text1->setFocus();
-    EXPECT_EQ(QApplication::focusWidget(), modes->Command1);
+    modes->helpView->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), modes->okButton);
 }
 
 TEST_F(ModeDialogsTest, OkWithoutChoosingStartsOwnStatements) {
-    frmStartUp1* modes = program->showModeDialog(false);
-    modes->Command1->click();
+    ModeDialog* modes = program->showModeDialog(false);
+    modes->okButton->click();
     flushDeletes();
-    EXPECT_TRUE(visibleDialogs<frmStartUp1>().empty());
-    EXPECT_EQ(program->state.ProgramMode, 0);
-    MDIForm1* main = program->mainWindow();
+    EXPECT_TRUE(visibleDialogs<ModeDialog>().empty());
+    EXPECT_EQ(program->state.ProgramMode, Mode::OwnStatements);
+    MainWindow* main = program->mainWindow();
     EXPECT_TRUE(main->isVisible());
-    EXPECT_FALSE(main->menu4->menuAction()->isVisible());
-    EXPECT_FALSE(main->menu2b->menuAction()->isVisible());
-    EXPECT_TRUE(main->menu2cc->isChecked());
-    EXPECT_TRUE(program->exerciseWindow()->lstFraga->toPlainText().isEmpty());
+    EXPECT_FALSE(main->testMenu->menuAction()->isVisible());
+    EXPECT_FALSE(main->questionOrderMenu->menuAction()->isVisible());
+    EXPECT_TRUE(main->afterCorrectShowAction->isChecked());
+    EXPECT_TRUE(program->exerciseWindow()->questionView->toPlainText().isEmpty());
 }
 
 TEST_F(ModeDialogsTest, EachModeButtonStartsItsMode) {
     for (int mode : {2, 3, 0}) {
         SCOPED_TRACE(mode);
-        frmStartUp1* modes = program->showModeDialog(false);
-        modes->Option1[mode]->click();
-        EXPECT_EQ(modes->chosenMode(), mode);
-        modes->Command1->click();
+        ModeDialog* modes = program->showModeDialog(false);
+        modes->modeOptions[mode]->click();
+        EXPECT_EQ(int(modes->chosenMode()), mode);
+        modes->okButton->click();
         flushDeletes();
-        EXPECT_EQ(program->state.ProgramMode, mode);
-        EXPECT_TRUE(visibleDialogs<frmStartUp2>().empty());
+        EXPECT_EQ(int(program->state.ProgramMode), mode);
+        EXPECT_TRUE(visibleDialogs<CategoryDialog>().empty());
     }
 }
 
@@ -142,96 +142,96 @@ TEST_F(ModeDialogsTest, CategoryDialogPassesTheTickedCategories) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        frmStartUp2* categories = openCategories(false);
+        CategoryDialog* categories = openCategories(false);
         ASSERT_NE(categories, nullptr);
-        for (int box : c.clicks) categories->Check1[box]->click();
-        categories->Command1->click();
+        for (int box : c.clicks) categories->categoryBoxes[box]->click();
+        categories->okButton->click();
         flushDeletes();
-        EXPECT_TRUE(visibleDialogs<frmStartUp2>().empty());
-        EXPECT_EQ(program->state.ProgramMode, 1);
+        EXPECT_TRUE(visibleDialogs<CategoryDialog>().empty());
+        EXPECT_EQ(program->state.ProgramMode, Mode::PractiseQuestions);
         EXPECT_EQ(program->state.questions.ChosenCategories, QString::fromLatin1(c.categories));
         EXPECT_EQ(program->state.questions.QuestionCount, c.count);
         EXPECT_EQ(program->state.QuestionPosition, 0);
-        EXPECT_TRUE(program->mainWindow()->menu2bb->isChecked());
+        EXPECT_TRUE(program->mainWindow()->sequenceOrderAction->isChecked());
     }
     EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(ModeDialogsTest, CategoryDialogLooksAsItShould) {
-    frmStartUp2* categories = openCategories(false);
+    CategoryDialog* categories = openCategories(false);
     ASSERT_NE(categories, nullptr);
     EXPECT_EQ(categories->windowTitle(), QStringLiteral("Brenval's SQL - Options"));
-    EXPECT_EQ(categories->Label1->text(),
+    EXPECT_EQ(categories->headingLabel->text(),
               QStringLiteral("Choose what  kinds of questions you want"));
     const QStringList captions = {"1. SELECT", "2. ORDER BY",        "3. WHERE",  "4.FUNCTIONS",
                                   "5. JOINS",  "6. INSERT / DELETE", "7. UPDATE", "All questions"};
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(categories->Check1[i]->text(), captions[i]);
-        EXPECT_FALSE(categories->Check1[i]->isChecked());
+        EXPECT_EQ(categories->categoryBoxes[i]->text(), captions[i]);
+        EXPECT_FALSE(categories->categoryBoxes[i]->isChecked());
     }
-    EXPECT_EQ(categories->Command1->text(), QStringLiteral("OK"));
-    EXPECT_EQ(categories->Command2->text(), QStringLiteral("BACK"));
+    EXPECT_EQ(categories->okButton->text(), QStringLiteral("OK"));
+    EXPECT_EQ(categories->backButton->text(), QStringLiteral("BACK"));
 
     // Unticking "All questions" leaves the other boxes as they are.
-    categories->Check1[7]->click();
-    categories->Check1[7]->click();
-    for (int i = 0; i < 7; ++i) EXPECT_TRUE(categories->Check1[i]->isChecked());
-    EXPECT_FALSE(categories->Check1[7]->isChecked());
+    categories->categoryBoxes[7]->click();
+    categories->categoryBoxes[7]->click();
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(categories->categoryBoxes[i]->isChecked());
+    EXPECT_FALSE(categories->categoryBoxes[7]->isChecked());
 }
 
 TEST_F(ModeDialogsTest, NoCategoryIsRefused) {
     prompts = ScriptedPrompts({PromptAnswer::Ok});
-    frmStartUp2* categories = openCategories(false);
+    CategoryDialog* categories = openCategories(false);
     ASSERT_NE(categories, nullptr);
-    categories->Check1[7]->click();
-    for (int i = 0; i < 7; ++i) categories->Check1[i]->click();
-    categories->Command1->click();
+    categories->categoryBoxes[7]->click();
+    for (int i = 0; i < 7; ++i) categories->categoryBoxes[i]->click();
+    categories->okButton->click();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, QStringLiteral("You must choose questions!"));
     EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Error"));
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::None);
     EXPECT_EQ(prompts.shown[0].buttons, PromptButtons::Ok);
     flushDeletes();
-    EXPECT_EQ(theVisibleDialog<frmStartUp2>(), categories);
+    EXPECT_EQ(theVisibleDialog<CategoryDialog>(), categories);
     EXPECT_EQ(program->loadedExerciseWindow(), nullptr);
 }
 
 TEST_F(ModeDialogsTest, ChangingTheModeFromTheMenuExcludesTheTest) {
-    program->StartProgram(2, {});
-    MDIForm1* main = program->mainWindow();
+    program->StartProgram(Mode::TestYourself, {});
+    MainWindow* main = program->mainWindow();
     const int position = program->state.QuestionPosition;
 
-    main->menu2d->trigger();
-    frmStartUp1* modes = theVisibleDialog<frmStartUp1>();
+    main->changeModeAction->trigger();
+    ModeDialog* modes = theVisibleDialog<ModeDialog>();
     ASSERT_NE(modes, nullptr);
     EXPECT_TRUE(modes->isModal());
-    EXPECT_FALSE(modes->Option1[3]->isEnabled());
-    EXPECT_TRUE(modes->Option1[0]->isChecked());
+    EXPECT_FALSE(modes->modeOptions[3]->isEnabled());
+    EXPECT_TRUE(modes->modeOptions[0]->isChecked());
 
-    modes->Option1[1]->click();
-    modes->Command1->click();
+    modes->modeOptions[1]->click();
+    modes->okButton->click();
     flushDeletes();
-    frmStartUp2* categories = theVisibleDialog<frmStartUp2>();
+    CategoryDialog* categories = theVisibleDialog<CategoryDialog>();
     ASSERT_NE(categories, nullptr);
     EXPECT_TRUE(categories->isModal());
-    categories->Check1[3]->click();
-    categories->Command2->click();
+    categories->categoryBoxes[3]->click();
+    categories->backButton->click();
     flushDeletes();
 
     // BACK gives a fresh mode dialog, in which the test can be chosen again.
-    EXPECT_TRUE(visibleDialogs<frmStartUp2>().empty());
-    frmStartUp1* fresh = theVisibleDialog<frmStartUp1>();
+    EXPECT_TRUE(visibleDialogs<CategoryDialog>().empty());
+    ModeDialog* fresh = theVisibleDialog<ModeDialog>();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_TRUE(fresh->Option1[3]->isEnabled());
-    EXPECT_TRUE(fresh->Option1[0]->isChecked());
-    EXPECT_EQ(fresh->chosenMode(), 0);
+    EXPECT_TRUE(fresh->modeOptions[3]->isEnabled());
+    EXPECT_TRUE(fresh->modeOptions[0]->isChecked());
+    EXPECT_EQ(fresh->chosenMode(), Mode::OwnStatements);
 
     // Closing it leaves the running set as it was.
     fresh->close();
     flushDeletes();
-    EXPECT_TRUE(visibleDialogs<frmStartUp1>().empty());
+    EXPECT_TRUE(visibleDialogs<ModeDialog>().empty());
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(program->state.ProgramMode, 2);
+    EXPECT_EQ(program->state.ProgramMode, Mode::TestYourself);
     EXPECT_EQ(program->state.QuestionPosition, position);
     EXPECT_EQ(program->state.questions.QuestionCount, 14);
 }
@@ -247,13 +247,13 @@ int runUntilQuitOr(int milliseconds, const std::function<void()>& action) {
 }
 
 TEST_F(ModeDialogsTest, ClosingTheDialogsAtStartEndsTheProgram) {
-    frmStartUp1* modes = program->showModeDialog(false);
+    ModeDialog* modes = program->showModeDialog(false);
     EXPECT_EQ(runUntilQuitOr(5000, [&] { modes->close(); }), 0);
     flushDeletes();
-    EXPECT_TRUE(visibleDialogs<frmStartUp1>().empty());
+    EXPECT_TRUE(visibleDialogs<ModeDialog>().empty());
     EXPECT_EQ(program->loadedExerciseWindow(), nullptr);
 
-    frmStartUp2* categories = openCategories(false);
+    CategoryDialog* categories = openCategories(false);
     ASSERT_NE(categories, nullptr);
     EXPECT_FALSE(categories->isModal());
     EXPECT_EQ(runUntilQuitOr(5000, [&] { categories->close(); }), 0);
@@ -261,20 +261,20 @@ TEST_F(ModeDialogsTest, ClosingTheDialogsAtStartEndsTheProgram) {
 }
 
 TEST_F(ModeDialogsTest, ClosingTheDialogsFromTheMenuKeepsTheProgram) {
-    program->StartProgram(0, {});
-    program->mainWindow()->menu2d->trigger();
-    frmStartUp1* modes = theVisibleDialog<frmStartUp1>();
+    program->StartProgram(Mode::OwnStatements, {});
+    program->mainWindow()->changeModeAction->trigger();
+    ModeDialog* modes = theVisibleDialog<ModeDialog>();
     ASSERT_NE(modes, nullptr);
     EXPECT_EQ(runUntilQuitOr(300, [&] { modes->close(); }), 1);
-    EXPECT_TRUE(visibleDialogs<frmStartUp1>().empty());
+    EXPECT_TRUE(visibleDialogs<ModeDialog>().empty());
     EXPECT_TRUE(program->mainWindow()->isVisible());
 }
 
 TEST_F(ModeDialogsTest, EscapeDoesNotCloseTheDialogs) {
-    frmStartUp1* modes = program->showModeDialog(false);
+    ModeDialog* modes = program->showModeDialog(false);
     QTest::keyClick(modes, Qt::Key_Escape);
     EXPECT_TRUE(modes->isVisible());
-    frmStartUp2* categories = openCategories(false);
+    CategoryDialog* categories = openCategories(false);
     ASSERT_NE(categories, nullptr);
     QTest::keyClick(categories, Qt::Key_Escape);
     EXPECT_TRUE(categories->isVisible());

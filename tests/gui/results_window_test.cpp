@@ -44,88 +44,88 @@ protected:
     void SetUp() override {
         ProgramFixture::SetUp();
         if (HasFatalFailure()) return;
-        form2 = program->resultsWindow();
-        ASSERT_TRUE(form2->setConnection(program->files.dataSource));
+        results = program->resultsWindow();
+        ASSERT_TRUE(results->setConnection(program->files.dataSource));
     }
 
     DbError refreshFails(const QString& statement) {
         DbError error;
-        EXPECT_FALSE(form2->refresh(statement, &error));
+        EXPECT_FALSE(results->refresh(statement, &error));
         return error;
     }
 
-    Form2* form2 = nullptr;
+    ResultsWindow* results = nullptr;
 };
 
 TEST_F(ResultsWindowTest, LayoutAndTexts) {
-    Form2 window(*program);
+    ResultsWindow window(*program);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Brenval's SQL Results of statement"));
-    EXPECT_EQ(window.Command1->text(), QStringLiteral("Back"));
-    EXPECT_EQ(window.lblObs->text(),
+    EXPECT_EQ(window.backButton->text(), QStringLiteral("Back"));
+    EXPECT_EQ(window.selectOnlyNotice->text(),
               QStringLiteral("Please observe that only SELECT statements return a recordset! The "
                              "results shown now are not to be taken as valid!"));
     window.show();
     window.resize(665, 383);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.DataGrid1->geometry(), QRect(8, 16, 569, 289));
-    EXPECT_EQ(window.Command1->geometry(), QRect(8, 312, 81, 33));
+    EXPECT_EQ(window.grid->geometry(), QRect(8, 16, 569, 289));
+    EXPECT_EQ(window.backButton->geometry(), QRect(8, 312, 81, 33));
 
     // A larger window gives the room to the grid; button and notice stay beneath it.
     window.resize(1200, 800);
     QCoreApplication::processEvents();
-    const QRect grid = window.DataGrid1->geometry();
+    const QRect grid = window.grid->geometry();
     EXPECT_EQ(grid.topLeft(), QPoint(8, 16));
     EXPECT_EQ(grid.right(), 1200 - (665 - 8 - 569) - 1);
-    EXPECT_EQ(window.Command1->geometry().top() - grid.bottom(), 312 - (16 + 289) + 1);
-    EXPECT_GT(window.lblObs->geometry().top(), grid.bottom());
-    EXPECT_LT(window.lblObs->geometry().bottom(), 800);
+    EXPECT_EQ(window.backButton->geometry().top() - grid.bottom(), 312 - (16 + 289) + 1);
+    EXPECT_GT(window.selectOnlyNotice->geometry().top(), grid.bottom());
+    EXPECT_LT(window.selectOnlyNotice->geometry().bottom(), 800);
 }
 
 TEST_F(ResultsWindowTest, ColumnHeadingsAreTheResultsNames) {
-    ASSERT_TRUE(form2->refresh(
+    ASSERT_TRUE(results->refresh(
         QStringLiteral("SELECT Name AS [FirmName], CId AS FirmId FROM tblCompany"), nullptr));
-    EXPECT_EQ(form2->model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("FirmName"));
-    EXPECT_EQ(form2->model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("FirmId"));
-    EXPECT_EQ(form2->model->rowCount(), 11);
-    EXPECT_EQ(form2->lastStop(), StopReason::None);
+    EXPECT_EQ(results->model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("FirmName"));
+    EXPECT_EQ(results->model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("FirmId"));
+    EXPECT_EQ(results->model->rowCount(), 11);
+    EXPECT_EQ(results->lastStop(), StopReason::None);
 }
 
 TEST_F(ResultsWindowTest, FailedRefreshReportsTheErrorAndEmptiesTheGrid) {
-    ASSERT_TRUE(form2->refresh(QStringLiteral("SELECT * FROM tblTaxArea"), nullptr));
+    ASSERT_TRUE(results->refresh(QStringLiteral("SELECT * FROM tblTaxArea"), nullptr));
     const DbError error = refreshFails(QStringLiteral("SELECT * FROM tblNowhere"));
     EXPECT_EQ(error.display(), QStringLiteral("1 no such table: tblNowhere"));
-    EXPECT_EQ(form2->model->rowCount(), 0);
-    EXPECT_EQ(form2->model->columnCount(), 0);
+    EXPECT_EQ(results->model->rowCount(), 0);
+    EXPECT_EQ(results->model->columnCount(), 0);
 }
 
 TEST_F(ResultsWindowTest, WithoutAConnectionTheRefreshFails) {
-    EXPECT_FALSE(form2->setConnection(dir.filePath(QStringLiteral("missing.dsn"))));
+    EXPECT_FALSE(results->setConnection(dir.filePath(QStringLiteral("missing.dsn"))));
     const DbError error = refreshFails(QStringLiteral("SELECT 1"));
     EXPECT_EQ(error.number, kErrorConnection);
 }
 
 TEST_F(ResultsWindowTest, HugeResultFetchesOnlyWhatTheGridShows) {
-    form2->resize(665, 383);
-    form2->show();
-    ASSERT_TRUE(form2->refresh(kCrossJoin, nullptr));
+    results->resize(665, 383);
+    results->show();
+    ASSERT_TRUE(results->refresh(kCrossJoin, nullptr));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(form2->model->canFetchMore());
-    EXPECT_GT(form2->model->rowCount(), 0);
-    EXPECT_LT(form2->model->rowCount(), 1000) << "of 53856 rows";
-    EXPECT_EQ(form2->model->columnCount(), 15);
+    EXPECT_TRUE(results->model->canFetchMore());
+    EXPECT_GT(results->model->rowCount(), 0);
+    EXPECT_LT(results->model->rowCount(), 1000) << "of 53856 rows";
+    EXPECT_EQ(results->model->columnCount(), 15);
 
     // Scrolling to the bottom fetches the next batch, and only that.
-    const int before = form2->model->rowCount();
-    form2->DataGrid1->scrollToBottom();
+    const int before = results->model->rowCount();
+    results->grid->scrollToBottom();
     QCoreApplication::processEvents();
-    EXPECT_GT(form2->model->rowCount(), before);
-    EXPECT_LT(form2->model->rowCount(), 2000);
-    form2->hide();
+    EXPECT_GT(results->model->rowCount(), before);
+    EXPECT_LT(results->model->rowCount(), 2000);
+    results->hide();
 }
 
 TEST_F(ResultsWindowTest, UnfinishedResultBlocksNoChangeOverAnotherConnection) {
-    ASSERT_TRUE(form2->refresh(kCrossJoin, nullptr));
-    ASSERT_TRUE(form2->model->canFetchMore());
+    ASSERT_TRUE(results->refresh(kCrossJoin, nullptr));
+    ASSERT_TRUE(results->model->canFetchMore());
 
     DbError error;
     auto other = WorkingDatabase::open(program->files.dataSource, &error);
@@ -142,15 +142,15 @@ TEST_F(ResultsWindowTest, UnfinishedResultBlocksNoChangeOverAnotherConnection) {
     other.reset();
 
     // The next refresh over the grid's own connection sees all three changes.
-    ASSERT_TRUE(form2->refresh(QStringLiteral("SELECT COUNT(*) FROM tblTaxArea WHERE Name='Sark' "
-                                              "UNION ALL SELECT COUNT(*) FROM tblCompany WHERE "
-                                              "Name='Renamed' UNION ALL SELECT COUNT(*) FROM "
-                                              "tblSalary WHERE CId=2"),
-                               nullptr));
-    ASSERT_EQ(form2->model->rowCount(), 3);
-    EXPECT_EQ(form2->model->data(form2->model->index(0, 0)).toInt(), 1);
-    EXPECT_EQ(form2->model->data(form2->model->index(1, 0)).toInt(), 1);
-    EXPECT_EQ(form2->model->data(form2->model->index(2, 0)).toInt(), 0);
+    ASSERT_TRUE(results->refresh(QStringLiteral("SELECT COUNT(*) FROM tblTaxArea WHERE Name='Sark' "
+                                                "UNION ALL SELECT COUNT(*) FROM tblCompany WHERE "
+                                                "Name='Renamed' UNION ALL SELECT COUNT(*) FROM "
+                                                "tblSalary WHERE CId=2"),
+                                 nullptr));
+    ASSERT_EQ(results->model->rowCount(), 3);
+    EXPECT_EQ(results->model->data(results->model->index(0, 0)).toInt(), 1);
+    EXPECT_EQ(results->model->data(results->model->index(1, 0)).toInt(), 1);
+    EXPECT_EQ(results->model->data(results->model->index(2, 0)).toInt(), 0);
 }
 
 TEST_F(ResultsWindowTest, EndlessSelectIsStoppedAtTheTimeLimit) {
@@ -158,12 +158,12 @@ TEST_F(ResultsWindowTest, EndlessSelectIsStoppedAtTheTimeLimit) {
     const DbError error = refreshFails(kEndless);
     EXPECT_EQ(error.display(),
               QStringLiteral("9 The statement was stopped after 1 second (time limit)."));
-    EXPECT_EQ(form2->lastStop(), StopReason::TimeLimit);
+    EXPECT_EQ(results->lastStop(), StopReason::TimeLimit);
     EXPECT_EQ(StatementWatch::running(), nullptr);
 
     // The connection is fine afterwards.
-    ASSERT_TRUE(form2->refresh(QStringLiteral("SELECT * FROM tblPerson"), nullptr));
-    EXPECT_EQ(form2->model->rowCount(), 17);
+    ASSERT_TRUE(results->refresh(QStringLiteral("SELECT * FROM tblPerson"), nullptr));
+    EXPECT_EQ(results->model->rowCount(), 17);
 }
 
 TEST_F(ResultsWindowTest, StopButtonAndEscapeStopTheStatement) {
@@ -176,7 +176,7 @@ TEST_F(ResultsWindowTest, StopButtonAndEscapeStopTheStatement) {
     const std::vector<Case> cases = {
         {"Stop", [](StatementWatch& w) { QTest::mouseClick(w.stopButton(), Qt::LeftButton); }},
         {"Escape anywhere",
-         [this](StatementWatch&) { QTest::keyClick(form2->DataGrid1, Qt::Key_Escape); }},
+         [this](StatementWatch&) { QTest::keyClick(results->grid, Qt::Key_Escape); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,33 +193,33 @@ TEST_F(ResultsWindowTest, StopButtonAndEscapeStopTheStatement) {
         const DbError error = refreshFails(kEndless);
         EXPECT_TRUE(pressed);
         EXPECT_EQ(error.display(), QStringLiteral("9 The statement was stopped by the user."));
-        EXPECT_EQ(form2->lastStop(), StopReason::User);
-        EXPECT_FALSE(form2->statementWatch().busyBar()->isVisible());
+        EXPECT_EQ(results->lastStop(), StopReason::User);
+        EXPECT_FALSE(results->statementWatch().busyBar()->isVisible());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }
 
 TEST_F(ResultsWindowTest, FetchThatStallsWhileScrollingIsStoppedAndTheGridKeepsItsRows) {
     program->settings.queryTimeLimitSeconds = 1;
-    ASSERT_TRUE(form2->refresh(kStalling, nullptr));
-    const int first = form2->model->rowCount();
+    ASSERT_TRUE(results->refresh(kStalling, nullptr));
+    const int first = results->model->rowCount();
     EXPECT_GT(first, 0);
     EXPECT_LT(first, 299);
     prompts = ScriptedPrompts({PromptAnswer::Ok});
-    form2->model->fetchMore();
-    EXPECT_EQ(form2->model->rowCount(), 299);
-    EXPECT_FALSE(form2->model->canFetchMore());
+    results->model->fetchMore();
+    EXPECT_EQ(results->model->rowCount(), 299);
+    EXPECT_FALSE(results->model->canFetchMore());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text,
               QStringLiteral("9 The statement was stopped after 1 second (time limit)."));
 }
 
 TEST_F(ResultsWindowTest, BackReturnsToTheExerciseWindow) {
-    program->mainWindow()->menu1b_Click();
-    EXPECT_EQ(program->ActiveChild, form2);
-    QTest::mouseClick(form2->Command1, Qt::LeftButton);
+    program->mainWindow()->showResults();
+    EXPECT_EQ(program->ActiveChild, results);
+    QTest::mouseClick(results->backButton, Qt::LeftButton);
     EXPECT_EQ(program->ActiveChild, program->loadedExerciseWindow());
-    EXPECT_TRUE(program->mainWindow()->menu1a->isChecked());
+    EXPECT_TRUE(program->mainWindow()->typeStatementsAction->isChecked());
 }
 
 }  // namespace

@@ -213,9 +213,9 @@ CheckResult checkUpdate(const QString& S, const QuestionFieldList& QuestionField
 
 }  // namespace
 
-CheckResult CheckAnswer(const QString& Text5, const QuestionFieldList& QuestionFields,
-                        int ProgramMode) {
-    QString S = text::trimBlanks(text::replaced(Text5, u";"_s, QString()));
+CheckResult CheckAnswer(const QString& executed, const QuestionFieldList& QuestionFields,
+                        Mode ProgramMode) {
+    QString S = text::trimBlanks(text::replaced(executed, u";"_s, QString()));
     S = text::trimBlanks(text::replaced(S, u"DELETE FROM"_s, u"DELETE * FROM"_s));
     S = text::trimBlanks(text::replaced(S, u"  "_s, u" "_s));
 
@@ -224,7 +224,7 @@ CheckResult CheckAnswer(const QString& Text5, const QuestionFieldList& QuestionF
     if (kind == u"INSERT"_s) return checkInsert(S, QuestionFields);
     if (kind == u"UPDATE"_s) return checkUpdate(S, QuestionFields);
     // The test shows no verdicts while it runs.
-    if (ProgramMode == 3) return {Verdict::Wrong, std::nullopt};
+    if (ProgramMode == Mode::Test) return {Verdict::Wrong, std::nullopt};
     return wrong(u"Wrong answer!"_s);
 }
 

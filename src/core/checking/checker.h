@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "common/modes.h"
 #include "common/names.h"
 
 namespace bsql {
@@ -15,12 +16,12 @@ enum class Verdict {
 
 struct CheckResult {
     Verdict verdict = Verdict::Wrong;
-    // The text for txtErrorMessage; nullopt leaves the field as it was.
+    // The text for the message box; nullopt leaves the field as it was.
     std::optional<QString> message;
 };
 
-// Compares the executed statement (Text5, in schema names) with the key in QuestionFields.
-CheckResult CheckAnswer(const QString& Text5, const QuestionFieldList& QuestionFields,
-                        int ProgramMode);
+// Compares the executed statement (in schema names) with the key in QuestionFields.
+CheckResult CheckAnswer(const QString& executed, const QuestionFieldList& QuestionFields,
+                        Mode ProgramMode);
 
 }  // namespace bsql

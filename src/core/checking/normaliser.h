@@ -7,9 +7,9 @@
 namespace bsql {
 
 struct NormaliseResult {
-    QString text;   // the tidied statement for txtSQL
+    QString text;   // the tidied statement
     int caret = 0;  // 0-based caret position, nothing selected
-    QString error;  // the text for txtErrorMessage (empty when nothing was reported)
+    QString error;  // the text for the message box (empty when nothing was reported)
 };
 
 // Tidies a statement into canonical spacing and spelling. caret is the 0-based caret position

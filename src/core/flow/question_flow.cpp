@@ -5,35 +5,35 @@
 namespace bsql {
 
 namespace {
-constexpr int kQuickViewMark = 10;
 // SQLite's own number for an interrupted statement, so a stop reads like any other refusal.
 constexpr int kErrorInterrupted = 9;
 }  // namespace
 
-RecordSteps recordAnswerSteps(int ProgramMode, bool TeacherLoggedIn, bool correct, int option) {
+RecordSteps recordAnswerSteps(Mode ProgramMode, bool TeacherLoggedIn, bool correct,
+                              const UserOptions& options) {
     RecordSteps steps;
     if (TeacherLoggedIn) {
         steps.logExamination = true;
         steps.nextQuestion = true;
         return steps;
     }
-    if (ProgramMode != 1 && ProgramMode != 2) return steps;
+    if (!isQuestionMode(ProgramMode)) return steps;
     if (!correct) {
         steps.signal = Signal::Grey;
         return steps;
     }
-    switch (option) {
-        case 1:
+    switch (options.quickView ? AfterCorrect::ShowResultsAndClear : options.afterCorrect) {
+        case AfterCorrect::GreenSignal:
             steps.signal = Signal::Green;
             break;
-        case 2:
+        case AfterCorrect::Clear:
             steps.nextQuestion = true;
             steps.signal = Signal::Green;
             break;
-        case 3:
+        case AfterCorrect::ShowResults:
             steps.showResults = true;
             break;
-        default:
+        case AfterCorrect::ShowResultsAndClear:
             steps.showResults = true;
             steps.nextQuestion = true;
             break;
@@ -41,34 +41,28 @@ RecordSteps recordAnswerSteps(int ProgramMode, bool TeacherLoggedIn, bool correc
     return steps;
 }
 
-AfterRun afterRunAction(int ProgramMode, int option) {
+AfterRun afterRunAction(Mode ProgramMode, const UserOptions& options) {
     switch (ProgramMode) {
-        case 0:
-            switch (option) {
-                case 1:
+        case Mode::OwnStatements:
+            if (options.quickView) return AfterRun::ClearAndShowResults;
+            switch (options.afterCorrect) {
+                case AfterCorrect::GreenSignal:
                     return AfterRun::GreenSignal;
-                case 2:
+                case AfterCorrect::Clear:
                     return AfterRun::ClearStatement;
-                case 3:
+                case AfterCorrect::ShowResults:
                     return AfterRun::ShowResults;
-                default:
-                    return AfterRun::ClearAndShowResults;
+                case AfterCorrect::ShowResultsAndClear:
+                    break;
             }
-        case 1:
-        case 2:
-            return option > kQuickViewMark ? AfterRun::ClearAndShowResults
-                                           : AfterRun::CheckAndRecord;
-        default:
-            return AfterRun::Nothing;
+            return AfterRun::ClearAndShowResults;
+        case Mode::PractiseQuestions:
+        case Mode::TestYourself:
+            return options.quickView ? AfterRun::ClearAndShowResults : AfterRun::CheckAndRecord;
+        case Mode::Test:
+            break;
     }
-}
-
-int withQuickViewMark(int option) {
-    return option < kQuickViewMark ? option + kQuickViewMark : option;
-}
-
-int withoutQuickViewMark(int option) {
-    return option > kQuickViewMark ? option - kQuickViewMark : option;
+    return AfterRun::Nothing;
 }
 
 QString questionBoxText(int QuestionPosition, const QString& record) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "common/modes.h"
 #include "database/working_database.h"
 
 namespace bsql {
@@ -10,7 +11,7 @@ namespace bsql {
 enum class Signal { None, Green, Grey };
 
 // What RecordAnswer does after it has stored the statement, in this order: log the entry (an
-// examination), show the results, move to the next question, show the signal with Timer1.
+// examination), show the results, move to the next question, show the signal with the signal timer.
 struct RecordSteps {
     bool logExamination = false;
     bool showResults = false;
@@ -18,23 +19,19 @@ struct RecordSteps {
     Signal signal = Signal::None;
 };
 
-// option is UserOptions[2], the action chosen for a correct statement.
-RecordSteps recordAnswerSteps(int ProgramMode, bool TeacherLoggedIn, bool correct, int option);
+RecordSteps recordAnswerSteps(Mode ProgramMode, bool TeacherLoggedIn, bool correct,
+                              const UserOptions& options);
 
 // The action after a statement has run without error.
 enum class AfterRun {
     Nothing,              // the test
-    GreenSignal,          // green signal and Timer1
-    ClearStatement,       // empty txtSQL
+    GreenSignal,          // green signal and the signal timer
+    ClearStatement,       // empty statement box
     ShowResults,          // "&See current results"
-    ClearAndShowResults,  // empty txtSQL, "&See current results" and Timer1
+    ClearAndShowResults,  // empty statement box, "&See current results", signal timer
     CheckAndRecord,       // check the answer and record the verdict
 };
-AfterRun afterRunAction(int ProgramMode, int option);
-
-// A quick view marks the option by adding 10 to it; Timer1 takes the mark off again.
-int withQuickViewMark(int option);
-int withoutQuickViewMark(int option);
+AfterRun afterRunAction(Mode ProgramMode, const UserOptions& options);
 
 // The text of the question box: the position number (from 1), ". " and the question text.
 QString questionBoxText(int QuestionPosition, const QString& record);

@@ -14,15 +14,15 @@ QuestionFieldList questionFieldsOf(const QString& record) {
 }
 
 StatementRoad runStatementRoad(const QString& typed, const QuestionFieldList& QuestionFields,
-                               int ProgramMode, bool spelling, NameList& DisplayNames,
+                               Mode ProgramMode, bool spelling, NameList& DisplayNames,
                                const NameList& SchemaNames, WorkingDatabase& database) {
     StatementRoad road;
     NormaliseResult n =
         NormaliseStatement(typed, static_cast<int>(typed.size()), DisplayNames, spelling);
     road.message = n.error;
     RoutedStatement routed = RouteStatement(n.text, DisplayNames, SchemaNames);
-    road.normalised = routed.txtSQL;
-    road.executed = routed.Text5;
+    road.normalised = routed.statement;
+    road.executed = routed.executed;
     if (!road.message.isEmpty()) {
         road.rejected = true;
         road.check = {Verdict::Wrong, std::nullopt};
@@ -41,11 +41,11 @@ StatementRoad runStatementRoad(const QString& typed, const QuestionFieldList& Qu
     }
     if (!ok) {
         road.error = error;
-        if (ProgramMode == 0) road.message = error.display();
+        if (ProgramMode == Mode::OwnStatements) road.message = error.display();
         road.check = {Verdict::Wrong, std::nullopt};
         return road;
     }
-    if (ProgramMode == 0) {
+    if (ProgramMode == Mode::OwnStatements) {
         road.check = {Verdict::Correct, std::nullopt};
         return road;
     }

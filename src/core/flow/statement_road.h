@@ -13,16 +13,16 @@ namespace bsql {
 // normaliser reports; route and translate; run; check against the key. The exercise window
 // takes the same steps with its own after-run actions; the command line and tests use this.
 struct StatementRoad {
-    QString normalised;            // txtSQL after the normaliser (and the bracket fix-up)
-    QString executed;              // Text5
+    QString normalised;            // after the normaliser (and the bracket fix-up)
+    QString executed;              // in the schema names, as run and checked
     bool rejected = false;         // the normaliser's message blocked the run
     std::optional<DbError> error;  // the database refused the statement
     CheckResult check;             // the verdict (Wrong when rejected or failed)
-    QString message;               // txtErrorMessage afterwards
+    QString message;               // the message box afterwards
 };
 
 StatementRoad runStatementRoad(const QString& typed, const QuestionFieldList& QuestionFields,
-                               int ProgramMode, bool spelling, NameList& DisplayNames,
+                               Mode ProgramMode, bool spelling, NameList& DisplayNames,
                                const NameList& SchemaNames, WorkingDatabase& database);
 
 // The fields of a bank record, as the question display fills QuestionFields.

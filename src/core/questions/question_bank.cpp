@@ -15,7 +15,7 @@ void LoadQuestionBank(QuestionSet& set) {
     for (int i = 0; i < kBankRecordCount; ++i) set.QuestionBank[i] = records[i];
 }
 
-int SelectQuestions(QuestionSet& set, int ProgramMode, RandomSource& random) {
+int SelectQuestions(QuestionSet& set, Mode ProgramMode, RandomSource& random) {
     random.reseed();
     int last = -1;
     for (int slot = 0; slot < kListSlots && !set.QuestionBank[slot].isEmpty(); ++slot) {
@@ -24,7 +24,7 @@ int SelectQuestions(QuestionSet& set, int ProgramMode, RandomSource& random) {
     }
     set.QuestionCount = 0;
     for (int g = 0; g <= last; g += kGroupSize) {
-        if (ProgramMode == 1) {
+        if (ProgramMode == Mode::PractiseQuestions) {
             QString code = recordFields(set.QuestionBank[g]).value(0);
             // Plain substring search, as the codes are single digits; an empty code would be
             // found everywhere, so it is not taken.

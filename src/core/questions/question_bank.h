@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 
+#include "common/modes.h"
 #include "common/names.h"
 #include "common/random.h"
 
@@ -32,7 +33,7 @@ void LoadQuestionBank(QuestionSet& set);
 // Builds QuestionOrder and QuestionCount for the mode and clears the saved statements. Mode 1
 // takes all four variants of each chosen category in bank order, any other mode one random
 // variant per group. Returns the new maximum of the question scroll bar, QuestionCount - 1.
-int SelectQuestions(QuestionSet& set, int ProgramMode, RandomSource& random);
+int SelectQuestions(QuestionSet& set, Mode ProgramMode, RandomSource& random);
 
 // 1000 random swaps over positions 0..QuestionCount-1. The test code that a test writes after
 // the shuffle is the caller's business (see the program state's shuffle).

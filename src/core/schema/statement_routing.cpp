@@ -5,17 +5,17 @@
 
 namespace bsql {
 
-RoutedStatement RouteStatement(const QString& txtSQL, const NameList& DisplayNames,
+RoutedStatement RouteStatement(const QString& typed, const NameList& DisplayNames,
                                const NameList& SchemaNames) {
     RoutedStatement routed;
-    QString statement = text::replaced(txtSQL, QStringLiteral("[ "), QStringLiteral("["));
+    QString statement = text::replaced(typed, QStringLiteral("[ "), QStringLiteral("["));
     statement = text::replaced(std::move(statement), QStringLiteral(" ]"), QStringLiteral("]"));
-    routed.txtSQL = statement;
+    routed.statement = statement;
 
     if (statement.startsWith(QLatin1String("SELECT"))) {
         routed.route = StatementRoute::Select;
         TranslateStatement(statement, false, DisplayNames, SchemaNames);
-        routed.Text5 = statement;
+        routed.executed = statement;
     } else if (statement.startsWith(QLatin1String("CREATE VIEW"))) {
         routed.route = StatementRoute::CreateView;
         // The name ends at the first blank, and the body is expected after " AS ".
@@ -24,11 +24,11 @@ RoutedStatement RouteStatement(const QString& txtSQL, const NameList& DisplayNam
         routed.viewName = body.left(blank);
         body = text::from1(body, blank + 4);
         TranslateStatement(body, true, DisplayNames, SchemaNames);
-        routed.Text5 =
+        routed.executed =
             QStringLiteral("CREATE VIEW ") + routed.viewName + QStringLiteral(" AS ") + body;
     } else {
         routed.route = StatementRoute::Other;
-        routed.Text5 = ReplaceDrawnNames(statement, DisplayNames, SchemaNames);
+        routed.executed = ReplaceDrawnNames(statement, DisplayNames, SchemaNames);
     }
     return routed;
 }

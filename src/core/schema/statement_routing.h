@@ -9,15 +9,15 @@ namespace bsql {
 enum class StatementRoute { Select, CreateView, Other };
 
 // What the run of one statement does before anything reaches the database: the bracket fix-up
-// written back to txtSQL, the route, and the text for Text5 that is executed and checked.
+// written back to the statement box, the route, and the text that is executed and checked.
 struct RoutedStatement {
     StatementRoute route = StatementRoute::Other;
-    QString txtSQL;    // txtSQL after "[ " -> "[" and " ]" -> "]"
-    QString Text5;     // the statement in the schema names
-    QString viewName;  // CREATE VIEW only: the view's name as sliced (may keep a trailing blank)
+    QString statement;  // as typed, after "[ " -> "[" and " ]" -> "]"
+    QString executed;   // in the schema names
+    QString viewName;   // CREATE VIEW only: the view's name as sliced (may keep a trailing blank)
 };
 
-RoutedStatement RouteStatement(const QString& txtSQL, const NameList& DisplayNames,
+RoutedStatement RouteStatement(const QString& typed, const NameList& DisplayNames,
                                const NameList& SchemaNames);
 
 // Registers a created view as a known word: its trimmed name goes into the first empty slot of

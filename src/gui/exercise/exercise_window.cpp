@@ -203,7 +203,8 @@ QFont statementFont() {
 
 }  // namespace
 
-Form1::Form1(Program& program, QWidget* parent) : QWidget(parent), program_(program) {
+ExerciseWindow::ExerciseWindow(Program& program, QWidget* parent)
+    : QWidget(parent), program_(program) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kFormGreen);
@@ -212,12 +213,12 @@ Form1::Form1(Program& program, QWidget* parent) : QWidget(parent), program_(prog
 
     watch_ = new StatementWatch(this, [this] { return program_.settings.queryTimeLimitSeconds; });
 
-    Picture1 = new SchemaPicture(this);
-    Picture1->setGeometry(twipRect(120, 180, 8535, 2535));
-    Picture1->setAutoFillBackground(true);
-    QPalette canvas = Picture1->palette();
+    schemaDiagram = new SchemaPicture(this);
+    schemaDiagram->setGeometry(twipRect(120, 180, 8535, 2535));
+    schemaDiagram->setAutoFillBackground(true);
+    QPalette canvas = schemaDiagram->palette();
     canvas.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
-    Picture1->setPalette(canvas);
+    schemaDiagram->setPalette(canvas);
     buildDiagram();
 
     auto caption = [this](const QString& text, const QRect& place) {
@@ -226,69 +227,81 @@ Form1::Form1(Program& program, QWidget* parent) : QWidget(parent), program_(prog
         paintLabel(label, restingColour(), QApplication::palette().color(QPalette::Text));
         return label;
     };
-    Label9 = caption(QStringLiteral(" Question:"), twipRect(127, 2820, 1575, 255));
-    Label10 = caption(QStringLiteral(" SQL statement:"), twipRect(127, 3900, 1575, 255));
-    Label11 = caption(QStringLiteral(" Error message:"), twipRect(127, 4980, 1575, 255));
+    questionCaption = caption(QStringLiteral(" Question:"), twipRect(127, 2820, 1575, 255));
+    statementCaption = caption(QStringLiteral(" SQL statement:"), twipRect(127, 3900, 1575, 255));
+    messageCaption = caption(QStringLiteral(" Error message:"), twipRect(127, 4980, 1575, 255));
 
-    lstFraga = new QPlainTextEdit(this);
-    lstFraga->setGeometry(twipRect(120, 3060, 8535, 735));
-    lstFraga->setReadOnly(true);
-    lstFraga->installEventFilter(this);
+    questionView = new QPlainTextEdit(this);
+    questionView->setGeometry(twipRect(120, 3060, 8535, 735));
+    questionView->setReadOnly(true);
+    questionView->installEventFilter(this);
 
-    txtSQL = new QPlainTextEdit(this);
-    txtSQL->setGeometry(twipRect(120, 4140, 8535, 735));
-    txtSQL->setFont(statementFont());
-    txtSQL->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtSQL->setTabChangesFocus(true);
-    txtSQL->installEventFilter(this);
-    StatementWatch::disableWhileBusy(txtSQL);
+    statementEdit = new QPlainTextEdit(this);
+    statementEdit->setGeometry(twipRect(120, 4140, 8535, 735));
+    statementEdit->setFont(statementFont());
+    statementEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    statementEdit->setTabChangesFocus(true);
+    statementEdit->installEventFilter(this);
+    StatementWatch::disableWhileBusy(statementEdit);
 
-    txtErrorMessage = new QPlainTextEdit(this);
-    txtErrorMessage->setGeometry(twipRect(120, 5220, 8535, 615));
-    txtErrorMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtErrorMessage->setReadOnly(true);
+    messageView = new QPlainTextEdit(this);
+    messageView->setGeometry(twipRect(120, 5220, 8535, 615));
+    messageView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    messageView->setReadOnly(true);
 
-    scrQuestions = new QScrollBar(Qt::Horizontal, this);
-    scrQuestions->setGeometry(twipRect(4560, 2820, 4095, 255));
-    scrQuestions->setRange(0, 0);
-    connect(scrQuestions, &QScrollBar::valueChanged, this, &Form1::scrQuestionsChange);
+    questionScrollBar = new QScrollBar(Qt::Horizontal, this);
+    questionScrollBar->setGeometry(twipRect(4560, 2820, 4095, 255));
+    questionScrollBar->setRange(0, 0);
+    connect(questionScrollBar, &QScrollBar::valueChanged, this, &ExerciseWindow::questionScrolled);
 
-    Text3 = new QLineEdit(this);
-    Text3->setGeometry(twipRect(165, 6105, 8535, 375));
-    Text3->setFont(statementFont());
-    Text3->hide();
-    Text5 = new QPlainTextEdit(this);
-    Text5->setGeometry(twipRect(165, 6465, 8535, 735));
-    Text5->setFont(statementFont());
-    Text5->hide();
+    runScratch = new QLineEdit(this);
+    runScratch->setGeometry(twipRect(165, 6105, 8535, 375));
+    runScratch->setFont(statementFont());
+    runScratch->hide();
+    executedStatementView = new QPlainTextEdit(this);
+    executedStatementView->setGeometry(twipRect(165, 6465, 8535, 735));
+    executedStatementView->setFont(statementFont());
+    executedStatementView->hide();
 
-    lblVersion = new QLabel(
+    versionLabel = new QLabel(
         QStringLiteral("Ver. %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision),
         this);
-    paintLabel(lblVersion, kFormGreen, kVersionText);
-    lblVersion->adjustSize();
+    paintLabel(versionLabel, kFormGreen, kVersionText);
+    versionLabel->adjustSize();
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1Tick);
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(250);
-    connect(Timer2, &QTimer::timeout, this, &Form1::Timer2Tick);
+    signalTimer = new QTimer(this);
+    signalTimer->setInterval(1000);
+    signalTimer->setSingleShot(true);
+    connect(signalTimer, &QTimer::timeout, this, &ExerciseWindow::endSignal);
+    replayTimer = new QTimer(this);
+    replayTimer->setInterval(250);
+    connect(replayTimer, &QTimer::timeout, this, &ExerciseWindow::replayStep);
 
-    setTabOrder(txtSQL, txtErrorMessage);
-    setTabOrder(txtErrorMessage, scrQuestions);
-    setTabOrder(scrQuestions, lstFraga);
-    setFocusProxy(txtSQL);
+    const std::pair<QObject*, const char*> names[] = {
+        {schemaDiagram, "schemaDiagram"}, {questionCaption, "questionCaption"},
+        {questionView, "questionView"},   {statementCaption, "statementCaption"},
+        {statementEdit, "statementEdit"}, {messageCaption, "messageCaption"},
+        {messageView, "messageView"},     {questionScrollBar, "questionScrollBar"},
+        {runScratch, "runScratch"},       {executedStatementView, "executedStatementView"},
+        {versionLabel, "versionLabel"},   {signalTimer, "signalTimer"},
+        {replayTimer, "replayTimer"},
+    };
+    for (const auto& [object, name] : names) object->setObjectName(QLatin1String(name));
+    setObjectName(QStringLiteral("exerciseWindow"));
+
+    setTabOrder(statementEdit, messageView);
+    setTabOrder(messageView, questionScrollBar);
+    setTabOrder(questionScrollBar, questionView);
+    setFocusProxy(statementEdit);
 }
 
-Form1::~Form1() = default;
+ExerciseWindow::~ExerciseWindow() = default;
 
-void Form1::buildDiagram() {
+void ExerciseWindow::buildDiagram() {
     const QColor ink = Qt::black;
     for (int b = 0; b < 4; ++b) {
         const Box& box = boxes()[b];
-        auto* header = new QLabel(QLatin1Char(' ') + QLatin1String(box.schemaTable), Picture1);
+        auto* header = new QLabel(QLatin1Char(' ') + QLatin1String(box.schemaTable), schemaDiagram);
         header->setGeometry(twipRect(box.left, 0, kHeaderWidth, kHeaderHeight));
         header->setToolTip(QString::fromUtf8(box.headerTip));
         QFont bold = header->font();
@@ -296,23 +309,26 @@ void Form1::buildDiagram() {
         header->setFont(bold);
         header->setCursor(Qt::PointingHandCursor);
         paintLabel(header, kHeaderColour, ink);
-        lbl[b].push_back(header);
+        diagramLabels[b].push_back(header);
         int index = 1;
         for (const auto& [schemaName, column] : box.columns) {
-            auto* label = new QLabel(QLatin1Char(' ') + QLatin1String(schemaName), Picture1);
+            auto* label = new QLabel(QLatin1Char(' ') + QLatin1String(schemaName), schemaDiagram);
             label->setGeometry(twipRect(box.left + kColumnIndent, kColumnStep * index, kColumnWidth,
                                         kColumnHeight));
             label->setToolTip(QString::fromUtf8(column.tip));
             paintLabel(label, columnColour(column.type), ink);
-            lbl[b].push_back(label);
+            diagramLabels[b].push_back(label);
             ++index;
         }
-        for (int i = 0; i < int(lbl[b].size()); ++i) {
-            lbl[b][i]->setProperty("box", b);
-            lbl[b][i]->setProperty("index", i);
-            lbl[b][i]->installEventFilter(this);
-            lbl[b][i]->setProperty("baseFont", lbl[b][i]->font());
-            fitCaption(lbl[b][i]);
+        for (int i = 0; i < int(diagramLabels[b].size()); ++i) {
+            diagramLabels[b][i]->setObjectName(
+                i == 0 ? QStringLiteral("tableLabel%1").arg(b + 1)
+                       : QStringLiteral("columnLabel%1_%2").arg(b + 1).arg(i));
+            diagramLabels[b][i]->setProperty("box", b);
+            diagramLabels[b][i]->setProperty("index", i);
+            diagramLabels[b][i]->installEventFilter(this);
+            diagramLabels[b][i]->setProperty("baseFont", diagramLabels[b][i]->font());
+            fitCaption(diagramLabels[b][i]);
         }
     }
 
@@ -324,15 +340,15 @@ void Form1::buildDiagram() {
     }};
     const std::array<int, 4> legendLeft = {960, 1800, 2640, 120};
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(QString::fromUtf8(legend[i].first), Picture1);
+        auto* label = new QLabel(QString::fromUtf8(legend[i].first), schemaDiagram);
         label->setGeometry(twipRect(legendLeft[i], 2160, 855, 300));
         label->setAlignment(Qt::AlignCenter);
         paintLabel(label, columnColour(legend[i].second), ink);
-        lblLeg.push_back(label);
+        legendLabels.push_back(label);
     }
 
     for (const Mark& mark : relationshipMarks()) {
-        auto* label = new QLabel(QString::fromUtf8(mark.text), Picture1);
+        auto* label = new QLabel(QString::fromUtf8(mark.text), schemaDiagram);
         label->setGeometry(twipRect(mark.left, mark.top, kMarkSize, kMarkSize));
         label->setAlignment(Qt::AlignCenter);
         QFont font = label->font();
@@ -344,7 +360,7 @@ void Form1::buildDiagram() {
 
 // Long drawn names ("Rural districtTaxDistrictId") would be cut off at the fixed label width,
 // so the caption's font shrinks until the whole name shows.
-void Form1::fitCaption(QLabel* label) {
+void ExerciseWindow::fitCaption(QLabel* label) {
     QFont font = label->property("baseFont").value<QFont>();
     const int room = label->width() - 2;
     while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pointSizeF() > 6.0)
@@ -352,10 +368,10 @@ void Form1::fitCaption(QLabel* label) {
     label->setFont(font);
 }
 
-void Form1::setDiagramCaptions(const std::vector<DiagramCaption>& captions) {
+void ExerciseWindow::setDiagramCaptions(const std::vector<DiagramCaption>& captions) {
     for (const DiagramCaption& c : captions) {
         if (c.box < 1 || c.box > 4) continue;
-        auto& labels = lbl[c.box - 1];
+        auto& labels = diagramLabels[c.box - 1];
         if (c.index < 0 || c.index >= int(labels.size())) continue;
         labels[c.index]->setText(c.caption);
         fitCaption(labels[c.index]);
@@ -364,12 +380,12 @@ void Form1::setDiagramCaptions(const std::vector<DiagramCaption>& captions) {
     // so the diagram reads evenly.
     for (bool headers : {true, false}) {
         qreal smallest = 0;
-        for (const auto& labels : lbl)
+        for (const auto& labels : diagramLabels)
             for (std::size_t i = headers ? 0 : 1; i < (headers ? 1 : labels.size()); ++i) {
                 qreal size = labels[i]->font().pointSizeF();
                 if (smallest == 0 || size < smallest) smallest = size;
             }
-        for (const auto& labels : lbl)
+        for (const auto& labels : diagramLabels)
             for (std::size_t i = headers ? 0 : 1; i < (headers ? 1 : labels.size()); ++i) {
                 QFont font = labels[i]->font();
                 font.setPointSizeF(smallest);
@@ -378,11 +394,11 @@ void Form1::setDiagramCaptions(const std::vector<DiagramCaption>& captions) {
     }
 }
 
-QColor Form1::restingColour() {
+QColor ExerciseWindow::restingColour() {
     return QApplication::palette().color(QPalette::Base);
 }
 
-QColor Form1::signalColour(Signal signal) {
+QColor ExerciseWindow::signalColour(Signal signal) {
     switch (signal) {
         case Signal::Green:
             return {0, 255, 0};
@@ -394,24 +410,24 @@ QColor Form1::signalColour(Signal signal) {
     return restingColour();
 }
 
-void Form1::setSignal(Signal signal) {
-    QPalette palette = Label10->palette();
+void ExerciseWindow::setSignal(Signal signal) {
+    QPalette palette = statementCaption->palette();
     palette.setColor(QPalette::Window, signalColour(signal));
-    Label10->setPalette(palette);
+    statementCaption->setPalette(palette);
 }
 
-void Form1::resizeEvent(QResizeEvent* event) {
+void ExerciseWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    lblVersion->move(width() - lblVersion->width(), height() - lblVersion->height());
+    versionLabel->move(width() - versionLabel->width(), height() - versionLabel->height());
 }
 
-void Form1::showEvent(QShowEvent* event) {
+void ExerciseWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    txtSQL->setFocus();
+    statementEdit->setFocus();
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtSQL) {
+bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == statementEdit) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -424,8 +440,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == lstFraga) {
-        if (event->type() == QEvent::FocusIn) txtSQL->setFocus();
+    if (watched == questionView) {
+        if (event->type() == QEvent::FocusIn) statementEdit->setFocus();
         return false;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -434,49 +450,50 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         if (label && mouse->button() == Qt::LeftButton &&
             label->rect().contains(mouse->position().toPoint()) &&
             label->property("box").isValid()) {
-            lblClick(label->property("box").toInt(), label->property("index").toInt());
+            diagramLabelClicked(label->property("box").toInt(), label->property("index").toInt());
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::setStatementText(const QString& text) {
-    if (txtSQL->toPlainText() == text) return;
+void ExerciseWindow::setStatementText(const QString& text) {
+    if (statementEdit->toPlainText() == text) return;
     // Through a cursor rather than setPlainText, so the edit can still be undone.
-    QTextCursor cursor(txtSQL->document());
+    QTextCursor cursor(statementEdit->document());
     cursor.select(QTextCursor::Document);
     cursor.insertText(text);
 }
 
-void Form1::NormaliseStatement() {
+void ExerciseWindow::NormaliseStatement() {
     const ProgramState& state = program_.state;
-    const NormaliseResult result =
-        bsql::NormaliseStatement(txtSQL->toPlainText(), txtSQL->textCursor().position(),
-                                 state.DisplayNames, state.UserOptions[0] == 1);
+    const NormaliseResult result = bsql::NormaliseStatement(
+        statementEdit->toPlainText(), statementEdit->textCursor().position(), state.DisplayNames,
+        state.UserOptions.spelling);
     setStatementText(result.text);
-    QTextCursor cursor = txtSQL->textCursor();
-    cursor.setPosition(std::clamp(result.caret, 0, int(txtSQL->document()->characterCount() - 1)));
-    txtSQL->setTextCursor(cursor);
-    txtErrorMessage->setPlainText(result.error);
+    QTextCursor cursor = statementEdit->textCursor();
+    cursor.setPosition(
+        std::clamp(result.caret, 0, int(statementEdit->document()->characterCount() - 1)));
+    statementEdit->setTextCursor(cursor);
+    messageView->setPlainText(result.error);
 }
 
-void Form1::pressEnter() {
+void ExerciseWindow::pressEnter() {
     if (entering_ || StatementWatch::running()) return;
     entering_ = true;
     ProgramState& state = program_.state;
     NormaliseStatement();
-    if (state.ProgramMode == 3) {
+    if (state.ProgramMode == Mode::Test) {
         if (answerLog.testAnswer)
-            answerLog.testAnswer(lstFraga->toPlainText(), txtSQL->toPlainText());
+            answerLog.testAnswer(questionView->toPlainText(), statementEdit->toPlainText());
         const int position = state.QuestionPosition;
         if (position >= 0 && position < kListSlots) {
             const int slot = state.questions.QuestionOrder[position];
             if (slot >= 0 && slot < kListSlots)
-                state.questions.SavedSQL[slot] = txtSQL->toPlainText();
+                state.questions.SavedSQL[slot] = statementEdit->toPlainText();
         }
         NextQuestion();
-    } else if (state.TeacherLoggedIn && !txtErrorMessage->toPlainText().isEmpty()) {
+    } else if (state.TeacherLoggedIn && !messageView->toPlainText().isEmpty()) {
         // A replayed statement the normaliser rejects would be submitted again and again;
         // it counts as wrong so the examination moves on.
         RecordAnswer(false);
@@ -486,44 +503,44 @@ void Form1::pressEnter() {
     entering_ = false;
 }
 
-void Form1::lblClick(int box, int index) {
-    const QString saved = txtSQL->toPlainText();
+void ExerciseWindow::diagramLabelClicked(int box, int index) {
+    const QString saved = statementEdit->toPlainText();
     if (index != 0) return;
     // In the test the results cannot be seen, and a quick view's mark would outlast it.
-    if (program_.state.ProgramMode == 3) return;
+    if (program_.state.ProgramMode == Mode::Test) return;
     if (entering_ || StatementWatch::running()) return;
-    setStatementText(QStringLiteral("SELECT * FROM ") + lbl[box][0]->text() + QLatin1Char(';'));
+    setStatementText(QStringLiteral("SELECT * FROM ") + diagramLabels[box][0]->text() +
+                     QLatin1Char(';'));
     QuickView(saved);
 }
 
-void Form1::QuickView(const QString& saved) {
-    std::array<int, 3>& options = program_.state.UserOptions;
-    options[2] = withQuickViewMark(options[2]);
+void ExerciseWindow::QuickView(const QString& saved) {
+    program_.state.UserOptions.quickView = true;
     NormaliseStatement();
     RunStatement();
     setStatementText(saved);
-    txtSQL->moveCursor(QTextCursor::End);
+    statementEdit->moveCursor(QTextCursor::End);
 }
 
-void Form1::RunStatement() {
+void ExerciseWindow::RunStatement() {
     ProgramState& state = program_.state;
     const RoutedStatement routed =
-        RouteStatement(txtSQL->toPlainText(), state.DisplayNames, state.SchemaNames);
-    if (routed.txtSQL != txtSQL->toPlainText()) {
-        const int caret = txtSQL->textCursor().position();
-        setStatementText(routed.txtSQL);
-        QTextCursor cursor = txtSQL->textCursor();
-        cursor.setPosition(std::min(caret, int(txtSQL->document()->characterCount() - 1)));
-        txtSQL->setTextCursor(cursor);
+        RouteStatement(statementEdit->toPlainText(), state.DisplayNames, state.SchemaNames);
+    if (routed.statement != statementEdit->toPlainText()) {
+        const int caret = statementEdit->textCursor().position();
+        setStatementText(routed.statement);
+        QTextCursor cursor = statementEdit->textCursor();
+        cursor.setPosition(std::min(caret, int(statementEdit->document()->characterCount() - 1)));
+        statementEdit->setTextCursor(cursor);
     }
-    Text5->setPlainText(routed.Text5);
-    if (!txtErrorMessage->toPlainText().isEmpty()) return;
+    executedStatementView->setPlainText(routed.executed);
+    if (!messageView->toPlainText().isEmpty()) return;
 
     bool ok = false;
     if (routed.route == StatementRoute::Select) {
-        Form2* results = program_.resultsWindow();
+        ResultsWindow* results = program_.resultsWindow();
         DbError error;
-        if (!results->refresh(Text5->toPlainText(), &error)) {
+        if (!results->refresh(executedStatementView->toPlainText(), &error)) {
             runFailed(error, results->lastStop() != StopReason::None);
             return;
         }
@@ -534,23 +551,23 @@ void Form1::RunStatement() {
             RegisterView(state.DisplayNames, routed.viewName);
     }
     if (!ok) return;
-    Text3->clear();
+    runScratch->clear();
 
-    switch (afterRunAction(state.ProgramMode, state.UserOptions[2])) {
+    switch (afterRunAction(state.ProgramMode, state.UserOptions)) {
         case AfterRun::GreenSignal:
             setSignal(Signal::Green);
-            Timer1->start();
+            signalTimer->start();
             break;
         case AfterRun::ClearStatement:
-            txtSQL->clear();
+            statementEdit->clear();
             break;
         case AfterRun::ShowResults:
-            program_.mainWindow()->menu1b_Click();
+            program_.mainWindow()->showResults();
             break;
         case AfterRun::ClearAndShowResults:
-            txtSQL->clear();
-            program_.mainWindow()->menu1b_Click();
-            Timer1->start();
+            statementEdit->clear();
+            program_.mainWindow()->showResults();
+            signalTimer->start();
             break;
         case AfterRun::CheckAndRecord:
             CheckAndRecord();
@@ -560,24 +577,24 @@ void Form1::RunStatement() {
     }
 }
 
-void Form1::runFailed(const DbError& error, bool stopped) {
+void ExerciseWindow::runFailed(const DbError& error, bool stopped) {
     switch (program_.state.ProgramMode) {
-        case 0:
-            txtErrorMessage->setPlainText(error.display());
+        case Mode::OwnStatements:
+            messageView->setPlainText(error.display());
             break;
-        case 1:
-        case 2:
+        case Mode::PractiseQuestions:
+        case Mode::TestYourself:
             // A stop is no fault of the statement's wording, so say why it counts as wrong.
-            if (stopped) txtErrorMessage->setPlainText(error.display());
+            if (stopped) messageView->setPlainText(error.display());
             RecordAnswer(false);
             break;
-        default:
+        case Mode::Test:
             break;
     }
 }
 
-bool Form1::ExecuteStatement() {
-    const QString statement = Text5->toPlainText();
+bool ExerciseWindow::ExecuteStatement() {
+    const QString statement = executedStatementView->toPlainText();
     DbError error;
     bool ok = false;
     bool stopped = false;
@@ -600,38 +617,39 @@ bool Form1::ExecuteStatement() {
     return ok;
 }
 
-void Form1::CheckAndRecord() {
+void ExerciseWindow::CheckAndRecord() {
     const ProgramState& state = program_.state;
     const CheckResult result =
-        CheckAnswer(Text5->toPlainText(), state.QuestionFields, state.ProgramMode);
-    if (result.message) txtErrorMessage->setPlainText(*result.message);
+        CheckAnswer(executedStatementView->toPlainText(), state.QuestionFields, state.ProgramMode);
+    if (result.message) messageView->setPlainText(*result.message);
     RecordAnswer(result.verdict == Verdict::Correct);
 }
 
-void Form1::RecordAnswer(bool correct) {
+void ExerciseWindow::RecordAnswer(bool correct) {
     ProgramState& state = program_.state;
     const int position = state.QuestionPosition;
     if (position >= 0 && position < kListSlots) {
         const int slot = state.questions.QuestionOrder[position];
-        if (slot >= 0 && slot < kListSlots) state.questions.SavedSQL[slot] = txtSQL->toPlainText();
+        if (slot >= 0 && slot < kListSlots)
+            state.questions.SavedSQL[slot] = statementEdit->toPlainText();
     }
     const RecordSteps steps =
-        recordAnswerSteps(state.ProgramMode, state.TeacherLoggedIn, correct, state.UserOptions[2]);
+        recordAnswerSteps(state.ProgramMode, state.TeacherLoggedIn, correct, state.UserOptions);
     if (steps.logExamination) {
         const int points = questionPoints(state.QuestionFields[1]);
         state.PointsPossible += points;
         if (correct) state.PointsScored += points;
         if (answerLog.examinationEntry) answerLog.examinationEntry(correct);
     }
-    if (steps.showResults) program_.mainWindow()->menu1b_Click();
+    if (steps.showResults) program_.mainWindow()->showResults();
     if (steps.nextQuestion) NextQuestion();
     if (steps.signal != Signal::None) {
         setSignal(steps.signal);
-        Timer1->start();
+        signalTimer->start();
     }
 }
 
-void Form1::NextQuestion() {
+void ExerciseWindow::NextQuestion() {
     ProgramState& state = program_.state;
     const NextPosition next =
         nextQuestionPosition(state.QuestionPosition, state.questions.QuestionCount);
@@ -643,7 +661,7 @@ void Form1::NextQuestion() {
     ShowQuestion();
 }
 
-void Form1::ShowQuestion() {
+void ExerciseWindow::ShowQuestion() {
     ProgramState& state = program_.state;
     const int position = state.QuestionPosition;
     // Before the first question of a set there is nothing to show.
@@ -651,18 +669,18 @@ void Form1::ShowQuestion() {
     const int slot = state.questions.QuestionOrder[position];
     if (slot < 0 || slot >= kListSlots) return;
     const QString& record = state.questions.QuestionBank[slot];
-    lstFraga->setPlainText(questionBoxText(position, record));
+    questionView->setPlainText(questionBoxText(position, record));
     state.QuestionFields = questionFieldsOf(record);
-    txtSQL->setPlainText(state.questions.SavedSQL[slot]);
-    txtSQL->moveCursor(QTextCursor::End);
+    statementEdit->setPlainText(state.questions.SavedSQL[slot]);
+    statementEdit->moveCursor(QTextCursor::End);
     {
-        const QSignalBlocker quiet(scrQuestions);
-        scrQuestions->setRange(0, std::max(0, state.questions.QuestionCount - 1));
+        const QSignalBlocker quiet(questionScrollBar);
+        questionScrollBar->setRange(0, std::max(0, state.questions.QuestionCount - 1));
     }
-    scrQuestions->setValue(position);
+    questionScrollBar->setValue(position);
 }
 
-void Form1::scrQuestionsChange(int value) {
+void ExerciseWindow::questionScrolled(int value) {
     ProgramState& state = program_.state;
     const int before = state.QuestionPosition;
     state.QuestionPosition = value;
@@ -670,22 +688,21 @@ void Form1::scrQuestionsChange(int value) {
     if (value != before) ShowQuestion();
 }
 
-void Form1::Timer1Tick() {
+void ExerciseWindow::endSignal() {
     setSignal(Signal::None);
-    std::array<int, 3>& options = program_.state.UserOptions;
-    options[2] = withoutQuickViewMark(options[2]);
+    program_.state.UserOptions.quickView = false;
 }
 
-void Form1::Timer2Tick() {
+void ExerciseWindow::replayStep() {
     if (program_.state.TestFinished) {
-        Timer2->stop();
+        replayTimer->stop();
         return;
     }
     if (entering_) {
         // The replay waits at the box that shows an executed statement; the next keystroke
         // would close it, as Enter does.
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && box->text() == Text5->toPlainText()) {
+        if (box && box->text() == executedStatementView->toPlainText()) {
             if (QPushButton* ok = box->defaultButton()) ok->click();
         }
         return;

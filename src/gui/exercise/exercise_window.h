@@ -23,28 +23,29 @@ class StatementWatch;
 // The exercise window: the schema diagram, the question, the statement box and the message box.
 // Enter in the statement box normalises the statement and then runs and checks it (or, in the
 // test, logs it and moves on).
-class Form1 : public QWidget {
+class ExerciseWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Form1(Program& program, QWidget* parent = nullptr);
-    ~Form1() override;
+    explicit ExerciseWindow(Program& program, QWidget* parent = nullptr);
+    ~ExerciseWindow() override;
 
-    QWidget* Picture1 = nullptr;
-    QLabel* Label9 = nullptr;
-    QPlainTextEdit* lstFraga = nullptr;
-    QLabel* Label10 = nullptr;
-    QPlainTextEdit* txtSQL = nullptr;
-    QLabel* Label11 = nullptr;
-    QPlainTextEdit* txtErrorMessage = nullptr;
-    QScrollBar* scrQuestions = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QPlainTextEdit* Text5 = nullptr;
-    QLabel* lblVersion = nullptr;
-    QTimer* Timer1 = nullptr;
-    QTimer* Timer2 = nullptr;
-    std::array<std::vector<QLabel*>, 4> lbl;  // lbl[0] is lbl1: index 0 the table, 1.. columns
-    std::vector<QLabel*> lblLeg;              // "Number", "Text", "Date", "Counter"
+    QWidget* schemaDiagram = nullptr;
+    QLabel* questionCaption = nullptr;
+    QPlainTextEdit* questionView = nullptr;
+    QLabel* statementCaption = nullptr;
+    QPlainTextEdit* statementEdit = nullptr;
+    QLabel* messageCaption = nullptr;
+    QPlainTextEdit* messageView = nullptr;
+    QScrollBar* questionScrollBar = nullptr;
+    QLineEdit* runScratch = nullptr;
+    QPlainTextEdit* executedStatementView = nullptr;
+    QLabel* versionLabel = nullptr;
+    QTimer* signalTimer = nullptr;
+    QTimer* replayTimer = nullptr;
+    // One list per table box, in the diagram's order: the table's header, then its columns.
+    std::array<std::vector<QLabel*>, 4> diagramLabels;
+    std::vector<QLabel*> legendLabels;  // "Number", "Text", "Date", "Counter"
 
     // Where the answer log plugs in. Unset, nothing is written.
     struct AnswerLogHooks {
@@ -80,10 +81,10 @@ protected:
 
 private:
     void buildDiagram();
-    void lblClick(int box, int index);
-    void scrQuestionsChange(int value);
-    void Timer1Tick();
-    void Timer2Tick();
+    void diagramLabelClicked(int box, int index);
+    void questionScrolled(int value);
+    void endSignal();
+    void replayStep();
     void setSignal(Signal signal);
     void setStatementText(const QString& text);
     void runFailed(const DbError& error, bool stopped);
@@ -92,7 +93,7 @@ private:
     Program& program_;
     StatementWatch* watch_ = nullptr;
     bool entering_ = false;     // an Enter is being handled (its message box may be open)
-    bool enterQueued_ = false;  // Timer2 has pressed Enter and it has not been handled yet
+    bool enterQueued_ = false;  // replayTimer has pressed Enter and it has not been handled yet
 };
 
 }  // namespace bsql

@@ -59,51 +59,58 @@ QIcon programIcon() {
     return icon;
 }
 
-frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About ") + kApplicationTitle);
 
-    picIcon = new QLabel(this);
-    picIcon->setPixmap(drawIcon(48));
-    picIcon->setFixedSize(48, 48);
+    iconLabel = new QLabel(this);
+    iconLabel->setPixmap(drawIcon(48));
+    iconLabel->setFixedSize(48, 48);
 
-    lblTitle = new QLabel(kApplicationTitle, this);
-    QFont titleFont = lblTitle->font();
+    titleLabel = new QLabel(kApplicationTitle, this);
+    QFont titleFont = titleLabel->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
     titleFont.setBold(true);
-    lblTitle->setFont(titleFont);
+    titleLabel->setFont(titleFont);
 
-    lblVersion = new QLabel(QStringLiteral("Version ") + versionText(), this);
+    versionLabel = new QLabel(QStringLiteral("Version ") + versionText(), this);
 
-    lblDescription = new QLabel(
+    descriptionLabel = new QLabel(
         QStringLiteral("A program made for the study and practice of SQL. Write statements "
                        "against a small database of a tax authority, run them, and have them "
                        "checked against the answers to the test questions."),
         this);
-    lblDescription->setWordWrap(true);
+    descriptionLabel->setWordWrap(true);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setDefault(true);
-    cmdOK->setMinimumWidth(88);
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setDefault(true);
+    okButton->setMinimumWidth(88);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    setObjectName(QStringLiteral("aboutBox"));
+    iconLabel->setObjectName(QStringLiteral("iconLabel"));
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    versionLabel->setObjectName(QStringLiteral("versionLabel"));
+    descriptionLabel->setObjectName(QStringLiteral("descriptionLabel"));
+    okButton->setObjectName(QStringLiteral("okButton"));
 
     auto* heading = new QVBoxLayout;
-    heading->addWidget(lblTitle);
-    heading->addWidget(lblVersion);
+    heading->addWidget(titleLabel);
+    heading->addWidget(versionLabel);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(picIcon, 0, Qt::AlignTop);
+    top->addWidget(iconLabel, 0, Qt::AlignTop);
     top->addSpacing(12);
     top->addLayout(heading, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
+    buttons->addWidget(okButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 12);
     layout->addLayout(top);
     layout->addWidget(rule(this));
-    layout->addWidget(lblDescription);
+    layout->addWidget(descriptionLabel);
     layout->addStretch(1);
     layout->addWidget(rule(this));
     layout->addLayout(buttons);

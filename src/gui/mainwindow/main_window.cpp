@@ -34,8 +34,9 @@ QAction* addItem(QMenu* menu, const QString& caption, Qt::Key key = Qt::Key_unkn
 
 }  // namespace
 
-MDIForm1::MDIForm1(Program& program, QWidget* parent) : QMainWindow(parent), program_(program) {
+MainWindow::MainWindow(Program& program, QWidget* parent) : QMainWindow(parent), program_(program) {
     setWindowTitle(QStringLiteral("Brenval's SQL (Central Tax Authority)"));
+    setObjectName(QStringLiteral("mainWindow"));
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -47,61 +48,103 @@ MDIForm1::MDIForm1(Program& program, QWidget* parent) : QMainWindow(parent), pro
     qApp->installEventFilter(this);
 }
 
-MDIForm1::~MDIForm1() = default;
+MainWindow::~MainWindow() = default;
 
-HelpWindow* MDIForm1::helpWindow() const {
+HelpWindow* MainWindow::helpWindow() const {
     return help_;
 }
 
-void MDIForm1::buildMenus() {
+void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
 
-    menu1 = bar->addMenu(QStringLiteral("&File"));
-    menu1a = addItem(menu1, QStringLiteral("&Type SQL statements"), Qt::Key_T, true, true);
-    menu1b = addItem(menu1, QStringLiteral("&See current results"), Qt::Key_R, true);
-    menu1c = addItem(menu1, QStringLiteral("&Update database"), Qt::Key_U, true);
-    menu1->addSeparator();
-    menu1d = addItem(menu1, QStringLiteral("E&xit"), Qt::Key_X);
+    fileMenu = bar->addMenu(QStringLiteral("&File"));
+    typeStatementsAction =
+        addItem(fileMenu, QStringLiteral("&Type SQL statements"), Qt::Key_T, true, true);
+    showResultsAction = addItem(fileMenu, QStringLiteral("&See current results"), Qt::Key_R, true);
+    updateDatabaseAction = addItem(fileMenu, QStringLiteral("&Update database"), Qt::Key_U, true);
+    fileMenu->addSeparator();
+    exitAction = addItem(fileMenu, QStringLiteral("E&xit"), Qt::Key_X);
 
-    menu2 = bar->addMenu(QStringLiteral("&Options"));
-    menu2a =
-        addItem(menu2, QStringLiteral("Do &not accept spelling mistakes"), Qt::Key_N, true, true);
-    menu2b = menu2->addMenu(QStringLiteral("Question order"));
-    menu2ba = addItem(menu2b, QStringLiteral("Random"), Qt::Key_I, true);
-    menu2bb = addItem(menu2b, QStringLiteral("Sequence"), Qt::Key_J, true);
-    menu2c = menu2->addMenu(QStringLiteral("When correct SQL"));
-    menu2ca = addItem(menu2c, QStringLiteral("Show green signal, don't clear SQL"), Qt::Key_unknown,
-                      true);
-    menu2cb = addItem(menu2c, QStringLiteral("Clear SQL"), Qt::Key_unknown, true);
-    menu2cc =
-        addItem(menu2c, QStringLiteral("Show results, dont clear SQL"), Qt::Key_unknown, true);
-    menu2cd = addItem(menu2c, QStringLiteral("Show results, clear SQL"), Qt::Key_unknown, true);
-    menu2->addSeparator();
-    menu2d = addItem(menu2, QStringLiteral("Change program &mode"), Qt::Key_M);
+    optionsMenu = bar->addMenu(QStringLiteral("&Options"));
+    spellingAction = addItem(optionsMenu, QStringLiteral("Do &not accept spelling mistakes"),
+                             Qt::Key_N, true, true);
+    questionOrderMenu = optionsMenu->addMenu(QStringLiteral("Question order"));
+    randomOrderAction = addItem(questionOrderMenu, QStringLiteral("Random"), Qt::Key_I, true);
+    sequenceOrderAction = addItem(questionOrderMenu, QStringLiteral("Sequence"), Qt::Key_J, true);
+    afterCorrectMenu = optionsMenu->addMenu(QStringLiteral("When correct SQL"));
+    afterCorrectGreenAction =
+        addItem(afterCorrectMenu, QStringLiteral("Show green signal, don't clear SQL"),
+                Qt::Key_unknown, true);
+    afterCorrectClearAction =
+        addItem(afterCorrectMenu, QStringLiteral("Clear SQL"), Qt::Key_unknown, true);
+    afterCorrectShowAction = addItem(
+        afterCorrectMenu, QStringLiteral("Show results, dont clear SQL"), Qt::Key_unknown, true);
+    afterCorrectShowClearAction =
+        addItem(afterCorrectMenu, QStringLiteral("Show results, clear SQL"), Qt::Key_unknown, true);
+    optionsMenu->addSeparator();
+    changeModeAction = addItem(optionsMenu, QStringLiteral("Change program &mode"), Qt::Key_M);
 
-    menu3 = bar->addMenu(QStringLiteral("&Help"));
-    menu3a = addItem(menu3, QStringLiteral("&Help"), Qt::Key_H);
-    menu3b = addItem(menu3, QStringLiteral("Home&page"), Qt::Key_P);
-    menu3c = addItem(menu3, QStringLiteral("Re&ference"), Qt::Key_F);
-    menu3->addSeparator();
-    menu3d = addItem(menu3, QStringLiteral("&About"), Qt::Key_A);
+    helpMenu = bar->addMenu(QStringLiteral("&Help"));
+    helpAction = addItem(helpMenu, QStringLiteral("&Help"), Qt::Key_H);
+    homepageAction = addItem(helpMenu, QStringLiteral("Home&page"), Qt::Key_P);
+    referenceAction = addItem(helpMenu, QStringLiteral("Re&ference"), Qt::Key_F);
+    helpMenu->addSeparator();
+    aboutAction = addItem(helpMenu, QStringLiteral("&About"), Qt::Key_A);
 
     // The test commands arrive with the test administration.
-    menu4 = bar->addMenu(QStringLiteral("Test"));
-    menu4a = addItem(menu4, QStringLiteral("End test"));
-    menu4b = addItem(menu4, QStringLiteral("Resume Test"));
-    menu4c = addItem(menu4, QStringLiteral("Log out"));
-    menu4d = addItem(menu4, QStringLiteral("Examine answers"));
+    testMenu = bar->addMenu(QStringLiteral("Test"));
+    endTestAction = addItem(testMenu, QStringLiteral("End test"));
+    resumeTestAction = addItem(testMenu, QStringLiteral("Resume Test"));
+    logOutAction = addItem(testMenu, QStringLiteral("Log out"));
+    examineAnswersAction = addItem(testMenu, QStringLiteral("Examine answers"));
 
-    const std::pair<QAction*, void (MDIForm1::*)()> handlers[] = {
-        {menu1a, &MDIForm1::menu1a_Click},   {menu1b, &MDIForm1::menu1b_Click},
-        {menu1c, &MDIForm1::menu1c_Click},   {menu1d, &MDIForm1::menu1d_Click},
-        {menu2a, &MDIForm1::menu2a_Click},   {menu2ba, &MDIForm1::menu2ba_Click},
-        {menu2bb, &MDIForm1::menu2bb_Click}, {menu2ca, &MDIForm1::menu2ca_Click},
-        {menu2cb, &MDIForm1::menu2cb_Click}, {menu2cc, &MDIForm1::menu2cc_Click},
-        {menu2cd, &MDIForm1::menu2cd_Click}, {menu2d, &MDIForm1::menu2d_Click},
-        {menu3a, &MDIForm1::menu3a_Click},   {menu3b, &MDIForm1::menu3b_Click},
-        {menu3c, &MDIForm1::menu3c_Click},   {menu3d, &MDIForm1::menu3d_Click},
+    const std::pair<QObject*, const char*> names[] = {
+        {fileMenu, "fileMenu"},
+        {typeStatementsAction, "typeStatementsAction"},
+        {showResultsAction, "showResultsAction"},
+        {updateDatabaseAction, "updateDatabaseAction"},
+        {exitAction, "exitAction"},
+        {optionsMenu, "optionsMenu"},
+        {spellingAction, "spellingAction"},
+        {questionOrderMenu, "questionOrderMenu"},
+        {randomOrderAction, "randomOrderAction"},
+        {sequenceOrderAction, "sequenceOrderAction"},
+        {afterCorrectMenu, "afterCorrectMenu"},
+        {afterCorrectGreenAction, "afterCorrectGreenAction"},
+        {afterCorrectClearAction, "afterCorrectClearAction"},
+        {afterCorrectShowAction, "afterCorrectShowAction"},
+        {afterCorrectShowClearAction, "afterCorrectShowClearAction"},
+        {changeModeAction, "changeModeAction"},
+        {helpMenu, "helpMenu"},
+        {helpAction, "helpAction"},
+        {homepageAction, "homepageAction"},
+        {referenceAction, "referenceAction"},
+        {aboutAction, "aboutAction"},
+        {testMenu, "testMenu"},
+        {endTestAction, "endTestAction"},
+        {resumeTestAction, "resumeTestAction"},
+        {logOutAction, "logOutAction"},
+        {examineAnswersAction, "examineAnswersAction"},
+    };
+    for (const auto& [object, name] : names) object->setObjectName(QLatin1String(name));
+
+    const std::pair<QAction*, void (MainWindow::*)()> handlers[] = {
+        {typeStatementsAction, &MainWindow::typeStatements},
+        {showResultsAction, &MainWindow::showResults},
+        {updateDatabaseAction, &MainWindow::updateDatabase},
+        {exitAction, &MainWindow::exitProgram},
+        {spellingAction, &MainWindow::toggleSpelling},
+        {randomOrderAction, &MainWindow::orderRandomly},
+        {sequenceOrderAction, &MainWindow::orderInSequence},
+        {afterCorrectGreenAction, &MainWindow::afterCorrectGreenSignal},
+        {afterCorrectClearAction, &MainWindow::afterCorrectClear},
+        {afterCorrectShowAction, &MainWindow::afterCorrectShowResults},
+        {afterCorrectShowClearAction, &MainWindow::afterCorrectShowResultsAndClear},
+        {changeModeAction, &MainWindow::changeMode},
+        {helpAction, &MainWindow::showHelp},
+        {homepageAction, &MainWindow::openHomepage},
+        {referenceAction, &MainWindow::openReference},
+        {aboutAction, &MainWindow::showAbout},
     };
     for (const auto& [item, handler] : handlers) {
         connect(item, &QAction::triggered, this, [this, item = item, handler = handler] {
@@ -115,7 +158,7 @@ void MDIForm1::buildMenus() {
     }
 }
 
-bool MDIForm1::reachable(const QAction* item) {
+bool MainWindow::reachable(const QAction* item) {
     if (!item->isEnabled() || !item->isVisible()) return false;
     for (auto* menu = qobject_cast<QMenu*>(item->parent()); menu;
          menu = qobject_cast<QMenu*>(menu->parentWidget())) {
@@ -124,7 +167,7 @@ bool MDIForm1::reachable(const QAction* item) {
     return true;
 }
 
-bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -142,7 +185,7 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void MDIForm1::showChild(QWidget* child) {
+void MainWindow::showChild(QWidget* child) {
     program_.ActiveChild = child;
     if (QMdiSubWindow* frame = Program::subWindowOf(child)) {
         frame->showMaximized();
@@ -150,50 +193,50 @@ void MDIForm1::showChild(QWidget* child) {
     }
 }
 
-void MDIForm1::bringExerciseWindowToFront() {
-    Form1* form1 = program_.exerciseWindow();
+void MainWindow::bringExerciseWindowToFront() {
+    ExerciseWindow* exercise = program_.exerciseWindow();
     for (QMdiSubWindow* frame : mdiArea_->subWindowList())
-        if (frame->widget() != form1) frame->hide();
-    showChild(form1);
-    menu1a->setChecked(true);
-    menu1b->setChecked(false);
-    menu1c->setChecked(false);
+        if (frame->widget() != exercise) frame->hide();
+    showChild(exercise);
+    typeStatementsAction->setChecked(true);
+    showResultsAction->setChecked(false);
+    updateDatabaseAction->setChecked(false);
 }
 
-void MDIForm1::menu1a_Click() {
+void MainWindow::typeStatements() {
     if (QMdiSubWindow* frame = Program::subWindowOf(program_.ActiveChild)) frame->hide();
-    Form1* form1 = program_.exerciseWindow();
-    showChild(form1);
-    menu1a->setChecked(true);
-    menu1b->setChecked(false);
-    menu1c->setChecked(false);
-    program_.resultsWindow()->lblObs->setVisible(false);
+    ExerciseWindow* exercise = program_.exerciseWindow();
+    showChild(exercise);
+    typeStatementsAction->setChecked(true);
+    showResultsAction->setChecked(false);
+    updateDatabaseAction->setChecked(false);
+    program_.resultsWindow()->selectOnlyNotice->setVisible(false);
 }
 
-void MDIForm1::menu1b_Click() {
+void MainWindow::showResults() {
     if (QMdiSubWindow* frame = Program::subWindowOf(program_.ActiveChild)) frame->hide();
-    Form2* form2 = program_.resultsWindow();
-    showChild(form2);
-    menu1a->setChecked(false);
-    menu1b->setChecked(true);
-    menu1c->setChecked(false);
+    ResultsWindow* results = program_.resultsWindow();
+    showChild(results);
+    typeStatementsAction->setChecked(false);
+    showResultsAction->setChecked(true);
+    updateDatabaseAction->setChecked(false);
     // Only a SELECT gives rows; the notice says so when the statement is something else.
-    if (Form1* form1 = program_.loadedExerciseWindow()) {
-        const QString sql = form1->txtSQL->toPlainText();
+    if (ExerciseWindow* exercise = program_.loadedExerciseWindow()) {
+        const QString sql = exercise->statementEdit->toPlainText();
         if (!sql.isEmpty() && !sql.startsWith(QStringLiteral("SELECT")))
-            form2->lblObs->setVisible(true);
+            results->selectOnlyNotice->setVisible(true);
     }
 }
 
-void MDIForm1::menu1c_Click() {
+void MainWindow::updateDatabase() {
     if (program_.updateDatabase) program_.updateDatabase();
 }
 
-void MDIForm1::menu1d_Click() {
+void MainWindow::exitProgram() {
     close();
 }
 
-void MDIForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     const PromptAnswer answer = program_.prompts.ask(
         {QStringLiteral("Are you sure you want to exit?"), QStringLiteral("Exit"),
          PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No});
@@ -206,69 +249,72 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
-void MDIForm1::menu2aStatus(int value) {
-    program_.state.UserOptions[0] = std::abs(value);
-    menu2a->setChecked(value != 0);
+void MainWindow::setSpelling(bool on) {
+    program_.state.UserOptions.spelling = on;
+    spellingAction->setChecked(on);
 }
 
-void MDIForm1::menu2a_Click() {
-    menu2aStatus(menu2a->isChecked() ? 0 : -1);
+void MainWindow::toggleSpelling() {
+    setSpelling(!spellingAction->isChecked());
 }
 
-void MDIForm1::QuestionsShuffle() {
+void MainWindow::QuestionsShuffle() {
     bsql::QuestionsShuffle(program_.state.questions, program_.random);
-    if (program_.state.ProgramMode == 3) program_.writeTestCode();
+    if (program_.state.ProgramMode == Mode::Test) program_.writeTestCode();
 }
 
-void MDIForm1::QuestionsUnSort() {
+void MainWindow::QuestionsUnSort() {
     bsql::QuestionsUnSort(program_.state.questions);
 }
 
-void MDIForm1::showCurrentQuestion() {
+void MainWindow::showCurrentQuestion() {
     // Before the first question of the very first set there is nothing at the position to show.
     const ProgramState& s = program_.state;
     if (s.QuestionPosition < 0 || s.QuestionPosition >= s.questions.QuestionCount) return;
     program_.exerciseWindow()->ShowQuestion();
 }
 
-void MDIForm1::menu2ba_Click() {
-    menu2ba->setChecked(true);
-    menu2bb->setChecked(false);
+void MainWindow::orderRandomly() {
+    randomOrderAction->setChecked(true);
+    sequenceOrderAction->setChecked(false);
     QuestionsShuffle();
     showCurrentQuestion();
 }
 
-void MDIForm1::menu2bb_Click() {
-    menu2ba->setChecked(false);
-    menu2bb->setChecked(true);
+void MainWindow::orderInSequence() {
+    randomOrderAction->setChecked(false);
+    sequenceOrderAction->setChecked(true);
     QuestionsUnSort();
     showCurrentQuestion();
 }
 
-void MDIForm1::chooseAction(int value) {
-    QAction* const items[] = {menu2ca, menu2cb, menu2cc, menu2cd};
-    for (int i = 0; i < 4; ++i) items[i]->setChecked(i + 1 == value);
-    program_.state.UserOptions[2] = value;
+void MainWindow::chooseAction(AfterCorrect action) {
+    QAction* const items[] = {afterCorrectGreenAction, afterCorrectClearAction,
+                              afterCorrectShowAction, afterCorrectShowClearAction};
+    for (int i = 0; i < 4; ++i) items[i]->setChecked(i + 1 == int(action));
+    program_.state.UserOptions.afterCorrect = action;
+    // A new choice also ends the mark of a quick view that is still showing.
+    program_.state.UserOptions.quickView = false;
 }
 
-void MDIForm1::menu2ca_Click() {
-    chooseAction(1);
+void MainWindow::afterCorrectGreenSignal() {
+    chooseAction(AfterCorrect::GreenSignal);
 }
-void MDIForm1::menu2cb_Click() {
-    chooseAction(2);
+void MainWindow::afterCorrectClear() {
+    chooseAction(AfterCorrect::Clear);
 }
-void MDIForm1::menu2cc_Click() {
-    chooseAction(3);
+void MainWindow::afterCorrectShowResults() {
+    chooseAction(AfterCorrect::ShowResults);
 }
-void MDIForm1::menu2cd_Click() {
-    chooseAction(4);
+void MainWindow::afterCorrectShowResultsAndClear() {
+    chooseAction(AfterCorrect::ShowResultsAndClear);
 }
 
-void MDIForm1::menu2d_Click() {
+void MainWindow::changeMode() {
     program_.showModeDialog(true);
 }
 
-void MDIForm1::menu3a_Click() {
+void MainWindow::showHelp() {
     if (!help_) help_ = new HelpWindow(this);
     // Without its pages the help window has nothing to show, and says nothing either.
     if (!help_->hasContents()) return;
@@ -277,16 +323,16 @@ void MDIForm1::menu3a_Click() {
     help_->activateWindow();
 }
 
-void MDIForm1::menu3b_Click() {
+void MainWindow::openHomepage() {
     if (program_.openUrl) program_.openUrl(QUrl(program_.settings.homepageUrl));
 }
 
-void MDIForm1::menu3c_Click() {
+void MainWindow::openReference() {
     if (program_.openUrl) program_.openUrl(QUrl(program_.settings.referenceUrl));
 }
 
-void MDIForm1::menu3d_Click() {
-    auto* about = new frmAbout(this);
+void MainWindow::showAbout() {
+    auto* about = new AboutBox(this);
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->setWindowModality(Qt::ApplicationModal);
     about->show();

@@ -222,7 +222,7 @@ bool StatementWatch::eventFilter(QObject* watched, QEvent* event) {
 
 class ResultsModel : public QSqlQueryModel {
 public:
-    ResultsModel(Form2& form, StatementWatch& watch)
+    ResultsModel(ResultsWindow& form, StatementWatch& watch)
         : QSqlQueryModel(&form), form_(form), watch_(watch) {}
 
     void fetchMore(const QModelIndex& parent = QModelIndex()) override {
@@ -244,12 +244,12 @@ public:
     }
 
 private:
-    Form2& form_;
+    ResultsWindow& form_;
     StatementWatch& watch_;
 };
 
 // ---------------------------------------------------------------------------------------------
-// Form2
+// ResultsWindow
 
 namespace {
 // Design size of the inner area and the places of the controls, in twips.
@@ -260,7 +260,8 @@ constexpr int kBackLeft = 120, kBackTop = 4680, kBackWidth = 1215, kBackHeight =
 constexpr int kObsLeft = 4080, kObsTop = 4800, kObsWidth = 4575, kObsHeight = 375;
 }  // namespace
 
-Form2::Form2(Program& program, QWidget* parent) : QWidget(parent), program_(program) {
+ResultsWindow::ResultsWindow(Program& program, QWidget* parent)
+    : QWidget(parent), program_(program) {
     setWindowTitle(QStringLiteral("Brenval's SQL Results of statement"));
     resize(px(kDesignWidth), px(kDesignHeight));
 
@@ -268,60 +269,65 @@ Form2::Form2(Program& program, QWidget* parent) : QWidget(parent), program_(prog
     connectionError_ = {kErrorConnection,
                         QStringLiteral("The results window is not connected to the database.")};
 
-    DataGrid1 = new QTableView(this);
-    DataGrid1->setGeometry(px(kGridLeft), px(kGridTop), px(kGridWidth), px(kGridHeight));
-    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DataGrid1->setAlternatingRowColors(true);
-    DataGrid1->verticalHeader()->setDefaultSectionSize(DataGrid1->fontMetrics().height() + 6);
-    DataGrid1->horizontalHeader()->setMaximumSectionSize(400);
+    grid = new QTableView(this);
+    grid->setGeometry(px(kGridLeft), px(kGridTop), px(kGridWidth), px(kGridHeight));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setAlternatingRowColors(true);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->horizontalHeader()->setMaximumSectionSize(400);
     model = new ResultsModel(*this, *watch_);
-    DataGrid1->setModel(model);
+    grid->setModel(model);
 
-    Command1 = new QPushButton(QStringLiteral("Back"), this);
-    Command1->setGeometry(px(kBackLeft), px(kBackTop), px(kBackWidth), px(kBackHeight));
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { program_.mainWindow()->menu1a_Click(); });
+    backButton = new QPushButton(QStringLiteral("Back"), this);
+    backButton->setGeometry(px(kBackLeft), px(kBackTop), px(kBackWidth), px(kBackHeight));
+    connect(backButton, &QPushButton::clicked, this,
+            [this] { program_.mainWindow()->typeStatements(); });
 
-    lblObs = new QLabel(
+    selectOnlyNotice = new QLabel(
         QStringLiteral("Please observe that only SELECT statements return a recordset! The "
                        "results shown now are not to be taken as valid!"),
         this);
-    lblObs->setWordWrap(true);
-    lblObs->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette obs = lblObs->palette();
-    obs.setColor(QPalette::WindowText, QColor(192, 0, 0));
-    lblObs->setPalette(obs);
-    lblObs->setVisible(false);
+    selectOnlyNotice->setWordWrap(true);
+    selectOnlyNotice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette red = selectOnlyNotice->palette();
+    red.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    selectOnlyNotice->setPalette(red);
+    selectOnlyNotice->setVisible(false);
+
+    setObjectName(QStringLiteral("resultsWindow"));
+    grid->setObjectName(QStringLiteral("grid"));
+    backButton->setObjectName(QStringLiteral("backButton"));
+    selectOnlyNotice->setObjectName(QStringLiteral("selectOnlyNotice"));
 }
 
-Form2::~Form2() {
+ResultsWindow::~ResultsWindow() {
     releaseConnection();
 }
 
-void Form2::releaseConnection() {
+void ResultsWindow::releaseConnection() {
     // Even a cleared model keeps an empty result made by its connection's driver; a query of
     // no connection takes its place before that driver goes.
     model->setQuery(QSqlQuery());
     database_.reset();
 }
 
-void Form2::resizeEvent(QResizeEvent* event) {
+void ResultsWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The grid takes what the window gives; the button and the notice stay below it.
     const int bottomRoom = px(kDesignHeight) - px(kGridTop) - px(kGridHeight);
     const int rightRoom = px(kDesignWidth) - px(kGridLeft) - px(kGridWidth);
     const int gridWidth = std::max(px(kGridWidth), width() - px(kGridLeft) - rightRoom);
     const int gridHeight = std::max(px(kGridHeight), height() - px(kGridTop) - bottomRoom);
-    DataGrid1->setGeometry(px(kGridLeft), px(kGridTop), gridWidth, gridHeight);
+    grid->setGeometry(px(kGridLeft), px(kGridTop), gridWidth, gridHeight);
     const int shift = gridHeight - px(kGridHeight);
-    Command1->move(px(kBackLeft), px(kBackTop) + shift);
+    backButton->move(px(kBackLeft), px(kBackTop) + shift);
     const int obsWidth = std::max(px(kObsWidth), px(kGridLeft) + gridWidth - px(kObsLeft));
-    const int obsHeight = std::max(px(kObsHeight), lblObs->heightForWidth(obsWidth));
-    lblObs->setGeometry(px(kObsLeft), px(kObsTop) + shift - (obsHeight - px(kObsHeight)) / 2,
-                        obsWidth, obsHeight);
+    const int obsHeight = std::max(px(kObsHeight), selectOnlyNotice->heightForWidth(obsWidth));
+    selectOnlyNotice->setGeometry(
+        px(kObsLeft), px(kObsTop) + shift - (obsHeight - px(kObsHeight)) / 2, obsWidth, obsHeight);
 }
 
-bool Form2::setConnection(const QString& dsnPath) {
+bool ResultsWindow::setConnection(const QString& dsnPath) {
     releaseConnection();
     connectionError_ = {};
     std::unique_ptr<WorkingDatabase> database = WorkingDatabase::open(dsnPath, &connectionError_);
@@ -331,7 +337,7 @@ bool Form2::setConnection(const QString& dsnPath) {
     return true;
 }
 
-bool Form2::refresh(const QString& statement, DbError* error) {
+bool ResultsWindow::refresh(const QString& statement, DbError* error) {
     lastStop_ = StopReason::None;
     // Ending the previous result first lets the new one see every change made since.
     model->clear();
@@ -360,7 +366,7 @@ bool Form2::refresh(const QString& statement, DbError* error) {
             failure = dbErrorOf(e);
         } else {
             // Sized by the rows fetched so far; sizing never fetches more.
-            DataGrid1->resizeColumnsToContents();
+            grid->resizeColumnsToContents();
             return true;
         }
         model->clear();
@@ -369,7 +375,7 @@ bool Form2::refresh(const QString& statement, DbError* error) {
     return false;
 }
 
-void Form2::fetchStopped(StopReason reason, const DbError& error) {
+void ResultsWindow::fetchStopped(StopReason reason, const DbError& error) {
     if (refreshing_) {
         lastStop_ = reason;
         stopError_ = error;

@@ -83,16 +83,16 @@ private:
 };
 
 // The results window: the grid of the last SELECT, fed through its own connection.
-class Form2 : public QWidget {
+class ResultsWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Form2(Program& program, QWidget* parent = nullptr);
-    ~Form2() override;
+    explicit ResultsWindow(Program& program, QWidget* parent = nullptr);
+    ~ResultsWindow() override;
 
-    QTableView* DataGrid1 = nullptr;
-    QPushButton* Command1 = nullptr;
-    QLabel* lblObs = nullptr;
+    QTableView* grid = nullptr;
+    QPushButton* backButton = nullptr;
+    QLabel* selectOnlyNotice = nullptr;
     QSqlQueryModel* model = nullptr;
 
     // Opens the grid's own connection through the data source file.

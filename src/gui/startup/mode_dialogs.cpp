@@ -33,7 +33,7 @@ bool isEscape(QKeyEvent* event) {
 
 }  // namespace
 
-QString frmStartUp1::helpText() {
+QString ModeDialog::helpText() {
     static const char* const lines[] = {
         "Brenval's SQL is a tool for learning SQL. There ",
         "are four different options, as seen below.",
@@ -67,18 +67,18 @@ QString frmStartUp1::helpText() {
     return text;
 }
 
-frmStartUp1::frmStartUp1(Program& program, QWidget* parent) : QDialog(parent), program_(program) {
+ModeDialog::ModeDialog(Program& program, QWidget* parent) : QDialog(parent), program_(program) {
     setUpDialog(this, parent);
 
-    Text1 = new QPlainTextEdit(this);
+    helpView = new QPlainTextEdit(this);
     QString text = helpText();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.chop(1);  // the last line's end would show as an empty line of its own
-    Text1->setPlainText(text);
-    Text1->setReadOnly(true);
-    Text1->setTextInteractionFlags(Qt::NoTextInteraction);
-    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Text1->installEventFilter(this);
+    helpView->setPlainText(text);
+    helpView->setReadOnly(true);
+    helpView->setTextInteractionFlags(Qt::NoTextInteraction);
+    helpView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    helpView->installEventFilter(this);
 
     const QString captions[] = {
         QStringLiteral("Practice own SQL statements"),
@@ -88,48 +88,54 @@ frmStartUp1::frmStartUp1(Program& program, QWidget* parent) : QDialog(parent), p
     };
     auto* options = new QVBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        Option1[i] = new QRadioButton(captions[i], this);
-        connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) mode_ = i;
+        modeOptions[i] = new QRadioButton(captions[i], this);
+        connect(modeOptions[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) mode_ = Mode(i);
         });
-        options->addWidget(Option1[i]);
+        options->addWidget(modeOptions[i]);
     }
-    Option1[0]->setChecked(true);
+    modeOptions[0]->setChecked(true);
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setDefault(true);
-    Command1->setMinimumWidth(88);
-    connect(Command1, &QPushButton::clicked, this, &frmStartUp1::Command1_Click);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setDefault(true);
+    okButton->setMinimumWidth(88);
+    connect(okButton, &QPushButton::clicked, this, &ModeDialog::confirm);
+
+    setObjectName(QStringLiteral("modeDialog"));
+    helpView->setObjectName(QStringLiteral("helpView"));
+    for (int i = 0; i < 4; ++i)
+        modeOptions[i]->setObjectName(QStringLiteral("modeOption%1").arg(i));
+    okButton->setObjectName(QStringLiteral("okButton"));
 
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(options, 1);
-    bottom->addWidget(Command1, 0, Qt::AlignBottom);
+    bottom->addWidget(okButton, 0, Qt::AlignBottom);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
-    layout->addWidget(Text1, 1);
+    layout->addWidget(helpView, 1);
     layout->addSpacing(6);
     layout->addLayout(bottom);
 
     resize(440, 470);
-    Command1->setFocus();
+    okButton->setFocus();
 }
 
-bool frmStartUp1::eventFilter(QObject* watched, QEvent* event) {
+bool ModeDialog::eventFilter(QObject* watched, QEvent* event) {
     // The text is there to be read and scrolled; the keyboard stays with the OK button.
-    if (watched == Text1 && event->type() == QEvent::FocusIn) Command1->setFocus();
+    if (watched == helpView && event->type() == QEvent::FocusIn) okButton->setFocus();
     return QDialog::eventFilter(watched, event);
 }
 
-void frmStartUp1::keyPressEvent(QKeyEvent* event) {
+void ModeDialog::keyPressEvent(QKeyEvent* event) {
     if (isEscape(event)) return;
     QDialog::keyPressEvent(event);
 }
 
-void frmStartUp1::Command1_Click() {
+void ModeDialog::confirm() {
     hide();
-    if (mode_ == 1) {
-        auto* categories = new frmStartUp2(program_, parentWidget());
+    if (mode_ == Mode::PractiseQuestions) {
+        auto* categories = new CategoryDialog(program_, parentWidget());
         categories->show();
         categories->activateWindow();
     } else {
@@ -138,13 +144,14 @@ void frmStartUp1::Command1_Click() {
     deleteLater();
 }
 
-frmStartUp2::frmStartUp2(Program& program, QWidget* parent) : QDialog(parent), program_(program) {
+CategoryDialog::CategoryDialog(Program& program, QWidget* parent)
+    : QDialog(parent), program_(program) {
     setUpDialog(this, parent);
 
-    Label1 = new QLabel(QStringLiteral("Choose what  kinds of questions you want"), this);
-    QFont bold = Label1->font();
+    headingLabel = new QLabel(QStringLiteral("Choose what  kinds of questions you want"), this);
+    QFont bold = headingLabel->font();
     bold.setBold(true);
-    Label1->setFont(bold);
+    headingLabel->setFont(bold);
 
     const QString captions[] = {
         QStringLiteral("1. SELECT"), QStringLiteral("2. ORDER BY"),
@@ -154,27 +161,34 @@ frmStartUp2::frmStartUp2(Program& program, QWidget* parent) : QDialog(parent), p
     };
     auto* boxes = new QVBoxLayout;
     for (int i = 0; i < 8; ++i) {
-        Check1[i] = new QCheckBox(captions[i], this);
+        categoryBoxes[i] = new QCheckBox(captions[i], this);
         if (i == 7) boxes->addSpacing(8);
-        boxes->addWidget(Check1[i]);
+        boxes->addWidget(categoryBoxes[i]);
     }
-    connect(Check1[7], &QCheckBox::toggled, this, [this](bool on) {
+    connect(categoryBoxes[7], &QCheckBox::toggled, this, [this](bool on) {
         if (!on) return;
-        for (QCheckBox* box : Check1) box->setChecked(true);
+        for (QCheckBox* box : categoryBoxes) box->setChecked(true);
     });
 
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
-    Command1->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("BACK"), this);
-    Command2->setAutoDefault(false);
-    for (QPushButton* button : {Command1, Command2}) button->setMinimumWidth(88);
-    connect(Command1, &QPushButton::clicked, this, &frmStartUp2::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &frmStartUp2::Command2_Click);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setDefault(true);
+    backButton = new QPushButton(QStringLiteral("BACK"), this);
+    backButton->setAutoDefault(false);
+    for (QPushButton* button : {okButton, backButton}) button->setMinimumWidth(88);
+    connect(okButton, &QPushButton::clicked, this, &CategoryDialog::confirm);
+    connect(backButton, &QPushButton::clicked, this, &CategoryDialog::goBack);
+
+    setObjectName(QStringLiteral("categoryDialog"));
+    headingLabel->setObjectName(QStringLiteral("headingLabel"));
+    for (int i = 0; i < 8; ++i)
+        categoryBoxes[i]->setObjectName(QStringLiteral("categoryBox%1").arg(i));
+    okButton->setObjectName(QStringLiteral("okButton"));
+    backButton->setObjectName(QStringLiteral("backButton"));
 
     auto* buttons = new QVBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
+    buttons->addWidget(okButton);
+    buttons->addWidget(backButton);
 
     auto* body = new QHBoxLayout;
     body->addSpacing(12);
@@ -183,21 +197,21 @@ frmStartUp2::frmStartUp2(Program& program, QWidget* parent) : QDialog(parent), p
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 12, 12);
-    layout->addWidget(Label1);
+    layout->addWidget(headingLabel);
     layout->addSpacing(8);
     layout->addLayout(body);
 
     resize(360, 320);
 }
 
-void frmStartUp2::keyPressEvent(QKeyEvent* event) {
+void CategoryDialog::keyPressEvent(QKeyEvent* event) {
     if (isEscape(event)) return;
     QDialog::keyPressEvent(event);
 }
 
-void frmStartUp2::Command1_Click() {
+void CategoryDialog::confirm() {
     std::array<bool, 7> chosen{};
-    for (int i = 0; i < 7; ++i) chosen[i] = Check1[i]->isChecked();
+    for (int i = 0; i < 7; ++i) chosen[i] = categoryBoxes[i]->isChecked();
     const QString categories = categoryString(chosen);
     if (categories.isEmpty()) {
         program_.prompts.ask({QStringLiteral("You must choose questions!"), QStringLiteral("Error"),
@@ -205,13 +219,13 @@ void frmStartUp2::Command1_Click() {
         return;
     }
     hide();
-    program_.StartProgram(1, categories);
+    program_.StartProgram(Mode::PractiseQuestions, categories);
     deleteLater();
 }
 
-void frmStartUp2::Command2_Click() {
+void CategoryDialog::goBack() {
     hide();
-    auto* modes = new frmStartUp1(program_, parentWidget());
+    auto* modes = new ModeDialog(program_, parentWidget());
     modes->show();
     modes->activateWindow();
     deleteLater();

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <array>
 
+#include "common/modes.h"
+
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -16,18 +18,18 @@ class Program;
 // The mode dialog. At program start it is the only window and has no parent; opened over a
 // running exercise set (with the main window as parent) it blocks that window until it closes.
 // Either way it deletes itself when it is done.
-class frmStartUp1 : public QDialog {
+class ModeDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmStartUp1(Program& program, QWidget* parent = nullptr);
+    explicit ModeDialog(Program& program, QWidget* parent = nullptr);
 
-    QPlainTextEdit* Text1 = nullptr;
-    std::array<QRadioButton*, 4> Option1{};
-    QPushButton* Command1 = nullptr;
+    QPlainTextEdit* helpView = nullptr;
+    std::array<QRadioButton*, 4> modeOptions{};
+    QPushButton* okButton = nullptr;
 
-    int chosenMode() const { return mode_; }
-    void Command1_Click();
+    Mode chosenMode() const { return mode_; }
+    void confirm();
 
     // The explanation of the four options, each line ended by CR LF.
     static QString helpText();
@@ -38,23 +40,23 @@ protected:
 
 private:
     Program& program_;
-    int mode_ = 0;
+    Mode mode_ = Mode::OwnStatements;
 };
 
 // The category dialog of the practice mode.
-class frmStartUp2 : public QDialog {
+class CategoryDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmStartUp2(Program& program, QWidget* parent = nullptr);
+    explicit CategoryDialog(Program& program, QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
-    std::array<QCheckBox*, 8> Check1{};  // 0..6 the categories, 7 all of them
-    QPushButton* Command1 = nullptr;     // OK
-    QPushButton* Command2 = nullptr;     // BACK
+    QLabel* headingLabel = nullptr;
+    std::array<QCheckBox*, 8> categoryBoxes{};  // 0..6 the categories, 7 all of them
+    QPushButton* okButton = nullptr;
+    QPushButton* backButton = nullptr;
 
-    void Command1_Click();
-    void Command2_Click();
+    void confirm();
+    void goBack();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

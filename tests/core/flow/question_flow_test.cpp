@@ -10,12 +10,23 @@ namespace {
 
 struct RecordCase {
     const char* name;
-    int mode;
+    Mode mode;
     bool teacher;
     bool correct;
-    int option;
+    int option;  // the action after a correct answer, 1..4
+    bool quickView;
     RecordSteps expected;
 };
+
+UserOptions options(int afterCorrect, bool quickView) {
+    UserOptions o;
+    o.afterCorrect = static_cast<AfterCorrect>(afterCorrect);
+    o.quickView = quickView;
+    return o;
+}
+
+constexpr Mode kOwn = Mode::OwnStatements, kPractise = Mode::PractiseQuestions,
+               kYourself = Mode::TestYourself, kTest = Mode::Test;
 
 void expectSteps(const RecordSteps& got, const RecordSteps& want) {
     EXPECT_EQ(got.logExamination, want.logExamination);
@@ -29,88 +40,110 @@ void expectSteps(const RecordSteps& got, const RecordSteps& want) {
 TEST(QuestionFlow, RecordAnswerActsOnTheVerdictByModeAndOption) {
     const std::vector<RecordCase> cases = {
         {"wrong answer: grey whatever the option",
-         2,
+         kYourself,
          false,
          false,
          4,
+         false,
          {false, false, false, Signal::Grey}},
-        {"wrong in mode 1", 1, false, false, 1, {false, false, false, Signal::Grey}},
-        {"1: green signal only", 2, false, true, 1, {false, false, false, Signal::Green}},
-        {"2: next question, then green", 1, false, true, 2, {false, false, true, Signal::Green}},
-        {"3: results only", 2, false, true, 3, {false, true, false, Signal::None}},
-        {"4: results, then next", 2, false, true, 4, {false, true, true, Signal::None}},
-        {"a quick-view mark counts as 'any other'",
-         2,
+        {"wrong in mode 1", kPractise, false, false, 1, false, {false, false, false, Signal::Grey}},
+        {"1: green signal only",
+         kYourself,
          false,
          true,
-         12,
-         {false, true, true, Signal::None}},
-        {"mode 0 records nothing more", 0, false, true, 1, {false, false, false, Signal::None}},
-        {"the test records nothing more", 3, false, false, 2, {false, false, false, Signal::None}},
-        {"examination, correct: log and move on",
+         1,
+         false,
+         {false, false, false, Signal::Green}},
+        {"2: next question, then green",
+         kPractise,
+         false,
+         true,
          2,
+         false,
+         {false, false, true, Signal::Green}},
+        {"3: results only", kYourself, false, true, 3, false, {false, true, false, Signal::None}},
+        {"4: results, then next",
+         kYourself,
+         false,
+         true,
+         4,
+         false,
+         {false, true, true, Signal::None}},
+        {"a quick view shows the results and moves on, whatever the option",
+         kYourself,
+         false,
+         true,
+         2,
+         true,
+         {false, true, true, Signal::None}},
+        {"mode 0 records nothing more",
+         kOwn,
+         false,
+         true,
+         1,
+         false,
+         {false, false, false, Signal::None}},
+        {"the test records nothing more",
+         kTest,
+         false,
+         false,
+         2,
+         false,
+         {false, false, false, Signal::None}},
+        {"examination, correct: log and move on",
+         kYourself,
          true,
          true,
          1,
+         false,
          {true, false, true, Signal::None}},
         {"examination, wrong: log and move on",
-         2,
+         kYourself,
          true,
          false,
          3,
+         false,
          {true, false, true, Signal::None}},
         {"examination in another mode still logs",
-         3,
+         kTest,
          true,
          false,
          2,
+         false,
          {true, false, true, Signal::None}},
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.name);
-        expectSteps(recordAnswerSteps(c.mode, c.teacher, c.correct, c.option), c.expected);
+        expectSteps(recordAnswerSteps(c.mode, c.teacher, c.correct, options(c.option, c.quickView)),
+                    c.expected);
     }
 }
 
 TEST(QuestionFlow, AfterRunActionByModeAndOption) {
     struct Case {
-        int mode;
+        Mode mode;
         int option;
+        bool quickView;
         AfterRun expected;
     };
     const std::vector<Case> cases = {
-        {0, 1, AfterRun::GreenSignal},
-        {0, 2, AfterRun::ClearStatement},
-        {0, 3, AfterRun::ShowResults},
-        {0, 4, AfterRun::ClearAndShowResults},
-        {0, 13, AfterRun::ClearAndShowResults},  // a quick view in mode 0
-        {1, 1, AfterRun::CheckAndRecord},
-        {2, 4, AfterRun::CheckAndRecord},
-        {2, 10, AfterRun::CheckAndRecord},  // only above 10 is a quick view
-        {1, 11, AfterRun::ClearAndShowResults},
-        {2, 14, AfterRun::ClearAndShowResults},
-        {3, 2, AfterRun::Nothing},
-        {3, 12, AfterRun::Nothing},
+        {kOwn, 1, false, AfterRun::GreenSignal},
+        {kOwn, 2, false, AfterRun::ClearStatement},
+        {kOwn, 3, false, AfterRun::ShowResults},
+        {kOwn, 4, false, AfterRun::ClearAndShowResults},
+        {kOwn, 3, true, AfterRun::ClearAndShowResults},  // a quick view in mode 0
+        {kPractise, 1, false, AfterRun::CheckAndRecord},
+        {kYourself, 4, false, AfterRun::CheckAndRecord},
+        {kPractise, 1, true, AfterRun::ClearAndShowResults},
+        {kYourself, 4, true, AfterRun::ClearAndShowResults},
+        {kTest, 2, false, AfterRun::Nothing},
+        {kTest, 2, true, AfterRun::Nothing},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " option " << c.option);
-        EXPECT_EQ(afterRunAction(c.mode, c.option), c.expected);
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " option " << c.option
+                                        << (c.quickView ? " quick view" : ""));
+        EXPECT_EQ(afterRunAction(c.mode, options(c.option, c.quickView)), c.expected);
     }
-}
-
-TEST(QuestionFlow, QuickViewMarkIsAddedOnceAndTakenOffOnce) {
-    struct Case {
-        int option;
-        int marked;
-        int unmarked;
-    };
-    const std::vector<Case> cases = {{1, 11, 1}, {4, 14, 4}, {9, 19, 9}, {12, 12, 2}, {10, 10, 10}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.option);
-        EXPECT_EQ(withQuickViewMark(c.option), c.marked);
-        EXPECT_EQ(withoutQuickViewMark(c.marked), c.unmarked);
-    }
-    EXPECT_EQ(withoutQuickViewMark(3), 3);
 }
 
 TEST(QuestionFlow, QuestionBoxShowsThePositionFromOneAndTheQuestionText) {

@@ -84,7 +84,7 @@ TEST(QuestionBank, ModeOneTakesAllVariantsOfTheChosenCategoriesInBankOrder) {
         QuestionSet set = loadedSet();
         set.ChosenCategories = c.categories;
         SeededRandom random(1);
-        int max = SelectQuestions(set, 1, random);
+        int max = SelectQuestions(set, Mode::PractiseQuestions, random);
         EXPECT_EQ(order(set), c.expected);
         EXPECT_EQ(max, static_cast<int>(c.expected.size()) - 1);
     }
@@ -97,7 +97,7 @@ TEST(QuestionBank, ModesTwoAndThreeTakeOneVariantPerGroupAndClearSavedStatements
             set.ChosenCategories = "0";  // not consulted outside mode 1
             set.SavedSQL[5] = "SELECT 1";
             ScriptedRandom random({draw});
-            EXPECT_EQ(SelectQuestions(set, mode, random), 13);
+            EXPECT_EQ(SelectQuestions(set, Mode(mode), random), 13);
             ASSERT_EQ(set.QuestionCount, 14);
             for (int g = 0; g < 14; ++g) EXPECT_EQ(set.QuestionOrder[g], 4 * g + int(draw * 4));
             EXPECT_TRUE(set.SavedSQL[5].isEmpty());
@@ -108,7 +108,7 @@ TEST(QuestionBank, ModesTwoAndThreeTakeOneVariantPerGroupAndClearSavedStatements
 TEST(QuestionBank, ShuffleThenUnsortRestoresBankOrder) {
     QuestionSet set = loadedSet();
     SeededRandom random(42);
-    SelectQuestions(set, 2, random);
+    SelectQuestions(set, Mode::TestYourself, random);
     std::vector<int> before = order(set);
     QuestionsShuffle(set, random);
     std::vector<int> shuffled = order(set);

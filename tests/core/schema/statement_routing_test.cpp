@@ -36,18 +36,18 @@ TEST(RouteStatementTest, RoutesAndTranslates) {
         const char* name;
         QString typed;
         StatementRoute route;
-        QString txtSQL;
-        QString Text5;
+        QString statement;
+        QString executed;
         QString viewName;
     } cases[] = {
         {"select", "SELECT FirmName FROM tblFirm WHERE FirmId=2", StatementRoute::Select,
          "SELECT FirmName FROM tblFirm WHERE FirmId=2",
          "SELECT Name AS [FirmName] FROM tblCompany WHERE CId=2", ""},
-        {"blanks inside brackets are dropped, also in txtSQL",
+        {"blanks inside brackets are dropped, also in statement",
          "SELECT [ Annual incomeIncome ] FROM tblAnnualInc", StatementRoute::Select,
          "SELECT [Annual incomeIncome] FROM tblAnnualInc",
          "SELECT Income AS [Annual incomeIncome] FROM tblSalary", ""},
-        {"failed translation leaves Text5 empty", "SELECT FirmName", StatementRoute::Select,
+        {"failed translation leaves executed empty", "SELECT FirmName", StatementRoute::Select,
          "SELECT FirmName", "", ""},
         {"lower-case select takes the plain route", "select FirmName from tblFirm",
          StatementRoute::Other, "select FirmName from tblFirm", "select Name from tblCompany", ""},
@@ -90,8 +90,8 @@ TEST(RouteStatementTest, RoutesAndTranslates) {
         SCOPED_TRACE(c.name);
         const RoutedStatement routed = RouteStatement(c.typed, display, kSchemaNames);
         EXPECT_EQ(routed.route, c.route);
-        EXPECT_EQ(routed.txtSQL, c.txtSQL);
-        EXPECT_EQ(routed.Text5, c.Text5);
+        EXPECT_EQ(routed.statement, c.statement);
+        EXPECT_EQ(routed.executed, c.executed);
         EXPECT_EQ(routed.viewName, c.viewName);
     }
 }

@@ -33,7 +33,7 @@ TEST(CategoryString, BuildsTheStringThatSelectsTheQuestions) {
         LoadQuestionBank(set);
         set.ChosenCategories = s;
         ScriptedRandom random({0.0});
-        SelectQuestions(set, 1, random);
+        SelectQuestions(set, Mode::PractiseQuestions, random);
         EXPECT_EQ(set.QuestionCount, c.questions);
     }
 }
