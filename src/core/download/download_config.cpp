@@ -1,0 +1,70 @@
+#include "download/download_config.h"
+
+#include <QSettings>
+#include <QUrl>
+
+namespace bsql {
+
+DownloadConfig DownloadConfig::load(const QSettings& stored) {
+    DownloadConfig c;
+    auto text = [&](const char* key, QString& target) {
+        const QString name = QString::fromLatin1(key);
+        if (stored.contains(name)) target = stored.value(name).toString();
+    };
+    auto number = [&](const char* key, int& target, int low, int high) {
+        bool ok = false;
+        const int value = stored.value(QString::fromLatin1(key)).toInt(&ok);
+        if (ok && value >= low && value <= high) target = value;
+    };
+    text("downloadHost", c.host);
+    c.host = c.host.trimmed();
+    number("downloadPort", c.port, 1, 65535);
+    text("downloadPath", c.remotePath);
+    text("downloadUser", c.user);
+    text("downloadPassword", c.password);
+    if (stored.contains(QStringLiteral("downloadTls")))
+        c.tls = stored.value(QStringLiteral("downloadTls")).toBool();
+    number("downloadTimeoutSeconds", c.timeoutSeconds, 1, 24 * 60 * 60);
+    return c;
+}
+
+namespace {
+
+// host:port, with brackets around an IPv6 address; empty when the host is no host name.
+QString authority(const DownloadConfig& c) {
+    QUrl url;
+    url.setScheme(QStringLiteral("ftp"));
+    url.setHost(c.host, QUrl::StrictMode);
+    if (url.host().isEmpty() || !url.isValid()) return {};
+    url.setPort(c.port);
+    return url.authority(QUrl::FullyEncoded);
+}
+
+}  // namespace
+
+QString DownloadConfig::displayUrl() const {
+    QString where = authority(*this);
+    if (where.isEmpty()) where = host;
+    return QStringLiteral("ftp://") + where + (remotePath.startsWith('/') ? "" : "/") + remotePath;
+}
+
+QString DownloadConfig::requestUrl(QString* problem) const {
+    const QString where = authority(*this);
+    if (where.isEmpty()) {
+        *problem = QStringLiteral("The server address \"%1\" is not a host name.").arg(host);
+        return {};
+    }
+    bool control = false;
+    for (QChar ch : remotePath) control |= ch.unicode() < 0x20 || ch.unicode() == 0x7f;
+    if (remotePath.isEmpty() || remotePath.endsWith('/') || control) {
+        *problem = QStringLiteral("The remote path \"%1\" does not name a file.").arg(remotePath);
+        return {};
+    }
+    // The transfer asks for the path in one command; a leading "%2F" keeps it absolute, as the
+    // first "/" of an FTP address only separates the path from the host.
+    const bool absolute = remotePath.startsWith('/');
+    const QByteArray path = QUrl::toPercentEncoding(absolute ? remotePath.mid(1) : remotePath, "/");
+    return QStringLiteral("ftp://") + where + (absolute ? "/%2F" : "/") + QString::fromLatin1(path);
+}
+
+}  // namespace bsql

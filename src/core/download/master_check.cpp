@@ -1,0 +1,128 @@
+#include "download/master_check.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QUrl>
+#include <memory>
+#include <vector>
+
+namespace bsql {
+
+namespace {
+
+struct Table {
+    const char* name;
+    std::vector<const char*> columns;
+};
+
+const std::vector<Table>& masterTables() {
+    static const std::vector<Table> tables = {
+        {"tblCompany", {"CId", "Name"}},
+        {"tblSalary", {"Income", "Year", "CId", "PId"}},
+        {"tblPerson", {"PId", "FName", "LName", "MarriedTo", "TId", "LastRaid"}},
+        {"tblTaxArea", {"TId", "Name", "Tax"}},
+    };
+    return tables;
+}
+
+struct CloseDb {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+Statement prepare(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return nullptr;
+    }
+    return Statement(s);
+}
+
+QString lastError(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+}  // namespace
+
+bool isSoundMaster(const QString& path, QString* problem) {
+    {
+        // A file of another kind is told apart before the database engine sees it.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *problem = QStringLiteral("The downloaded file cannot be read: ") + file.errorString();
+            return false;
+        }
+        if (file.read(16) != QByteArray("SQLite format 3", 16)) {
+            *problem = QStringLiteral("The downloaded file is not a database.");
+            return false;
+        }
+    }
+
+    // Immutable and read-only: the check never writes, and no journal appears beside the file.
+    QUrl uri = QUrl::fromLocalFile(path);
+    uri.setQuery(QStringLiteral("immutable=1"));
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(uri.toEncoded().constData(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::unique_ptr<sqlite3, CloseDb> db(raw);
+    if (opened != SQLITE_OK) {
+        *problem = QStringLiteral("The downloaded database cannot be opened: ") + lastError(raw);
+        return false;
+    }
+    // What arrived is untrusted: its schema may not run functions or reach outside the file.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+
+    Statement integrity = prepare(db.get(), "PRAGMA integrity_check");
+    if (!integrity) {
+        *problem = QStringLiteral("The downloaded database is damaged: ") + lastError(db.get());
+        return false;
+    }
+    QStringList faults;
+    int step;
+    while ((step = sqlite3_step(integrity.get())) == SQLITE_ROW)
+        faults << QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(integrity.get(), 0)));
+    if (step != SQLITE_DONE) faults << lastError(db.get());
+    if (faults != QStringList{QStringLiteral("ok")}) {
+        *problem = QStringLiteral("The downloaded database is damaged: ") + faults.join("; ");
+        return false;
+    }
+
+    Statement isTable = prepare(
+        db.get(), "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    if (!isTable) {
+        *problem = QStringLiteral("The downloaded database cannot be read: ") + lastError(db.get());
+        return false;
+    }
+    for (const Table& table : masterTables()) {
+        sqlite3_reset(isTable.get());
+        sqlite3_bind_text(isTable.get(), 1, table.name, -1, SQLITE_STATIC);
+        if (sqlite3_step(isTable.get()) != SQLITE_ROW) {
+            *problem = QStringLiteral("The downloaded database has no table %1.")
+                           .arg(QLatin1String(table.name));
+            return false;
+        }
+        Statement info = prepare(db.get(), QByteArray("PRAGMA table_info(") + table.name + ")");
+        QStringList present;
+        while (info && sqlite3_step(info.get()) == SQLITE_ROW)
+            present << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
+        for (const char* column : table.columns) {
+            if (!present.contains(QLatin1String(column), Qt::CaseInsensitive)) {
+                *problem =
+                    QStringLiteral("The table %1 of the downloaded database has no column %2.")
+                        .arg(QLatin1String(table.name), QLatin1String(column));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace bsql

@@ -1,0 +1,298 @@
+#include "download/master_download.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <system_error>
+
+#include "download/master_check.h"
+
+namespace bsql {
+
+namespace {
+
+bool curlReady() {
+    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return ready;
+}
+
+// What a file created now would get: read and write for everyone the umask allows.
+QFile::Permissions defaultPermissions() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    QFile::Permissions p;
+    const mode_t mode = 0666 & ~mask;
+    if (mode & S_IRUSR) p |= QFile::ReadOwner | QFile::ReadUser;
+    if (mode & S_IWUSR) p |= QFile::WriteOwner | QFile::WriteUser;
+    if (mode & S_IRGRP) p |= QFile::ReadGroup;
+    if (mode & S_IWGRP) p |= QFile::WriteGroup;
+    if (mode & S_IROTH) p |= QFile::ReadOther;
+    if (mode & S_IWOTH) p |= QFile::WriteOther;
+    return p;
+}
+
+// So that the rename itself survives a power cut.
+void syncDirectory(const QString& directory) {
+    const int fd = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+struct MasterDownload::Impl {
+    enum class State { Idle, Running, Done };
+
+    DownloadConfig config;
+    QString masterPath;
+    State state = State::Idle;
+    std::unique_ptr<QTemporaryFile> part;  // removes itself unless it became the master
+    CURLM* multi = nullptr;
+    CURL* easy = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+    QString writeError;
+    qint64 received = 0;
+    qint64 expected = -1;
+    DownloadResult result;
+
+    ~Impl() { releaseTransfer(); }
+
+    void releaseTransfer() {
+        if (easy) {
+            if (multi) curl_multi_remove_handle(multi, easy);
+            curl_easy_cleanup(easy);
+            easy = nullptr;
+        }
+        if (multi) {
+            curl_multi_cleanup(multi);
+            multi = nullptr;
+        }
+    }
+
+    bool fail(DownloadOutcome outcome, const QString& reason) {
+        releaseTransfer();
+        part.reset();
+        state = State::Done;
+        result = {outcome, withoutSecret(reason, config.password)};
+        return false;
+    }
+
+    static size_t onData(char* data, size_t size, size_t count, void* self) {
+        auto* d = static_cast<Impl*>(self);
+        const qint64 length = static_cast<qint64>(size * count);
+        if (d->part->write(data, length) != length) {
+            d->writeError = d->part->errorString();
+            return 0;  // a short count makes the transfer stop with a write error
+        }
+        d->received += length;
+        return size * count;
+    }
+
+    bool start() {
+        if (config.host.trimmed().isEmpty())
+            return fail(DownloadOutcome::NoServer,
+                        QStringLiteral("No download server is set (setting downloadHost)."));
+        QString problem;
+        const QByteArray url = config.requestUrl(&problem).toUtf8();
+        if (url.isEmpty()) return fail(DownloadOutcome::BadSetting, problem);
+
+        const QFileInfo master(masterPath);
+        part = std::make_unique<QTemporaryFile>(
+            master.dir().filePath(master.completeBaseName() + QStringLiteral("-XXXXXX.part")));
+        if (!part->open())
+            return fail(
+                DownloadOutcome::FileError,
+                QStringLiteral("Cannot write into the folder %1: %2")
+                    .arg(QDir::toNativeSeparators(master.absolutePath()), part->errorString()));
+
+        if (!curlReady() || !(multi = curl_multi_init()) || !(easy = curl_easy_init()))
+            return fail(DownloadOutcome::TransferFailed,
+                        QStringLiteral("The transfer library cannot start."));
+        const long timeout = config.timeoutSeconds;
+        curl_easy_setopt(easy, CURLOPT_URL, url.constData());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
+        // The login travels in options of its own, never in an address someone might see.
+        curl_easy_setopt(easy, CURLOPT_USERNAME, config.user.toUtf8().constData());
+        curl_easy_setopt(easy, CURLOPT_PASSWORD, config.password.toUtf8().constData());
+        if (config.tls) curl_easy_setopt(easy, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeout);
+        curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+        // A transfer that stalls for the time-out ends; a slow one that keeps going does not.
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeout);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onData);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+            return fail(DownloadOutcome::TransferFailed,
+                        QStringLiteral("The transfer library cannot start."));
+        state = State::Running;
+        return true;
+    }
+
+    bool poll(int waitMs) {
+        if (state != State::Running) return false;
+        int active = 0;
+        curl_multi_perform(multi, &active);
+        if (active && waitMs > 0) {
+            curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+            curl_multi_perform(multi, &active);
+        }
+        curl_off_t size = -1;
+        if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size) == CURLE_OK)
+            expected = size >= 0 ? size : -1;
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE) {
+                finish(message->data.result);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void finish(CURLcode code) {
+        const QString detail =
+            QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+        releaseTransfer();
+        if (code != CURLE_OK) {
+            failTransfer(code, detail);
+            return;
+        }
+        // Everything must be on the disk before the file can stand in for the master.
+        if (!part->flush() || ::fsync(part->handle()) != 0) {
+            fail(DownloadOutcome::FileError,
+                 QStringLiteral("Cannot write the new master database: ") + part->errorString());
+            return;
+        }
+        QString problem;
+        if (!isSoundMaster(part->fileName(), &problem)) {
+            fail(DownloadOutcome::NotAMaster, problem);
+            return;
+        }
+        const QFile::Permissions permissions =
+            QFileInfo::exists(masterPath) ? QFile::permissions(masterPath) : defaultPermissions();
+        part->setPermissions(permissions);
+        part->close();
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(part->fileName()).toStdString(),
+                                QFile::encodeName(masterPath).toStdString(), ec);
+        if (ec) {
+            fail(DownloadOutcome::FileError,
+                 QStringLiteral("Cannot put the new master database in place of %1: %2")
+                     .arg(QDir::toNativeSeparators(masterPath),
+                          QString::fromStdString(ec.message())));
+            return;
+        }
+        part->setAutoRemove(false);
+        part.reset();
+        syncDirectory(QFileInfo(masterPath).absolutePath());
+        state = State::Done;
+        result = {DownloadOutcome::Replaced, {}};
+    }
+
+    void failTransfer(CURLcode code, const QString& detail) {
+        const QString server = config.displayUrl();
+        switch (code) {
+            case CURLE_COULDNT_RESOLVE_HOST:
+            case CURLE_COULDNT_CONNECT:
+                fail(DownloadOutcome::Unreachable,
+                     QStringLiteral("The server of %1 cannot be reached: %2").arg(server, detail));
+                return;
+            case CURLE_LOGIN_DENIED:
+                fail(DownloadOutcome::LoginRefused,
+                     QStringLiteral("The server refused the user name or password."));
+                return;
+            case CURLE_REMOTE_FILE_NOT_FOUND:
+            case CURLE_FTP_COULDNT_RETR_FILE:
+            case CURLE_REMOTE_ACCESS_DENIED:
+                fail(DownloadOutcome::RemoteMissing,
+                     QStringLiteral("The server has no file %1.").arg(server));
+                return;
+            case CURLE_OPERATION_TIMEDOUT:
+                fail(DownloadOutcome::TimedOut,
+                     QStringLiteral("The server stopped answering for %1 seconds.")
+                         .arg(config.timeoutSeconds));
+                return;
+            case CURLE_WRITE_ERROR:
+                if (!writeError.isEmpty()) {
+                    fail(DownloadOutcome::FileError,
+                         QStringLiteral("Cannot write the new master database: ") + writeError);
+                    return;
+                }
+                break;
+            case CURLE_USE_SSL_FAILED:
+                fail(DownloadOutcome::TransferFailed,
+                     QStringLiteral("The server does not offer FTP over TLS."));
+                return;
+            default:
+                break;
+        }
+        fail(DownloadOutcome::TransferFailed,
+             QStringLiteral("The transfer from %1 failed: %2").arg(server, detail));
+    }
+};
+
+MasterDownload::MasterDownload(DownloadConfig config, QString masterPath) : d(new Impl) {
+    d->config = std::move(config);
+    d->masterPath = std::move(masterPath);
+}
+
+MasterDownload::~MasterDownload() = default;
+
+bool MasterDownload::start() {
+    if (d->state != Impl::State::Idle) return d->state == Impl::State::Running;
+    return d->start();
+}
+
+bool MasterDownload::poll(int waitMs) {
+    return d->poll(waitMs);
+}
+
+void MasterDownload::cancel() {
+    if (d->state == Impl::State::Done) return;
+    d->fail(DownloadOutcome::Cancelled, QStringLiteral("The download was cancelled."));
+}
+
+bool MasterDownload::running() const {
+    return d->state == Impl::State::Running;
+}
+
+qint64 MasterDownload::bytesReceived() const {
+    return d->received;
+}
+
+qint64 MasterDownload::bytesExpected() const {
+    return d->expected;
+}
+
+const DownloadResult& MasterDownload::result() const {
+    return d->result;
+}
+
+DownloadResult downloadMaster(const DownloadConfig& config, const QString& masterPath,
+                              const std::function<void(qint64, qint64)>& progress) {
+    MasterDownload download(config, masterPath);
+    if (download.start()) {
+        while (download.poll(200))
+            if (progress) progress(download.bytesReceived(), download.bytesExpected());
+        if (progress) progress(download.bytesReceived(), download.bytesExpected());
+    }
+    return download.result();
+}
+
+QString withoutSecret(QString text, const QString& secret) {
+    if (!secret.isEmpty()) text.replace(secret, QStringLiteral("***"));
+    return text;
+}
+
+}  // namespace bsql

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "download/download_config.h"
+
+namespace bsql {
+
+enum class DownloadOutcome {
+    Replaced,        // a checked new master is in place
+    NoServer,        // no server address is set
+    BadSetting,      // the address or the remote path cannot form a request
+    Cancelled,       // stopped by the user
+    Unreachable,     // no connection to the server
+    LoginRefused,    // the server refused the user name or password
+    RemoteMissing,   // the server has no such file
+    TimedOut,        // the server stopped answering or sending
+    TransferFailed,  // any other failure of the transfer
+    NotAMaster,      // what arrived is not a sound database with the four tables
+    FileError,       // the program directory could not take the new master
+};
+
+struct DownloadResult {
+    DownloadOutcome outcome = DownloadOutcome::TransferFailed;
+    QString reason;  // for people; never holds the password
+    bool succeeded() const { return outcome == DownloadOutcome::Replaced; }
+};
+
+// The warning after any failed download.
+inline const QString kDownloadWarning = QStringLiteral(
+    "Could not download! Either the remote\r\nserver is down or this version is out\r\nof date");
+
+// Fetches a new master database and puts it in place of the old one. What arrives is written to
+// a private temporary file beside the master, checked, and only then renamed over the master, so
+// the master is at every moment either the old one or the new one, whole. A failure or a cancel
+// leaves the old master as it was and removes the temporary file.
+//
+// The transfer advances only inside poll(), so a window can poll it from a timer and stay
+// responsive, and a command-line tool can poll it in a loop.
+class MasterDownload {
+public:
+    MasterDownload(DownloadConfig config, QString masterPath);
+    ~MasterDownload();
+    MasterDownload(const MasterDownload&) = delete;
+    MasterDownload& operator=(const MasterDownload&) = delete;
+
+    // Begins the transfer. False when it ended at once; result() then says why.
+    bool start();
+    // Moves the transfer on, waiting at most waitMs for the server; true while it runs. When the
+    // file has arrived, the check and the replacement happen inside this call.
+    bool poll(int waitMs = 0);
+    // Stops the transfer; a cancelled download is a failed one.
+    void cancel();
+
+    bool running() const;
+    qint64 bytesReceived() const;
+    qint64 bytesExpected() const;  // -1 while the server has not told the size
+    const DownloadResult& result() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Runs a whole download, calling progress(received, expected) now and then.
+DownloadResult downloadMaster(const DownloadConfig& config, const QString& masterPath,
+                              const std::function<void(qint64, qint64)>& progress = {});
+
+// The text with every occurrence of the secret masked, for anything shown to people.
+QString withoutSecret(QString text, const QString& secret);
+
+}  // namespace bsql
