@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -8,10 +9,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
+#include "answerlog/answer_log.h"
+#include "common/text_file.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/main_window.h"
+#include "mainwindow/test_dialogs.h"
 #include "questions/question_bank.h"
 #include "schema/results_window.h"
 #include "schema/vocabulary.h"
@@ -171,9 +176,114 @@ ModeDialog* Program::showModeDialog(bool fromMenu) {
     return dialog;
 }
 
-// The test's answer log (the drawn names, then the test code the shuffle makes) is written by
-// the log writer that comes with the test administration; until then these leave no trace.
-void Program::WriteAnswerLogHeader(const QString&) {}
-void Program::writeTestCode() {}
+QString Program::answerLogPath() const {
+    return QDir(files.directory).filePath(answerlog::kAnswerLogFileName);
+}
+
+void Program::WriteAnswerLogHeader(const QString& text) {
+    QString content = answerlog::vocabularyLines(state.DisplayNames);
+    if (!text.isEmpty()) {
+        content += text + textfile::kCrLf;
+        const QuestionSet& set = state.questions;
+        for (int p = 0; p < set.QuestionCount && p < kListSlots; ++p) {
+            const int slot = set.QuestionOrder[p];
+            if (slot >= 0 && slot < kListSlots)
+                content +=
+                    answerlog::questionBlock(p + 1, set.QuestionBank[slot], set.SavedSQL[slot]);
+        }
+    }
+    QString why;
+    if (!textfile::writeWhole(answerLogPath(), content, &why))
+        prompts.inform(QStringLiteral("The answer log %1 cannot be written: %2.")
+                           .arg(QDir::toNativeSeparators(answerLogPath()), why),
+                       QStringLiteral("Warning"), PromptIcon::Exclamation);
+}
+
+void Program::writeTestCode() {
+    const QDate date = today();
+    state.TestCode = answerlog::encodeTestCode(
+        answerlog::drawTestCodeKeys(random), state.questions.QuestionOrder.data(),
+        state.questions.QuestionCount, date.month(), date.day());
+    appendToAnswerLog(state.TestCode + textfile::kCrLf);
+}
+
+void Program::appendToAnswerLog(const QString& text) {
+    QString why;
+    if (!textfile::append(answerLogPath(), text, &why))
+        prompts.inform(QStringLiteral("The answer log %1 cannot be written: %2. The answers stay "
+                                      "in the program; save them with \"End test\".")
+                           .arg(QDir::toNativeSeparators(answerLogPath()), why),
+                       QStringLiteral("Warning"), PromptIcon::Exclamation);
+}
+
+bool Program::ReadAnswerFile(const QString& path) {
+    QString why;
+    const auto file = answerlog::readAnswerFile(path, state.questions.QuestionCount, &why);
+    if (!file) {
+        prompts.inform(QStringLiteral("The answer file %1 cannot be used. %2")
+                           .arg(QDir::toNativeSeparators(path), why),
+                       QStringLiteral("Open file"), PromptIcon::Exclamation);
+        return false;
+    }
+    prompts.inform(answerlog::testDateText(file->code));
+    answerlog::applyAnswerFile(*file, state);
+    ExerciseWindow* exercise = exerciseWindow();
+    exercise->setDiagramCaptions(ApplyVocabulary(state.DisplayNames, state.SchemaNames));
+    WriteAnswerLogHeader(state.TestCode);
+    exercise->ShowQuestion();
+    return true;
+}
+
+bool Program::saveAnswers(const QString& fileName) {
+    const QString directory = settings.test.answersDirectoryPath();
+    const QString text =
+        answerlog::answerFileText(state.DisplayNames, state.TestCode, state.questions);
+    return textfile::writeWhole(QDir(directory).filePath(fileName), text);
+}
+
+void Program::startExamination() {
+    ExerciseWindow* exercise = exerciseWindow();
+    // Each examination starts from the master, so what one replay changed cannot turn the
+    // next file's statements right or wrong.
+    ResultsWindow* results = resultsWindow();
+    results->releaseConnection();
+    QString why;
+    if (!copyMasterOverWorking(files, &why))
+        prompts.inform(QStringLiteral("The working database could not be renewed before the "
+                                      "examination: %1")
+                           .arg(why),
+                       QStringLiteral("Warning"), PromptIcon::Exclamation);
+    results->setConnection(files.dataSource);
+    for (int slot = kFirstViewSlot; slot < kListSlots; ++slot) state.DisplayNames[slot].clear();
+
+    state.QuestionPosition = -1;
+    exercise->NextQuestion();
+    exercise->statementEdit->setFocus();
+    if (!textfile::writeWhole(answerLogPath(),
+                              answerlog::examinationHeader(state.DisplayNames, state.TestCode),
+                              &why))
+        prompts.inform(QStringLiteral("The answer log %1 cannot be written: %2.")
+                           .arg(QDir::toNativeSeparators(answerLogPath()), why),
+                       QStringLiteral("Warning"), PromptIcon::Exclamation);
+    exercise->statementEdit->setFocus();
+    state.PointsPossible = 0;
+    state.PointsScored = 0;
+    state.TestFinished = false;
+    exercise->replayTimer->start();
+}
+
+void Program::finishExamination() {
+    appendToAnswerLog(answerlog::sumLine(state.PointsScored, state.PointsPossible));
+    AnswerLogWindow* window = answerLogWindow();
+    window->load(answerLogPath());
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+AnswerLogWindow* Program::answerLogWindow() {
+    if (!answerLogWindow_) answerLogWindow_ = new AnswerLogWindow(mainWindow());
+    return answerLogWindow_;
+}
 
 }  // namespace bsql

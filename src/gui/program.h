@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -16,6 +17,7 @@ class QMdiSubWindow;
 
 namespace bsql {
 
+class AnswerLogWindow;
 class MainWindow;
 class ExerciseWindow;
 class ResultsWindow;
@@ -39,6 +41,8 @@ public:
 
     // "&Update database" runs this; the download dialog plugs itself in here.
     std::function<void()> updateDatabase;
+    // Today's date, for the test code; tests set another day.
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
     // Opens a web address in the browser; the result is of no interest to the menus.
     std::function<bool(const QUrl&)> openUrl;
 
@@ -61,14 +65,32 @@ public:
     // chosen; at program start it is the only window.
     ModeDialog* showModeDialog(bool fromMenu);
 
-    // The test's answer log. Until the log writer is in place the test runs without a log.
+    // The answer log, answers.txt in the program directory.
+    QString answerLogPath() const;
+    // Creates the log anew with the drawn names; with a test code also the code and a block for
+    // each question of the set.
     void WriteAnswerLogHeader(const QString& text);
+    // Draws the test code for the order just shuffled and appends it to the log.
     void writeTestCode();
+    // Appends one entry; a log that cannot be written is reported, and the test goes on.
+    void appendToAnswerLog(const QString& text);
+
+    // Reads a saved answer file back into the exercise set; a file that cannot be used is
+    // reported and leaves the set as it was.
+    bool ReadAnswerFile(const QString& path);
+    // Saves the test's answers under fileName in the answers directory, all or nothing.
+    bool saveAnswers(const QString& fileName);
+    // Replays every stored statement of the set, marking each, on a fresh working copy.
+    void startExamination();
+    // The last question has been marked: the sum line, and the log on screen.
+    void finishExamination();
+    AnswerLogWindow* answerLogWindow();
 
 private:
     QPointer<MainWindow> mainWindow_;
     QPointer<ExerciseWindow> exerciseWindow_;
     QPointer<ResultsWindow> resultsWindow_;
+    QPointer<AnswerLogWindow> answerLogWindow_;
 };
 
 }  // namespace bsql

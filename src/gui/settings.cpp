@@ -14,6 +14,8 @@ AppSettings AppSettings::load() {
         s.homepageUrl = stored.value(QStringLiteral("homepageUrl")).toString();
     if (stored.contains(QStringLiteral("referenceUrl")))
         s.referenceUrl = stored.value(QStringLiteral("referenceUrl")).toString();
+    s.download = DownloadConfig::load(stored);
+    s.test = TestSettings::load(stored);
     return s;
 }
 

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include "answerlog/teacher_login.h"
+#include "download/download_config.h"
+
 namespace bsql {
 
 // What a site may change without a new build, kept with QSettings (organization "Brenvals",
@@ -16,6 +19,8 @@ struct AppSettings {
     int queryTimeLimitSeconds = 10;  // a statement running longer is stopped; 0 or less: never
     QString homepageUrl = kDefaultHomepageUrl;    // "Home&page"
     QString referenceUrl = kDefaultReferenceUrl;  // "Re&ference", an SQL tutorial
+    DownloadConfig download;  // where "&Update database" fetches a new master from
+    TestSettings test;        // the teacher's login and the answers directory
 
     // Reads the stored values; a missing key, or a time limit that is not a number, keeps its
     // default.

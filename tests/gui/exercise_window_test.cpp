@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "common/text_file.h"
 #include "mainwindow/main_window.h"
 #include "program.h"
 #include "program_fixture.h"
@@ -30,6 +32,25 @@ namespace bsql {
 namespace {
 
 using testing::ScriptedPrompts;
+
+// The verdicts of an examination's log, in order, and its sum lines.
+struct LoggedEntries {
+    std::vector<bool> verdicts;
+    QStringList sumLines;
+};
+
+LoggedEntries loggedEntries(const QStringList& lines) {
+    static const QRegularExpression entry(
+        QStringLiteral("^(- - - - > )?\\d+\\. .* \\d+\\(\\d+\\)$"));
+    LoggedEntries found;
+    for (const QString& line : lines) {
+        if (const auto m = entry.match(line); m.hasMatch())
+            found.verdicts.push_back(m.captured(1).isEmpty());
+        else if (line.startsWith(QStringLiteral("SUM: ")))
+            found.sumLines << line;
+    }
+    return found;
+}
 
 // A program directory with the master, the data source and a fresh working copy, and a program
 // running on it.
@@ -46,6 +67,9 @@ protected:
     }
 
     ProgramState& state() { return program->state; }
+    QStringList logLines() {
+        return textfile::readLines(program->answerLogPath()).value_or(QStringList());
+    }
     MainWindow* main() { return program->mainWindow(); }
     ResultsWindow* results() { return program->resultsWindow(); }
     int slot() { return state().questions.QuestionOrder[state().QuestionPosition]; }
@@ -312,18 +336,15 @@ TEST_F(ExerciseWindowTest, EnterNeverLeavesALineBreak) {
 
 TEST_F(ExerciseWindowTest, EnterInTheTestHandsTheAnswerToTheLogAndMovesOn) {
     start(3);
-    QString loggedQuestion, loggedStatement;
-    exercise->answerLog.testAnswer = [&](const QString& q, const QString& s) {
-        loggedQuestion = q;
-        loggedStatement = s;
-    };
     state().UserOptions.spelling = false;
     const QString question = exercise->questionView->toPlainText();
     const int answered = slot();
     enter(QStringLiteral("select * from nowhere"));
-    EXPECT_EQ(loggedQuestion, question);
-    EXPECT_EQ(loggedStatement, QStringLiteral("SELECT * FROM nowhere"));
-    EXPECT_EQ(state().questions.SavedSQL[answered], loggedStatement);
+    const QStringList log = logLines();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log[log.size() - 2], question);
+    EXPECT_EQ(log.last(), QStringLiteral("SELECT * FROM nowhere"));
+    EXPECT_EQ(state().questions.SavedSQL[answered], log.last());
     EXPECT_EQ(state().QuestionPosition, 1);
     EXPECT_TRUE(exercise->questionView->toPlainText().startsWith(QStringLiteral("2. ")));
     EXPECT_EQ(exercise->messageView->toPlainText(), QString()) << "nothing was run";
@@ -400,10 +421,7 @@ TEST_F(ExerciseWindowTest, ExaminationLogsEachVerdictMovesOnAndStops) {
         }
     }
     prompts = ScriptedPrompts(std::deque<PromptAnswer>(set.QuestionCount, PromptAnswer::Ok));
-    std::vector<bool> entries;
-    int ends = 0;
-    exercise->answerLog.examinationEntry = [&](bool correct) { entries.push_back(correct); };
-    exercise->answerLog.examinationEnd = [&] { ++ends; };
+    program->WriteAnswerLogHeader(QString());
     state().TeacherLoggedIn = true;
     state().QuestionPosition = -1;
     exercise->NextQuestion();
@@ -411,8 +429,12 @@ TEST_F(ExerciseWindowTest, ExaminationLogsEachVerdictMovesOnAndStops) {
     exercise->replayTimer->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !exercise->replayTimer->isActive(); }, 20000));
 
-    EXPECT_EQ(int(entries.size()), set.QuestionCount);
-    EXPECT_EQ(ends, 1);
+    const LoggedEntries logged = loggedEntries(logLines());
+    const std::vector<bool>& entries = logged.verdicts;
+    ASSERT_EQ(int(entries.size()), set.QuestionCount);
+    EXPECT_EQ(
+        logged.sumLines,
+        QStringList{QStringLiteral("SUM: %1 of %2").arg(expectedScored).arg(expectedPossible)});
     EXPECT_TRUE(state().TestFinished);
     EXPECT_EQ(state().PointsPossible, expectedPossible);
     EXPECT_EQ(state().PointsScored, expectedScored);
@@ -433,8 +455,7 @@ TEST_F(ExerciseWindowTest, ExaminationClosesTheBoxOfAnExecutedStatementAsEnterWo
         const int answered = s.questions.QuestionOrder[p];
         s.questions.SavedSQL[answered] = renderModelAnswer(answered, s.DisplayNames);
     }
-    int correct = 0;
-    window->answerLog.examinationEntry = [&](bool verdict) { correct += verdict ? 1 : 0; };
+    examining.WriteAnswerLogHeader(QString());
     // Should a box stay open, the watchdog ends it rather than the test waiting for ever.
     int rescued = 0;
     QTimer watchdog;
@@ -452,7 +473,8 @@ TEST_F(ExerciseWindowTest, ExaminationClosesTheBoxOfAnExecutedStatementAsEnterWo
     window->replayTimer->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->replayTimer->isActive(); }, 30000));
     EXPECT_EQ(rescued, 0);
-    EXPECT_EQ(correct, 4);
+    const LoggedEntries logged = loggedEntries(logLines());
+    EXPECT_EQ(logged.verdicts, std::vector<bool>(4, true));
     EXPECT_TRUE(s.TestFinished);
 }
 

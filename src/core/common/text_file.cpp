@@ -17,8 +17,27 @@ QString decode(const QByteArray& bytes) {
 }
 
 bool writeWhole(const QString& path, const QString& content, QString* error) {
+    // Unbuffered, so each write reports what reached the file: on a full disk a buffered write
+    // can come up short while commit() still succeeds and replaces a good file with half of it.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encode(content)) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = encode(content);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 wrote = file.write(bytes.constData() + done, bytes.size() - done);
+        if (wrote <= 0) {
+            if (error)
+                *error = file.errorString().isEmpty() ? QStringLiteral("the disk is full")
+                                                      : file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+        done += wrote;
+    }
+    if (!file.commit()) {
         if (error) *error = file.errorString();
         return false;
     }

@@ -23,7 +23,10 @@ StatementRoad runStatementRoad(const QString& typed, const QuestionFieldList& Qu
     RoutedStatement routed = RouteStatement(n.text, DisplayNames, SchemaNames);
     road.normalised = routed.statement;
     road.executed = routed.executed;
+    road.recorded = road.normalised;
     if (!road.message.isEmpty()) {
+        // A rejected statement never reaches the bracket fix-up of the run.
+        road.recorded = n.text;
         road.rejected = true;
         road.check = {Verdict::Wrong, std::nullopt};
         return road;

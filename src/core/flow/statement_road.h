@@ -14,6 +14,7 @@ namespace bsql {
 // takes the same steps with its own after-run actions; the command line and tests use this.
 struct StatementRoad {
     QString normalised;            // after the normaliser (and the bracket fix-up)
+    QString recorded;              // what the statement box holds when the verdict is recorded
     QString executed;              // in the schema names, as run and checked
     bool rejected = false;         // the normaliser's message blocked the run
     std::optional<DbError> error;  // the database refused the statement

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "answerlog/answer_log.h"
 #include "checking/checker.h"
 #include "checking/normaliser.h"
 #include "flow/statement_road.h"
@@ -484,8 +485,8 @@ void ExerciseWindow::pressEnter() {
     ProgramState& state = program_.state;
     NormaliseStatement();
     if (state.ProgramMode == Mode::Test) {
-        if (answerLog.testAnswer)
-            answerLog.testAnswer(questionView->toPlainText(), statementEdit->toPlainText());
+        program_.appendToAnswerLog(
+            answerlog::testAnswer(questionView->toPlainText(), statementEdit->toPlainText()));
         const int position = state.QuestionPosition;
         if (position >= 0 && position < kListSlots) {
             const int slot = state.questions.QuestionOrder[position];
@@ -635,12 +636,9 @@ void ExerciseWindow::RecordAnswer(bool correct) {
     }
     const RecordSteps steps =
         recordAnswerSteps(state.ProgramMode, state.TeacherLoggedIn, correct, state.UserOptions);
-    if (steps.logExamination) {
-        const int points = questionPoints(state.QuestionFields[1]);
-        state.PointsPossible += points;
-        if (correct) state.PointsScored += points;
-        if (answerLog.examinationEntry) answerLog.examinationEntry(correct);
-    }
+    if (steps.logExamination)
+        program_.appendToAnswerLog(
+            answerlog::recordExamination(state, correct, statementEdit->toPlainText()));
     if (steps.showResults) program_.mainWindow()->showResults();
     if (steps.nextQuestion) NextQuestion();
     if (steps.signal != Signal::None) {
@@ -656,7 +654,7 @@ void ExerciseWindow::NextQuestion() {
     state.QuestionPosition = next.position;
     if (next.wrapped && state.TeacherLoggedIn) {
         state.TestFinished = true;
-        if (answerLog.examinationEnd) answerLog.examinationEnd();
+        program_.finishExamination();
     }
     ShowQuestion();
 }

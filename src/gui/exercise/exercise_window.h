@@ -47,17 +47,6 @@ public:
     std::array<std::vector<QLabel*>, 4> diagramLabels;
     std::vector<QLabel*> legendLabels;  // "Number", "Text", "Date", "Counter"
 
-    // Where the answer log plugs in. Unset, nothing is written.
-    struct AnswerLogHooks {
-        // Enter in the test: the numbered question and the statement.
-        std::function<void(const QString& question, const QString& statement)> testAnswer;
-        // A verdict during an examination, after the points have been added.
-        std::function<void(bool correct)> examinationEntry;
-        // The examination has logged its last question: the sum line and the log window.
-        std::function<void()> examinationEnd;
-    };
-    AnswerLogHooks answerLog;
-
     void ShowQuestion();
     void NextQuestion();
     void CheckAndRecord();

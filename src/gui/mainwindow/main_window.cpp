@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -12,9 +14,11 @@
 #include <QPushButton>
 #include <cstdlib>
 
+#include "answerlog/answer_log.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/help_window.h"
+#include "mainwindow/test_dialogs.h"
 #include "program.h"
 #include "questions/question_bank.h"
 #include "schema/results_window.h"
@@ -91,7 +95,6 @@ void MainWindow::buildMenus() {
     helpMenu->addSeparator();
     aboutAction = addItem(helpMenu, QStringLiteral("&About"), Qt::Key_A);
 
-    // The test commands arrive with the test administration.
     testMenu = bar->addMenu(QStringLiteral("Test"));
     endTestAction = addItem(testMenu, QStringLiteral("End test"));
     resumeTestAction = addItem(testMenu, QStringLiteral("Resume Test"));
@@ -145,6 +148,10 @@ void MainWindow::buildMenus() {
         {homepageAction, &MainWindow::openHomepage},
         {referenceAction, &MainWindow::openReference},
         {aboutAction, &MainWindow::showAbout},
+        {endTestAction, &MainWindow::endTest},
+        {resumeTestAction, &MainWindow::resumeTest},
+        {logOutAction, &MainWindow::logOut},
+        {examineAnswersAction, &MainWindow::examineAnswers},
     };
     for (const auto& [item, handler] : handlers) {
         connect(item, &QAction::triggered, this, [this, item = item, handler = handler] {
@@ -336,6 +343,77 @@ void MainWindow::showAbout() {
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->setWindowModality(Qt::ApplicationModal);
     about->show();
+}
+
+void MainWindow::endTest() {
+    auto* dialog = new SaveAnswersDialog(
+        program_.prompts,
+        [this](const QString& fileName) { return program_.saveAnswers(fileName); }, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void MainWindow::whenLoggedIn(std::function<void()> then) {
+    if (program_.state.TeacherLoggedIn) {
+        then();
+        return;
+    }
+    auto* login = new LoginDialog(program_.settings.test, program_.prompts,
+                                  program_.state.TeacherLoggedIn, this);
+    login->setAttribute(Qt::WA_DeleteOnClose);
+    connect(login, &QDialog::finished, this, [this, then = std::move(then)] {
+        // After the dialog has gone, so the next window does not open beneath it.
+        QMetaObject::invokeMethod(
+            this,
+            [this, then] {
+                if (program_.state.TeacherLoggedIn) then();
+            },
+            Qt::QueuedConnection);
+    });
+    login->open();
+}
+
+void MainWindow::resumeTest() {
+    whenLoggedIn([this] {
+        program_.ReadAnswerFile(
+            QDir(program_.files.directory).filePath(answerlog::kResumeFileName));
+    });
+}
+
+void MainWindow::logOut() {
+    program_.state.ProgramMode = Mode::Test;
+    program_.state.TeacherLoggedIn = false;
+}
+
+void MainWindow::examineAnswers() {
+    whenLoggedIn([this] {
+        program_.state.ProgramMode = Mode::TestYourself;
+        chooseAnswerFileAndExamine();
+    });
+}
+
+void MainWindow::chooseAnswerFileAndExamine() {
+    auto* files = new QFileDialog(this, QStringLiteral("Open file"),
+                                  program_.settings.test.answersDirectoryPath(),
+                                  QStringLiteral("Answer files (*.txt)"));
+    files->setObjectName(QStringLiteral("answerFileDialog"));
+    files->setOption(QFileDialog::DontUseNativeDialog);
+    files->setFileMode(QFileDialog::ExistingFile);
+    files->setAcceptMode(QFileDialog::AcceptOpen);
+    files->setAttribute(Qt::WA_DeleteOnClose);
+    connect(files, &QDialog::finished, this, [this, files](int result) {
+        const QStringList chosen =
+            result == QDialog::Accepted ? files->selectedFiles() : QStringList();
+        QMetaObject::invokeMethod(
+            this,
+            [this, chosen] {
+                // Without a choice the replay runs over the statements the set already holds.
+                if (!chosen.isEmpty() && !program_.ReadAnswerFile(chosen.first())) return;
+                program_.startExamination();
+            },
+            Qt::QueuedConnection);
+    });
+    files->open();
 }
 
 }  // namespace bsql

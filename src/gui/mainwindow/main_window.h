@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 
 #include "common/modes.h"
 
@@ -71,6 +72,10 @@ public:
     void openHomepage();
     void openReference();
     void showAbout();
+    void endTest();
+    void resumeTest();
+    void logOut();
+    void examineAnswers();
 
     // Puts the exercise window in front at the start of an exercise set, whichever was in front.
     void bringExerciseWindowToFront();
@@ -88,6 +93,9 @@ private:
     void showChild(QWidget* child);
     void chooseAction(AfterCorrect action);
     void showCurrentQuestion();
+    // Runs then once a teacher is logged in, asking for the login first when needed.
+    void whenLoggedIn(std::function<void()> then);
+    void chooseAnswerFileAndExamine();
 
     Program& program_;
     QMdiArea* mdiArea_ = nullptr;

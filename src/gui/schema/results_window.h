@@ -97,6 +97,8 @@ public:
 
     // Opens the grid's own connection through the data source file.
     bool setConnection(const QString& dsnPath);
+    // Lets the working database go, so it can be replaced.
+    void releaseConnection();
     // Runs the SELECT into the grid; false with the error when it fails or is stopped. Only the
     // rows the grid shows are fetched; the rest follow as it scrolls.
     bool refresh(const QString& statement, DbError* error);
@@ -110,7 +112,6 @@ protected:
 
 private:
     void fetchStopped(StopReason reason, const DbError& error);
-    void releaseConnection();
 
     Program& program_;
     std::unique_ptr<WorkingDatabase> database_;

@@ -1,0 +1,224 @@
+#include "answerlog/answer_log.h"
+
+#include "common/text_file.h"
+#include "flow/question_flow.h"
+
+namespace bsql::answerlog {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString questionText(const QString& record) {
+    return recordFields(record).value(2);
+}
+
+int pointsOf(const QString& record) {
+    return questionPoints(recordFields(record).value(1));
+}
+
+bool inRange(int value, int low, int high) {
+    return value >= low && value <= high;
+}
+
+}  // namespace
+
+QString vocabularyLines(const NameList& DisplayNames) {
+    QString text;
+    for (int i = 0; i < kVocabularySlots; ++i) text += DisplayNames[i] + kCrLf;
+    return text;
+}
+
+QString questionBlock(int position, const QString& record, const QString& statement) {
+    return QString::number(position) + QStringLiteral(". ") + questionText(record) + kCrLf +
+           statement + kCrLf;
+}
+
+QString testAnswer(const QString& questionBoxText, const QString& statement) {
+    return questionBoxText + kCrLf + statement + kCrLf;
+}
+
+QString examinationEntry(int position, const QString& record, bool correct,
+                         const QString& statement) {
+    const int points = pointsOf(record);
+    return kCrLf + (correct ? QString() : QStringLiteral("- - - - > ")) +
+           QString::number(position) + QStringLiteral(". ") + questionText(record) +
+           QLatin1Char(' ') + QString::number(correct ? points : 0) + QLatin1Char('(') +
+           QString::number(points) + QLatin1Char(')') + kCrLf + statement + kCrLf;
+}
+
+QString sumLine(int scored, int possible) {
+    return kCrLf + kCrLf + QStringLiteral("SUM: ") + QString::number(scored) +
+           QStringLiteral(" of ") + QString::number(possible);
+}
+
+QString examinationHeader(const NameList& DisplayNames, const QString& TestCode) {
+    return vocabularyLines(DisplayNames) + TestCode + kCrLf;
+}
+
+QString answerFileText(const NameList& DisplayNames, const QString& TestCode,
+                       const QuestionSet& set) {
+    QString text = examinationHeader(DisplayNames, TestCode);
+    for (int p = 0; p < set.QuestionCount && p < kListSlots; ++p) {
+        const int slot = set.QuestionOrder[p];
+        if (slot < 0 || slot >= kListSlots) continue;
+        text += questionBlock(p + 1, set.QuestionBank[slot], set.SavedSQL[slot]);
+    }
+    return text;
+}
+
+TestCodeKeys drawTestCodeKeys(RandomSource& random) {
+    random.reseed();
+    TestCodeKeys keys;
+    keys.x = 50 + random.below(30);
+    keys.y = 50 + random.below(30);
+    keys.z = 100 + random.below(30);
+    return keys;
+}
+
+QString encodeTestCode(const TestCodeKeys& keys, const int* order, int count, int month, int day) {
+    const auto [x, y, z] = keys;
+    QString code;
+    code += QChar(x);
+    code += QChar(y);
+    code += QChar(z);
+    for (int p = 0; p < count; ++p) code += QChar(x + order[p] - y + z - 50);
+    code += QChar(2 * x + month - y + z - 50);
+    code += QChar(x + day + z - 50);
+    return code;
+}
+
+std::optional<DecodedTestCode> decodeTestCode(const QString& code, QString* error) {
+    auto fail = [error](const QString& why) -> std::optional<DecodedTestCode> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (code.size() != kTestCodeLength)
+        return fail(QStringLiteral("The test code line has %1 characters instead of %2.")
+                        .arg(code.size())
+                        .arg(kTestCodeLength));
+    const int x = code[0].unicode(), y = code[1].unicode(), z = code[2].unicode();
+    if (!inRange(x, 50, 79) || !inRange(y, 50, 79) || !inRange(z, 100, 129))
+        return fail(QStringLiteral("The test code line does not start with valid keys."));
+    DecodedTestCode decoded;
+    for (int p = 0; p < kTestQuestions; ++p) {
+        const int slot = code[3 + p].unicode() - x + y - z + 50;
+        if (!inRange(slot, 0, kBankRecordCount - 1))
+            return fail(
+                QStringLiteral("The test code names no question at position %1.").arg(p + 1));
+        decoded.order[p] = slot;
+    }
+    decoded.month = code[3 + kTestQuestions].unicode() - 2 * x + y - z + 50;
+    decoded.day = code[4 + kTestQuestions].unicode() - x - z + 50;
+    if (!inRange(decoded.month, 1, 12) || !inRange(decoded.day, 1, 31))
+        return fail(QStringLiteral("The test code holds no valid date."));
+    return decoded;
+}
+
+QString testDateText(const DecodedTestCode& code) {
+    return QLatin1Char(' ') + QString::number(code.day) + QStringLiteral("/ ") +
+           QString::number(code.month);
+}
+
+std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int QuestionCount,
+                                          QString* error) {
+    auto fail = [error](const QString& why) -> std::optional<AnswerFile> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    const int header = kVocabularySlots + 1;
+    if (lines.size() < header)
+        return fail(QStringLiteral("The file has %1 lines; an answer file has at least %2 (the "
+                                   "%3 names and the test code).")
+                        .arg(lines.size())
+                        .arg(header)
+                        .arg(kVocabularySlots));
+    AnswerFile file;
+    for (int i = 0; i < kVocabularySlots; ++i) file.names[i] = lines[i];
+    file.TestCode = lines[kVocabularySlots];
+    QString why;
+    const auto code = decodeTestCode(file.TestCode, &why);
+    if (!code) return fail(why);
+    file.code = *code;
+
+    // Blank lines after the last block are no block.
+    qsizetype end = lines.size();
+    while (end > header && lines[end - 1].trimmed().isEmpty()) --end;
+    for (qsizetype i = header; i < end; i += 2) {
+        const QString& first = lines[i];
+        const qsizetype dot = first.indexOf(QLatin1Char('.'));
+        bool ok = false;
+        const int position = dot < 0 ? 0 : first.left(dot).trimmed().toInt(&ok);
+        if (!ok)
+            return fail(QStringLiteral("Line %1 should start a question with its number and "
+                                       "a point, but reads \"%2\".")
+                            .arg(i + 1)
+                            .arg(first.left(60)));
+        if (position < 1 || position > QuestionCount)
+            return fail(QStringLiteral("Line %1 names question %2, but the test has questions "
+                                       "1 to %3 only.")
+                            .arg(i + 1)
+                            .arg(position)
+                            .arg(QuestionCount));
+        file.blocks.emplace_back(position, i + 1 < lines.size() ? lines[i + 1] : QString());
+    }
+    return file;
+}
+
+std::optional<AnswerFile> readAnswerFile(const QString& path, int QuestionCount, QString* error) {
+    QString why;
+    const auto lines = textfile::readLines(path, &why);
+    if (!lines) {
+        if (error) *error = QStringLiteral("The file %1 cannot be read: %2.").arg(path, why);
+        return std::nullopt;
+    }
+    return parseAnswerFile(*lines, QuestionCount, error);
+}
+
+void applyAnswerFile(const AnswerFile& file, ProgramState& state) {
+    for (int i = 0; i < kVocabularySlots; ++i) state.DisplayNames[i] = file.names[i];
+    state.TestCode = file.TestCode;
+    QuestionSet& set = state.questions;
+    for (int p = 0; p < kTestQuestions; ++p) set.QuestionOrder[p] = file.code.order[p];
+    for (QString& statement : set.SavedSQL) statement.clear();
+    for (const auto& [position, statement] : file.blocks)
+        set.SavedSQL[set.QuestionOrder[position - 1]] = statement;
+}
+
+QString recordExamination(ProgramState& state, bool correct, const QString& statement) {
+    const int position = state.QuestionPosition;
+    if (position < 0 || position >= kListSlots) return {};
+    const int slot = state.questions.QuestionOrder[position];
+    if (slot < 0 || slot >= kListSlots) return {};
+    const QString& record = state.questions.QuestionBank[slot];
+    const int points = pointsOf(record);
+    state.PointsPossible += points;
+    if (correct) state.PointsScored += points;
+    return examinationEntry(position + 1, record, correct, statement);
+}
+
+std::optional<QString> answerFileName(const QString& firstName, const QString& lastName,
+                                      QString* error) {
+    auto fail = [error](const QString& why) -> std::optional<QString> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    QString name = lastName + QLatin1Char('_') + firstName + QStringLiteral(".txt");
+    name.remove(QLatin1Char(' '));
+    for (QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+            return fail(QStringLiteral("A name may not contain \"/\" or \"\\\"."));
+        if (c == QLatin1Char(':')) return fail(QStringLiteral("A name may not contain \":\"."));
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control)
+            return fail(
+                QStringLiteral("A name may not contain control characters such as a "
+                               "tab."));
+    }
+    if (name.contains(QStringLiteral("..")))
+        return fail(QStringLiteral("A name may not contain \"..\"."));
+    if (name.toUtf8().size() > 255)
+        return fail(QStringLiteral("The names are too long for a file name."));
+    return name;
+}
+
+}  // namespace bsql::answerlog

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "common/names.h"
+#include "common/random.h"
+#include "flow/program_state.h"
+#include "questions/question_bank.h"
+
+// The answer log of a test and the saved answer files. All texts here are the exact lines the
+// files hold, CR LF included; the text-file door turns them into single bytes.
+namespace bsql::answerlog {
+
+inline const QString kAnswerLogFileName = QStringLiteral("answers.txt");
+inline const QString kResumeFileName = QStringLiteral("resume.txt");
+
+// A test asks one question of each of the 14 groups; its code holds the three keys, one
+// character per question, the month and the day.
+inline constexpr int kTestQuestions = 14;
+inline constexpr int kTestCodeLength = 3 + kTestQuestions + 2;
+
+// The 16 drawn names, one per line.
+QString vocabularyLines(const NameList& DisplayNames);
+
+// "n. question text" and the statement, for position n counted from 1.
+QString questionBlock(int position, const QString& record, const QString& statement);
+
+// What Enter logs in the test: the question box's text and the statement.
+QString testAnswer(const QString& questionBoxText, const QString& statement);
+
+// One judged answer of an examination, preceded by an empty line; a wrong one carries the
+// arrow and earns 0 of the question's points.
+QString examinationEntry(int position, const QString& record, bool correct,
+                         const QString& statement);
+
+// The last words of an examination; no line end follows.
+QString sumLine(int scored, int possible);
+
+// The log a test starts with, and the log an examination starts with: the names and the code.
+QString examinationHeader(const NameList& DisplayNames, const QString& TestCode);
+
+// A saved answer file: the names, the code and a block for each position of the set.
+QString answerFileText(const NameList& DisplayNames, const QString& TestCode,
+                       const QuestionSet& set);
+
+// The three keys of a test code.
+struct TestCodeKeys {
+    int x = 0;  // 50..79
+    int y = 0;  // 50..79
+    int z = 0;  // 100..129
+};
+
+// Draws the keys (the generator is reseeded first).
+TestCodeKeys drawTestCodeKeys(RandomSource& random);
+
+// The code of the first count positions of order, the month and the day.
+QString encodeTestCode(const TestCodeKeys& keys, const int* order, int count, int month, int day);
+
+struct DecodedTestCode {
+    std::array<int, kTestQuestions> order{};  // bank slots, position 0 first
+    int month = 0;
+    int day = 0;
+};
+
+// Reads a code back. Fails when it is not exactly the length of a test's code or when a slot,
+// the month or the day comes out of range; error says which.
+std::optional<DecodedTestCode> decodeTestCode(const QString& code, QString* error);
+
+// The text of the box that shows the date a test was taken: " 5/ 3" for the 5th of March.
+QString testDateText(const DecodedTestCode& code);
+
+// An answer file as read: nothing of it has been applied yet.
+struct AnswerFile {
+    std::array<QString, kVocabularySlots> names;
+    QString TestCode;
+    DecodedTestCode code;
+    // (position from 1, statement) in the order of the file; a later block for a position wins.
+    std::vector<std::pair<int, QString>> blocks;
+};
+
+// Parses the lines of an answer file for a set of QuestionCount positions. Fails, saying why,
+// when there are fewer than 17 lines, the code does not decode, or a block names no position or
+// one outside 1..QuestionCount.
+std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int QuestionCount,
+                                          QString* error);
+
+// Reads and parses a file; a missing or unreadable file fails with the reason.
+std::optional<AnswerFile> readAnswerFile(const QString& path, int QuestionCount, QString* error);
+
+// Puts a parsed file into the state: the names, the code, the order of the 14 positions and the
+// statements. The statements of the set's positions are cleared first, so a position the file
+// has no block for is empty rather than left over from an earlier file.
+void applyAnswerFile(const AnswerFile& file, ProgramState& state);
+
+// An examination's marking of the answer at the current position: adds the question's points
+// to PointsPossible, and to PointsScored when correct, and returns the entry to log.
+QString recordExamination(ProgramState& state, bool correct, const QString& statement);
+
+// The file name a student's answers are saved under: last name, "_", first name, ".txt", with
+// every blank removed. Fails, saying what was wrong, when the name could leave the answers
+// directory or is not a valid file name.
+std::optional<QString> answerFileName(const QString& firstName, const QString& lastName,
+                                      QString* error);
+
+}  // namespace bsql::answerlog

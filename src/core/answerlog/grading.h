@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "answerlog/answer_log.h"
+#include "database/working_database.h"
+
+namespace bsql::answerlog {
+
+// The marking of one answer file: the examination log, byte for byte the answers.txt that
+// "Examine answers" leaves, and the score.
+struct Grade {
+    QString log;
+    int scored = 0;
+    int possible = 0;
+};
+
+// Marks a parsed answer file as the examination in the desktop program does: the names and the
+// code restored, every position replayed in order with the spelling option on, each statement
+// run on database (a fresh copy of the master) and checked, a statement that the normaliser or
+// the database rejects marked wrong.
+Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database);
+
+}  // namespace bsql::answerlog
