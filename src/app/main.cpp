@@ -9,6 +9,8 @@
 #include "common/names.h"
 #include "common/random.h"
 #include "mainwindow/about_box.h"
+#include "mainwindow/download_dialog.h"
+#include "mainwindow/main_window.h"
 #include "program.h"
 #include "qt_prompts.h"
 #include "settings.h"
@@ -42,6 +44,13 @@ int main(int argc, char** argv) {
     context.directory = directory;
     context.prompts = &prompts;
     context.TeacherLoggedIn = &program.state.TeacherLoggedIn;
+    context.download = [&] {
+        bsql::runDownloadDialog(program.settings.download, program.files.master, prompts);
+    };
+    program.updateDatabase = [&] {
+        bsql::updateDatabase(program.settings.download, program.files.master, prompts,
+                             program.mainWindow());
+    };
     if (bsql::Main(context) != bsql::StartupOutcome::Ready) return 1;
 
     program.showModeDialog(false);

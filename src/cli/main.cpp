@@ -3,17 +3,22 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QUrl>
 #include <cstdio>
 #include <optional>
 
 #include "common/names.h"
 #include "common/random.h"
 #include "common/text_file.h"
+#include "download/master_download.h"
 #include "flow/statement_road.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
@@ -40,6 +45,11 @@ const char* const kUsage =
     "                       it against the question in bank slot N; STATEMENT - reads standard\n"
     "                       input. Prints one JSON object. Exit status 0 correct, 1 wrong or\n"
     "                       rejected, 2 bad usage.\n"
+    "  download [--program-dir DIR] [--url ftp://HOST:PORT/PATH] [--user NAME]\n"
+    "           [--password-file FILE] [--tls]\n"
+    "                       fetch a new master database from the FTP server, check it and put\n"
+    "                       it in place, as \"&Update database\" does. Exit status 0 when a new\n"
+    "                       master is in place, 1 when the download failed, 2 bad usage.\n"
     "\n"
     "Options:\n"
     "  -h, --help           show this text\n"
@@ -307,6 +317,122 @@ int commandCheck(const QStringList& args) {
     return road.check.verdict == Verdict::Correct && !road.rejected ? 0 : 1;
 }
 
+// The first line of FILE, or of standard input for "-".
+std::optional<QString> readPassword(const QString& path, QString* error) {
+    QFile file;
+    const bool opened = path == QLatin1String("-")
+                            ? file.open(stdin, QIODevice::ReadOnly)
+                            : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        *error =
+            QStringLiteral("cannot read the password file %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    QByteArray line = file.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    return QString::fromUtf8(line);
+}
+
+// Server, port and path from an ftp:// address; the login has options of its own.
+bool applyUrl(const QString& text, DownloadConfig& config, QString* error) {
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String("ftp") || url.host().isEmpty()) {
+        *error = QStringLiteral("--url must be ftp://HOST:PORT/PATH");
+        return false;
+    }
+    if (!url.userInfo().isEmpty()) {
+        *error = QStringLiteral(
+            "--url must not hold a user name or password; use --user and "
+            "--password-file");
+        return false;
+    }
+    if (url.hasQuery() || url.hasFragment()) {
+        *error = QStringLiteral("--url must not hold ? or # (write them as %3F and %23)");
+        return false;
+    }
+    config.host = url.host();
+    config.port = url.port(DownloadConfig::kDefaultPort);
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (!path.isEmpty() && path != QLatin1String("/")) config.remotePath = path;
+    return true;
+}
+
+int commandDownload(const QStringList& args) {
+    Command command(
+        QStringLiteral("download"), {},
+        QStringLiteral(
+            "Fetches a new master database from the FTP server, checks it and puts it in place "
+            "of taxreg000.mdb in the program directory, as \"&Update database\" does; the old "
+            "master stays whenever anything goes wrong. The server, user name and password come "
+            "from the program's settings; the options override them for this run.\nProgress "
+            "goes to standard error.\nExit status: 0 a new master is in place, 1 the download "
+            "failed, 2 bad usage."));
+    command.addOption(QStringLiteral("program-dir"),
+                      QStringLiteral("The program directory (default: the one the desktop "
+                                     "program uses)."),
+                      QStringLiteral("DIR"));
+    command.addOption(QStringLiteral("url"),
+                      QStringLiteral("The server and the file, ftp://HOST:PORT/PATH; the port "
+                                     "defaults to 21."),
+                      QStringLiteral("URL"));
+    command.addOption(QStringLiteral("user"), QStringLiteral("The user name on the server."),
+                      QStringLiteral("NAME"));
+    command.addOption(QStringLiteral("password-file"),
+                      QStringLiteral("Read the password from the first line of FILE; - reads "
+                                     "standard input. The password is never an argument, as "
+                                     "other users could see it in the process list."),
+                      QStringLiteral("FILE"));
+    command.addOption(QStringLiteral("tls"),
+                      QStringLiteral("Use FTP over TLS: no login or file travels in the clear."));
+    if (auto done = command.parse(args)) return *done;
+    if (!command.positional().isEmpty())
+        return command.usageError(QStringLiteral("unexpected argument ") + command.positional()[0]);
+
+    const QSettings stored(QStringLiteral("Brenvals"), QStringLiteral("Brenvals SQL"));
+    DownloadConfig config = DownloadConfig::load(stored);
+    QString error;
+    if (command.isSet(QStringLiteral("url")) &&
+        !applyUrl(command.value(QStringLiteral("url")), config, &error))
+        return command.usageError(error);
+    if (command.isSet(QStringLiteral("user"))) config.user = command.value(QStringLiteral("user"));
+    if (command.isSet(QStringLiteral("password-file"))) {
+        auto password = readPassword(command.value(QStringLiteral("password-file")), &error);
+        if (!password) return command.usageError(error);
+        config.password = *password;
+    }
+    if (command.isSet(QStringLiteral("tls"))) config.tls = true;
+
+    QString directory =
+        command.value(QStringLiteral("program-dir"), qEnvironmentVariable("BRENVALS_PROGRAM_DIR"));
+    if (directory.isEmpty()) directory = programDirectory(QCoreApplication::applicationDirPath());
+    if (!QFileInfo(directory).isDir())
+        return command.usageError(QStringLiteral("no program directory ") + directory);
+    const QString master = programFiles(QDir(directory).absolutePath()).master;
+
+    if (!config.host.isEmpty()) err(QStringLiteral("fetching %1\n").arg(config.displayUrl()));
+    QElapsedTimer sinceReport;
+    sinceReport.start();
+    qint64 reported = -1;
+    const DownloadResult result =
+        downloadMaster(config, master, [&](qint64 received, qint64 expected) {
+            if (received == 0 || received == reported ||
+                (sinceReport.elapsed() < 500 && received != expected))
+                return;
+            sinceReport.restart();
+            reported = received;
+            err(expected > 0
+                    ? QStringLiteral("received %1 of %2 bytes\n").arg(received).arg(expected)
+                    : QStringLiteral("received %1 bytes\n").arg(received));
+        });
+    if (!result.succeeded()) {
+        err(QStringLiteral("%1 download: the download failed, the master is unchanged: %2\n")
+                .arg(kProgram, result.reason));
+        return 1;
+    }
+    err(QStringLiteral("new master database in place: %1\n").arg(QDir::toNativeSeparators(master)));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -343,6 +469,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("vocabulary")) return commandVocabulary(args);
     if (command == QLatin1String("check")) return commandCheck(args);
     if (command == QLatin1String("answer")) return commandAnswer(args);
+    if (command == QLatin1String("download")) return commandDownload(args);
     err(QStringLiteral("%1: unknown command %2 (see %1 --help)\n").arg(kProgram, command));
     return 2;
 }

@@ -71,6 +71,8 @@ def main():
     Handler.abstracted_fs = Filesystem
     # sendfile would bypass the stalling reader.
     Handler.use_sendfile = False
+    # A refused login is answered at once instead of after the usual pause.
+    Handler.auth_failed_timeout = 0.05
 
     logging.basicConfig(level=logging.WARNING, stream=sys.stderr)
     server = FTPServer(("127.0.0.1", 0), Handler)

@@ -117,10 +117,18 @@ StartupOutcome Main(const StartupContext& context) {
         if (context.download) context.download();
     }
 
+    if (!QFileInfo::exists(files.master)) {
+        context.prompts->ask(
+            {QStringLiteral("The master database is missing, so the program cannot start.\n\n%1\n\n"
+                            "It is not in the program folder and could not be downloaded. Put a "
+                            "copy of %2 there, or set the download server, and start the "
+                            "program again.")
+                 .arg(QDir::toNativeSeparators(files.master), kMasterFileName),
+             cannotStart, PromptIcon::Critical, PromptButtons::Ok});
+        return StartupOutcome::Failed;
+    }
     QString why;
-    if (!QFileInfo::exists(files.master))
-        why = QStringLiteral("The master database does not exist.");
-    if (!why.isEmpty() || !copyMasterOverWorking(files, &why)) {
+    if (!copyMasterOverWorking(files, &why)) {
         context.prompts->ask(
             {QStringLiteral("Could not copy the master database\n%1\nto the working copy\n%2\n\n%3")
                  .arg(QDir::toNativeSeparators(files.master),

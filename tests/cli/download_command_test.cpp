@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "ftp_test_server.h"
+#include "startup/startup.h"
+#include "test_support.h"
+
+using namespace bsql;
+using bsql::testing::FtpTestServer;
+
+namespace {
+
+const QString kCli = QStringLiteral(BRENVALS_BIN_DIR "/brenvals-sql-cli");
+
+QByteArray readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct CliRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+// A program directory with the old master, a served new master, and a settings folder of its
+// own, so the user's real settings never take part.
+class DownloadCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(programDir.isValid() && servedDir.isValid() && configDir.isValid());
+        master = bsql::testing::copyMaster(programDir, kMasterFileName);
+        oldMaster = readBytes(master);
+        ASSERT_TRUE(QDir(servedDir.path()).mkpath(QStringLiteral("brenvalSQL")));
+        offered = oldMaster;
+        const qsizetype at = offered.indexOf("Cayman Joke");
+        ASSERT_GE(at, 0);
+        offered[at] = 'K';
+        QFile served(servedDir.filePath(QStringLiteral("brenvalSQL/taxreg000.mdb")));
+        ASSERT_TRUE(served.open(QIODevice::WriteOnly));
+        ASSERT_EQ(served.write(offered), offered.size());
+    }
+
+    // The settings file the command reads, as the desktop program keeps it.
+    void storeSettings(const std::vector<std::pair<QString, QVariant>>& values) {
+        QSettings stored(configDir.filePath(QStringLiteral("Brenvals/Brenvals SQL.conf")),
+                         QSettings::IniFormat);
+        for (const auto& [key, value] : values) stored.setValue(key, value);
+    }
+
+    CliRun run(const QStringList& args, const QByteArray& input = {}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir.path());
+        env.remove(QStringLiteral("BRENVALS_PROGRAM_DIR"));
+        p.setProcessEnvironment(env);
+        p.start(kCli, QStringList{QStringLiteral("download")} + args);
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    QString url(int port) const {
+        return QStringLiteral("ftp://127.0.0.1:%1/brenvalSQL/taxreg000.mdb").arg(port);
+    }
+
+    QStringList programFiles() const { return QDir(programDir.path()).entryList(QDir::Files); }
+
+    QTemporaryDir programDir, servedDir, configDir;
+    QString master;
+    QByteArray oldMaster, offered;
+};
+
+TEST_F(DownloadCommandTest, TheSettingsAloneReachTheServer) {
+    FtpTestServer server({servedDir.path()});
+    ASSERT_TRUE(server.started());
+    const DownloadConfig c = server.config();
+    storeSettings({{"downloadHost", c.host},
+                   {"downloadPort", c.port},
+                   {"downloadUser", c.user},
+                   {"downloadPassword", c.password}});
+
+    const CliRun r = run({QStringLiteral("--program-dir"), programDir.path()});
+
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(readBytes(master), offered);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("received %1 of %1 bytes").arg(offered.size())))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_FALSE(r.err.contains(c.password));
+    EXPECT_EQ(programFiles(), QStringList{kMasterFileName});
+}
+
+TEST_F(DownloadCommandTest, OptionsOverrideTheSettingsForOneRun) {
+    FtpTestServer server({servedDir.path()});
+    ASSERT_TRUE(server.started());
+    const DownloadConfig c = server.config();
+    storeSettings({{"downloadHost", "ftp.unreachable.invalid"},
+                   {"downloadUser", "someone"},
+                   {"downloadPassword", "stored-password"}});
+    QTemporaryDir secrets;
+    const QString wrongFile = secrets.filePath(QStringLiteral("wrong"));
+    QFile f(wrongFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not-the-password\n");
+    f.close();
+
+    struct Case {
+        const char* name;
+        QStringList passwordArgs;
+        QByteArray input;
+        int exitCode;
+    };
+    const std::vector<Case> cases = {
+        {"password on standard input",
+         {QStringLiteral("--password-file"), QStringLiteral("-")},
+         c.password.toUtf8() + "\r\n",
+         0},
+        {"wrong password in a file", {QStringLiteral("--password-file"), wrongFile}, {}, 1},
+        {"stored password is not this server's", {}, {}, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QFile::remove(master);
+        bsql::testing::copyMaster(programDir, kMasterFileName);
+        const CliRun r = run(
+            QStringList{QStringLiteral("--program-dir"), programDir.path(), QStringLiteral("--url"),
+                        url(server.port()), QStringLiteral("--user"), c.user} +
+                k.passwordArgs,
+            k.input);
+        EXPECT_EQ(r.exitCode, k.exitCode) << r.err.toStdString();
+        EXPECT_EQ(readBytes(master), k.exitCode == 0 ? offered : oldMaster);
+        if (k.exitCode != 0) {
+            EXPECT_TRUE(r.err.contains(QStringLiteral("refused the user name or password")))
+                << r.err.toStdString();
+        }
+        for (const QString& secret :
+             {c.password, QStringLiteral("not-the-password"), QStringLiteral("stored-password")})
+            EXPECT_FALSE(r.err.contains(secret) || r.out.contains(secret));
+        EXPECT_EQ(programFiles(), QStringList{kMasterFileName});
+    }
+}
+
+TEST_F(DownloadCommandTest, BadUsageChangesNothing) {
+    struct Case {
+        QStringList args;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {{QStringLiteral("--password"), QStringLiteral("secret")},
+         QStringLiteral("Unknown option 'password'")},
+        {{QStringLiteral("--url"), QStringLiteral("ftp://student:secret@127.0.0.1/x.mdb")},
+         QStringLiteral("must not hold a user name or password")},
+        {{QStringLiteral("--url"), QStringLiteral("http://127.0.0.1/x.mdb")},
+         QStringLiteral("ftp://HOST:PORT/PATH")},
+        {{QStringLiteral("--password-file"), programDir.filePath(QStringLiteral("none"))},
+         QStringLiteral("cannot read the password file")},
+        {{QStringLiteral("--program-dir"), programDir.filePath(QStringLiteral("none"))},
+         QStringLiteral("no program directory")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
+        EXPECT_EQ(readBytes(master), oldMaster);
+    }
+}
+
+TEST_F(DownloadCommandTest, NoServerSetFailsAtOnce) {
+    const CliRun r = run({QStringLiteral("--program-dir"), programDir.path()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("No download server is set"))) << r.err.toStdString();
+    EXPECT_EQ(readBytes(master), oldMaster);
+}
+
+}  // namespace
