@@ -53,5 +53,22 @@ TEST(AppSettings, StoredValuesReplaceTheDefaults) {
     }
 }
 
+// The desktop program reads the download settings from the same store as the command-line tool.
+TEST(AppSettings, DownloadSettingsComeFromTheSameStore) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings stored(QStringLiteral("Brenvals"), QStringLiteral("Brenvals SQL"));
+    stored.clear();
+    EXPECT_TRUE(AppSettings::load().download.host.isEmpty()) << "no server until a site sets one";
+    stored.setValue(QStringLiteral("downloadHost"), QStringLiteral("ftp.school.test"));
+    stored.setValue(QStringLiteral("downloadTimeoutSeconds"), 5);
+    stored.sync();
+    const AppSettings s = AppSettings::load();
+    EXPECT_EQ(s.download.host, QStringLiteral("ftp.school.test"));
+    EXPECT_EQ(s.download.timeoutSeconds, 5);
+    EXPECT_EQ(s.download.password, DownloadConfig::kDefaultPassword);
+}
+
 }  // namespace
 }  // namespace bsql
