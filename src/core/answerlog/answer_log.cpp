@@ -214,8 +214,9 @@ std::optional<QString> answerFileName(const QString& firstName, const QString& l
                 QStringLiteral("A name may not contain control characters such as a "
                                "tab."));
     }
-    if (name.contains(QStringLiteral("..")))
-        return fail(QStringLiteral("A name may not contain \"..\"."));
+    for (QString typed : {firstName, lastName})
+        if (typed.remove(QLatin1Char(' ')).contains(QStringLiteral("..")))
+            return fail(QStringLiteral("A name may not contain \"..\"."));
     if (name.toUtf8().size() > 255)
         return fail(QStringLiteral("The names are too long for a file name."));
     return name;

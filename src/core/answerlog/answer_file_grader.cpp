@@ -1,0 +1,108 @@
+#include "answerlog/answer_file_grader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "common/text_file.h"
+
+namespace bsql::answerlog {
+
+std::optional<QByteArray> readMasterImage(const QString& path, QString* error) {
+    auto fail = [&](const QString& why) -> std::optional<QByteArray> {
+        if (error)
+            *error = QStringLiteral("The master database %1 %2.")
+                         .arg(QDir::toNativeSeparators(path), why);
+        return std::nullopt;
+    };
+    QFile file(path);
+    if (!QFileInfo(path).isFile()) return fail(QStringLiteral("does not exist"));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("cannot be read: %1").arg(file.errorString()));
+    QByteArray bytes = file.readAll();
+    static const QByteArray header("SQLite format 3\0", 16);
+    if (!bytes.startsWith(header)) return fail(QStringLiteral("is not a database"));
+    return bytes;
+}
+
+QString examinationLogName(const QString& answerFilePath) {
+    return QFileInfo(answerFilePath).completeBaseName() + QStringLiteral(".log");
+}
+
+AnswerFileGrader::AnswerFileGrader(QByteArray master, std::unique_ptr<WorkingDatabase> database)
+    : master_(std::move(master)), database_(std::move(database)) {}
+
+std::unique_ptr<AnswerFileGrader> AnswerFileGrader::create(const QByteArray& master,
+                                                           int timeLimitSeconds, QString* error) {
+    DbError dbError;
+    auto database = WorkingDatabase::openImage(master, &dbError);
+    if (!database) {
+        if (error) *error = dbError.display();
+        return nullptr;
+    }
+    database->setTimeLimit(timeLimitSeconds);
+    return std::unique_ptr<AnswerFileGrader>(new AnswerFileGrader(master, std::move(database)));
+}
+
+std::optional<Grade> AnswerFileGrader::gradeFile(const QString& path, QString* error) {
+    QString why;
+    const auto lines = textfile::readLines(path, &why);
+    if (!lines) {
+        if (error) *error = QStringLiteral("cannot be read: %1").arg(why);
+        return std::nullopt;
+    }
+    const auto file = parseAnswerFile(*lines, kTestQuestions, &why);
+    if (!file) {
+        if (error) *error = why;
+        return std::nullopt;
+    }
+    return grade(*file, error);
+}
+
+std::optional<Grade> AnswerFileGrader::grade(const AnswerFile& file, QString* error) {
+    // What the previous file's statements changed must not turn this file's right or wrong.
+    DbError dbError;
+    if (!database_->restoreImage(master_, &dbError)) {
+        if (error)
+            *error = QStringLiteral("the copy of the master database could not be renewed: %1")
+                         .arg(dbError.display());
+        return std::nullopt;
+    }
+    return gradeAnswerFile(file, *database_);
+}
+
+std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob& job) {
+    std::vector<FileGrade> results(paths.size());
+    std::atomic<qsizetype> next{0};
+    auto work = [&] {
+        QString why;
+        std::unique_ptr<AnswerFileGrader> grader =
+            AnswerFileGrader::create(job.master, job.timeLimitSeconds, &why);
+        for (qsizetype i = next++; i < paths.size(); i = next++) {
+            FileGrade& result = results[i];
+            if (!grader) {
+                result.error = QStringLiteral("the master database does not open: %1").arg(why);
+                continue;
+            }
+            result.grade = grader->gradeFile(paths[i], &result.error);
+            if (!result.grade || job.logDirectory.isEmpty()) continue;
+            const QString log =
+                QDir(job.logDirectory).filePath(examinationLogName(paths[i]));
+            if (!textfile::writeWhole(log, result.grade->log, &why))
+                result.error = QStringLiteral("the examination log %1 cannot be written: %2")
+                                   .arg(QDir::toNativeSeparators(log), why);
+            result.grade->log.clear();
+        }
+    };
+    const int threads = int(std::clamp<qsizetype>(job.jobs, 1, std::max<qsizetype>(1, paths.size())));
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    return results;
+}
+
+}  // namespace bsql::answerlog

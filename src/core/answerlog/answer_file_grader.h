@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "answerlog/grading.h"
+#include "database/working_database.h"
+
+// Marking a class's answer files at once, as "Examine answers" marks one: the same engine, each
+// file on a fresh copy of the master. The copy is made in memory from the master's bytes, read
+// once, so a class of files costs no file copies.
+namespace bsql::answerlog {
+
+// The bytes of a master database file. Fails, saying why, when the file cannot be read or is
+// not a database.
+std::optional<QByteArray> readMasterImage(const QString& path, QString* error);
+
+// The examination log of an answer file is named for it: its base name with ".log"
+// ("class/vanBerg_AnnaMaria.txt" gives "vanBerg_AnnaMaria.log").
+QString examinationLogName(const QString& answerFilePath);
+
+// Marks answer files one after another on one in-memory database, renewed from the master
+// before each file. It belongs to the thread that made it: a database connection may only be
+// used by the thread that opened it.
+class AnswerFileGrader {
+public:
+    // timeLimitSeconds: a replayed statement that runs longer is stopped and marked wrong, as in
+    // the desktop program; 0 or less: no limit. Fails when the master image does not open.
+    static std::unique_ptr<AnswerFileGrader> create(const QByteArray& master,
+                                                    int timeLimitSeconds, QString* error);
+
+    // Reads and marks one file. Fails, saying why, when it cannot be read or is not an answer
+    // file of a test.
+    std::optional<Grade> gradeFile(const QString& path, QString* error);
+    // Marks a file already read.
+    std::optional<Grade> grade(const AnswerFile& file, QString* error);
+
+private:
+    AnswerFileGrader(QByteArray master, std::unique_ptr<WorkingDatabase> database);
+
+    QByteArray master_;
+    std::unique_ptr<WorkingDatabase> database_;
+};
+
+struct GradeJob {
+    QByteArray master;      // the master's bytes (readMasterImage)
+    int timeLimitSeconds = 0;
+    int jobs = 1;           // threads that mark files at the same time
+    // When set, each file's examination log is written there (examinationLogName) and not kept
+    // in the result.
+    QString logDirectory;
+};
+
+struct FileGrade {
+    std::optional<Grade> grade;  // none when the file was not marked
+    QString error;               // why not, or why its log could not be written
+};
+
+// Marks the files, spread over job.jobs threads, and returns their grades in the order of paths.
+std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob& job);
+
+}  // namespace bsql::answerlog

@@ -1,0 +1,350 @@
+#include "answerlog/answer_log.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "answerlog/grading.h"
+#include "answerlog/teacher_login.h"
+#include "common/text_file.h"
+#include "database/working_database.h"
+#include "questions/model_answers.h"
+#include "schema/vocabulary.h"
+#include "test_support.h"
+
+namespace bsql::answerlog {
+namespace {
+
+// The first variant of each group, in bank order: model answers then run in an order in which
+// each of them succeeds.
+QuestionSet firstVariants() {
+    QuestionSet set;
+    LoadQuestionBank(set);
+    set.QuestionCount = kTestQuestions;
+    for (int p = 0; p < kTestQuestions; ++p) set.QuestionOrder[p] = p * kGroupSize;
+    return set;
+}
+
+QString codeFor(const QuestionSet& set, int month = 3, int day = 5) {
+    return encodeTestCode({61, 72, 117}, set.QuestionOrder.data(), set.QuestionCount, month, day);
+}
+
+QStringList linesOf(const QString& text) {
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+TEST(TestCode, RoundTripsTheOrderAndTheDateForEveryKey) {
+    struct Case {
+        TestCodeKeys keys;
+        int slot;  // every position of the order gets slot, slot + 1, ...
+        int month, day;
+    };
+    const std::vector<Case> cases = {
+        {{50, 50, 100}, 0, 1, 1},    {{79, 79, 129}, 42, 12, 31}, {{50, 79, 129}, 0, 1, 1},
+        {{79, 50, 100}, 42, 12, 31}, {{79, 50, 129}, 42, 12, 31}, {{50, 79, 100}, 0, 1, 1},
+        {{64, 71, 113}, 20, 3, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.keys.x << "," << c.keys.y << "," << c.keys.z);
+        std::array<int, kTestQuestions> order{};
+        for (int p = 0; p < kTestQuestions; ++p) order[p] = c.slot + p;
+        const QString code = encodeTestCode(c.keys, order.data(), kTestQuestions, c.month, c.day);
+        ASSERT_EQ(code.size(), kTestCodeLength);
+        for (QChar ch : code) {
+            // Never a line end, and one byte each in the file.
+            EXPECT_GE(ch.unicode(), 21);
+            EXPECT_LE(ch.unicode(), 199);
+        }
+        QString why;
+        const auto decoded = decodeTestCode(code, &why);
+        ASSERT_TRUE(decoded) << why.toStdString();
+        EXPECT_EQ(decoded->order, order);
+        EXPECT_EQ(decoded->month, c.month);
+        EXPECT_EQ(decoded->day, c.day);
+        // Through the file and back: the bytes are the characters.
+        EXPECT_EQ(textfile::decode(textfile::encode(code)), code);
+    }
+}
+
+TEST(TestCode, KeysAreDrawnFromTheirRanges) {
+    ScriptedRandom low({0.0}), high({0.9999});
+    const TestCodeKeys lowest = drawTestCodeKeys(low), highest = drawTestCodeKeys(high);
+    EXPECT_EQ(lowest.x, 50);
+    EXPECT_EQ(lowest.y, 50);
+    EXPECT_EQ(lowest.z, 100);
+    EXPECT_EQ(highest.x, 79);
+    EXPECT_EQ(highest.y, 79);
+    EXPECT_EQ(highest.z, 129);
+}
+
+TEST(TestCode, CodesThatDoNotDecodeSayWhy) {
+    const QuestionSet set = firstVariants();
+    const QString good = codeFor(set);
+    auto withChar = [&](int index, int code) {
+        QString bad = good;
+        bad[index] = QChar(code);
+        return bad;
+    };
+    const int x = 61, y = 72, z = 117;
+    const std::vector<std::pair<const char*, QString>> cases = {
+        {"one character short", good.left(kTestCodeLength - 1)},
+        {"one character too many", good + QLatin1Char('A')},
+        {"empty", QString()},
+        {"a key out of range", withChar(0, 49)},
+        {"a slot past the bank", withChar(5, x + 56 - y + z - 50)},
+        {"a slot below the bank", withChar(5, x - 1 - y + z - 50)},
+        {"month 13", withChar(17, 2 * x + 13 - y + z - 50)},
+        {"day 0", withChar(18, x + 0 + z - 50)},
+    };
+    for (const auto& [name, code] : cases) {
+        SCOPED_TRACE(name);
+        QString why;
+        EXPECT_FALSE(decodeTestCode(code, &why));
+        EXPECT_FALSE(why.isEmpty());
+    }
+}
+
+TEST(TestCode, DateBoxShowsDayAndMonthWithTheirSignBlanks) {
+    DecodedTestCode code;
+    code.day = 5;
+    code.month = 3;
+    EXPECT_EQ(testDateText(code), QStringLiteral(" 5/ 3"));
+    code.day = 31;
+    code.month = 12;
+    EXPECT_EQ(testDateText(code), QStringLiteral(" 31/ 12"));
+}
+
+TEST(AnswerLogLines, EntriesAreWrittenAsTheLogHasThem) {
+    const QString record = bankRecords()[4];  // a one-point question
+    ASSERT_EQ(recordFields(record).value(2), QStringLiteral("Fetch only the names of companies!"));
+    const QString statement = QStringLiteral("SELECT FirmName FROM tblFirm");
+    EXPECT_EQ(examinationEntry(3, record, false, statement),
+              QStringLiteral("\r\n- - - - > 3. Fetch only the names of companies! 0(1)\r\n") +
+                  statement + QStringLiteral("\r\n"));
+    EXPECT_EQ(examinationEntry(3, record, true, statement),
+              QStringLiteral("\r\n3. Fetch only the names of companies! 1(1)\r\n") + statement +
+                  QStringLiteral("\r\n"));
+    EXPECT_EQ(questionBlock(3, record, QString()),
+              QStringLiteral("3. Fetch only the names of companies!\r\n\r\n"));
+    EXPECT_EQ(testAnswer(QStringLiteral("3. Why?"), QString()), QStringLiteral("3. Why?\r\n\r\n"));
+    EXPECT_EQ(sumLine(20, 29), QStringLiteral("\r\n\r\nSUM: 20 of 29"));
+}
+
+TEST(AnswerFile, WritesNamesCodeAndABlockPerPosition) {
+    QuestionSet set = firstVariants();
+    set.SavedSQL[set.QuestionOrder[2]] = QStringLiteral("SELECT 1");
+    NameList names;
+    for (int i = 0; i < kVocabularySlots; ++i) names[i] = QStringLiteral("name%1").arg(i);
+    const QString code = codeFor(set);
+    const QStringList lines = linesOf(answerFileText(names, code, set));
+    ASSERT_EQ(lines.size(), kVocabularySlots + 1 + 2 * kTestQuestions);
+    EXPECT_EQ(lines[0], QStringLiteral("name0"));
+    EXPECT_EQ(lines[15], QStringLiteral("name15"));
+    EXPECT_EQ(lines[16], code);
+    EXPECT_TRUE(lines[17].startsWith(QStringLiteral("1. ")));
+    EXPECT_EQ(lines[18], QString());
+    EXPECT_TRUE(lines[21].startsWith(QStringLiteral("3. ")));
+    EXPECT_EQ(lines[22], QStringLiteral("SELECT 1"));
+    EXPECT_TRUE(lines[43].startsWith(QStringLiteral("14. ")));
+}
+
+// The lines of a valid file: names, code, and the given blocks.
+QStringList fileLines(const QStringList& blocks) {
+    QStringList lines;
+    for (int i = 0; i < kVocabularySlots; ++i) lines << QStringLiteral("name%1").arg(i);
+    lines << codeFor(firstVariants());
+    return lines + blocks;
+}
+
+TEST(AnswerFile, ALaterBlockForThePositionWinsAndMissingOnesAreEmpty) {
+    const auto file = parseAnswerFile(fileLines({"3. first try", "SELECT 1", "1. q", "SELECT a",
+                                                 "3. again", "SELECT 2", "14. last", ""}),
+                                      kTestQuestions, nullptr);
+    ASSERT_TRUE(file);
+    ProgramState state;
+    LoadQuestionBank(state.questions);
+    state.questions.QuestionCount = kTestQuestions;
+    state.questions.SavedSQL[5] = QStringLiteral("left over from an earlier file");
+    applyAnswerFile(*file, state);
+    const QuestionSet& set = state.questions;
+    EXPECT_EQ(set.SavedSQL[set.QuestionOrder[2]], QStringLiteral("SELECT 2"));
+    EXPECT_EQ(set.SavedSQL[set.QuestionOrder[0]], QStringLiteral("SELECT a"));
+    EXPECT_EQ(set.SavedSQL[set.QuestionOrder[1]], QString());
+    EXPECT_EQ(set.SavedSQL[5], QString());
+    EXPECT_EQ(state.DisplayNames[7], QStringLiteral("name7"));
+    EXPECT_EQ(state.TestCode, codeFor(firstVariants()));
+    EXPECT_EQ(set.QuestionOrder[13], 13 * kGroupSize);
+}
+
+TEST(AnswerFile, BadFilesAreRefusedWithTheirReason) {
+    const std::vector<std::pair<const char*, QStringList>> cases = {
+        {"sixteen lines, no code", fileLines({}).mid(0, kVocabularySlots)},
+        {"nothing at all", {}},
+        {"a block without a point", fileLines({"3 no point", "SELECT 1"})},
+        {"a block without a number", fileLines({"three. x", "SELECT 1"})},
+        {"position 0", fileLines({"0. x", "SELECT 1"})},
+        {"a position past the set", fileLines({"15. x", "SELECT 1"})},
+        {"a code that does not decode",
+         [] {
+             QStringList lines = fileLines({});
+             lines[kVocabularySlots] = QStringLiteral("abc");
+             return lines;
+         }()},
+    };
+    for (const auto& [name, lines] : cases) {
+        SCOPED_TRACE(name);
+        QString why;
+        EXPECT_FALSE(parseAnswerFile(lines, kTestQuestions, &why));
+        EXPECT_FALSE(why.isEmpty());
+    }
+    // Blank lines after the last block are tolerated.
+    EXPECT_TRUE(parseAnswerFile(fileLines({"1. x", "SELECT 1", "", ""}), kTestQuestions, nullptr));
+}
+
+TEST(AnswerFile, MissingAndUnreadableFilesAreReported) {
+    QTemporaryDir dir;
+    QString why;
+    EXPECT_FALSE(readAnswerFile(dir.filePath(QStringLiteral("none.txt")), 14, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("none.txt")));
+    why.clear();
+    EXPECT_FALSE(readAnswerFile(dir.path(), 14, &why));  // a directory cannot be read as a file
+    EXPECT_FALSE(why.isEmpty());
+}
+
+TEST(AnswerFileName, BuiltFromTheNamesWithoutBlanksAndNeverAPath) {
+    struct Case {
+        QString first, last;
+        QString expected;  // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"Anna Maria", "van Berg", "vanBerg_AnnaMaria.txt"},
+        {" Eva ", "Lind", "Lind_Eva.txt"},
+        {"J.R.", "Smith", "Smith_J.R..txt"},  // the ending is no typed ".."
+        {"Anna", "../../etc/x", ""},
+        {"Anna", "a/b", ""},
+        {"Anna", "a\\b", ""},
+        {"Anna", "c:", ""},
+        {"Anna", "..", ""},
+        {"An..na", "Berg", ""},
+        {"An\tna", "Berg", ""},
+        {"Anna", QString(QChar(0x85)) + "Berg", ""},
+        {"Anna", QString(300, QLatin1Char('x')), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last.toStdString());
+        QString why;
+        const auto name = answerFileName(c.first, c.last, &why);
+        if (c.expected.isEmpty()) {
+            EXPECT_FALSE(name);
+            EXPECT_FALSE(why.isEmpty());
+        } else {
+            ASSERT_TRUE(name) << why.toStdString();
+            EXPECT_EQ(*name, c.expected);
+        }
+    }
+}
+
+TEST(Grading, ThreeWrongThreePointAnswersScoreTwentyOfTwentyNine) {
+    QuestionSet set = firstVariants();
+    NameList names, schema;
+    SeededRandom random(7);
+    DrawVocabulary(names, schema, random);
+    int wrongThreePointers = 0;
+    for (int p = 0; p < kTestQuestions; ++p) {
+        const int slot = set.QuestionOrder[p];
+        const bool threePoints = recordFields(set.QuestionBank[slot]).value(1) == "3";
+        if (threePoints && wrongThreePointers < 3) {
+            set.SavedSQL[slot] = QStringLiteral("SELECT * FROM %1").arg(names[0]);
+            ++wrongThreePointers;
+        } else {
+            set.SavedSQL[slot] = renderModelAnswer(slot, names);
+        }
+    }
+    ASSERT_EQ(wrongThreePointers, 3);
+    const auto file =
+        parseAnswerFile(linesOf(answerFileText(names, codeFor(set), set)), kTestQuestions, nullptr);
+    ASSERT_TRUE(file);
+
+    QTemporaryDir dir;
+    DbError error;
+    auto database = WorkingDatabase::openFile(bsql::testing::copyMaster(dir), &error);
+    ASSERT_TRUE(database) << error.display().toStdString();
+    const Grade grade = gradeAnswerFile(*file, *database);
+    EXPECT_EQ(grade.scored, 20);
+    EXPECT_EQ(grade.possible, 29);
+    EXPECT_TRUE(grade.log.endsWith(QStringLiteral("\r\n\r\nSUM: 20 of 29")));
+    const QStringList lines = grade.log.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.mid(0, kVocabularySlots), QStringList(names.begin(), names.begin() + 16));
+    EXPECT_EQ(lines[kVocabularySlots], codeFor(set));
+    EXPECT_EQ(grade.log.count(QStringLiteral("- - - - > ")), 3);
+    EXPECT_EQ(grade.log.count(QStringLiteral(" 0(3)\r\n")), 3);
+}
+
+TEST(TeacherLogin, UserNameIgnoresCaseAndThePasswordDoesNot) {
+    const TestSettings settings;
+    struct Case {
+        const char* user;
+        const char* password;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"rek", "lintmoss", true},   {"REK", "lintmoss", true},  {"Rek", "lintmoss", true},
+        {"rek", "LINTMOSS", false},  {"rek", "", false},         {"", "lintmoss", false},
+        {"rek ", "lintmoss", false}, {"bob", "lintmoss", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.user << " / " << c.password);
+        EXPECT_EQ(teacherLoginAccepted(settings, c.user, c.password), c.accepted);
+    }
+}
+
+TEST(TeacherLogin, ASchoolsOwnPasswordReplacesTheOldOne) {
+    TestSettings settings;
+    const auto hash = hashTeacherPassword(QStringLiteral("Vinter 2027"));
+    ASSERT_TRUE(hash);
+    EXPECT_FALSE(hash->contains(QStringLiteral("Vinter")));
+    settings.teacherPasswordHash = *hash;
+    EXPECT_TRUE(teacherLoginAccepted(settings, "rek", QStringLiteral("Vinter 2027")));
+    EXPECT_FALSE(teacherLoginAccepted(settings, "rek", QStringLiteral("lintmoss")));
+    settings.teacherPasswordHash = QStringLiteral("not a hash");
+    EXPECT_FALSE(teacherLoginAccepted(settings, "rek", QStringLiteral("not a hash")));
+}
+
+// A file system of a few KiB, so a save runs out of room. Needs the right to mount.
+class TinyDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        if (::mount("tmpfs", dir.path().toLocal8Bit().constData(), "tmpfs", 0, "size=16k") != 0)
+            GTEST_SKIP() << "cannot mount a small tmpfs here (needs root)";
+        mounted = true;
+    }
+    void TearDown() override {
+        if (mounted) ::umount(dir.path().toLocal8Bit().constData());
+    }
+    QTemporaryDir dir;
+    bool mounted = false;
+};
+
+TEST_F(TinyDisk, AFailedSaveLeavesTheOlderFileAsItWas) {
+    const QString path = dir.filePath(QStringLiteral("Berg_Anna.txt"));
+    const QString older = QStringLiteral("the older answers\r\n");
+    ASSERT_TRUE(textfile::writeWhole(path, older));
+    QString why;
+    EXPECT_FALSE(textfile::writeWhole(path, QString(64 * 1024, QLatin1Char('x')), &why));
+    EXPECT_FALSE(why.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), textfile::encode(older));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Berg_Anna.txt")})
+        << "no temporary file is left behind";
+}
+
+}  // namespace
+}  // namespace bsql::answerlog
