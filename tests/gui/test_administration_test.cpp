@@ -1,0 +1,419 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "answerlog/answer_log.h"
+#include "answerlog/grading.h"
+#include "common/text_file.h"
+#include "database/working_database.h"
+#include "exercise/exercise_window.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/test_dialogs.h"
+#include "program.h"
+#include "program_fixture.h"
+#include "questions/model_answers.h"
+#include "test_support.h"
+
+namespace bsql {
+namespace {
+
+using testing::ScriptedPrompts;
+
+template <class Window>
+Window* visible() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<Window*>(w); found && found->isVisible()) return found;
+    return nullptr;
+}
+
+// Lets queued calls and deferred deletes run.
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+class TestAdministrationTest : public testing::ProgramFixture {
+protected:
+    TestAdministrationTest() : ProgramFixture(424242) {}
+
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(answers.isValid());
+        program->settings.test.answersDirectory = answers.path();
+        program->today = [] { return QDate(2026, 3, 5); };
+    }
+
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(w)) w->close();
+        settle();
+        ProgramFixture::TearDown();
+    }
+
+    void startTest() {
+        program->StartProgram(Mode::Test, {});
+        exercise = program->exerciseWindow();
+        main = program->mainWindow();
+    }
+
+    void enter(const QString& statement) {
+        exercise->statementEdit->setPlainText(statement);
+        exercise->statementEdit->moveCursor(QTextCursor::End);
+        QTest::keyClick(exercise->statementEdit, Qt::Key_Return);
+    }
+
+    QStringList logLines() {
+        return textfile::readLines(program->answerLogPath()).value_or(QStringList());
+    }
+
+    QByteArray logBytes() {
+        QFile file(program->answerLogPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Logs in through the dialog that the command opened.
+    void logIn(const QString& user = QStringLiteral("rek"),
+               const QString& password = QStringLiteral("lintmoss")) {
+        settle();
+        auto* login = visible<LoginDialog>();
+        ASSERT_TRUE(login);
+        login->userNameEdit->setText(user);
+        login->passwordEdit->setText(password);
+        login->okButton->click();
+        settle();
+    }
+
+    // The model answer of every question of the set, written with the set's names.
+    void answerEveryQuestionWithItsModelAnswer() {
+        QuestionSet& set = program->state.questions;
+        for (int p = 0; p < set.QuestionCount; ++p) {
+            const int slot = set.QuestionOrder[p];
+            set.SavedSQL[slot] = renderModelAnswer(slot, program->state.DisplayNames);
+        }
+    }
+
+    // Saves the set's answers through "End test" under the given names.
+    void saveThroughEndTest(const QString& first, const QString& last) {
+        main->endTestAction->trigger();
+        settle();
+        auto* save = visible<SaveAnswersDialog>();
+        ASSERT_TRUE(save);
+        save->firstNameEdit->setText(first);
+        save->lastNameEdit->setText(last);
+        save->okButton->click();
+        settle();
+    }
+
+    // Examines file (or, when empty, closes the file dialog without a choice) and waits for
+    // the replay to end.
+    void examine(const QString& file) {
+        exercise->replayTimer->setInterval(1);
+        main->examineAnswersAction->trigger();
+        settle();
+        if (visible<LoginDialog>()) logIn();
+        auto* files = visible<QFileDialog>();
+        ASSERT_TRUE(files);
+        EXPECT_EQ(files->windowTitle(), QStringLiteral("Open file"));
+        EXPECT_EQ(QDir(files->directory()).absolutePath(), QDir(answers.path()).absolutePath());
+        if (file.isEmpty()) {
+            files->reject();
+        } else {
+            // As a person would: the file's name typed into the dialog's name field.
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(name);
+            name->setText(QFileInfo(file).fileName());
+            static_cast<QDialog*>(files)->accept();
+        }
+        settle();
+        if (exercise->replayTimer->isActive())
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !exercise->replayTimer->isActive(); }, 30000));
+    }
+
+    QTemporaryDir answers;
+    ExerciseWindow* exercise = nullptr;
+    MainWindow* main = nullptr;
+};
+
+TEST_F(TestAdministrationTest, ATestLogsNamesCodeAndEveryAnswer) {
+    startTest();
+    ASSERT_EQ(program->state.questions.QuestionCount, 14);
+    // Before the first answer: the 16 names and the code, nothing else.
+    QStringList lines = logLines();
+    ASSERT_EQ(lines.size(), 17);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(lines[i], program->state.DisplayNames[i]);
+    EXPECT_EQ(lines[16], program->state.TestCode);
+    EXPECT_EQ(lines[16].size(), 19);
+
+    for (int p = 0; p < 14; ++p)
+        enter(p == 4 ? QString() : QStringLiteral("SELECT %1 FROM x").arg(p));
+    lines = logLines();
+    ASSERT_EQ(lines.size(), 16 + 1 + 28);
+    EXPECT_TRUE(lines[17].startsWith(QStringLiteral("1. ")));
+    EXPECT_EQ(lines[18], QStringLiteral("SELECT 0 FROM x"));
+    EXPECT_TRUE(lines[25].startsWith(QStringLiteral("5. ")));
+    EXPECT_EQ(lines[26], QString()) << "an empty answer leaves an empty line";
+    EXPECT_TRUE(lines[43].startsWith(QStringLiteral("14. ")));
+    EXPECT_TRUE(logBytes().endsWith("SELECT 13 FROM x\r\n"));
+
+    // The code gives back the shuffled order and the day of the test.
+    const auto code = answerlog::decodeTestCode(program->state.TestCode, nullptr);
+    ASSERT_TRUE(code);
+    for (int p = 0; p < 14; ++p)
+        EXPECT_EQ(code->order[p], program->state.questions.QuestionOrder[p]);
+    EXPECT_EQ(code->month, 3);
+    EXPECT_EQ(code->day, 5);
+}
+
+TEST_F(TestAdministrationTest, EndTestSavesUnderTheStudentsNamesAndOverwrites) {
+    startTest();
+    enter(QStringLiteral("SELECT 1 FROM x"));
+    prompts = ScriptedPrompts();
+    saveThroughEndTest(QStringLiteral("Anna Maria"), QStringLiteral("van Berg"));
+    const QString saved = QDir(answers.path()).filePath(QStringLiteral("vanBerg_AnnaMaria.txt"));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+              textfile::encode(answerlog::answerFileText(
+                  program->state.DisplayNames, program->state.TestCode, program->state.questions)));
+    file.close();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_FALSE(visible<SaveAnswersDialog>());
+
+    enter(QStringLiteral("SELECT 2 FROM x"));
+    saveThroughEndTest(QStringLiteral("Anna Maria"), QStringLiteral("van Berg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("SELECT 2 FROM x")) << "the second save replaced it";
+    EXPECT_EQ(QDir(answers.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(TestAdministrationTest, SaveDialogKeepsItsTextWhenSomethingIsMissingOrWrong) {
+    startTest();
+    struct Case {
+        const char* first;
+        const char* last;
+        const char* message;  // the start of the box's text
+    };
+    const std::vector<Case> cases = {
+        {"Anna", "", "You forgot something"},
+        {"", "Berg", "You forgot something"},
+        {"Anna", "../../outside", "A name may not contain"},
+        {"Anna", "c:Berg", "A name may not contain"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        prompts = ScriptedPrompts({PromptAnswer::Ok});
+        main->endTestAction->trigger();
+        settle();
+        auto* save = visible<SaveAnswersDialog>();
+        ASSERT_TRUE(save);
+        save->firstNameEdit->setText(QString::fromUtf8(c.first));
+        save->lastNameEdit->setText(QString::fromUtf8(c.last));
+        save->okButton->click();
+        settle();
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_TRUE(prompts.shown[0].text.startsWith(QString::fromUtf8(c.message)))
+            << prompts.shown[0].text.toStdString();
+        EXPECT_EQ(visible<SaveAnswersDialog>(), save) << "the dialog stays open";
+        EXPECT_EQ(save->lastNameEdit->text(), QString::fromUtf8(c.last));
+        save->close();
+        settle();
+    }
+    EXPECT_TRUE(QDir(answers.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(
+        QFile::exists(QDir(answers.path()).filePath(QStringLiteral("../outside_Anna.txt"))));
+}
+
+TEST_F(TestAdministrationTest, ASaveThatFailsSaysSoAndClosesTheDialog) {
+    startTest();
+    program->settings.test.answersDirectory = answers.filePath(QStringLiteral("no such disk"));
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    saveThroughEndTest(QStringLiteral("Anna"), QStringLiteral("Berg"));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              QStringLiteral("Something is wrong! Do you\r\nhave a proper disk?"));
+    EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Warning"));
+    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Critical);
+    EXPECT_FALSE(visible<SaveAnswersDialog>());
+}
+
+TEST_F(TestAdministrationTest, LoginAcceptsTheUserNameInAnyCaseOnly) {
+    startTest();
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    main->resumeTestAction->trigger();  // no resume.txt: once logged in, that is reported
+    settle();
+    auto* login = visible<LoginDialog>();
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->windowTitle(), QStringLiteral("Login"));
+    EXPECT_EQ(login->passwordEdit->echoMode(), QLineEdit::Password);
+
+    login->userNameEdit->setText(QStringLiteral("rek"));
+    login->passwordEdit->setText(QStringLiteral("LINTMOSS"));
+    // Esc presses OK, not Cancel.
+    QTest::keyClick(login, Qt::Key_Escape);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Invalid Password, try again!"));
+    EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Login"));
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_FALSE(program->state.TeacherLoggedIn);
+    EXPECT_EQ(login->passwordEdit->selectedText(), QStringLiteral("LINTMOSS"))
+        << "the whole password is selected, so typing replaces it";
+
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    login->userNameEdit->setText(QStringLiteral("REK"));
+    login->passwordEdit->setText(QStringLiteral("lintmoss"));
+    QTest::keyClick(login->passwordEdit, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(program->state.TeacherLoggedIn);
+    EXPECT_FALSE(visible<LoginDialog>());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("resume.txt")));
+}
+
+TEST_F(TestAdministrationTest, CancelLeavesTheTeacherLoggedOutAndDoesNothingMore) {
+    startTest();
+    program->state.TeacherLoggedIn = true;
+    main->logOutAction->trigger();
+    EXPECT_FALSE(program->state.TeacherLoggedIn);
+    EXPECT_EQ(program->state.ProgramMode, Mode::Test);
+
+    prompts = ScriptedPrompts();
+    main->examineAnswersAction->trigger();
+    settle();
+    auto* login = visible<LoginDialog>();
+    ASSERT_TRUE(login);
+    login->cancelButton->click();
+    settle();
+    EXPECT_FALSE(program->state.TeacherLoggedIn);
+    EXPECT_FALSE(visible<QFileDialog>());
+    EXPECT_EQ(program->state.ProgramMode, Mode::Test);
+}
+
+TEST_F(TestAdministrationTest, ExaminationMarksTheSavedFileAsTheGradingEngineDoes) {
+    startTest();
+    answerEveryQuestionWithItsModelAnswer();
+    // Two wrong answers: a statement the database rejects and one the normaliser rejects.
+    QuestionSet& set = program->state.questions;
+    set.SavedSQL[set.QuestionOrder[1]] = QStringLiteral("SELECT nothing FROM nowhere");
+    set.SavedSQL[set.QuestionOrder[6]] = QStringLiteral("SELEKT gibberish");
+    prompts = ScriptedPrompts(std::deque<PromptAnswer>(40, PromptAnswer::Ok));
+    saveThroughEndTest(QStringLiteral("Anna"), QStringLiteral("Berg"));
+    const QString saved = QDir(answers.path()).filePath(QStringLiteral("Berg_Anna.txt"));
+    ASSERT_TRUE(QFile::exists(saved));
+
+    // The set is then changed, as if another student had sat down.
+    for (QString& statement : set.SavedSQL) statement.clear();
+    examine(saved);
+
+    ASSERT_FALSE(prompts.shown.empty());
+    bool dateShown = false;
+    for (const PromptRequest& box : prompts.shown) dateShown |= box.text == QStringLiteral(" 5/ 3");
+    EXPECT_TRUE(dateShown);
+    EXPECT_TRUE(program->state.TestFinished);
+    EXPECT_EQ(program->state.ProgramMode, Mode::TestYourself);
+
+    // The same file marked by the engine of the command line, on a fresh copy of the master.
+    const auto file = answerlog::readAnswerFile(saved, 14, nullptr);
+    ASSERT_TRUE(file);
+    QTemporaryDir scratch;
+    DbError error;
+    auto database = WorkingDatabase::openFile(bsql::testing::copyMaster(scratch), &error);
+    ASSERT_TRUE(database);
+    const answerlog::Grade grade = answerlog::gradeAnswerFile(*file, *database);
+    EXPECT_EQ(logBytes(), textfile::encode(grade.log));
+    EXPECT_EQ(program->state.PointsScored, grade.scored);
+    EXPECT_EQ(program->state.PointsPossible, 29);
+    EXPECT_LT(grade.scored, 29);
+    EXPECT_EQ(QString::fromLatin1(logBytes()).count(QStringLiteral("- - - - > ")), 2);
+
+    auto* results = visible<AnswerLogWindow>();
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->windowTitle(), QStringLiteral("Results"));
+    EXPECT_TRUE(results->logView->toPlainText().contains(
+        QStringLiteral("SUM: %1 of 29").arg(grade.scored)));
+
+    // A second examination of the same file, still logged in, marks it the same way.
+    results->close();
+    const QByteArray first = logBytes();
+    examine(saved);
+    EXPECT_EQ(logBytes(), first);
+}
+
+TEST_F(TestAdministrationTest, ClosingTheFileDialogReplaysTheSetsOwnStatements) {
+    startTest();
+    answerEveryQuestionWithItsModelAnswer();
+    prompts = ScriptedPrompts(std::deque<PromptAnswer>(40, PromptAnswer::Ok));
+    examine(QString());
+    EXPECT_TRUE(program->state.TestFinished);
+    EXPECT_EQ(program->state.PointsScored, 29);
+    EXPECT_TRUE(logLines().last() == QStringLiteral("SUM: 29 of 29"));
+}
+
+TEST_F(TestAdministrationTest, ABadFileIsReportedAndTheSetStaysAsItWas) {
+    startTest();
+    answerEveryQuestionWithItsModelAnswer();
+    const ProgramState before = program->state;
+    const QString bad = QDir(answers.path()).filePath(QStringLiteral("short.txt"));
+    ASSERT_TRUE(textfile::writeWhole(bad, QStringLiteral("only\r\nthree\r\nlines\r\n")));
+    const QByteArray logBefore = logBytes();
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    examine(bad);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("short.txt")));
+    EXPECT_FALSE(exercise->replayTimer->isActive());
+    EXPECT_EQ(program->state.DisplayNames, before.DisplayNames);
+    EXPECT_EQ(program->state.questions.SavedSQL, before.questions.SavedSQL);
+    EXPECT_EQ(program->state.questions.QuestionOrder, before.questions.QuestionOrder);
+    EXPECT_EQ(program->state.TestCode, before.TestCode);
+    EXPECT_EQ(logBytes(), logBefore);
+}
+
+TEST_F(TestAdministrationTest, ResumeTestRestoresTheStatementsOfResumeTxt) {
+    startTest();
+    answerEveryQuestionWithItsModelAnswer();
+    const QString text =
+        answerlog::answerFileText(program->state.DisplayNames, program->state.TestCode,
+                                  program->state.questions) +
+        QStringLiteral("3. again\r\nSELECT 3\r\n");
+    ASSERT_TRUE(
+        textfile::writeWhole(QDir(dir.path()).filePath(QStringLiteral("resume.txt")), text));
+    const QuestionSet expected = program->state.questions;
+    for (QString& statement : program->state.questions.SavedSQL) statement.clear();
+    program->state.TeacherLoggedIn = true;
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    main->resumeTestAction->trigger();
+    settle();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, QStringLiteral(" 5/ 3"));
+    const QuestionSet& set = program->state.questions;
+    EXPECT_EQ(set.SavedSQL[set.QuestionOrder[2]], QStringLiteral("SELECT 3"));
+    EXPECT_EQ(set.SavedSQL[set.QuestionOrder[5]], expected.SavedSQL[expected.QuestionOrder[5]]);
+    // The log is rewritten from the restored answers, and the question on screen shows its own.
+    EXPECT_EQ(logLines().size(), 16 + 1 + 28);
+    EXPECT_EQ(exercise->statementEdit->toPlainText(),
+              set.SavedSQL[set.QuestionOrder[program->state.QuestionPosition]]);
+}
+
+TEST(AnswerLogWindowTest, SaysSoWhenThereIsNoLog) {
+    QTemporaryDir dir;
+    AnswerLogWindow window;
+    window.load(dir.filePath(QStringLiteral("answers.txt")));
+    EXPECT_TRUE(window.logView->toPlainText().startsWith(QStringLiteral("There is no answer log")));
+    window.show();
+    window.resize(600, 400);
+    EXPECT_EQ(window.logView->geometry().topLeft(), QPoint(16, 16));
+}
+
+}  // namespace
+}  // namespace bsql
