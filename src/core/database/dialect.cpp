@@ -101,12 +101,25 @@ QString ToEngineDialect(const QString& statement) {
             out += c;
         }
     }
-    // DELETE * FROM t and DELETE t.* FROM t delete from t.
+    // DELETE * FROM t and DELETE t.* FROM t delete from t. Another qualifier (DELETE u.* FROM t)
+    // is no such form: it goes to the engine as written, which refuses it.
     static const QRegularExpression deleteForm(
-        QStringLiteral(
-            "^(\\s*DELETE)\\s+(?:\\*|(?:\\[[^\\]]*\\]|[\\w$]+)\\s*\\.\\s*\\*)\\s*(FROM\\b)"),
+        QStringLiteral("^(\\s*DELETE)\\s+(?:\\*|(\\[[^\\]]*\\]|[\\w$]+)\\s*\\.\\s*\\*)\\s*(FROM\\b)"
+                       "\\s*(\\[[^\\]]*\\]|[\\w$]+)?"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    out.replace(deleteForm, QStringLiteral("\\1 \\2"));
+    const QRegularExpressionMatch form = deleteForm.match(out);
+    if (form.hasMatch()) {
+        auto bare = [](QString name) {
+            if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+                name = name.mid(1, name.size() - 2);
+            return name;
+        };
+        const QString qualifier = form.captured(2);
+        if (qualifier.isEmpty() ||
+            bare(qualifier).compare(bare(form.captured(4)), Qt::CaseInsensitive) == 0)
+            out.replace(form.capturedStart(0), form.capturedEnd(3) - form.capturedStart(0),
+                        form.captured(1) + QLatin1Char(' ') + form.captured(3));
+    }
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "common/text_file.h"
+#include "database/working_database.h"
 
 namespace bsql {
 
@@ -57,39 +58,100 @@ QString dataSourceText(const QString& directory) {
 
 bool copyMasterOverWorking(const ProgramFiles& files, QString* error) {
     namespace fs = std::filesystem;
-    QTemporaryFile temp(QDir(files.directory).filePath(QStringLiteral("taxreg001-XXXXXX.part")));
-    if (!temp.open()) {
-        if (error) *error = temp.errorString();
+    auto fail = [&](const QString& why) {
+        if (error) *error = why;
         return false;
-    }
-    temp.close();
+    };
     std::error_code ec;
     const fs::path master = files.master.toStdString();
-    const fs::path part = temp.fileName().toStdString();
     const fs::path working = files.working.toStdString();
-    fs::copy_file(master, part, fs::copy_options::overwrite_existing, ec);
-    if (!ec)
-        fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
-                        ec);
-    if (ec) {
-        if (error) *error = QString::fromStdString(ec.message());
-        return false;
+    // Only a readable file is worth throwing the old copy away for.
+    if (!fs::is_regular_file(master, ec))
+        return fail(QStringLiteral("The master database is not a readable file."));
+    // The old copy goes first, so the disk never needs room for two; its journal files belong
+    // to it and must not be replayed onto the new one. Parts left by an interrupted renewal go
+    // too.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        fs::path old = working;
+        old += suffix;
+        if (!fs::remove(old, ec) && ec)
+            return fail(QStringLiteral("The old working copy cannot be removed: %1")
+                            .arg(QString::fromStdString(ec.message())));
     }
-    // Journal files left by an earlier run belong to the old copy and must not be replayed
-    // onto the new one.
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        fs::path side = working;
-        side += suffix;
-        fs::remove(side, ec);
+    const QStringList parts =
+        QDir(files.directory).entryList({QStringLiteral("taxreg001-*.part")}, QDir::Files);
+    for (const QString& part : parts) QFile::remove(QDir(files.directory).filePath(part));
+
+    // The copy is written under another name and renamed when complete, so a working copy is
+    // never half a database.
+    QTemporaryFile temp(QDir(files.directory).filePath(QStringLiteral("taxreg001-XXXXXX.part")));
+    if (!temp.open()) return fail(temp.errorString());
+    temp.close();
+    QFile source(files.master);
+    if (!source.open(QIODevice::ReadOnly)) return fail(source.errorString());
+    // Copied by hand, unbuffered, so that a full disk is reported as such (the library's copy
+    // calls it an input/output error).
+    QFile target(temp.fileName());
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(target.errorString());
+    QByteArray block;
+    while (!(block = source.read(64 * 1024)).isEmpty()) {
+        // A short write is no error yet; the next one says why the disk took no more.
+        for (qsizetype done = 0; done < block.size();) {
+            const qint64 written = target.write(block.constData() + done, block.size() - done);
+            if (written <= 0) return fail(target.errorString());
+            done += written;
+        }
     }
-    fs::rename(part, working, ec);
-    if (ec) {
-        if (error) *error = QString::fromStdString(ec.message());
-        return false;
-    }
+    if (source.error() != QFileDevice::NoError) return fail(source.errorString());
+    target.close();
+    const fs::path part = temp.fileName().toStdString();
+    fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                    ec);
+    if (!ec) fs::rename(part, working, ec);
+    if (ec) return fail(QString::fromStdString(ec.message()));
     temp.setAutoRemove(false);
     return true;
 }
+
+namespace {
+
+// The start-up's report of a data source file that leads elsewhere than the working copy.
+QString dataSourceProblemText(const DataSourceCheck& check, const QString& directory) {
+    const QString dsn = QDir::toNativeSeparators(check.dataSource);
+    QString what;
+    switch (check.problem) {
+        case DataSourceCheck::Problem::Unreadable:
+            what = QStringLiteral("The data source file\n%1\ncannot be read: %2.")
+                       .arg(dsn, check.reason);
+            break;
+        case DataSourceCheck::Problem::NoDatabase:
+            what = QStringLiteral(
+                       "The data source file\n%1\nnames no database (it has no DBQ "
+                       "line).")
+                       .arg(dsn);
+            break;
+        case DataSourceCheck::Problem::OtherDatabase:
+            what = QStringLiteral(
+                       "The data source file\n%1\nnames the database\n%2\ninstead of "
+                       "the working copy of this program folder\n%3\n\nThis happens "
+                       "when the program folder has been copied or moved, or when the "
+                       "file has been edited. Statements are run only on the working "
+                       "copy, never on another database.")
+                       .arg(dsn, QDir::toNativeSeparators(check.named),
+                            QDir::toNativeSeparators(check.workingCopy));
+            break;
+        case DataSourceCheck::Problem::None:
+            return {};
+    }
+    return what + QStringLiteral(
+                      "\n\nThe data source file is written only when it is missing. "
+                      "To renew it, delete %1 in the folder\n%2\nand start the "
+                      "program again.")
+                      .arg(kDataSourceFileName, QDir::toNativeSeparators(directory));
+}
+
+}  // namespace
 
 StartupOutcome Main(const StartupContext& context) {
     if (context.TeacherLoggedIn) *context.TeacherLoggedIn = false;
@@ -104,6 +166,12 @@ StartupOutcome Main(const StartupContext& context) {
                                   cannotStart, PromptIcon::Critical, PromptButtons::Ok});
             return StartupOutcome::Failed;
         }
+    }
+    const DataSourceCheck dataSource = checkDataSource(files.dataSource);
+    if (dataSource.problem != DataSourceCheck::Problem::None) {
+        context.prompts->ask({dataSourceProblemText(dataSource, files.directory), cannotStart,
+                              PromptIcon::Critical, PromptButtons::Ok});
+        return StartupOutcome::Failed;
     }
 
     if (!QFileInfo::exists(files.master)) {

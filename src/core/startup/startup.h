@@ -41,12 +41,13 @@ struct StartupContext {
     bool* TeacherLoggedIn = nullptr;
 };
 
-// The start-up sequence: the data source file when missing, the master check, and a fresh
-// working copy of the master.
+// The start-up sequence: the data source file when missing (and a check that it names the
+// working copy), the master check, and a fresh working copy of the master.
 StartupOutcome Main(const StartupContext& context);
 
-// Replaces the working copy by a copy of the master. The copy is written beside the target and
-// renamed over it, so a failed copy never leaves half a database as the working copy.
+// Replaces the working copy by a copy of the master. The old copy is removed first, so the disk
+// needs room for one copy only; the new one is written under a temporary name and renamed when
+// complete, so a failed copy leaves no working copy rather than half of one.
 bool copyMasterOverWorking(const ProgramFiles& files, QString* error);
 
 }  // namespace bsql

@@ -1,12 +1,15 @@
 #include "startup/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cerrno>
+#include <cstring>
 
 #include "common/text_file.h"
 #include "database/working_database.h"
@@ -79,8 +82,10 @@ TEST(Startup, SecondStartKeepsTheDataSourceAndReplacesTheWorkingCopy) {
     ScriptedPrompts prompts;
     ASSERT_EQ(start(dir.path(), prompts).outcome, StartupOutcome::Ready);
     const QString dsn = dir.filePath(kDataSourceFileName);
-    // A hand-edited data source stays as it is.
-    QByteArray edited = "[ODBC]\r\nDBQ=/elsewhere/other.mdb\r\n";
+    // A hand-edited data source stays as it is, as long as it names the working copy.
+    QByteArray edited =
+        "[ODBC]\r\nDRIVER=Something else\r\ndbq = " + dir.filePath(kWorkingFileName).toUtf8() +
+        "\r\n";
     {
         QFile f(dsn);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -175,4 +180,187 @@ TEST(Startup, StaleJournalOfTheOldWorkingCopyIsNotReplayed) {
     wal.close();
     ASSERT_EQ(start(dir.path(), prompts).outcome, StartupOutcome::Ready);
     EXPECT_FALSE(QFile::exists(dir.filePath(kWorkingFileName) + "-wal"));
+}
+
+// A data source file that leads anywhere but the working copy of its own directory stops the
+// start with words a teacher can act on; it is left as it is, and nothing runs on what it names.
+TEST(Startup, DataSourceNamingAnotherDatabaseStopsTheStartAndSaysHowToRenewIt) {
+    QTemporaryDir old;  // the program directory the data source file was written for
+    ASSERT_TRUE(QFile::copy(bsql::testing::masterPath(), old.filePath(kMasterFileName)));
+    ScriptedPrompts none;
+    ASSERT_EQ(start(old.path(), none).outcome, StartupOutcome::Ready);
+    const QByteArray oldWorkingBytes = readBytes(old.filePath(kWorkingFileName));
+
+    struct Case {
+        QString name;
+        std::function<void(const QString& dir)> prepare;
+        QString says;
+    };
+    auto writeDsn = [](const QString& dir, const QByteArray& text) {
+        QFile f(QDir(dir).filePath(kDataSourceFileName));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    const std::vector<Case> cases = {
+        {"the master",
+         [&](const QString& dir) {
+             writeDsn(dir,
+                      "[ODBC]\r\nDBQ=" + QDir(dir).filePath(kMasterFileName).toUtf8() + "\r\n");
+         },
+         "names the database"},
+        {"a file in the parent directory",
+         [&](const QString& dir) { writeDsn(dir, "[ODBC]\r\nDBQ=../victim.db\r\n"); },
+         "names the database"},
+        {"the working copy of a directory the program was moved from",
+         [&](const QString& dir) {
+             ASSERT_TRUE(QFile::copy(old.filePath(kDataSourceFileName),
+                                     QDir(dir).filePath(kDataSourceFileName)));
+         },
+         QDir::toNativeSeparators(old.filePath(kWorkingFileName))},
+        {"no database", [&](const QString& dir) { writeDsn(dir, "[ODBC]\r\nFIL=MS Access\r\n"); },
+         "names no database"},
+        {"a data source that is no file",
+         [&](const QString& dir) { ASSERT_TRUE(QDir(dir).mkdir(kDataSourceFileName)); },
+         "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QTemporaryDir dir;
+        ASSERT_TRUE(QFile::copy(bsql::testing::masterPath(), dir.filePath(kMasterFileName)));
+        c.prepare(dir.path());
+        const QString dsn = dir.filePath(kDataSourceFileName);
+        const QByteArray dsnBytes = readBytes(dsn);
+
+        ScriptedPrompts prompts({PromptAnswer::Ok});
+        EXPECT_EQ(start(dir.path(), prompts).outcome, StartupOutcome::Failed);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        const PromptRequest& box = prompts.shown[0];
+        EXPECT_EQ(box.title, "Cannot start");
+        EXPECT_EQ(box.icon, PromptIcon::Critical);
+        EXPECT_TRUE(box.text.contains(c.says)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains("To renew it, delete DataSource.dsn in the folder\n" +
+                                      QDir::toNativeSeparators(dir.path()) +
+                                      "\nand start the program again."))
+            << box.text.toStdString();
+
+        EXPECT_EQ(readBytes(dsn), dsnBytes) << "the data source file is left as it is";
+        DbError error;
+        EXPECT_FALSE(WorkingDatabase::open(dsn, &error)) << "no statement runs on it";
+        EXPECT_EQ(error.number, kErrorConnection);
+        EXPECT_EQ(readBytes(dir.filePath(kMasterFileName)), readBytes(bsql::testing::masterPath()));
+        EXPECT_FALSE(QFile::exists(dir.filePath(kMasterFileName) + "-wal"));
+    }
+    EXPECT_EQ(readBytes(old.filePath(kWorkingFileName)), oldWorkingBytes);
+}
+
+// Statements of every kind change the working copy only: the master keeps its bytes and is never
+// switched to another journal.
+TEST(Startup, MasterKeepsItsBytesAfterARunOfStatements) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(bsql::testing::masterPath(), dir.filePath(kMasterFileName)));
+    const QByteArray masterBytes = readBytes(dir.filePath(kMasterFileName));
+    ScriptedPrompts prompts;
+    ASSERT_EQ(start(dir.path(), prompts).outcome, StartupOutcome::Ready);
+    {
+        DbError error;
+        auto db = WorkingDatabase::open(dir.filePath(kDataSourceFileName), &error);
+        ASSERT_TRUE(db) << error.display().toStdString();
+        for (const char* statement : {"INSERT INTO tblCompany (Name) VALUES ('PWNED')",
+                                      "UPDATE tblCompany SET Name='PWNED'", "DELETE FROM tblSalary",
+                                      "CREATE VIEW v AS SELECT Name FROM tblCompany",
+                                      "CREATE TABLE t (x)", "DROP TABLE tblTaxArea", "VACUUM"})
+            EXPECT_TRUE(db->execute(statement, &error))
+                << statement << ": " << error.display().toStdString();
+        auto q = db->query("SELECT Name FROM v", &error);
+        ASSERT_TRUE(q && q->next());
+        EXPECT_EQ(q->value(0).toString(), "PWNED");
+    }
+    EXPECT_EQ(readBytes(dir.filePath(kMasterFileName)), masterBytes);
+    EXPECT_NE(readBytes(dir.filePath(kWorkingFileName)), masterBytes);
+    for (const char* side : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(QFile::exists(dir.filePath(kMasterFileName) + side)) << side;
+}
+
+namespace {
+
+// A small file system of its own, so a test can meet a full disk.
+class SmallDisk {
+public:
+    SmallDisk(const QString& directory, qint64 bytes) : directory_(directory.toLocal8Bit()) {
+        const QByteArray options = "size=" + QByteArray::number(bytes);
+        if (::mount("tmpfs", directory_.constData(), "tmpfs", 0, options.constData()) == 0)
+            mounted_ = true;
+        else
+            why_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(directory_.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+
+private:
+    QByteArray directory_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+constexpr qint64 kPage = 4096;
+
+qint64 pagesOf(qint64 bytes) {
+    return (bytes + kPage - 1) / kPage;
+}
+
+}  // namespace
+
+// The old working copy goes before the new one is written, so a disk with room for one copy
+// starts the program every time.
+TEST(Startup, SecondStartOnANearlyFullDiskRenewsTheWorkingCopy) {
+    QTemporaryDir outer;
+    const QString dir = outer.filePath("program");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const qint64 master = pagesOf(QFileInfo(bsql::testing::masterPath()).size());
+    // Room for the data source, the master and one working copy, but not a second copy.
+    SmallDisk disk(dir, (2 * master + 2) * kPage);
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (" << disk.why()
+                     << "); the test needs root or CAP_SYS_ADMIN";
+    ASSERT_TRUE(QFile::copy(bsql::testing::masterPath(), QDir(dir).filePath(kMasterFileName)));
+    const QByteArray masterBytes = readBytes(bsql::testing::masterPath());
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        ScriptedPrompts prompts;
+        ASSERT_EQ(start(dir, prompts).outcome, StartupOutcome::Ready);
+        const QString working = QDir(dir).filePath(kWorkingFileName);
+        EXPECT_EQ(readBytes(working), masterBytes);
+        // What the run changes is gone at the next start.
+        QFile f(working);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(100));
+        f.write("changed by the run");
+    }
+    EXPECT_TRUE(QDir(dir).entryList({"*.part"}, QDir::Files).isEmpty());
+}
+
+// A disk too small for even one copy: the start reports the full disk and leaves no working copy
+// (and no part of one) behind.
+TEST(Startup, RenewalThatRunsOutOfRoomLeavesNoWorkingCopy) {
+    QTemporaryDir outer;
+    const QString dir = outer.filePath("program");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const qint64 master = pagesOf(QFileInfo(bsql::testing::masterPath()).size());
+    SmallDisk disk(dir, (2 * master - 1) * kPage);
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (" << disk.why()
+                     << "); the test needs root or CAP_SYS_ADMIN";
+    ASSERT_TRUE(QFile::copy(bsql::testing::masterPath(), QDir(dir).filePath(kMasterFileName)));
+    ScriptedPrompts prompts({PromptAnswer::Ok});
+    EXPECT_EQ(start(dir, prompts).outcome, StartupOutcome::Failed);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.contains("No space left on device"))
+        << prompts.shown[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(dir).filePath(kWorkingFileName)));
+    EXPECT_TRUE(QDir(dir).entryList({"*.part"}, QDir::Files).isEmpty());
+    EXPECT_EQ(readBytes(QDir(dir).filePath(kMasterFileName)),
+              readBytes(bsql::testing::masterPath()));
 }
