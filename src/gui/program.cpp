@@ -281,6 +281,14 @@ void Program::finishExamination() {
     window->activateWindow();
 }
 
+AnswerLogWindow* Program::loadedAnswerLogWindow() const {
+    return answerLogWindow_;
+}
+
+MainWindow* Program::loadedMainWindow() const {
+    return mainWindow_;
+}
+
 AnswerLogWindow* Program::answerLogWindow() {
     if (!answerLogWindow_) answerLogWindow_ = new AnswerLogWindow(mainWindow());
     return answerLogWindow_;

@@ -85,6 +85,8 @@ public:
     // The last question has been marked: the sum line, and the log on screen.
     void finishExamination();
     AnswerLogWindow* answerLogWindow();
+    AnswerLogWindow* loadedAnswerLogWindow() const;
+    MainWindow* loadedMainWindow() const;
 
 private:
     QPointer<MainWindow> mainWindow_;

@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSqlQueryModel>
 #include <QTimer>
 
 #include "common/text_file.h"
 #include "exercise/exercise_window.h"
+#include "mainwindow/main_window.h"
+#include "mainwindow/test_dialogs.h"
 #include "program.h"
 #include "questions/question_bank.h"
 #include "schema/results_window.h"
@@ -52,6 +55,26 @@ QString testStateText(Program& program) {
     else if (program.ActiveChild && program.ActiveChild == program.loadedResultsWindow())
         front = QStringLiteral("results");
     lines << QStringLiteral("front=") + front;
+    lines << QStringLiteral("teacher=%1").arg(s.TeacherLoggedIn ? 1 : 0);
+    if (MainWindow* main = program.loadedMainWindow(); main && main->isVisible()) {
+        // Where a person would click to open each menu, in the main window's coordinates.
+        QMenuBar* bar = main->menuBar();
+        for (QAction* menu : bar->actions()) {
+            if (!menu->isVisible() || menu->text().isEmpty()) continue;
+            const QPoint centre = bar->mapTo(main, bar->actionGeometry(menu).center());
+            lines << QStringLiteral("menu%1=%2,%3")
+                         .arg(QString(menu->text()).remove(QLatin1Char('&')))
+                         .arg(centre.x())
+                         .arg(centre.y());
+        }
+    }
+    if (AnswerLogWindow* log = program.loadedAnswerLogWindow(); log && log->isVisible()) {
+        const QStringList shown = log->logView->toPlainText().split(QLatin1Char('\n'));
+        QString last;
+        for (const QString& line : shown)
+            if (!line.isEmpty()) last = line;
+        lines << QStringLiteral("answerLogLast=") + oneLine(last);
+    }
     if (ResultsWindow* results = program.loadedResultsWindow(); results && results->model) {
         QSqlQueryModel* m = results->model;
         QStringList headers;

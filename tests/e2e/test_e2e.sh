@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# End-to-end: a student sits a short test in "Do the test", answers two questions and saves the
+# answers under her names with "End test"; a teacher logs in, examines the saved file and finds
+# the sum line in the results window.
+# Usage: test_e2e.sh BRENVALS_SQL BRENVALS_SQL_CLI MASTER
+set -euo pipefail
+app=$1 cli=$2 master=$3
+work=$(mktemp -d)
+source "$(dirname "$0")/lib.sh"
+start_x
+
+# The answers directory (the diskette of old) is a setting.
+mkdir -p "$work/answers" "$work/config/Brenvals"
+printf '[General]\nanswersDirectory=%s\n' "$work/answers" >"$work/config/Brenvals/Brenvals SQL.conf"
+start_app
+
+# "Do the test" is the fourth option: a click on the third, then the arrow key down.
+dialog=$(window "Brenval's SQL - Options")
+[[ -n $dialog ]] || fail "no mode dialog"
+click "$dialog" 19 421
+xdotool key Down
+xdotool key Return
+wait_for mode 3
+wait_for position 0
+main=$(window "Brenval's SQL \\(Central Tax Authority\\)")
+[[ -n $main ]] || fail "no main window"
+wait_for typing 1
+[[ -f $work/program/answers.txt ]] || fail "the test wrote no answers.txt"
+
+# The first answer right, the second a guess; each Enter logs the answer and moves on.
+for i in $(seq 0 15); do state "name$i"; done >"$work/vocabulary.txt"
+answer=$("$cli" answer --vocabulary "$work/vocabulary.txt" --slot "$(state slot)")
+xdotool type --delay 15 "$answer"
+xdotool key Return
+wait_for position 1
+xdotool type --delay 15 "SELECT * FROM $(state name0)"
+xdotool key Return
+wait_for position 2
+lines=$(wc -l <"$work/program/answers.txt")
+[[ $lines -eq 21 ]] || fail "answers.txt has $lines lines, not 16 names, the code and 2 answers"
+echo "test: two answers logged"
+
+# Opens the Test menu and chooses its n-th item with the keyboard.
+test_menu() {
+  local at
+  at=$(state menuTest)
+  [[ -n $at ]] || fail "no Test menu"
+  click "$main" "${at%,*}" "${at#*,}"
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
+  sleep 0.3
+}
+
+# "End test": the names, with Enter moving from the first name to the last.
+test_menu 1
+save=$(window "Login")
+[[ -n $save ]] || fail "no dialog for the names"
+xdotool type --delay 15 "Anna Maria"
+xdotool key Return
+xdotool type --delay 15 "van Berg"
+xdotool key Return
+saved=$work/answers/vanBerg_AnnaMaria.txt
+for _ in $(seq 50); do [[ -f $saved ]] && break; sleep 0.1; done
+[[ -f $saved ]] || fail "no vanBerg_AnnaMaria.txt in the answers directory"
+echo "test: saved as $(basename "$saved")"
+
+# "Examine answers": the login, the file, the date box, then the replay to the sum line.
+test_menu 4
+login=$(window "Login")
+[[ -n $login ]] || fail "no login"
+xdotool type --delay 15 "rek"
+xdotool key Return
+xdotool type --delay 15 "lintmoss"
+xdotool key Return
+wait_for teacher 1
+files=$(window "Open file")
+[[ -n $files ]] || fail "no file dialog"
+sleep 0.5
+xdotool type --delay 15 "vanBerg_AnnaMaria.txt"
+xdotool key Return
+sleep 0.5
+box=$(window "Brenvals SQL")
+[[ -n $box ]] || fail "no box with the date of the test"
+xdotool key Return
+for _ in $(seq 300); do
+  [[ $(state answerLogLast) == SUM:* ]] && break
+  kill -0 "$apid" 2>/dev/null || fail "the program ended"
+  sleep 0.1
+done
+sum=$(state answerLogLast)
+[[ $sum =~ ^SUM:\ [0-9]+\ of\ 29$ ]] || fail "no sum line in the results window ($sum)"
+[[ -n $(window "Results") ]] || fail "no Results window"
+grep -q "^SUM: " "$work/program/answers.txt" || fail "answers.txt has no sum line"
+echo "examination: $sum"
+echo "PASS"
