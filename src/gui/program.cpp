@@ -236,6 +236,9 @@ bool Program::ReadAnswerFile(const QString& path) {
 
 bool Program::saveAnswers(const QString& fileName) {
     const QString directory = settings.test.answersDirectoryPath();
+    // The documents folder may not have been made yet; a set answers directory that is missing
+    // is a missing disk, and the save fails.
+    if (settings.test.answersDirectory.isEmpty()) QDir().mkpath(directory);
     const QString text =
         answerlog::answerFileText(state.DisplayNames, state.TestCode, state.questions);
     return textfile::writeWhole(QDir(directory).filePath(fileName), text);

@@ -207,7 +207,6 @@ AnswerLogWindow::AnswerLogWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     logView = new QPlainTextEdit(this);
     logView->setObjectName(QStringLiteral("logView"));
     logView->setReadOnly(true);
-    logView->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::TypeWriter);
     logView->setFont(font);
