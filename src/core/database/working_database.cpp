@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "common/text_file.h"
 #include "database/dialect.h"
@@ -365,13 +366,19 @@ bool WorkingDatabase::restoreImage(const QByteArray& image, DbError* error) {
     // A file in WAL mode says so in its header; in memory there is no WAL, and the header would
     // make every read fail.
     if (image.size() >= 100 && bytes[18] == 2 && bytes[19] == 2) bytes[18] = bytes[19] = 1;
-    // Taking the image in attaches it internally, which the guard would refuse.
+    // Taking the image in attaches it internally, which the guard would refuse; and no time
+    // limit or stop left over from the last statement may cut the renewal short.
     sqlite3_set_authorizer(handle, nullptr, nullptr);
+    startStatement();
+    const ProgressCallback progress = std::exchange(progress_, nullptr);
+    const int timeLimitSeconds = std::exchange(timeLimitSeconds_, 0);
     const int rc =
         sqlite3_deserialize(handle, "main", bytes, image.size(), image.size(),
                             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
     // The size limit belongs to the database just taken in.
     if (rc == SQLITE_OK) applyLimits(handle);
+    progress_ = progress;
+    timeLimitSeconds_ = timeLimitSeconds;
     sqlite3_set_authorizer(handle, authorize, &guard_);
     if (rc != SQLITE_OK) {
         if (error)
