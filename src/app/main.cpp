@@ -35,7 +35,11 @@ int main(int argc, char** argv) {
         directory = bsql::programDirectory(QCoreApplication::applicationDirPath());
     directory = QDir(directory).absolutePath();
 
-    bsql::QtPrompts prompts;
+    // The start-up check runs where no one can answer a message box: boxes are printed and the
+    // program ends with a failure instead of waiting.
+    bsql::QtPrompts boxes;
+    bsql::PrintedPrompts printed(stderr);
+    bsql::Prompts& prompts = startupCheck ? static_cast<bsql::Prompts&>(printed) : boxes;
     bsql::SeededRandom random;
     bsql::Program program(bsql::programFiles(directory), prompts, random,
                           bsql::AppSettings::load());
@@ -52,6 +56,7 @@ int main(int argc, char** argv) {
                              program.mainWindow());
     };
     if (bsql::Main(context) != bsql::StartupOutcome::Ready) return 1;
+    if (printed.printed() > 0) return 1;
 
     program.showModeDialog(false);
     bsql::startTestStateWriter(program);

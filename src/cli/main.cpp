@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -41,7 +42,8 @@ const char* const kUsage =
     "  answer --vocabulary FILE --slot N\n"
     "                       print the model answer of bank slot N written with the names of FILE\n"
     "  check --vocabulary FILE --slot N [--mode 1|2] [--spelling on|off] [--master PATH]\n"
-    "        STATEMENT      run one statement as Enter does in the exercise window and check\n"
+    "        [--time-limit SECONDS] STATEMENT\n"
+    "                       run one statement as Enter does in the exercise window and check\n"
     "                       it against the question in bank slot N; STATEMENT - reads standard\n"
     "                       input. Prints one JSON object. Exit status 0 correct, 1 wrong or\n"
     "                       rejected, 2 bad usage.\n"
@@ -216,6 +218,103 @@ int commandAnswer(const QStringList& args) {
     return 0;
 }
 
+int storedTimeLimitSeconds();
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+// While a temporary working copy exists, SIGINT and SIGTERM stop the statement instead of the
+// program, so the copy is removed; afterwards the program ends as the signal asked.
+class StopSignals {
+public:
+    StopSignals() {
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &previous_[i]);
+    }
+    ~StopSignals() { restore(); }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    static bool pending() { return stopSignal != 0; }
+    // A progress callback for the database door: a caught signal stops the statement.
+    static bool keepRunning(void*) { return !pending(); }
+
+    // Called once the temporary files are gone.
+    void endAsAsked() {
+        restore();
+        if (pending()) std::raise(stopSignal);
+    }
+
+private:
+    void restore() {
+        if (restored_) return;
+        restored_ = true;
+        for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+    }
+
+    static constexpr int kSignals[2] = {SIGINT, SIGTERM};
+    struct sigaction previous_[2]{};
+    bool restored_ = false;
+};
+
+struct CheckRun {
+    QString master;
+    int slot = 0;
+    int mode = 2;
+    bool spelling = true;
+    int timeLimitSeconds = 0;
+    NameList names;
+    QString statement;
+};
+
+// Runs the statement on a working copy in a temporary directory, which is gone when this returns.
+int runCheck(const Command& command, const CheckRun& run) {
+    QTemporaryDir work;
+    if (!work.isValid())
+        return command.usageError(QStringLiteral("cannot make a temporary directory"));
+    ProgramFiles files = programFiles(work.path());
+    files.master = run.master;
+    QString error;
+    if (!copyMasterOverWorking(files, &error))
+        return command.usageError(QStringLiteral("cannot copy the master database: ") + error);
+    DbError dbError;
+    auto database = WorkingDatabase::openFile(files.working, &dbError);
+    if (!database)
+        return command.usageError(QStringLiteral("cannot open the working copy: ") +
+                                  dbError.display());
+    database->setTimeLimit(run.timeLimitSeconds);
+    database->setProgressCallback(&StopSignals::keepRunning, nullptr);
+    if (StopSignals::pending()) return 1;
+
+    NameList display = run.names, schema;
+    ApplyVocabulary(display, schema);
+
+    QuestionSet set;
+    LoadQuestionBank(set);
+    StatementRoad road =
+        runStatementRoad(run.statement, questionFieldsOf(set.QuestionBank[run.slot]),
+                         Mode(run.mode), run.spelling, display, schema, *database);
+    if (StopSignals::pending()) return 1;
+    QString verdict = road.rejected                            ? QStringLiteral("rejected")
+                      : road.check.verdict == Verdict::Correct ? QStringLiteral("correct")
+                                                               : QStringLiteral("wrong");
+    QJsonObject result{
+        {QStringLiteral("normalised"), road.normalised},
+        {QStringLiteral("executed"), road.executed},
+        {QStringLiteral("verdict"), verdict},
+        {QStringLiteral("message"), road.message},
+        {QStringLiteral("error"), road.error ? QJsonValue(road.error->display()) : QJsonValue()},
+    };
+    out(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) +
+        QLatin1Char('\n'));
+    return road.check.verdict == Verdict::Correct && !road.rejected ? 0 : 1;
+}
+
 int commandCheck(const QStringList& args) {
     Command command(
         QStringLiteral("check"), QStringLiteral("STATEMENT"),
@@ -238,6 +337,10 @@ int commandCheck(const QStringList& args) {
                       QStringLiteral("The master database to copy (default: taxreg000.mdb beside "
                                      "the program)."),
                       QStringLiteral("PATH"));
+    command.addOption(QStringLiteral("time-limit"),
+                      QStringLiteral("Stop the statement after SECONDS; 0: no limit (default: the "
+                                     "setting queryTimeLimitSeconds, 10)."),
+                      QStringLiteral("SECONDS"));
     command.addArgument(QStringLiteral("STATEMENT"),
                         QStringLiteral("The statement as typed; - reads it from standard input."));
     if (auto done = command.parse(args)) return *done;
@@ -261,60 +364,42 @@ int commandCheck(const QStringList& args) {
     QString spellingText = command.value(QStringLiteral("spelling"), QStringLiteral("on"));
     if (spellingText != QLatin1String("on") && spellingText != QLatin1String("off"))
         return command.usageError(QStringLiteral("--spelling must be on or off"));
+    CheckRun run;
+    run.slot = slot;
+    run.mode = mode;
+    run.spelling = spellingText == QLatin1String("on");
+    run.timeLimitSeconds = storedTimeLimitSeconds();
+    if (command.isSet(QStringLiteral("time-limit"))) {
+        run.timeLimitSeconds = command.value(QStringLiteral("time-limit")).toInt(&ok);
+        if (!ok || run.timeLimitSeconds < 0)
+            return command.usageError(
+                QStringLiteral("--time-limit must be a whole number of seconds, 0 or more"));
+    }
 
     auto names = readVocabulary(command.value(QStringLiteral("vocabulary")), &error);
     if (!names) return command.usageError(error);
+    run.names = *names;
 
-    QString statement = positional[0];
-    if (statement == QLatin1String("-")) {
+    run.statement = positional[0];
+    if (run.statement == QLatin1String("-")) {
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly))
             return command.usageError(QStringLiteral("cannot read standard input"));
-        statement = QString::fromUtf8(in.readAll());
-        while (statement.endsWith(QLatin1Char('\n')) || statement.endsWith(QLatin1Char('\r')))
-            statement.chop(1);
+        run.statement = QString::fromUtf8(in.readAll());
+        while (run.statement.endsWith(QLatin1Char('\n')) ||
+               run.statement.endsWith(QLatin1Char('\r')))
+            run.statement.chop(1);
     }
 
-    QString master =
+    run.master =
         command.value(QStringLiteral("master"),
                       QDir(QCoreApplication::applicationDirPath()).filePath(kMasterFileName));
-    if (!QFile::exists(master))
-        return command.usageError(QStringLiteral("cannot find the master database ") + master);
-    QTemporaryDir work;
-    if (!work.isValid())
-        return command.usageError(QStringLiteral("cannot make a temporary directory"));
-    ProgramFiles files = programFiles(work.path());
-    files.master = master;
-    if (!copyMasterOverWorking(files, &error))
-        return command.usageError(QStringLiteral("cannot copy the master database: ") + error);
-    DbError dbError;
-    auto database = WorkingDatabase::openFile(files.working, &dbError);
-    if (!database)
-        return command.usageError(QStringLiteral("cannot open the working copy: ") +
-                                  dbError.display());
-
-    NameList display = *names, schema;
-    ApplyVocabulary(display, schema);
-
-    QuestionSet set;
-    LoadQuestionBank(set);
-    StatementRoad road =
-        runStatementRoad(statement, questionFieldsOf(set.QuestionBank[slot]), Mode(mode),
-                         spellingText == QLatin1String("on"), display, schema, *database);
-    QString verdict = road.rejected                            ? QStringLiteral("rejected")
-                      : road.check.verdict == Verdict::Correct ? QStringLiteral("correct")
-                                                               : QStringLiteral("wrong");
-    QJsonObject result{
-        {QStringLiteral("normalised"), road.normalised},
-        {QStringLiteral("executed"), road.executed},
-        {QStringLiteral("verdict"), verdict},
-        {QStringLiteral("message"), road.message},
-        {QStringLiteral("error"), road.error ? QJsonValue(road.error->display()) : QJsonValue()},
-    };
-    out(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) +
-        QLatin1Char('\n'));
-    database.reset();
-    return road.check.verdict == Verdict::Correct && !road.rejected ? 0 : 1;
+    if (!QFile::exists(run.master))
+        return command.usageError(QStringLiteral("cannot find the master database ") + run.master);
+    StopSignals stopSignals;
+    const int status = runCheck(command, run);
+    stopSignals.endAsAsked();
+    return status;
 }
 
 // The first line of FILE, or of standard input for "-".
@@ -431,6 +516,14 @@ int commandDownload(const QStringList& args) {
     }
     err(QStringLiteral("new master database in place: %1\n").arg(QDir::toNativeSeparators(master)));
     return 0;
+}
+
+// The time limit of the desktop program: its setting, 10 seconds when unset.
+int storedTimeLimitSeconds() {
+    const QSettings stored(QStringLiteral("Brenvals"), QStringLiteral("Brenvals SQL"));
+    bool ok = false;
+    const int seconds = stored.value(QStringLiteral("queryTimeLimitSeconds")).toInt(&ok);
+    return ok ? seconds : 10;
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
 
 #include "common/text_file.h"
 #include "flow/statement_road.h"
@@ -25,8 +28,10 @@ struct CliRun {
     QString out, err;
 };
 
-CliRun runCli(const QStringList& args, const QByteArray& input = {}) {
+CliRun runCli(const QStringList& args, const QByteArray& input = {},
+              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess p;
+    p.setProcessEnvironment(environment);
     p.start(kCli, args);
     if (!input.isEmpty()) p.write(input);
     p.closeWriteChannel();
@@ -177,6 +182,8 @@ TEST(CheckCommand, BadUsageExitsWithTwoAndOneLine) {
         {"check", "--vocabulary", shortFile, "--slot", "1", "--verbose", "SELECT 1"},
         {"check", "--vocabulary", shortFile, "--slot", "1", "SELECT 1", "--mode"},
         {"check", "--vocabulary", shortFile, "--slot", "1", "SELECT 1", "SELECT 2"},
+        {"check", "--vocabulary", shortFile, "--slot", "1", "--time-limit", "-1", "SELECT 1"},
+        {"check", "--vocabulary", shortFile, "--slot", "1", "--time-limit", "soon", "SELECT 1"},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());
@@ -224,7 +231,7 @@ TEST(CliCommands, HelpOfEachCommandListsItsOptions) {
         {{"check", "--help"},
          "Usage: brenvals-sql-cli check [options] STATEMENT",
          {"--vocabulary <FILE>", "--slot <N>", "--mode <1|2>", "--spelling <on|off>",
-          "--master <PATH>", "standard input", "Exit status"}},
+          "--master <PATH>", "--time-limit <SECONDS>", "- reads it from", "Exit status"}},
         // Help wins over what else is given, and no statement is run.
         {{"check", "--slot", "99", "--help", "DELETE FROM tblCompany"},
          "Usage: brenvals-sql-cli check",
@@ -269,4 +276,165 @@ TEST(CliCommands, BankVersionAndVocabulary) {
     QStringList names = a.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(names.size(), kVocabularySlots);
     for (int i = 0; i < kVocabularySlots; ++i) EXPECT_EQ(names[i], display[i]);
+}
+
+namespace {
+
+// A temporary directory for the tool's own temporary files, and the environment that points it
+// there; settings come from a directory of the test's own.
+struct Sandbox {
+    QTemporaryDir temp, config;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    Sandbox() {
+        environment.insert("TMPDIR", temp.path());
+        environment.insert("XDG_CONFIG_HOME", config.path());
+    }
+    void setTimeLimitSetting(int seconds) {
+        ASSERT_TRUE(QDir(config.path()).mkpath("Brenvals"));
+        ASSERT_TRUE(
+            textfile::writeWhole(config.filePath("Brenvals/Brenvals SQL.conf"),
+                                 QString("[General]\nqueryTimeLimitSeconds=%1\n").arg(seconds)));
+    }
+    QStringList leftOver() const {
+        QStringList found;
+        QDirIterator it(temp.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) found << it.next();
+        return found;
+    }
+};
+
+const QString kEndless = QStringLiteral(
+    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n) SELECT MAX(x) FROM n");
+
+struct Drawn {
+    QTemporaryDir dir;
+    NameList display;
+    QString vocabulary;
+    Drawn() {
+        NameList schema;
+        ScriptedRandom random({0.5});  // tblFirm, tblPay, tblMember, tblRural ...
+        DrawVocabulary(display, schema, random);
+        vocabulary = writeVocabulary(dir, display);
+    }
+};
+
+}  // namespace
+
+// A statement that would run for long or grow without end is stopped by the time limit or a
+// size limit, says which, and leaves no temporary file behind.
+TEST(CheckCommand, RunawayStatementsEndInTimeAndLeaveNothingBehind) {
+    Drawn drawn;
+    const QString firm = drawn.display[0], firmName = drawn.display[2];
+    struct Case {
+        QStringList options;
+        int setting;  // the stored time limit, or -1 for none stored
+        QString statement;
+        QString error;
+    };
+    const std::vector<Case> cases = {
+        {{"--time-limit", "1"},
+         -1,
+         kEndless,
+         "9 The statement was stopped after 1 second (time limit)."},
+        {{}, 1, kEndless, "9 The statement was stopped after 1 second (time limit)."},
+        {{"--time-limit", "2"},
+         1,
+         kEndless,
+         "9 The statement was stopped after 2 seconds (time limit)."},
+        {{"--time-limit", "1"},
+         -1,
+         "UPDATE " + firm + " SET " + firmName +
+             "=replace(replace(replace(replace(hex(zeroblob(10000)),'0','0000000000'),'0',"
+             "'0000000000'),'0','0000000000'),'0','0000000000')",
+         "18 The statement is over the limit on the length of a text or blob (10000 bytes)."},
+        {{"--time-limit", "0"},
+         -1,
+         "UPDATE " + firm + " SET " + firmName + "=printf('%.*c',999999999,'x')",
+         "18 The statement is over the limit on the length of a text or blob (10000 bytes)."},
+        {{"--time-limit", "0"},
+         -1,
+         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n) SELECT randomblob(9000) "
+         "AS b FROM n ORDER BY b",
+         "7 The statement is over the limit on the memory a statement may use (64 MB)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement.left(80).toStdString());
+        Sandbox sandbox;
+        if (c.setting >= 0) sandbox.setTimeLimitSetting(c.setting);
+        CliRun r = runCli(QStringList{"check", "--vocabulary", drawn.vocabulary, "--slot", "4",
+                                      "--spelling", "off"} +
+                              c.options + QStringList{c.statement},
+                          {}, sandbox.environment);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_EQ(r.json["verdict"].toString(), "wrong");
+        EXPECT_EQ(r.json["error"].toString(), c.error) << r.out.toStdString();
+        EXPECT_EQ(sandbox.leftOver(), QStringList());
+    }
+}
+
+// Every failure carries a number and a sentence, in check's JSON as on screen.
+TEST(CheckCommand, FailuresSayWhatIsWrong) {
+    Drawn drawn;
+    const QString firm = drawn.display[0], firmName = drawn.display[2];
+    struct Case {
+        QString statement;
+        QString spelling;
+        QString error;
+    };
+    const std::vector<Case> cases = {
+        {"", "off", "3129 There is nothing to run: the statement is empty."},
+        {"   ", "on", "3129 There is nothing to run: the statement is empty."},
+        {"SELECT " + firmName, "on",
+         "3131 The statement could not be translated to the names of the database: a SELECT "
+         "needs FROM followed by the tables it reads."},
+        {"DELETE FROM " + firm + "; DELETE FROM " + firm, "off",
+         "3142 Only one statement can run at a time: remove the \";\" and what follows it."},
+        {"DELETE FROM " + firm + QChar(0) + " WHERE " + drawn.display[1] + "=1", "off",
+         "3075 The statement holds a control character (code 0) that cannot be typed; nothing "
+         "was run. Remove it and type the statement again."},
+        {"UPDATE " + firm + " SET " + firmName + "='x'" + QChar(0) + " WHERE " + drawn.display[1] +
+             "=1",
+         "on",
+         "3075 The statement holds a control character (code 0) that cannot be typed; nothing "
+         "was run. Remove it and type the statement again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement.toStdString());
+        Sandbox sandbox;
+        CliRun r = runCli({"check", "--vocabulary", drawn.vocabulary, "--slot", "4", "--spelling",
+                           c.spelling, "-"},
+                          (c.statement + "\n").toUtf8(), sandbox.environment);
+        EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+        EXPECT_EQ(r.json["error"].toString(), c.error) << r.out.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        EXPECT_EQ(sandbox.leftOver(), QStringList());
+    }
+}
+
+// Interrupted or terminated while a statement runs, the tool removes its working copy before it
+// ends as the signal asks.
+TEST(CheckCommand, SignalsStopTheStatementAndTheTemporaryFilesGo) {
+    Drawn drawn;
+    for (int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        Sandbox sandbox;
+        QProcess p;
+        p.setProcessEnvironment(sandbox.environment);
+        p.start(kCli, {"check", "--vocabulary", drawn.vocabulary, "--slot", "4", "--spelling",
+                       "off", "--time-limit", "0", kEndless});
+        ASSERT_TRUE(p.waitForStarted());
+        // The statement runs once the working copy is in place; nothing else ends it.
+        bool copied = false;
+        for (int i = 0; i < 3000 && !copied && p.state() == QProcess::Running; ++i) {
+            for (const QString& file : sandbox.leftOver()) copied |= file.endsWith("taxreg001.mdb");
+            if (!copied) QThread::msleep(10);
+        }
+        ASSERT_TRUE(copied) << p.readAllStandardError().toStdString();
+        ASSERT_EQ(::kill(pid_t(p.processId()), signal), 0);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "it ends as the signal asks";
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+        EXPECT_EQ(sandbox.leftOver(), QStringList());
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdio>
 
 namespace bsql {
 
@@ -28,6 +29,19 @@ public:
                 PromptIcon icon = PromptIcon::None) {
         ask({text, title, icon, PromptButtons::Ok, PromptAnswer::Ok});
     }
+};
+
+// For a run with no one to answer (the desktop program's start-up check): every box is written
+// to a stream instead, "title: text", and answered as closing it would be.
+class PrintedPrompts : public Prompts {
+public:
+    explicit PrintedPrompts(std::FILE* stream) : stream_(stream) {}
+    PromptAnswer ask(const PromptRequest& request) override;
+    int printed() const { return printed_; }
+
+private:
+    std::FILE* stream_;
+    int printed_ = 0;
 };
 
 }  // namespace bsql

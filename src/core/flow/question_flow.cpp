@@ -4,11 +4,6 @@
 
 namespace bsql {
 
-namespace {
-// SQLite's own number for an interrupted statement, so a stop reads like any other refusal.
-constexpr int kErrorInterrupted = 9;
-}  // namespace
-
 RecordSteps recordAnswerSteps(Mode ProgramMode, bool TeacherLoggedIn, bool correct,
                               const UserOptions& options) {
     RecordSteps steps;
@@ -85,12 +80,7 @@ int questionPoints(const QString& pointsField) {
 }
 
 DbError stoppedStatementError(StopReason reason, int limitSeconds) {
-    if (reason == StopReason::User)
-        return {kErrorInterrupted, QStringLiteral("The statement was stopped by the user.")};
-    return {kErrorInterrupted,
-            QStringLiteral("The statement was stopped after %1 %2 (time limit).")
-                .arg(limitSeconds)
-                .arg(limitSeconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"))};
+    return reason == StopReason::User ? stoppedByUserError() : timeLimitError(limitSeconds);
 }
 
 }  // namespace bsql

@@ -37,6 +37,8 @@ StatementRoad runStatementRoad(const QString& typed, const QuestionFieldList& Qu
     if (routed.route == StatementRoute::Select) {
         auto query = database.query(road.executed, &error);
         ok = query.has_value();
+        // What the door calls empty, the translation emptied.
+        if (!ok && road.executed.trimmed().isEmpty()) error = untranslatedStatementError();
     } else {
         ok = database.execute(road.executed, &error);
         if (ok && routed.route == StatementRoute::CreateView)

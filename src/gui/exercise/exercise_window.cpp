@@ -542,6 +542,8 @@ void ExerciseWindow::RunStatement() {
         ResultsWindow* results = program_.resultsWindow();
         DbError error;
         if (!results->refresh(executedStatementView->toPlainText(), &error)) {
+            // What the door calls empty, the translation emptied.
+            if (routed.executed.trimmed().isEmpty()) error = untranslatedStatementError();
             runFailed(error, results->lastStop() != StopReason::None);
             return;
         }

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "common/text_file.h"
+#include "startup/startup.h"
+#include "test_support.h"
+
+using namespace bsql;
+
+namespace {
+
+const QString kProgram = QStringLiteral(BRENVALS_BIN_DIR "/brenvals-sql");
+
+}  // namespace
+
+// The start-up check runs where no one can answer a message box: a box the start-up would show
+// is printed and the program ends with a failure instead of waiting.
+TEST(StartupCheck, PrintsTheMessageItWouldShowAndFails) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& dir)> prepare;
+        int exitCode;
+        QStringList printed;
+    };
+    auto master = [](const QString& dir) {
+        ASSERT_TRUE(QFile::copy(bsql::testing::masterPath(), QDir(dir).filePath(kMasterFileName)));
+    };
+    const std::vector<Case> cases = {
+        {"a program directory ready to start", master, 0, {}},
+        {"the master missing",
+         [](const QString&) {},
+         1,
+         {"Cannot start: Database missing", "Cannot start: OK Bye!"}},
+        {"a data source naming the master",
+         [&](const QString& dir) {
+             master(dir);
+             ASSERT_TRUE(textfile::writeWhole(
+                 QDir(dir).filePath(kDataSourceFileName),
+                 "[ODBC]\r\nDBQ=" + QDir(dir).filePath(kMasterFileName) + "\r\n"));
+         },
+         1,
+         {"Cannot start: The data source file", "To renew it, delete DataSource.dsn"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir, config;
+        c.prepare(dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("BRENVALS_PROGRAM_DIR", dir.path());
+        environment.insert("XDG_CONFIG_HOME", config.path());
+        QProcess p;
+        p.setProcessEnvironment(environment);
+        p.start(kProgram, {"--startup-check"});
+        ASSERT_TRUE(p.waitForFinished(60000)) << "the check must not wait for an answer";
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), c.exitCode) << err.toStdString();
+        EXPECT_EQ(out.trimmed() == "ready", c.exitCode == 0) << out.toStdString();
+        for (const QString& text : c.printed) EXPECT_TRUE(err.contains(text)) << err.toStdString();
+    }
+}
