@@ -89,15 +89,15 @@ std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob
             }
             result.grade = grader->gradeFile(paths[i], &result.error);
             if (!result.grade || job.logDirectory.isEmpty()) continue;
-            const QString log =
-                QDir(job.logDirectory).filePath(examinationLogName(paths[i]));
-            if (!textfile::writeWhole(log, result.grade->log, &why))
+            const QString log = QDir(job.logDirectory).filePath(examinationLogName(paths[i]));
+            if (!textfile::writeWholeUnsynced(log, result.grade->log, &why))
                 result.error = QStringLiteral("the examination log %1 cannot be written: %2")
                                    .arg(QDir::toNativeSeparators(log), why);
             result.grade->log.clear();
         }
     };
-    const int threads = int(std::clamp<qsizetype>(job.jobs, 1, std::max<qsizetype>(1, paths.size())));
+    const int threads =
+        int(std::clamp<qsizetype>(job.jobs, 1, std::max<qsizetype>(1, paths.size())));
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
     work();

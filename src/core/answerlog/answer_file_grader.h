@@ -31,8 +31,8 @@ class AnswerFileGrader {
 public:
     // timeLimitSeconds: a replayed statement that runs longer is stopped and marked wrong, as in
     // the desktop program; 0 or less: no limit. Fails when the master image does not open.
-    static std::unique_ptr<AnswerFileGrader> create(const QByteArray& master,
-                                                    int timeLimitSeconds, QString* error);
+    static std::unique_ptr<AnswerFileGrader> create(const QByteArray& master, int timeLimitSeconds,
+                                                    QString* error);
 
     // Reads and marks one file. Fails, saying why, when it cannot be read or is not an answer
     // file of a test.
@@ -48,9 +48,9 @@ private:
 };
 
 struct GradeJob {
-    QByteArray master;      // the master's bytes (readMasterImage)
+    QByteArray master;  // the master's bytes (readMasterImage)
     int timeLimitSeconds = 0;
-    int jobs = 1;           // threads that mark files at the same time
+    int jobs = 1;  // threads that mark files at the same time
     // When set, each file's examination log is written there (examinationLogName) and not kept
     // in the result.
     QString logDirectory;

@@ -1,7 +1,13 @@
 #include "common/text_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace bsql::textfile {
 
@@ -39,6 +45,41 @@ bool writeWhole(const QString& path, const QString& content, QString* error) {
     }
     if (!file.commit()) {
         if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writeWholeUnsynced(const QString& path, const QString& content, QString* error) {
+    // Written beside the target under a name of its own and renamed over it, which replaces the
+    // target in one step.
+    const QFileInfo target(path);
+    const QString part = target.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.part")
+            .arg(target.fileName(), QString::number(QRandomGenerator::global()->generate64(), 36)));
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = encode(content);
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 wrote = file.write(bytes.constData() + done, bytes.size() - done);
+        if (wrote <= 0) {
+            if (error)
+                *error = file.errorString().isEmpty() ? QStringLiteral("the disk is full")
+                                                      : file.errorString();
+            file.remove();
+            return false;
+        }
+        done += wrote;
+    }
+    file.close();
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) !=
+        0) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(part);
         return false;
     }
     return true;

@@ -17,6 +17,11 @@ QString decode(const QByteArray& bytes);
 // Writes the whole file at once; a reader never sees half of it. On failure error says why.
 bool writeWhole(const QString& path, const QString& content, QString* error = nullptr);
 
+// As writeWhole, without waiting for the disk: for files that can be made again, such as the
+// logs of a marking run, where a wait for each of many files would cost more than the work. A
+// reader still never sees half a file.
+bool writeWholeUnsynced(const QString& path, const QString& content, QString* error = nullptr);
+
 // Appends to an existing file; a missing file is an error (append does not create it).
 bool append(const QString& path, const QString& content, QString* error = nullptr);
 

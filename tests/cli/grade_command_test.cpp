@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <set>
+
+#include "common/text_file.h"
+#include "made_answer_files.h"
+#include "test_support.h"
+
+using namespace bsql;
+using bsql::testing::MadeAnswerFile;
+using bsql::testing::makeAnswerFile;
+using bsql::testing::referenceLog;
+
+namespace {
+
+const QString kCli = QStringLiteral(BRENVALS_BIN_DIR "/brenvals-sql-cli");
+
+struct CliRun {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+// The tool runs with settings of its own, so a time limit stored by another test or by the user
+// cannot change what it does.
+CliRun runCli(const QStringList& args) {
+    static QTemporaryDir config;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.remove(QStringLiteral("BRENVALS_PROGRAM_DIR"));
+    p.setProcessEnvironment(env);
+    p.start(kCli, args);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+QString summaryLine(const MadeAnswerFile& f) {
+    return QStringLiteral("%1,%2,%3").arg(f.path).arg(f.scored).arg(f.possible);
+}
+
+QStringList lines(const QByteArray& text) {
+    return QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+const QString kMaster = bsql::testing::masterPath();
+
+}  // namespace
+
+// A class of files, some answers wrong in each: the summary holds every file in the order given
+// with its score, and every log is the examination log byte for byte.
+TEST(GradeCommand, MarksEachFileAsTheExaminationDoes) {
+    QTemporaryDir dir;
+    struct Case {
+        QString name;
+        std::uint64_t seed;
+        std::set<int> wrong;
+    };
+    const std::vector<Case> cases = {
+        {"vanBerg_AnnaMaria.txt", 1, {}},
+        {"Smith_John.txt", 2, {0, 5, 13}},
+        {"Doe_Jane.txt", 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0}},
+        {"Lund_Eva.answers.txt", 4, {7}},
+        {"Berg_Ola.txt", 5, {2, 9}},
+    };
+    std::vector<MadeAnswerFile> made;
+    QStringList paths;
+    for (const Case& c : cases) {
+        made.push_back(makeAnswerFile(dir.filePath(c.name), c.seed, c.wrong));
+        paths << made.back().path;
+    }
+    const QString out = dir.filePath("logs");
+    const CliRun r = runCli(QStringList{"grade", "--master", kMaster, "--out", out} + paths);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    QStringList expected{"file,scored,possible"};
+    for (const MadeAnswerFile& f : made) expected << summaryLine(f);
+    EXPECT_EQ(lines(r.out), expected);
+
+    const QStringList logNames = {"vanBerg_AnnaMaria.log", "Smith_John.log", "Doe_Jane.log",
+                                  "Lund_Eva.answers.log", "Berg_Ola.log"};
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(logNames[i].toStdString());
+        const QByteArray log = readBytes(QDir(out).filePath(logNames[i]));
+        EXPECT_EQ(log, referenceLog(made[i].path));
+        EXPECT_EQ(log.count("- - - - > "), made[i].wrong);
+        EXPECT_TRUE(log.endsWith(QStringLiteral("\r\n\r\nSUM: %1 of %2")
+                                     .arg(made[i].scored)
+                                     .arg(made[i].possible)
+                                     .toLatin1()));
+    }
+    EXPECT_EQ(QDir(out).entryList(QDir::Files).size(), logNames.size());
+}
+
+// One file and no directory: standard output is the log and nothing else, so it can be
+// redirected to a file; the summary goes to standard error.
+TEST(GradeCommand, SingleFileWritesItsLogToStandardOutput) {
+    QTemporaryDir dir;
+    const MadeAnswerFile f = makeAnswerFile(dir.filePath("Nilsson_Karin.txt"), 11, {3, 4});
+    const CliRun r = runCli({"grade", "--master", kMaster, f.path});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, referenceLog(f.path));
+    EXPECT_EQ(lines(r.err), (QStringList{"file,scored,possible", summaryLine(f)}));
+}
+
+// Several files without a directory: only the summary.
+TEST(GradeCommand, SeveralFilesWithoutADirectoryPrintOnlyTheSummary) {
+    QTemporaryDir dir;
+    const MadeAnswerFile a = makeAnswerFile(dir.filePath("a.txt"), 21, {1});
+    const MadeAnswerFile b = makeAnswerFile(dir.filePath("b,c.txt"), 22, {});
+    const CliRun r = runCli({"grade", "--master", kMaster, a.path, b.path});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(
+        lines(r.out),
+        (QStringList{"file,scored,possible", summaryLine(a),
+                     QStringLiteral("\"%1\",%2,%3").arg(b.path).arg(b.scored).arg(b.possible)}));
+    EXPECT_TRUE(r.err.isEmpty());
+}
+
+// A file that cannot be marked is reported with its reason, the others are still marked and
+// keep their places, and the exit status is 1.
+TEST(GradeCommand, AFileThatCannotBeReadLeavesTheOthersMarked) {
+    QTemporaryDir dir;
+    const MadeAnswerFile first = makeAnswerFile(dir.filePath("first.txt"), 31, {2});
+    const MadeAnswerFile last = makeAnswerFile(dir.filePath("last.txt"), 32, {});
+
+    QString good;
+    {
+        const auto text = textfile::readLines(first.path);
+        ASSERT_TRUE(text);
+        good = text->join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    }
+    QStringList goodLines = good.split(QStringLiteral("\r\n"));
+    auto withLine = [&](int index, const QString& line) {
+        QStringList changed = goodLines;
+        changed[index] = line;
+        return changed.join(QStringLiteral("\r\n"));
+    };
+    struct Case {
+        QString name;
+        std::optional<QString> content;  // none: the file does not exist
+        QString reason;                  // a piece of the message
+    };
+    const std::vector<Case> cases = {
+        {"missing.txt", std::nullopt, "cannot be read"},
+        {"empty.txt", QString(), "0 lines"},
+        {"short.txt", goodLines.mid(0, 10).join(QStringLiteral("\r\n")), "10 lines"},
+        {"badcode.txt", withLine(16, QStringLiteral("ABC")), "test code"},
+        {"nodot.txt", withLine(17, QStringLiteral("no number here")), "Line 18"},
+        {"position15.txt", withLine(17, QStringLiteral("15. Too far")), "question 15"},
+        {"directory", std::nullopt, "cannot be read"},
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("directory"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString bad = dir.filePath(c.name);
+        if (c.content) {
+            ASSERT_TRUE(textfile::writeWhole(bad, *c.content));
+        }
+        const QString out = dir.filePath("logs-" + c.name);
+        const CliRun r =
+            runCli({"grade", "--master", kMaster, "--out", out, first.path, bad, last.path});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(lines(r.out),
+                  (QStringList{"file,scored,possible", summaryLine(first), summaryLine(last)}));
+        const QStringList err = lines(r.err);
+        ASSERT_EQ(err.size(), 1) << r.err.toStdString();
+        EXPECT_TRUE(err[0].startsWith("brenvals-sql-cli grade: " + bad + ": "))
+            << err[0].toStdString();
+        EXPECT_TRUE(err[0].contains(c.reason)) << err[0].toStdString();
+        EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{"first.log", "last.log"}));
+    }
+
+    // Alone: nothing on standard output, the reason and an empty summary on standard error.
+    const CliRun alone = runCli({"grade", "--master", kMaster, dir.filePath("missing.txt")});
+    EXPECT_EQ(alone.exitCode, 1);
+    EXPECT_TRUE(alone.out.isEmpty());
+    EXPECT_TRUE(alone.err.contains("missing.txt: cannot be read")) << alone.err.toStdString();
+    EXPECT_TRUE(alone.err.endsWith("file,scored,possible\n")) << alone.err.toStdString();
+}
+
+// Two threads give what one gives, byte for byte and in the same order.
+TEST(GradeCommand, JobsChangeNothingButTheSpeed) {
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 0; i < 24; ++i)
+        paths << makeAnswerFile(dir.filePath(QStringLiteral("student%1.txt").arg(i)), 100 + i,
+                                {i % 14, (i * 5) % 14})
+                     .path;
+    const QString one = dir.filePath("one"), two = dir.filePath("two");
+    const CliRun a =
+        runCli(QStringList{"grade", "--master", kMaster, "--jobs", "1", "--out", one} + paths);
+    const CliRun b =
+        runCli(QStringList{"grade", "--master", kMaster, "--jobs", "2", "--out", two} + paths);
+    EXPECT_EQ(a.exitCode, 0) << a.err.toStdString();
+    EXPECT_EQ(b.exitCode, 0) << b.err.toStdString();
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(lines(a.out).size(), paths.size() + 1);
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString name = QStringLiteral("student%1.log").arg(i);
+        EXPECT_EQ(readBytes(QDir(one).filePath(name)), readBytes(QDir(two).filePath(name)))
+            << name.toStdString();
+    }
+}
+
+// A statement that would run for hours is stopped by the time limit and marked wrong; the
+// positions after it and the next file are marked as usual.
+TEST(GradeCommand, AnEndlessStatementIsStoppedAndMarkedWrong) {
+    QTemporaryDir dir;
+    // Only words the normaliser knows, so that the statement runs: the highest company name
+    // over the company table joined with the salary table six times, some 24 billion rows.
+    SeededRandom random(41);
+    NameList display, schema;
+    DrawVocabulary(display, schema, random);
+    QStringList tables{display[0]};
+    for (int i = 0; i < 6; ++i) tables << display[3];
+    const QString endless =
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(display[2], tables.join(QLatin1Char(',')));
+
+    const MadeAnswerFile slow = makeAnswerFile(dir.filePath("slow.txt"), 41, {}, {{6, endless}});
+    const MadeAnswerFile next = makeAnswerFile(dir.filePath("next.txt"), 42, {});
+    const QString out = dir.filePath("logs");
+    const CliRun r = runCli(
+        {"grade", "--master", kMaster, "--time-limit", "1", "--out", out, slow.path, next.path});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(lines(r.out),
+              (QStringList{"file,scored,possible", summaryLine(slow), summaryLine(next)}));
+    const QByteArray log = readBytes(QDir(out).filePath("slow.log"));
+    EXPECT_EQ(log.count("- - - - > "), 1);
+    EXPECT_TRUE(log.contains("- - - - > 7. ")) << log.toStdString();
+    EXPECT_EQ(log, referenceLog(slow.path, 1));
+    EXPECT_EQ(readBytes(QDir(out).filePath("next.log")), referenceLog(next.path));
+}
+
+TEST(GradeCommand, BadUsageExitsWithTwo) {
+    QTemporaryDir dir;
+    const MadeAnswerFile f = makeAnswerFile(dir.filePath("a.txt"), 51, {});
+    ASSERT_TRUE(QDir(dir.path()).mkdir("other"));
+    const MadeAnswerFile same = makeAnswerFile(dir.filePath("other/a.txt"), 52, {});
+    const QString notDatabase = dir.filePath("not.mdb");
+    ASSERT_TRUE(textfile::writeWhole(notDatabase, QStringLiteral("hello\r\n")));
+    const std::vector<QStringList> cases = {
+        {"grade"},
+        {"grade", "--master", kMaster},
+        {"grade", "--jobs", "0", f.path},
+        {"grade", "--jobs", "65", f.path},
+        {"grade", "--jobs", "two", f.path},
+        {"grade", "--jobs"},
+        {"grade", "--time-limit", "-1", f.path},
+        {"grade", "--time-limit", "soon", f.path},
+        {"grade", "--master", dir.filePath("missing.mdb"), f.path},
+        {"grade", "--master", notDatabase, f.path},
+        {"grade", "--verbose", f.path},
+        // Two logs of one name would overwrite each other.
+        {"grade", "--out", dir.filePath("logs"), f.path, same.path},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const CliRun r = runCli(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(lines(r.err).size(), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("logs")));
+}
+
+// Without --master the tool marks on the master beside it, as the desktop program would.
+TEST(GradeCommand, DefaultsToTheProgramsMasterAndExplainsItself) {
+    QTemporaryDir dir;
+    const MadeAnswerFile f = makeAnswerFile(dir.filePath("a.txt"), 61, {0});
+    const CliRun r = runCli({"grade", f.path});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, referenceLog(f.path));
+
+    const CliRun help = runCli({"grade", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--master <PATH>", "--out <DIR>", "--jobs <N>",
+                               "--time-limit <SECONDS>", "FILE...", "Exit status"})
+        EXPECT_TRUE(help.out.contains(option)) << option;
+    EXPECT_TRUE(runCli({"--help"}).out.contains("grade"));
+}

@@ -1,0 +1,154 @@
+#include "answerlog/answer_file_grader.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "made_answer_files.h"
+#include "test_support.h"
+
+namespace bsql::answerlog {
+namespace {
+
+using bsql::testing::makeAnswerFile;
+using bsql::testing::referenceLog;
+
+QByteArray master() {
+    QString why;
+    const auto image = readMasterImage(bsql::testing::masterPath(), &why);
+    EXPECT_TRUE(image) << why.toStdString();
+    return image.value_or(QByteArray());
+}
+
+std::unique_ptr<AnswerFileGrader> makeGrader(int timeLimitSeconds = 0) {
+    QString why;
+    auto grader = AnswerFileGrader::create(master(), timeLimitSeconds, &why);
+    EXPECT_TRUE(grader) << why.toStdString();
+    return grader;
+}
+
+}  // namespace
+
+// Many tests, one grader: each is marked as on a fresh working copy on disk, byte for byte.
+TEST(AnswerFileGrader, MarksAsTheExaminationOnAFreshWorkingCopy) {
+    QTemporaryDir dir;
+    auto grader = makeGrader();
+    ASSERT_TRUE(grader);
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        std::set<int> wrong;
+        for (int k = 0; k < int(seed % 4); ++k) wrong.insert(int(seed * 3 + k * 5) % 14);
+        const auto made =
+            makeAnswerFile(dir.filePath(QStringLiteral("s%1.txt").arg(seed)), seed, wrong);
+        QString why;
+        const auto grade = grader->gradeFile(made.path, &why);
+        ASSERT_TRUE(grade) << why.toStdString();
+        EXPECT_EQ(textfile::encode(grade->log), referenceLog(made.path));
+        EXPECT_EQ(grade->scored, made.scored);
+        EXPECT_EQ(grade->possible, made.possible);
+    }
+}
+
+// What one file's statements do to the database is gone before the next file: here the first
+// drops every table its questions use, and the second still gets full marks.
+TEST(AnswerFileGrader, OneFilesChangesNeverReachTheNext) {
+    QTemporaryDir dir;
+    NameList names = makeAnswerFile(dir.filePath("probe.txt"), 7, {}).names;
+    std::map<int, QString> drops;
+    for (int p = 0; p < 4; ++p)
+        drops[p] = QStringLiteral("DROP TABLE ") + names[std::array{0, 3, 6, 12}[p]];
+    const auto vandal = makeAnswerFile(dir.filePath("vandal.txt"), 7, {}, drops);
+    const auto next = makeAnswerFile(dir.filePath("next.txt"), 8, {});
+
+    auto grader = makeGrader();
+    ASSERT_TRUE(grader);
+    QString why;
+    const auto first = grader->gradeFile(vandal.path, &why);
+    ASSERT_TRUE(first) << why.toStdString();
+    EXPECT_EQ(textfile::encode(first->log), referenceLog(vandal.path));
+    const auto second = grader->gradeFile(next.path, &why);
+    ASSERT_TRUE(second) << why.toStdString();
+    EXPECT_EQ(second->scored, next.possible);
+    EXPECT_EQ(textfile::encode(second->log), referenceLog(next.path));
+}
+
+TEST(AnswerFileGrader, NamesTheLogAfterTheFile) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"class/vanBerg_AnnaMaria.txt", "vanBerg_AnnaMaria.log"},
+        {"/tmp/Lund_Eva.answers.txt", "Lund_Eva.answers.log"},
+        {"answers", "answers.log"},
+        {"C_D.TXT", "C_D.log"},
+    };
+    for (const auto& [path, log] : cases) EXPECT_EQ(examinationLogName(path), log);
+}
+
+TEST(AnswerFileGrader, ReadsOnlyADatabaseAsMaster) {
+    QTemporaryDir dir;
+    const QString text = dir.filePath("text.mdb");
+    ASSERT_TRUE(textfile::writeWhole(text, QStringLiteral("no database\r\n")));
+    struct Case {
+        QString path;
+        QString says;
+    };
+    const std::vector<Case> cases = {
+        {dir.filePath("missing.mdb"), "does not exist"},
+        {dir.path(), "does not exist"},
+        {text, "is not a database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString why;
+        EXPECT_FALSE(readMasterImage(c.path, &why));
+        EXPECT_TRUE(why.contains(c.says)) << why.toStdString();
+    }
+    EXPECT_FALSE(master().isEmpty());
+}
+
+// Files are marked on several threads, each with its own connection; the results keep the order
+// of the files, a file that cannot be read has its reason, and logs go where asked.
+TEST(AnswerFileGrader, SpreadsFilesOverThreadsInTheirOrder) {
+    QTemporaryDir dir;
+    QStringList paths;
+    std::vector<bsql::testing::MadeAnswerFile> made;
+    for (int i = 0; i < 9; ++i) {
+        if (i == 4) {
+            paths << dir.filePath("missing.txt");
+            made.emplace_back();
+            continue;
+        }
+        made.push_back(
+            makeAnswerFile(dir.filePath(QStringLiteral("f%1.txt").arg(i)), 60 + i, {i % 14}));
+        paths << made.back().path;
+    }
+    for (int jobs : {1, 3}) {
+        SCOPED_TRACE(jobs);
+        GradeJob job;
+        job.master = master();
+        job.jobs = jobs;
+        job.logDirectory = dir.filePath(QStringLiteral("logs%1").arg(jobs));
+        ASSERT_TRUE(QDir().mkpath(job.logDirectory));
+        const std::vector<FileGrade> results = gradeAnswerFiles(paths, job);
+        ASSERT_EQ(results.size(), size_t(paths.size()));
+        for (int i = 0; i < paths.size(); ++i) {
+            SCOPED_TRACE(paths[i].toStdString());
+            if (i == 4) {
+                EXPECT_FALSE(results[i].grade);
+                EXPECT_TRUE(results[i].error.contains("cannot be read"))
+                    << results[i].error.toStdString();
+                continue;
+            }
+            ASSERT_TRUE(results[i].grade) << results[i].error.toStdString();
+            EXPECT_TRUE(results[i].error.isEmpty());
+            EXPECT_EQ(results[i].grade->scored, made[i].scored);
+            QFile log(QDir(job.logDirectory).filePath(QStringLiteral("f%1.log").arg(i)));
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            EXPECT_EQ(log.readAll(), referenceLog(paths[i]));
+        }
+        // Nothing half-written is left beside the logs.
+        EXPECT_EQ(QDir(job.logDirectory).entryList(QDir::Files | QDir::Hidden).size(), 8);
+    }
+}
+
+}  // namespace bsql::answerlog

@@ -1,0 +1,101 @@
+#pragma once
+
+// Answer files as students' tests leave them, for the tests of marking.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <map>
+#include <set>
+
+#include "answerlog/answer_log.h"
+#include "answerlog/grading.h"
+#include "common/text_file.h"
+#include "database/working_database.h"
+#include "flow/question_flow.h"
+#include "questions/model_answers.h"
+#include "questions/question_bank.h"
+#include "schema/vocabulary.h"
+#include "test_support.h"
+
+namespace bsql::testing {
+
+// A written answer file, with what its marking must give.
+struct MadeAnswerFile {
+    QString path;
+    NameList names;  // the drawn names of the test
+    int scored = 0;
+    int possible = 0;
+    int wrong = 0;
+};
+
+// Statements that are wrong for any question: empty, a word the normaliser does not know, and
+// the model answer of a question of another group.
+inline QString wrongStatement(int kind, int slot, const NameList& names) {
+    switch (kind % 3) {
+        case 0:
+            return {};
+        case 1:
+            return QStringLiteral("SELEKT * FROM ") + names[0];
+        default:
+            return renderModelAnswer((slot + kGroupSize) % kBankRecordCount, names);
+    }
+}
+
+// A test drawn as mode 3 draws one (names, one variant of each group, the shuffle, the code),
+// every question answered with its model answer except the positions (from 0) in wrong;
+// replace gives the statement of a position outright, and such a position counts as wrong.
+inline MadeAnswerFile makeAnswerFile(const QString& path, std::uint64_t seed,
+                                     const std::set<int>& wrong,
+                                     const std::map<int, QString>& replace = {}) {
+    SeededRandom random(seed);
+    MadeAnswerFile made;
+    made.path = path;
+    NameList schema;
+    DrawVocabulary(made.names, schema, random);
+    QuestionSet set;
+    LoadQuestionBank(set);
+    SelectQuestions(set, Mode::Test, random);
+    QuestionsShuffle(set, random);
+    const QString code = answerlog::encodeTestCode(
+        answerlog::drawTestCodeKeys(random), set.QuestionOrder.data(), set.QuestionCount, 3, 5);
+    for (int p = 0; p < set.QuestionCount; ++p) {
+        const int slot = set.QuestionOrder[p];
+        const int points = questionPoints(recordFields(set.QuestionBank[slot]).value(1));
+        made.possible += points;
+        if (replace.count(p)) {
+            set.SavedSQL[slot] = replace.at(p);
+            ++made.wrong;
+        } else if (wrong.count(p)) {
+            set.SavedSQL[slot] = wrongStatement(p, slot, made.names);
+            ++made.wrong;
+        } else {
+            set.SavedSQL[slot] = renderModelAnswer(slot, made.names);
+            made.scored += points;
+        }
+    }
+    EXPECT_EQ(set.QuestionCount, answerlog::kTestQuestions);
+    EXPECT_TRUE(textfile::writeWhole(path, answerlog::answerFileText(made.names, code, set)));
+    return made;
+}
+
+// The log that the examination leaves for a file, as bytes: marked by the shared engine on a
+// working copy of the master on disk, as the desktop program marks it, under the time limit
+// when one is given.
+inline QByteArray referenceLog(const QString& path, int timeLimitSeconds = 0) {
+    QString why;
+    const auto file = answerlog::readAnswerFile(path, answerlog::kTestQuestions, &why);
+    EXPECT_TRUE(file) << why.toStdString();
+    if (!file) return {};
+    QTemporaryDir dir;
+    DbError error;
+    auto database = WorkingDatabase::openFile(copyMaster(dir), &error);
+    EXPECT_TRUE(database) << error.display().toStdString();
+    if (!database) return {};
+    database->setTimeLimit(timeLimitSeconds);
+    return textfile::encode(answerlog::gradeAnswerFile(*file, *database).log);
+}
+
+}  // namespace bsql::testing
