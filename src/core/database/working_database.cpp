@@ -9,6 +9,9 @@
 #include <QSqlError>
 #include <QUrl>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <cstring>
 #include <utility>
 
@@ -75,7 +78,25 @@ const QString kRefusedText = QStringLiteral(
     "the database (ATTACH, DETACH, VACUUM INTO, loading extensions and pragmas that change "
     "the database or its files are refused).");
 
+// A statement that filled the engine's memory frees it block by block as it ends; left to
+// itself the C library gives memory back to the system after nearly each block, one system call
+// apiece, which held the window up for most of a second. It keeps freed memory instead, and the
+// door hands it back in one call once a statement has failed.
+void keepFreedMemoryForNow() {
+#if defined(__GLIBC__)
+    static const bool kept = mallopt(M_TRIM_THRESHOLD, int(2 * limits::kMemoryBytes)) != 0;
+    Q_UNUSED(kept);
+#endif
+}
+
+void handFreedMemoryBack() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 void applyLimits(sqlite3* handle) {
+    keepFreedMemoryForNow();
     sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, limits::kTextBytes);
     sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, limits::kStatementBytes);
     sqlite3_limit(handle, SQLITE_LIMIT_EXPR_DEPTH, limits::kExpressionDepth);
@@ -582,6 +603,7 @@ std::optional<QSqlQuery> WorkingDatabase::query(const QString& statement, DbErro
     QSqlQuery q(connection());
     if (!q.exec(ToEngineDialect(statement))) {
         if (error) *error = errorOf(q.lastError());
+        handFreedMemoryBack();
         return std::nullopt;
     }
     return q;
@@ -593,6 +615,7 @@ bool WorkingDatabase::execute(const QString& statement, DbError* error, int* row
     QSqlQuery q(connection());
     if (!q.exec(ToEngineDialect(statement))) {
         if (error) *error = errorOf(q.lastError());
+        handFreedMemoryBack();
         return false;
     }
     if (rowsAffected) *rowsAffected = q.numRowsAffected();
