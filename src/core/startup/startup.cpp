@@ -19,16 +19,41 @@ ProgramFiles programFiles(const QString& directory) {
             dir.filePath(kWorkingFileName)};
 }
 
+QString userDataDirectory() {
+    // Named here rather than taken from the application's name, which differs between the two
+    // programs; the place is the one earlier versions used.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Brenvals/Brenvals SQL");
+}
+
+QString installedMaster(const QString& executableDirectory) {
+    const QDir executable(executableDirectory);
+    QStringList candidates{
+        executable.filePath(kMasterFileName),
+        executable.filePath(QStringLiteral("../share/brenvals-sql/") + kMasterFileName),
+    };
+    candidates += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                            QStringLiteral("brenvals-sql/") + kMasterFileName);
+    for (const QString& candidate : candidates)
+        if (QFileInfo(candidate).isFile()) return QDir::cleanPath(candidate);
+    return {};
+}
+
 QString programDirectory(const QString& executableDirectory) {
-    QFileInfo info(executableDirectory);
-    if (info.isDir() && info.isWritable()) return executableDirectory;
-    QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QFileInfo executable(executableDirectory);
+    if (executable.isDir() && executable.isWritable() &&
+        QFileInfo(QDir(executableDirectory).filePath(kMasterFileName)).isFile())
+        return executableDirectory;
+
+    const QString data = userDataDirectory();
     QDir().mkpath(data);
-    QString installed = QDir(executableDirectory).filePath(kMasterFileName);
-    QString seeded = QDir(data).filePath(kMasterFileName);
-    if (!QFile::exists(seeded) && QFile::exists(installed)) {
-        QFile::copy(installed, seeded);
-        QFile::setPermissions(seeded, QFile::ReadOwner | QFile::WriteOwner);
+    const QString seeded = QDir(data).filePath(kMasterFileName);
+    if (!QFileInfo::exists(seeded)) {
+        const QString installed = installedMaster(executableDirectory);
+        // The library copies under a temporary name and renames, so a failed copy leaves no
+        // half master; the start-up then reports the master missing.
+        if (!installed.isEmpty() && QFile::copy(installed, seeded))
+            QFile::setPermissions(seeded, QFile::ReadOwner | QFile::WriteOwner);
     }
     return data;
 }

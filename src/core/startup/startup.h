@@ -20,9 +20,19 @@ struct ProgramFiles {
 };
 ProgramFiles programFiles(const QString& directory);
 
-// The program directory: the executable's own directory when it is writable; otherwise a
-// per-user data directory, seeded with the master that was installed next to the executable.
+// The program directory. An uninstalled build (the master beside the executable, in a writable
+// directory) keeps its files there; an installed program keeps them in the per-user data
+// directory, which is seeded with the installed master when it has none, so nothing is ever
+// written beside the executable or into the installed data.
 QString programDirectory(const QString& executableDirectory);
+
+// The per-user data directory of an installed program, the same for both programs.
+QString userDataDirectory();
+
+// The master an installation supplies, or empty: beside the executable, then in
+// share/brenvals-sql of the executable's prefix, then in brenvals-sql of the standard data
+// locations ($XDG_DATA_HOME, $XDG_DATA_DIRS).
+QString installedMaster(const QString& executableDirectory);
 
 // The fourteen lines of the data source file, each ended by CR LF.
 QString dataSourceText(const QString& directory);
