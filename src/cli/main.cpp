@@ -341,8 +341,8 @@ int commandCheck(const QStringList& args) {
                       QStringLiteral("The spelling option: on rejects unknown words (default on)."),
                       QStringLiteral("on|off"));
     command.addOption(QStringLiteral("master"),
-                      QStringLiteral("The master database to copy (default: taxreg000.mdb beside "
-                                     "the program)."),
+                      QStringLiteral("The master database to copy (default: the master of the "
+                                     "desktop program)."),
                       QStringLiteral("PATH"));
     command.addOption(QStringLiteral("time-limit"),
                       QStringLiteral("Stop the statement after SECONDS; 0: no limit (default: the "
@@ -398,9 +398,10 @@ int commandCheck(const QStringList& args) {
             run.statement.chop(1);
     }
 
+    QString directory = qEnvironmentVariable("BRENVALS_PROGRAM_DIR");
+    if (directory.isEmpty()) directory = programDirectory(QCoreApplication::applicationDirPath());
     run.master =
-        command.value(QStringLiteral("master"),
-                      QDir(QCoreApplication::applicationDirPath()).filePath(kMasterFileName));
+        command.value(QStringLiteral("master"), programFiles(QDir(directory).absolutePath()).master);
     if (!QFile::exists(run.master))
         return command.usageError(QStringLiteral("cannot find the master database ") + run.master);
     StopSignals stopSignals;
