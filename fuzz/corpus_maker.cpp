@@ -1,5 +1,6 @@
 // Writes the seed corpora: every model answer rendered with drawn names, plus untidy and broken
-// statements, each behind the header its target reads. Run by hand after the layouts change:
+// statements (and, for the database door, runaway ones), each behind the header its target
+// reads. Run by hand after the layouts change:
 //   build-fuzz/bin/fuzz_corpus_maker fuzz/corpus
 
 #include <QDir>
@@ -45,6 +46,41 @@ const std::vector<QString>& untidyStatements() {
     return statements;
 }
 
+// Statements that would leave the working copy, run long or grow without end, for the door's
+// target: each must be refused or stopped by a limit.
+const std::vector<QString>& runawayStatements() {
+    static const std::vector<QString> statements{
+        QStringLiteral("UPDATE tblCompany SET Name=replace(replace(replace(replace(hex(zeroblob("
+                       "10000)),'0','0000000000'),'0','0000000000'),'0','0000000000'),'0',"
+                       "'0000000000')"),
+        QStringLiteral("SELECT printf('%.*c',999999999,'x')"),
+        QStringLiteral("SELECT format('%-.2147483647c','x') FROM tblPerson"),
+        QStringLiteral("SELECT randomblob(999999999)"),
+        QStringLiteral("SELECT trim(printf('%.9000c','a'), printf('%.800c','b')||'a')"),
+        QStringLiteral("SELECT instr(printf('%.9999c','a'), printf('%.5000c','a')||'b')"),
+        QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n) SELECT "
+                       "MAX(x) FROM n"),
+        QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION SELECT x+1 FROM n) SELECT "
+                       "randomblob(900) FROM n ORDER BY 1"),
+        QStringLiteral("INSERT INTO tblCompany (Name) WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+                       "SELECT x+1 FROM n) SELECT hex(randomblob(2000)) FROM n"),
+        QStringLiteral("SELECT MAX(a.PId) FROM tblPerson a, tblPerson b, tblPerson c, tblPerson "
+                       "d, tblPerson e, tblPerson f, tblPerson g"),
+        QStringLiteral("ATTACH 'other.db' AS o"),
+        QStringLiteral("VACUUM INTO 'copy.db'"),
+        QStringLiteral("PRAGMA journal_mode=DELETE"),
+        QStringLiteral("SELECT load_extension('x')"),
+        QStringLiteral("CREATE TRIGGER t AFTER INSERT ON tblCompany BEGIN INSERT INTO tblCompany "
+                       "(Name) VALUES (new.Name); END"),
+        QStringLiteral("DELETE FROM tblCompany") + QChar(0) + QStringLiteral(" WHERE CId=1"),
+        QStringLiteral("DELETE tblPerson.* FROM tblCompany"),
+        QStringLiteral("DELETE FROM tblCompany; DELETE FROM tblPerson"),
+        QStringLiteral("SELECT 1 UNION SELECT 2 UNION SELECT 3 UNION SELECT 4 UNION SELECT 5"),
+        QStringLiteral("SELECT Name FROM tblCompany WHERE Name LIKE '%a%a%a%a%a%a%a%a%a%a%'"),
+    };
+    return statements;
+}
+
 bool write(const QString& dir, const QString& name, const QByteArray& header, const QString& text) {
     QFile file(dir + QLatin1Char('/') + name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
@@ -68,7 +104,8 @@ int main(int argc, char** argv) {
     const QString normaliser = root + QStringLiteral("/normaliser_fuzz");
     const QString translation = root + QStringLiteral("/translation_fuzz");
     const QString checker = root + QStringLiteral("/checker_fuzz");
-    for (const QString& dir : {normaliser, translation, checker}) QDir().mkpath(dir);
+    const QString door = root + QStringLiteral("/door_fuzz");
+    for (const QString& dir : {normaliser, translation, checker, door}) QDir().mkpath(dir);
 
     bool ok = true;
     // One model answer per question, each with another draw; the drawn flag (0) keeps the
@@ -82,6 +119,7 @@ int main(int argc, char** argv) {
         ok &= write(normaliser, name, bytes({0, seed, seed >> 8, caret, caret >> 8}), answer);
         ok &= write(translation, name, bytes({slot % 2 ? 4 : 0, seed, seed >> 8}), answer);
         ok &= write(checker, name, bytes({4, seed, seed >> 8, slot, slot}), answer);
+        ok &= write(door, name, bytes({4, seed, seed >> 8, slot}), answer);
     }
     int index = 0;
     for (const QString& statement : untidyStatements()) {
@@ -94,6 +132,14 @@ int main(int argc, char** argv) {
         const int keyFlags = index % 3 == 2 ? (1 << 3) | (1 << 5) : 0;
         ok &= write(checker, name, bytes({kind | 4 | keyFlags, index, 0, index * 3, index}),
                     keyFlags ? statement + QStringLiteral("\ntblFirm.FirmName½") : statement);
+        ok &= write(door, name, bytes({kind | 4, index, 0, index}), statement);
+        ++index;
+    }
+    index = 0;
+    for (const QString& statement : runawayStatements()) {
+        const QString name = QStringLiteral("runaway_%1").arg(index, 2, 10, QLatin1Char('0'));
+        // As written, executed or read as rows by turns.
+        ok &= write(door, name, bytes({index % 2 ? 8 : 0, 0, 0, 0}), statement);
         ++index;
     }
     if (!ok) std::fprintf(stderr, "could not write every file\n");
