@@ -18,6 +18,7 @@
 #include <set>
 
 #include "answerlog/answer_file_grader.h"
+#include "answerlog/teacher_login.h"
 #include "common/names.h"
 #include "common/random.h"
 #include "common/text_file.h"
@@ -59,6 +60,9 @@ const char* const kUsage =
     "                       file,scored,possible for each; the examination logs go to DIR,\n"
     "                       or to standard output for one FILE without --out. Exit status 0\n"
     "                       all marked, 1 a file could not be read, 2 bad usage.\n"
+    "  teacher-login [--user NAME] --password-file FILE\n"
+    "                       set the teacher's user name and password for \"Examine answers\"\n"
+    "                       and \"Resume Test\"; only a hash of the password is stored.\n"
     "\n"
     "Options:\n"
     "  -h, --help           show this text\n"
@@ -642,6 +646,50 @@ int commandGrade(const QStringList& args) {
 
 }  // namespace
 
+int commandTeacherLogin(const QStringList& args) {
+    Command command(
+        QStringLiteral("teacher-login"), {},
+        QStringLiteral("Sets the teacher's user name and password in the settings that the "
+                       "desktop program reads for \"Examine answers\" and \"Resume Test\". The "
+                       "password is stored only as a hash."));
+    command.addOption(QStringLiteral("user"),
+                      QStringLiteral("The teacher's user name (compared without regard to case); "
+                                     "without it the user name stays as it is."),
+                      QStringLiteral("NAME"));
+    command.addOption(QStringLiteral("password-file"),
+                      QStringLiteral("Read the new password from the first line of FILE; - reads "
+                                     "standard input."),
+                      QStringLiteral("FILE"));
+    if (auto done = command.parse(args)) return *done;
+    if (!command.positional().isEmpty())
+        return command.usageError(
+            QStringLiteral("unexpected argument %1").arg(command.positional().first()));
+    if (!command.isSet(QStringLiteral("password-file")))
+        return command.usageError(QStringLiteral("--password-file is required"));
+    QString error;
+    const auto password = readPassword(command.value(QStringLiteral("password-file")), &error);
+    if (!password) return command.usageError(error);
+    if (password->isEmpty()) return command.usageError(QStringLiteral("the password is empty"));
+    const QString user = command.value(QStringLiteral("user"));
+    if (command.isSet(QStringLiteral("user")) && user.trimmed().isEmpty())
+        return command.usageError(QStringLiteral("the user name is empty"));
+    const auto hash = hashTeacherPassword(*password);
+    if (!hash) {
+        err(QStringLiteral("%1 teacher-login: the password could not be hashed\n").arg(kProgram));
+        return 1;
+    }
+    QSettings stored(QStringLiteral("Brenvals"), QStringLiteral("Brenvals SQL"));
+    if (!user.isEmpty()) stored.setValue(QStringLiteral("teacherUserName"), user);
+    stored.setValue(QStringLiteral("teacherPasswordHash"), *hash);
+    stored.sync();
+    if (stored.status() != QSettings::NoError) {
+        err(QStringLiteral("%1 teacher-login: cannot write %2\n").arg(kProgram, stored.fileName()));
+        return 1;
+    }
+    out(QStringLiteral("The teacher's login is stored in %1\n").arg(stored.fileName()));
+    return 0;
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(versionText());
@@ -678,6 +726,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("answer")) return commandAnswer(args);
     if (command == QLatin1String("download")) return commandDownload(args);
     if (command == QLatin1String("grade")) return commandGrade(args);
+    if (command == QLatin1String("teacher-login")) return commandTeacherLogin(args);
     err(QStringLiteral("%1: unknown command %2 (see %1 --help)\n").arg(kProgram, command));
     return 2;
 }
