@@ -105,10 +105,20 @@ std::optional<QStringList> readLines(const QString& path, QString* error) {
         if (error) *error = file.errorString();
         return std::nullopt;
     }
-    QString all = decode(file.readAll());
-    all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = all.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    // One pass over the bytes: marking a class's files reads many of them.
+    const QByteArray bytes = file.readAll();
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        const qsizetype next = end < 0 ? bytes.size() : end + 1;
+        if (end < 0)
+            end = bytes.size();
+        else if (end > start && bytes[end - 1] == '\r')
+            --end;
+        lines << QString::fromLatin1(bytes.constData() + start, end - start);
+        start = next;
+    }
     return lines;
 }
 

@@ -4,7 +4,24 @@ namespace bsql::text {
 
 QStringList cut(const QString& text, const QString& sep) {
     if (sep.isEmpty()) return {text};
-    return text.split(sep, Qt::KeepEmptyParts, Qt::CaseSensitive);
+    // Looking for the separator's first character and then comparing is several times faster
+    // than the library's substring search for the short separators of the question records,
+    // which are cut many times for every answer marked.
+    const QStringView all(text), separator(sep);
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype at = all.indexOf(separator.front()); at >= 0;
+         at = all.indexOf(separator.front(), at)) {
+        if (!all.sliced(at).startsWith(separator)) {
+            ++at;
+            continue;
+        }
+        pieces << text.mid(start, at - start);
+        at += separator.size();
+        start = at;
+    }
+    pieces << text.mid(start);
+    return pieces;
 }
 
 QString replaced(QString text, const QString& find, const QString& with) {

@@ -1,6 +1,7 @@
 #include "database/dialect.h"
 
 #include <QRegularExpression>
+#include <string_view>
 
 namespace bsql {
 
@@ -73,9 +74,20 @@ QString dateLiteral(const QString& inner, bool* ok) {
     return out + QLatin1Char('\'');
 }
 
-}  // namespace
+// True when text holds word (lower-case ASCII) in any mix of letter case. Only ASCII letters
+// fold to ASCII letters here, so a plain scan tells whether a statement can hold a form at all,
+// far faster than a search that folds every character.
+bool mentions(const QString& text, std::string_view word) {
+    const qsizetype n = qsizetype(word.size());
+    for (qsizetype i = 0; i + n <= text.size(); ++i) {
+        qsizetype k = 0;
+        while (k < n && (text[i + k].unicode() | 0x20) == char16_t(word[k])) ++k;
+        if (k == n) return true;
+    }
+    return false;
+}
 
-QString ToEngineDialect(const QString& statement) {
+QString withIsoDates(const QString& statement) {
     QString out;
     out.reserve(statement.size());
     for (qsizetype i = 0; i < statement.size(); ++i) {
@@ -101,6 +113,14 @@ QString ToEngineDialect(const QString& statement) {
             out += c;
         }
     }
+    return out;
+}
+
+}  // namespace
+
+QString ToEngineDialect(const QString& statement) {
+    QString out = statement.contains(QLatin1Char('#')) ? withIsoDates(statement) : statement;
+    if (!mentions(out, "delete")) return out;
     // DELETE * FROM t and DELETE t.* FROM t delete from t. Another qualifier (DELETE u.* FROM t)
     // is no such form: it goes to the engine as written, which refuses it.
     static const QRegularExpression deleteForm(
@@ -124,6 +144,8 @@ QString ToEngineDialect(const QString& statement) {
 }
 
 bool isRefusedStatement(const QString& statement) {
+    // Every statement passes here; most hold no VACUUM at all and need no cutting into words.
+    if (!mentions(statement, "vacuum")) return false;
     QStringList words = keywords(statement);
     // VACUUM INTO writes a copy of the database to any path; a plain VACUUM stays allowed.
     for (qsizetype i = 0; i < words.size(); ++i)
