@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Grading throughput: `brenvals-sql-cli grade` on COUNT generated answer files (default 1000) with
+# one and two jobs, beside the floor of the same work done by the stock sqlite3 shell (for each
+# file a fresh copy of the master and the statements that marking the file runs). Each figure is
+# the best of RUNS runs (default 3), in files per second. The files, logs and copies are kept in
+# /dev/shm when it exists.
+# Usage: bench/grading/compare_grading.sh [BUILD_DIR] [COUNT] [RUNS]
+set -euo pipefail
+build=${1:-$(cd "$(dirname "$0")/../.." && pwd)/build}
+count=${2:-1000}
+runs=${3:-3}
+bin=$build/bin
+master=$bin/taxreg000.mdb
+for tool in "$bin/brenvals-sql-cli" "$bin/generate_answer_files"; do
+  [[ -x $tool ]] || { echo "missing $tool: build the targets brenvals-sql-cli and generate_answer_files" >&2; exit 2; }
+done
+command -v sqlite3 >/dev/null || { echo "missing the sqlite3 shell (apt-get install sqlite3)" >&2; exit 2; }
+
+# In memory where the system offers it, so that neither side waits for the disk.
+tmp=${TMPDIR:-/tmp}
+[[ -d /dev/shm && -w /dev/shm ]] && tmp=/dev/shm
+work=$(mktemp -d "$tmp/grading.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# The tool's own settings, so a stored time limit cannot change what is measured.
+export XDG_CONFIG_HOME=$work/config
+"$bin/generate_answer_files" "$work/class" "$count" "$master"
+answers=("$work"/class/*.txt)
+scripts=("$work"/class/*.sql)
+
+seconds() {  # wall seconds of one run of the command
+  local start end
+  start=$EPOCHREALTIME
+  "$@" >/dev/null
+  end=$EPOCHREALTIME
+  awk -v s="$start" -v e="$end" 'BEGIN {printf "%.4f\n", e - s}'
+}
+
+sqlite_floor() {
+  local script
+  for script in "${scripts[@]}"; do
+    cp "$master" "$work/working.db"
+    sqlite3 "$work/working.db" <"$script" >/dev/null 2>&1 || true
+  done
+}
+
+report() {  # name, then the command
+  local name=$1 best=
+  shift
+  "$@" >/dev/null  # warm the file cache
+  for _ in $(seq "$runs"); do
+    local t
+    t=$(seconds "$@")
+    if [[ -z $best ]] || awk -v t="$t" -v b="$best" 'BEGIN {exit !(t < b)}'; then best=$t; fi
+  done
+  awk -v n="$name" -v t="$best" -v c="$count" \
+    'BEGIN {printf "%-34s %8.3f s  %8.0f files/s\n", n, t, c / t}'
+}
+
+echo "$count answer files, best of $runs runs"
+report "grade --jobs 1 --out DIR" "$bin/brenvals-sql-cli" grade --master "$master" --jobs 1 --out "$work/logs1" "${answers[@]}"
+report "grade --jobs 2 --out DIR" "$bin/brenvals-sql-cli" grade --master "$master" --jobs 2 --out "$work/logs2" "${answers[@]}"
+report "grade --jobs 1 (summary only)" "$bin/brenvals-sql-cli" grade --master "$master" --jobs 1 "${answers[@]}"
+report "grade --jobs 2 (summary only)" "$bin/brenvals-sql-cli" grade --master "$master" --jobs 2 "${answers[@]}"
+report "sqlite3 shell floor" sqlite_floor
+cmp -s <(cd "$work/logs1" && cat -- *) <(cd "$work/logs2" && cat -- *) &&
+  echo "the logs of --jobs 1 and --jobs 2 are the same bytes"
