@@ -14,6 +14,7 @@
 #endif
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "common/text_file.h"
 #include "database/dialect.h"
@@ -38,9 +39,11 @@ bool isDescriptivePragma(const char* name) {
     return false;
 }
 
-int authorize(void* context, int action, const char* arg1, const char* arg2, const char*,
+int authorize(void* context, int action, const char* arg1, const char* arg2, const char* database,
               const char*) {
     auto* guard = static_cast<detail::GuardState*>(context);
+    // Temporary tables, views, indexes and triggers live in the database "temp".
+    if (database && sqlite3_stricmp(database, "temp") == 0) guard->temporary = true;
     bool deny = false;
     switch (action) {
         case SQLITE_ATTACH:
@@ -387,20 +390,15 @@ bool WorkingDatabase::restoreImage(const QByteArray& image, DbError* error) {
     // A file in WAL mode says so in its header; in memory there is no WAL, and the header would
     // make every read fail.
     if (image.size() >= 100 && bytes[18] == 2 && bytes[19] == 2) bytes[18] = bytes[19] = 1;
-    // Taking the image in attaches it internally, which the guard would refuse; and no time
-    // limit or stop left over from the last statement may cut the renewal short.
-    sqlite3_set_authorizer(handle, nullptr, nullptr);
-    startStatement();
-    const ProgressCallback progress = std::exchange(progress_, nullptr);
-    const int timeLimitSeconds = std::exchange(timeLimitSeconds_, 0);
-    const int rc =
-        sqlite3_deserialize(handle, "main", bytes, image.size(), image.size(),
-                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
-    // The size limit belongs to the database just taken in.
-    if (rc == SQLITE_OK) applyLimits(handle);
-    progress_ = progress;
-    timeLimitSeconds_ = timeLimitSeconds;
-    sqlite3_set_authorizer(handle, authorize, &guard_);
+    // Taking the image in attaches it internally, which the guard would refuse.
+    int rc = SQLITE_MISUSE;
+    runUnguarded([&](sqlite3* db) {
+        dropConnectionState(db);
+        rc = sqlite3_deserialize(db, "main", bytes, image.size(), image.size(),
+                                 SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+        // The size limit belongs to the database just taken in.
+        if (rc == SQLITE_OK) applyLimits(db);
+    });
     if (rc != SQLITE_OK) {
         if (error)
             *error = {rc, QStringLiteral("The database image cannot be taken in: %1.")
@@ -408,6 +406,46 @@ bool WorkingDatabase::restoreImage(const QByteArray& image, DbError* error) {
         return false;
     }
     return true;
+}
+
+void WorkingDatabase::runUnguarded(const std::function<void(sqlite3*)>& work) {
+    sqlite3* handle = nativeHandle(connection());
+    if (!handle) return;
+    sqlite3_set_authorizer(handle, nullptr, nullptr);
+    startStatement();
+    const ProgressCallback progress = std::exchange(progress_, nullptr);
+    const int timeLimitSeconds = std::exchange(timeLimitSeconds_, 0);
+    work(handle);
+    progress_ = progress;
+    timeLimitSeconds_ = timeLimitSeconds;
+    sqlite3_set_authorizer(handle, authorize, &guard_);
+}
+
+// The desktop program runs each change on a connection of its own, which closes after it; an
+// in-memory copy keeps one connection for all statements. So what a statement leaves on the
+// connection, an open transaction or temporary tables and views, goes as it would with the
+// connection, and can reach neither a later statement nor the next answer file.
+void WorkingDatabase::dropConnectionState(sqlite3* handle) {
+    if (!sqlite3_get_autocommit(handle))
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!guard_.temporary) return;
+    guard_.temporary = false;
+    std::vector<QByteArray> drops;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(handle,
+                           "SELECT type, name FROM temp.sqlite_schema WHERE type IN "
+                           "('table', 'view', 'trigger')",
+                           -1, &list, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(list) == SQLITE_ROW) {
+            const QByteArray type(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+            QByteArray name(reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
+            name.replace('"', "\"\"");
+            drops.push_back("DROP " + type + " IF EXISTS temp.\"" + name + '"');
+        }
+    }
+    sqlite3_finalize(list);
+    for (const QByteArray& drop : drops)
+        sqlite3_exec(handle, drop.constData(), nullptr, nullptr, nullptr);
 }
 
 std::unique_ptr<WorkingDatabase> WorkingDatabase::openConnection(const QString& databaseName,
@@ -612,15 +650,20 @@ std::optional<QSqlQuery> WorkingDatabase::query(const QString& statement, DbErro
 bool WorkingDatabase::execute(const QString& statement, DbError* error, int* rowsAffected) {
     if (refuse(statement, error)) return false;
     startStatement();
-    QSqlQuery q(connection());
-    if (!q.exec(ToEngineDialect(statement))) {
-        if (error) *error = errorOf(q.lastError());
-        handFreedMemoryBack();
-        return false;
+    bool ok = false;
+    {
+        QSqlQuery q(connection());
+        ok = q.exec(ToEngineDialect(statement));
+        if (!ok) {
+            if (error) *error = errorOf(q.lastError());
+            handFreedMemoryBack();
+        } else {
+            if (rowsAffected) *rowsAffected = q.numRowsAffected();
+            q.finish();
+        }
     }
-    if (rowsAffected) *rowsAffected = q.numRowsAffected();
-    q.finish();
-    return true;
+    if (path_.isEmpty()) runUnguarded([this](sqlite3* handle) { dropConnectionState(handle); });
+    return ok;
 }
 
 }  // namespace bsql

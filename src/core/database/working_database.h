@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -16,7 +17,8 @@ namespace bsql {
 
 namespace detail {
 struct GuardState {
-    bool refused = false;  // the last statement was refused by the authorizer
+    bool refused = false;    // the last statement was refused by the authorizer
+    bool temporary = false;  // a statement touched the temporary tables, views or triggers
 };
 }  // namespace detail
 
@@ -114,6 +116,9 @@ private:
     DbError errorOf(const class QSqlError& e) const;
     void startStatement();
     bool onProgress();
+    // Runs the door's own statements past the guard, and past any limit or stop left over.
+    void runUnguarded(const std::function<void(sqlite3*)>& work);
+    void dropConnectionState(sqlite3* handle);
     static void guardedFormat(sqlite3_context* context, int argc, sqlite3_value** argv);
     sqlite3_stmt* formatStatement(int argc, QString* error);
 

@@ -74,6 +74,34 @@ TEST(AnswerFileGrader, OneFilesChangesNeverReachTheNext) {
     EXPECT_EQ(textfile::encode(second->log), referenceLog(next.path));
 }
 
+// Nor can a file leave anything on the connection that the next file would meet: views named
+// TEMP and BEGIN make those words known to the normaliser, then a temporary view hides the
+// company table and a transaction is left open.
+TEST(AnswerFileGrader, OneFileLeavesNothingOnTheConnection) {
+    QTemporaryDir dir;
+    const NameList names = makeAnswerFile(dir.filePath("probe.txt"), 9, {}).names;
+    const QString company = names[0], companyId = names[1];
+    const std::map<int, QString> crafted = {
+        {0, QStringLiteral("CREATE VIEW TEMP AS SELECT * FROM ") + company},
+        {1, QStringLiteral("CREATE TEMP VIEW %1 AS SELECT * FROM %1 WHERE %2=0")
+                .arg(company, companyId)},
+        {2, QStringLiteral("CREATE VIEW BEGIN AS SELECT * FROM ") + company},
+        {3, QStringLiteral("BEGIN")},
+    };
+    const auto crafty = makeAnswerFile(dir.filePath("crafty.txt"), 9, {}, crafted);
+    const auto next = makeAnswerFile(dir.filePath("next.txt"), 10, {});
+
+    auto grader = makeGrader();
+    ASSERT_TRUE(grader);
+    QString why;
+    const auto first = grader->gradeFile(crafty.path, &why);
+    ASSERT_TRUE(first) << why.toStdString();
+    const auto second = grader->gradeFile(next.path, &why);
+    ASSERT_TRUE(second) << why.toStdString();
+    EXPECT_EQ(second->scored, next.possible);
+    EXPECT_EQ(textfile::encode(second->log), referenceLog(next.path));
+}
+
 TEST(AnswerFileGrader, NamesTheLogAfterTheFile) {
     const std::vector<std::pair<QString, QString>> cases = {
         {"class/vanBerg_AnnaMaria.txt", "vanBerg_AnnaMaria.log"},

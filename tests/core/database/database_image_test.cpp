@@ -95,6 +95,35 @@ TEST(DatabaseImage, GuardAndLimitsHoldAfterEachRenewal) {
     }
 }
 
+// The desktop program runs each change on a connection of its own; on the one connection of an
+// in-memory copy, what a change leaves there (an open transaction, temporary tables and views)
+// goes with the statement, as it would with its connection.
+TEST(DatabaseImage, EachChangeLeavesNothingOnTheConnection) {
+    auto db = openMaster();
+    ASSERT_TRUE(db);
+    const int companies = count(*db, "SELECT COUNT(*) FROM tblCompany");
+    DbError error;
+    ASSERT_TRUE(db->execute("CREATE TEMP VIEW tblCompany AS SELECT 1 AS CId, 'x' AS Name", &error))
+        << error.display().toStdString();
+    EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM tblCompany"), companies);
+    ASSERT_TRUE(db->execute("CREATE TABLE temp.scratch (x)", &error));
+    EXPECT_FALSE(db->execute("INSERT INTO scratch VALUES (1)", &error));
+    EXPECT_TRUE(error.text.contains("no such table")) << error.display().toStdString();
+
+    ASSERT_TRUE(db->execute("BEGIN", &error)) << error.display().toStdString();
+    ASSERT_TRUE(db->execute("DELETE FROM tblCompany", &error));
+    EXPECT_FALSE(db->execute("COMMIT", &error)) << "no transaction is left open";
+    EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM tblCompany"), 0);
+
+    ASSERT_TRUE(db->execute("SAVEPOINT mark", &error));
+    ASSERT_TRUE(db->execute("INSERT INTO tblCompany (Name) VALUES ('Kept')", &error));
+    EXPECT_FALSE(db->execute("ROLLBACK TO mark", &error));
+    EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM tblCompany"), 1);
+
+    ASSERT_TRUE(db->restoreImage(masterImage(), &error)) << error.display().toStdString();
+    EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM tblCompany"), companies);
+}
+
 // A master that was once opened for writing says WAL in its header; in memory it still reads.
 TEST(DatabaseImage, OpensAnImageWrittenInWalMode) {
     QTemporaryDir dir;
