@@ -14,7 +14,7 @@ using namespace bsql;
 constexpr std::uint8_t kRegisterView = 1 << 2;
 
 bool sameResult(const NormaliseResult& a, const NormaliseResult& b) {
-    return a.text == b.text && a.caret == b.caret && a.error == b.error;
+    return a.text == b.text && a.caret == b.caret && a.anchor == b.anchor && a.error == b.error;
 }
 
 bool anyNameHolds(const NameList& names, QChar c) {
@@ -45,7 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const NormaliseResult lenient = NormaliseStatement(text, caret, names, false);
 
     FUZZ_CHECK(strict.caret >= 0 && strict.caret <= strict.text.size());
+    FUZZ_CHECK(strict.anchor == strict.caret);
     FUZZ_CHECK(lenient.caret == strict.caret);
+    // A selection's ends are carried over one by one and keep their order.
+    const NormaliseResult selected = NormaliseStatement(text, caret, 0, names, false);
+    FUZZ_CHECK(selected.text == strict.text && selected.caret == strict.caret);
+    FUZZ_CHECK(selected.anchor >= 0 && selected.anchor <= selected.caret);
     // The spelling option decides only whether unknown words are reported.
     FUZZ_CHECK(lenient.error.isEmpty());
     FUZZ_CHECK(lenient.text == strict.text);

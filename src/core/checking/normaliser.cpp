@@ -16,8 +16,9 @@ struct Replacement {
 };
 
 // Spacing before the token rebuild. The capitals tests here see the text as typed, so a
-// lower-case "avg (" only loses its blank in the next run.
-constexpr std::array<Replacement, 15> kBeforeRebuild{{
+// lower-case "avg (" only loses its blank in the next run. COUNT is closed up like the other
+// aggregates: the translation cuts a computed field at its first blank.
+constexpr std::array<Replacement, 16> kBeforeRebuild{{
     {u"(", u" ("},
     {u"  ", u" "},
     {u", ", u","},
@@ -31,6 +32,7 @@ constexpr std::array<Replacement, 15> kBeforeRebuild{{
     {u"MAX (", u"MAX("},
     {u"MIN (", u"MIN("},
     {u"SUM (", u"SUM("},
+    {u"COUNT (", u"COUNT("},
     {u"= NULL", u" IS NULL"},
     {u"=NULL", u" IS NULL"},
 }};
@@ -67,22 +69,57 @@ qsizetype findFrom(QStringView text, QStringView find, qsizetype from) {
     return -1;
 }
 
+// The caret and the selection's anchor, carried through every rewrite of the text. A position
+// stands after the character before it; when a rewrite drops that character, the position moves
+// back to after the nearest character that stays.
+struct Positions {
+    std::array<qsizetype, 2> at{};
+};
+
+// Where a position inside a replaced occurrence goes: the characters that find and with share at
+// their start and at their end are the same typed characters, the rest of find is dropped and the
+// rest of with is new.
+qsizetype positionInReplacement(qsizetype offset, QStringView find, QStringView with) {
+    const qsizetype shortest = std::min(find.size(), with.size());
+    qsizetype prefix = 0;
+    while (prefix < shortest && find[prefix] == with[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (prefix + suffix < shortest &&
+           find[find.size() - 1 - suffix] == with[with.size() - 1 - suffix])
+        ++suffix;
+    if (offset > find.size() - suffix) return with.size() - (find.size() - offset);
+    return std::min(offset, prefix);
+}
+
 // One left-to-right pass that never rescans what it inserted; scratch is reused between passes
 // so a run allocates only when a pass actually changes the text.
-bool replaceAll(QString& text, const Replacement& r, QString& scratch) {
+bool replaceAll(QString& text, const Replacement& r, QString& scratch, Positions& positions) {
     QStringView view(text);
     qsizetype at = findFrom(view, r.find, 0);
     if (at < 0) return false;
+    std::array<qsizetype, 2> moved{-1, -1};
     scratch.resize(0);
     qsizetype from = 0;
     while (at >= 0) {
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            const qsizetype p = positions.at[i];
+            if (moved[i] < 0 && p >= from && p <= at) moved[i] = scratch.size() + (p - from);
+        }
         scratch.append(view.sliced(from, at - from));
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            const qsizetype p = positions.at[i];
+            if (moved[i] < 0 && p > at && p <= at + r.find.size())
+                moved[i] = scratch.size() + positionInReplacement(p - at, r.find, r.with);
+        }
         scratch.append(r.with);
         from = at + r.find.size();
         at = findFrom(view, r.find, from);
     }
+    for (std::size_t i = 0; i < moved.size(); ++i)
+        if (moved[i] < 0) moved[i] = scratch.size() + (positions.at[i] - from);
     scratch.append(view.sliced(from));
     text.swap(scratch);
+    positions.at = moved;
     return true;
 }
 
@@ -115,11 +152,11 @@ private:
 
 template <std::size_t N>
 void applyAll(QString& text, const std::array<Replacement, N>& table, QString& scratch,
-              PairSet& pairs) {
+              PairSet& pairs, Positions& positions) {
     pairs.fill(text);
     for (const Replacement& r : table) {
         if (!pairs.mayContain(r.find)) continue;
-        if (replaceAll(text, r, scratch)) pairs.fill(text);
+        if (replaceAll(text, r, scratch, positions)) pairs.fill(text);
     }
 }
 
@@ -273,6 +310,7 @@ public:
     }
 
     void finish() { text_.resize(length_); }
+    qsizetype length() const { return length_; }
 
 private:
     QString& text_;
@@ -290,15 +328,27 @@ struct Workspace {
 
 NormaliseResult NormaliseStatement(const QString& text, int caret, const NameList& DisplayNames,
                                    bool spelling) {
+    return NormaliseStatement(text, caret, caret, DisplayNames, spelling);
+}
+
+NormaliseResult NormaliseStatement(const QString& text, int caret, int anchor,
+                                   const NameList& DisplayNames, bool spelling) {
     // The known-word table and buffers survive between runs; the list of names changes only
     // when a vocabulary is drawn or a view is registered.
     thread_local Workspace work;
     if (!work.known.sameSource(DisplayNames)) work.known.build(DisplayNames);
 
+    Positions positions;
+    positions.at = {std::clamp<qsizetype>(caret, 0, text.size()),
+                    std::clamp<qsizetype>(anchor, 0, text.size())};
+
     QString typed = text;
-    applyAll(typed, kBeforeRebuild, work.scratch, work.pairs);
+    applyAll(typed, kBeforeRebuild, work.scratch, work.pairs, positions);
     // A carriage return is neither a separator nor part of a word.
-    if (typed.contains(QLatin1Char('\r'))) typed.remove(QLatin1Char('\r'));
+    if (typed.contains(QLatin1Char('\r'))) {
+        for (qsizetype& p : positions.at) p -= QStringView(typed).left(p).count(QLatin1Char('\r'));
+        typed.remove(QLatin1Char('\r'));
+    }
 
     NormaliseResult result;
     QString& rebuilt = result.text;
@@ -307,8 +357,10 @@ NormaliseResult NormaliseStatement(const QString& text, int caret, const NameLis
     QStringView previous;
     QStringView beforePrevious;
     bool inLiteral = false;
+    std::array<qsizetype, 2> rebuiltAt{0, 0};  // a position at the very start stays there
 
-    auto takeToken = [&](QStringView token) {
+    auto takeToken = [&](qsizetype start, QStringView token) {
+        const qsizetype outStart = out.length();
         if (const QString* known = work.known.lookup(upperOf(token, work.upper))) {
             out.put(*known);
         } else {
@@ -322,6 +374,15 @@ NormaliseResult NormaliseStatement(const QString& text, int caret, const NameLis
             }
             out.put(token);
         }
+        // A known word comes out in its own spelling, normally as long as the word typed; when a
+        // case mapping changed the length, a position inside it keeps its offset where it can.
+        const qsizetype written = out.length() - outStart;
+        for (std::size_t i = 0; i < rebuiltAt.size(); ++i) {
+            const qsizetype offset = positions.at[i] - start;
+            if (offset <= 0 || offset > token.size()) continue;
+            rebuiltAt[i] =
+                outStart + (offset == token.size() ? written : std::min(offset, written));
+        }
         beforePrevious = previous;
         previous = token;
         inLiteral = nextInLiteral(token, inLiteral);
@@ -331,19 +392,24 @@ NormaliseResult NormaliseStatement(const QString& text, int caret, const NameLis
     qsizetype wordStart = 0;
     for (qsizetype i = 0; i < all.size(); ++i) {
         if (!isSeparator(all[i].unicode())) continue;
-        takeToken(all.sliced(wordStart, i - wordStart));
-        takeToken(all.sliced(i, 1));
+        takeToken(wordStart, all.sliced(wordStart, i - wordStart));
+        takeToken(i, all.sliced(i, 1));
         wordStart = i + 1;
     }
-    takeToken(all.sliced(wordStart));
+    takeToken(wordStart, all.sliced(wordStart));
     out.finish();
+    positions.at = rebuiltAt;
 
-    applyAll(rebuilt, kAfterRebuild, work.scratch, work.pairs);
+    applyAll(rebuilt, kAfterRebuild, work.scratch, work.pairs, positions);
     qsizetype lead = 0;
     while (lead < rebuilt.size() && rebuilt[lead] == QLatin1Char(' ')) ++lead;
     if (lead > 0) rebuilt.remove(0, lead);
 
-    result.caret = static_cast<int>(std::clamp<qsizetype>(caret, 0, rebuilt.size()));
+    auto place = [&](qsizetype p) {
+        return static_cast<int>(std::clamp<qsizetype>(p - lead, 0, rebuilt.size()));
+    };
+    result.caret = place(positions.at[0]);
+    result.anchor = place(positions.at[1]);
     return result;
 }
 

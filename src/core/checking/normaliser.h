@@ -7,14 +7,20 @@
 namespace bsql {
 
 struct NormaliseResult {
-    QString text;   // the tidied statement
-    int caret = 0;  // 0-based caret position, nothing selected
-    QString error;  // the text for the message box (empty when nothing was reported)
+    QString text;    // the tidied statement
+    int caret = 0;   // 0-based caret position
+    int anchor = 0;  // the other end of the selection; equal to caret when nothing is selected
+    QString error;   // the text for the message box (empty when nothing was reported)
 };
 
 // Tidies a statement into canonical spacing and spelling. caret is the 0-based caret position
-// before the run; spelling is the option "Do not accept spelling mistakes".
+// before the run; spelling is the option "Do not accept spelling mistakes". The caret comes back
+// after the same typed character it stood after (or, when the tidy removed that character, after
+// the nearest one before it that stayed), so typing goes on where it was.
 NormaliseResult NormaliseStatement(const QString& text, int caret, const NameList& DisplayNames,
                                    bool spelling);
+// The same with a selection from anchor to caret; both ends are carried over alike.
+NormaliseResult NormaliseStatement(const QString& text, int caret, int anchor,
+                                   const NameList& DisplayNames, bool spelling);
 
 }  // namespace bsql

@@ -164,13 +164,38 @@ QString starColumns(const QString& tables, const NameList& DisplayNames) {
     return columns.mid(1);
 }
 
+// A "*" alone in brackets is a function's whole argument, as in COUNT(*), and no column list.
+bool isStarArgument(QStringView text, qsizetype star) {
+    return star > 0 && star + 1 < text.size() && text[star - 1] == QLatin1Char('(') &&
+           text[star + 1] == QLatin1Char(')');
+}
+
+bool hasColumnStar(QStringView fields) {
+    for (qsizetype at = fields.indexOf(QLatin1Char('*')); at >= 0;
+         at = fields.indexOf(QLatin1Char('*'), at + 1))
+        if (!isStarArgument(fields, at)) return true;
+    return false;
+}
+
+QString replaceColumnStars(const QString& fields, const QString& columns) {
+    QString result;
+    result.reserve(fields.size() + columns.size());
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (fields[i] == QLatin1Char('*') && !isStarArgument(fields, i))
+            result += columns;
+        else
+            result += fields[i];
+    }
+    return result;
+}
+
 std::optional<QString> expandStar(QString fields, bool viewBody, const QString& afterFrom,
                                   const NameList& DisplayNames, const NameList& SchemaNames) {
     if (afterFrom.count(QLatin1Char(' ')) + 1 > kMaxWordsAfterFrom) return std::nullopt;
 
     QString columns = starColumns(firstTableWord(afterFrom), DisplayNames);
     if (columns.isEmpty()) columns = QStringLiteral("*");
-    fields = text::replaced(std::move(fields), QStringLiteral("*"), columns);
+    fields = replaceColumnStars(fields, columns);
 
     for (int slot = 0; slot < kVocabularySlots; ++slot) {
         const QString& drawn = DisplayNames[slot];
@@ -231,7 +256,7 @@ std::optional<QString> translate(const QString& statement, bool viewBody,
     replaceAllDrawnNames(afterFrom, DisplayNames, SchemaNames);
 
     const std::optional<QString> translated =
-        fields.contains(QLatin1Char('*'))
+        hasColumnStar(fields)
             ? expandStar(std::move(fields), viewBody, afterFrom, DisplayNames, SchemaNames)
             : translateFieldByField(fields, DisplayNames, SchemaNames);
     if (!translated) return std::nullopt;

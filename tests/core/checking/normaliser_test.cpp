@@ -65,8 +65,10 @@ TEST_F(NormaliserTest, SpacingAndSpelling) {
             {"SELECT AVG (Income)", "SELECT AVG(Income)", ""},
             {"max(Income),min(Income),sum(Income)", "MAX (Income),MIN (Income),SUM (Income)", ""},
             {"MAX(Income),MIN (Income),SUM(Income)", "MAX(Income),MIN(Income),SUM(Income)", ""},
-            {"COUNT(*)", "COUNT (*)", ""},
-            {"COUNT (*)", "COUNT (*)", ""},
+            {"COUNT(*)", "COUNT(*)", ""},
+            {"COUNT (*)", "COUNT(*)", ""},
+            {"SELECT count (FName)", "SELECT COUNT (FName)", ""},
+            {"SELECT COUNT (FName),COUNT(*)", "SELECT COUNT(FName),COUNT(*)", ""},
             {"SELECT MAX(Income)FROM tblSalary", "SELECT MAX(Income) FROM tblSalary", ""},
             {"Income >= 7000", "Income>=7000", ""},
             // A blank after "<" or ">" leaves the number two tokens behind them.
@@ -157,10 +159,11 @@ TEST_F(NormaliserTest, LinesAndOddInput) {
 }
 
 TEST_F(NormaliserTest, EmptyWordNeedsAnEmptySlot) {
-    expectCases({{"COUNT (*)", "COUNT (*)", ""}}, names);
+    // "count (*)" holds two empty words: between the blank and "(", and after ")".
+    expectCases({{"count (*)", "COUNT (*)", ""}}, names);
     for (int slot = kFirstViewSlot; slot < kListSlots; ++slot)
         names[slot] = QString("vw%1").arg(slot);
-    expectCases({{"COUNT (*)", "COUNT (*)", unknown("") + unknown("")},
+    expectCases({{"count (*)", "COUNT (*)", unknown("") + unknown("")},
                  {"SELECT Vw84 FROM VW100", "SELECT vw84 FROM vw100", ""}},
                 names);
 }
@@ -191,7 +194,7 @@ TEST_F(NormaliserTest, NormalFormStaysAndKeepsTheCaret) {
         "SELECT AVG(Income) FROM tblSalary WHERE Year=2000",
         "SELECT CId,Name FROM tblCompany ORDER BY Name DESC",
         "SELECT FName,LName FROM tblPerson WHERE LastRaid IS NULL",
-        "SELECT COUNT (*) FROM tblPerson WHERE MarriedTo>0 AND TId<>2",
+        "SELECT COUNT(*) FROM tblPerson WHERE MarriedTo>0 AND TId<>2",
         "INSERT INTO tblCompany (Name) VALUES ('Nordic Power Ltd')",
         "DELETE FROM tblTaxArea WHERE AreaName LIKE 'N%'",
         "SELECT tblPerson.PId FROM tblPerson LEFT JOIN tblSalary ON tblPerson.PId=tblSalary.PId",
@@ -207,19 +210,101 @@ TEST_F(NormaliserTest, NormalFormStaysAndKeepsTheCaret) {
     }
 }
 
-TEST_F(NormaliserTest, CaretStaysAtItsPositionWithinTheNewText) {
+TEST_F(NormaliserTest, CaretStaysAfterTheSameTypedCharacter) {
     struct CaretCase {
+        const char* name;
         QString typed;
         int caret;
-        int expected;
+        QString expected;
+        int expectedCaret;
     };
     const std::vector<CaretCase> cases{
-        {"CId , Name ", 3, 3},   {"CId , Name ", 11, 9},  // past the new end
-        {"CId , Name ", 500, 9}, {"CId , Name ", -4, 0}, {"   ", 3, 0},
+        {"before a dropped blank", "CId , Name ", 3, "CId,Name ", 3},
+        {"after a dropped blank", "CId , Name ", 4, "CId,Name ", 3},
+        {"after the comma", "CId , Name ", 5, "CId,Name ", 4},
+        {"at the end", "CId , Name ", 11, "CId,Name ", 9},
+        {"past the end", "CId , Name ", 500, "CId,Name ", 9},
+        {"before the start", "CId , Name ", -4, "CId,Name ", 0},
+        {"blanks only", "   ", 3, "", 0},
+        {"leading blanks", "  select", 4, "SELECT", 2},
+        {"bracket typed last", "SELECT COUNT(", 13, "SELECT COUNT(", 13},
+        {"blank put before a bracket", "hex(zeroblob(10000)),", 21, "hex (zeroblob (10000)),", 23},
+        {"in the middle, after a bracket", "SELECT hex(x) FROM t", 13, "SELECT hex (x) FROM t", 14},
+        {"in the middle, before a bracket", "SELECT hex(x) FROM t", 10, "SELECT hex (x) FROM t",
+         10},
+        {"closing bracket before FROM", "SELECT MAX(Income)FROM t", 18, "SELECT MAX(Income) FROM t",
+         18},
+        {"after FROM that got its blank", "SELECT MAX(Income)FROM t", 22,
+         "SELECT MAX(Income) FROM t", 23},
+        {"after a replaced =", "Income =NULL", 8, "Income IS NULL", 6},
+        {"after NULL", "Income =NULL", 12, "Income IS NULL", 14},
+        {"after the operator", "Income >= 7000", 9, "Income>=7000", 8},
+        {"carriage return before", "SELECT\r\n*", 9, "SELECT\n*", 8},
+        {"inside a word set in capitals", "select cid", 9, "SELECT CId", 9},
     };
     for (const CaretCase& c : cases) {
-        SCOPED_TRACE(c.caret);
-        EXPECT_EQ(run(c.typed, false, c.caret).caret, c.expected);
+        SCOPED_TRACE(c.name);
+        const NormaliseResult r = run(c.typed, false, c.caret);
+        EXPECT_EQ(r.text, c.expected);
+        EXPECT_EQ(r.caret, c.expectedCaret);
+        EXPECT_EQ(r.anchor, r.caret) << "nothing selected";
+    }
+}
+
+TEST_F(NormaliserTest, SelectionEndsAreCarriedOverAlike) {
+    const struct {
+        const char* name;
+        int anchor, caret;
+        int expectedAnchor, expectedCaret;
+    } cases[] = {
+        {"whole text", 0, 16, 0, 14},
+        {"backwards", 16, 0, 14, 0},
+        {"the word in brackets", 12, 15, 10, 13},
+        {"from after the comma past a dropped blank", 5, 7, 4, 5},
+    };
+    const QString typed = "CId , COUNT(PId)";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NormaliseResult r = NormaliseStatement(typed, c.caret, c.anchor, names, false);
+        EXPECT_EQ(r.text, "CId,COUNT(PId)");
+        EXPECT_EQ(r.anchor, c.expectedAnchor);
+        EXPECT_EQ(r.caret, c.expectedCaret);
+    }
+}
+
+// The statement box tidies after each blank and comma and the typing goes on at the caret it
+// gets back; the text typed ends as the tidy of the whole, wherever the typing began. (Words in
+// capitals: a lower-case function name loses its blank only in a later run, so typing it key by
+// key gets ahead of a single run over the whole.)
+TEST_F(NormaliserTest, TypingKeyByKeyEndsAsTheTidiedWhole) {
+    const struct {
+        QString before, typed, after;
+    } cases[] = {
+        {"", "SELECT COUNT(*) FROM tblWages", ""},
+        {"", "SELECT hex(zeroblob(10000)),'0' FROM tblCompany", ""},
+        {"SELECT ", "COUNT(*) ", "FROM tblWages"},
+        {"SELECT ", "hex(zeroblob(10000)),'0' ", "FROM tblCompany"},
+        {"SELECT CId,", "Name,", "Tax FROM tblCompany"},
+        {"", "INSERT INTO tblCompany (Name,CId) VALUES ('Sark', 28)", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.before + "|" + c.typed + "|" + c.after).toStdString());
+        QString box = c.before + c.after;
+        int caret = c.before.size();
+        for (QChar key : c.typed) {
+            box.insert(caret, key);
+            ++caret;
+            if (key == QLatin1Char(' ') || key == QLatin1Char(',')) {
+                const NormaliseResult r = run(box, false, caret);
+                box = r.text;
+                caret = r.caret;
+            }
+        }
+        const NormaliseResult last = run(box, false, caret);
+        const NormaliseResult whole = run(c.before + c.typed + c.after, false);
+        EXPECT_EQ(last.text, whole.text);
+        // The caret ends right after the typed text, before what stood after it.
+        EXPECT_EQ(last.text.mid(last.caret), run(c.after, false).text);
     }
 }
 

@@ -66,6 +66,8 @@ TEST(TranslateStatementTest, FieldByField) {
             {"counter counts every field",
              "SELECT FirmName,COUNT(FirmId) FROM tblFirm GROUP BY FirmName", false,
              "SELECT Name AS [FirmName],COUNT(CId) AS Field1 FROM tblCompany GROUP BY Name"},
+            {"count of a field", "SELECT COUNT(FirmId) FROM tblFirm", false,
+             "SELECT COUNT(CId) AS Field0 FROM tblCompany"},
             {"function with own alias", "SELECT MAX(PayPay) AS Top FROM tblPay", false,
              "SELECT MAX(Income) AS Top FROM tblSalary"},
             {"blank before the bracket keeps only the function word",
@@ -113,9 +115,20 @@ TEST(TranslateStatementTest, StarExpansion) {
              "tblPerson.FName,tblPerson.LName,tblPerson.MarriedTo,tblPerson.TId,"
              "tblPerson.LastRaid,tblTaxArea.Name,tblTaxArea.Tax FROM "
              "tblSalary,tblPerson,tblTaxArea"},
-            {"star inside COUNT", "SELECT COUNT (*) FROM tblFirm", false,
-             "SELECT COUNT (tblCompany.CId AS FirmId,tblCompany.Name AS FirmName) FROM "
-             "tblCompany"},
+            {"star as the whole argument of COUNT is no column list",
+             "SELECT COUNT(*) FROM tblFirm", false, "SELECT COUNT(*) AS Field0 FROM tblCompany"},
+            {"nor in a view body", "SELECT COUNT(*) FROM tblFirm WHERE FirmId>2", true,
+             "SELECT COUNT(*) AS Field0 FROM tblCompany WHERE CId>2"},
+            {"star argument beside a star", "SELECT *,COUNT(*) FROM tblFirm GROUP BY FirmId", false,
+             "SELECT tblCompany.CId AS FirmId,tblCompany.Name AS FirmName,COUNT(*) AS Field2 "
+             "FROM tblCompany GROUP BY CId"},
+            {"star argument with its own alias", "SELECT COUNT(*) AS N FROM tblPay", false,
+             "SELECT COUNT(*) AS N FROM tblSalary"},
+            {"blank before the bracket keeps only the function word",
+             "SELECT COUNT (*) FROM tblFirm", false, "SELECT COUNT AS Field0 FROM tblCompany"},
+            {"star in a product is still a column list", "SELECT PayPay*2 FROM tblPay", false,
+             "SELECT Income AS PayPaytblSalary.Income AS PayPay,tblSalary.Year AS "
+             "PayYear,tblSalary.CId AS FirmId,tblSalary.PId AS EmployeeId2 FROM tblSalary"},
             {"star beside a field", "SELECT *,FirmName FROM tblFirm", false,
              "SELECT tblCompany.CId AS FirmId,tblCompany.Name AS FirmName,Name AS FirmName "
              "FROM tblCompany"},
