@@ -189,6 +189,25 @@ TEST(GradeCommand, AFileThatCannotBeReadLeavesTheOthersMarked) {
     EXPECT_TRUE(alone.err.endsWith("file,scored,possible\n")) << alone.err.toStdString();
 }
 
+// A log that cannot be written is reported and counts as a failure, but the file's marks are in
+// the summary and the other logs are written.
+TEST(GradeCommand, ALogThatCannotBeWrittenIsReported) {
+    QTemporaryDir dir;
+    const MadeAnswerFile blocked = makeAnswerFile(dir.filePath("blocked.txt"), 71, {1});
+    const MadeAnswerFile clear = makeAnswerFile(dir.filePath("clear.txt"), 72, {});
+    const QString out = dir.filePath("logs");
+    ASSERT_TRUE(QDir().mkpath(QDir(out).filePath("blocked.log")));  // a directory in the way
+    const CliRun r = runCli({"grade", "--master", kMaster, "--out", out, blocked.path, clear.path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(lines(r.out),
+              (QStringList{"file,scored,possible", summaryLine(blocked), summaryLine(clear)}));
+    const QStringList err = lines(r.err);
+    ASSERT_EQ(err.size(), 1) << r.err.toStdString();
+    EXPECT_TRUE(err[0].contains("blocked.log cannot be written")) << err[0].toStdString();
+    EXPECT_EQ(readBytes(QDir(out).filePath("clear.log")), referenceLog(clear.path));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"clear.log"});
+}
+
 // Two threads give what one gives, byte for byte and in the same order.
 TEST(GradeCommand, JobsChangeNothingButTheSpeed) {
     QTemporaryDir dir;
