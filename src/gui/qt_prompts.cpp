@@ -1,11 +1,32 @@
 #include "qt_prompts.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLayout>
 #include <QMessageBox>
 
 #include "common/names.h"
 
 namespace bsql {
+
+namespace {
+
+// A box as narrow as a short text would cut its own title short in the title bar; the row of
+// buttons, which spans the box, is made wide enough for the title, the window icon and the
+// title bar's buttons.
+void keepTitleWhole(QMessageBox& box) {
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    if (!buttons || !box.layout()) return;
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const QFontMetrics metrics(titleFont);
+    const int titleBarButtons = 4 * (metrics.height() + 8);
+    const QMargins margins = box.layout()->contentsMargins();
+    buttons->setMinimumWidth(metrics.horizontalAdvance(box.windowTitle()) + titleBarButtons -
+                             margins.left() - margins.right());
+}
+
+}  // namespace
 
 PromptAnswer QtPrompts::ask(const PromptRequest& request) {
     // Over the window in front, so the box is centred on it and the keyboard returns to it.
@@ -56,6 +77,7 @@ PromptAnswer QtPrompts::ask(const PromptRequest& request) {
             break;
     }
     box.setDefaultButton(button(request.defaultAnswer));
+    keepTitleWhole(box);
     switch (box.exec()) {
         case QMessageBox::Ok:
             return PromptAnswer::Ok;

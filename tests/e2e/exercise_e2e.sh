@@ -2,7 +2,8 @@
 # End-to-end: start the program in a private X server, choose "Test yourself using the test
 # questions", type the answer to the question shown (written with the names drawn for this run,
 # read from the program's test state file), press Enter and see the verdict; then change to
-# "Practice own SQL statements", run one SELECT and find its rows in the results grid.
+# "Practice own SQL statements", run one SELECT and find its rows in the results grid; last, type
+# a statement with brackets at a person's pace and find it intact.
 # Usage: exercise_e2e.sh BRENVALS_SQL BRENVALS_SQL_CLI MASTER
 set -euo pipefail
 app=$1 cli=$2 master=$3
@@ -124,4 +125,22 @@ rows=$(state gridRows)
 headers=$(state gridHeaders)
 [[ $headers == "$(state name1)|$(state name2)" ]] || fail "grid headings $headers"
 echo "mode 0: $rows rows under $headers, first row $(state gridFirstRow)"
+
+# A statement with brackets typed at a person's pace: the box tidies after every blank while the
+# typing goes on, and each key must land where it was typed. COUNT(*) then runs, headed Field0.
+xdotool key ctrl+t
+wait_for front exercise
+wait_for typing 1
+xdotool key ctrl+End shift+ctrl+Home BackSpace
+wait_for sql ""
+key=$(state name1)
+counted="SELECT COUNT(*),MAX($key) FROM $company WHERE $key>0"
+xdotool type --delay 120 "$counted"
+for _ in $(seq 50); do [[ "$(state sql)" == "$counted" ]] && break; sleep 0.1; done
+[[ "$(state sql)" == "$counted" ]] || fail "typed \"$counted\", the box holds \"$(state sql)\""
+xdotool key Return
+wait_for front results
+[[ $(state gridHeaders) == "Field0|Field1" ]] || fail "COUNT(*) headed $(state gridHeaders)"
+[[ $(state gridRows) == 1 ]] || fail "COUNT(*) gave $(state gridRows) rows"
+echo "typed at a person's pace: $counted; one row: $(state gridFirstRow)"
 echo "PASS"

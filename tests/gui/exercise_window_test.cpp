@@ -12,11 +12,14 @@
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <memory>
 
+#include "checking/normaliser.h"
 #include "common/text_file.h"
 #include "mainwindow/main_window.h"
 #include "program.h"
@@ -566,6 +569,167 @@ TEST_F(ExerciseWindowTest, CrossJoinShowsItsFirstRowsAndAnUnfinishedResultBlocks
     for (int row = 0; row < model->rowCount(); ++row)
         names << model->data(model->index(row, 0)).toString();
     EXPECT_TRUE(names.contains(QStringLiteral("Acme")));
+}
+
+// The statement box tidies after each blank and comma while the student types on; every key
+// lands after the character it followed, at the end of the text or in its middle.
+TEST_F(ExerciseWindowTest, TypedKeysLandWhereTheyWereTypedWhileTheBoxTidies) {
+    start(0);
+    struct Case {
+        QString before;  // already in the box before the caret
+        QString typed;   // typed key by key
+        QString after;   // already in the box after the caret
+    };
+    const std::vector<Case> cases = {
+        {"", "SELECT COUNT(*) FROM tblWages", ""},
+        {"", "SELECT hex(zeroblob(10000)),'0' FROM tblWages", ""},
+        {"SELECT ", "COUNT(*) ", "FROM tblWages"},
+        {"SELECT ", "hex(zeroblob(10000)),'0' ", "FROM tblWages"},
+        {"SELECT a,", "MAX(b),c,", "d FROM t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.before + "|" + c.typed + "|" + c.after).toStdString());
+        exercise->statementEdit->setPlainText(c.before + c.after);
+        QTextCursor cursor = exercise->statementEdit->textCursor();
+        cursor.setPosition(c.before.size());
+        exercise->statementEdit->setTextCursor(cursor);
+        QTest::keyClicks(exercise->statementEdit, c.typed);
+        // Enter tidies once more before it runs the statement.
+        exercise->NormaliseStatement();
+        const auto tidied = [&](const QString& s) {
+            return bsql::NormaliseStatement(s, 0, state().DisplayNames, true).text;
+        };
+        EXPECT_EQ(text(), tidied(c.before + c.typed + c.after));
+        EXPECT_EQ(text().mid(exercise->statementEdit->textCursor().position()), tidied(c.after));
+    }
+}
+
+TEST_F(ExerciseWindowTest, ASelectionKeepsTheSameCharactersThroughATidy) {
+    start(0);
+    exercise->statementEdit->setPlainText(QStringLiteral("SELECT hex(x),y FROM t"));
+    QTextCursor cursor = exercise->statementEdit->textCursor();
+    cursor.setPosition(11);  // "x),y"
+    cursor.setPosition(15, QTextCursor::KeepAnchor);
+    exercise->statementEdit->setTextCursor(cursor);
+    QTest::keyRelease(exercise->statementEdit, Qt::Key_Space);
+    EXPECT_EQ(text(), QStringLiteral("SELECT hex (x),y FROM t"));
+    EXPECT_EQ(exercise->statementEdit->textCursor().selectedText(), QStringLiteral("x),y"));
+    EXPECT_EQ(exercise->statementEdit->textCursor().position(), 16) << "the caret at its end";
+}
+
+TEST_F(ExerciseWindowTest, CountOfAllRowsAndOfAFieldRunHeadedField0) {
+    start(0);
+    for (const QString& statement :
+         {QStringLiteral("SELECT COUNT(*) FROM %1").arg(name(0)),
+          QStringLiteral("SELECT COUNT(%1) FROM %2").arg(name(1), name(0)),
+          QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2>5").arg(name(0), name(1))}) {
+        SCOPED_TRACE(statement.toStdString());
+        main()->typeStatements();
+        exercise->statementEdit->clear();
+        QTest::keyClicks(exercise->statementEdit, statement);
+        QTest::keyClick(exercise->statementEdit, Qt::Key_Return);
+        EXPECT_EQ(exercise->messageView->toPlainText(), QString());
+        EXPECT_EQ(text(), statement);
+        EXPECT_EQ(program->ActiveChild, results());
+        QSqlQueryModel* model = results()->model;
+        ASSERT_EQ(model->columnCount(), 1);
+        EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Field0"));
+        ASSERT_EQ(model->rowCount(), 1);
+        EXPECT_GT(model->data(model->index(0, 0)).toInt(), 0);
+    }
+    // Eleven companies, six of them after the fifth.
+    EXPECT_EQ(results()->model->data(results()->model->index(0, 0)).toInt(), 6);
+}
+
+TEST_F(ExerciseWindowTest, AClickInTheQuestionScrollBarsTrackMovesOneQuestion) {
+    start(2);
+    ASSERT_EQ(state().QuestionPosition, 0);
+    exercise->questionScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(state().QuestionPosition, 1);
+    exercise->questionScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(state().QuestionPosition, 2);
+    exercise->questionScrollBar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    EXPECT_EQ(state().QuestionPosition, 1);
+}
+
+TEST_F(ExerciseWindowTest, ALongDrawnNameIsCutShortAloneAndWholeInItsTooltip) {
+    start(0);
+    QLabel* longName = exercise->diagramLabels[3][1];
+    QLabel* neighbour = exercise->diagramLabels[3][2];
+    QLabel* header = exercise->diagramLabels[3][0];
+    const QFont columnFont = neighbour->font();
+    const QFont headerFont = header->font();
+    const QString neighbourText = neighbour->text();
+    exercise->setDiagramCaptions({{4, 1, QStringLiteral(" Rural districtTaxDistrictIdentity")},
+                                  {4, 0, QStringLiteral(" tblRuralDistrictsOfTheTaxAuthority")}});
+
+    EXPECT_TRUE(longName->text().contains(QChar(0x2026))) << longName->text().toStdString();
+    EXPECT_LE(longName->fontMetrics().horizontalAdvance(longName->text()), longName->width());
+    EXPECT_EQ(longName->toolTip(),
+              QStringLiteral("Rural districtTaxDistrictIdentity\nId of tax area"));
+    EXPECT_EQ(exercise->diagramCaption(3, 1), QStringLiteral(" Rural districtTaxDistrictIdentity"));
+    // The other labels keep their size, their text and their tooltip.
+    EXPECT_EQ(longName->font(), columnFont);
+    EXPECT_EQ(neighbour->font(), columnFont);
+    EXPECT_EQ(neighbour->text(), neighbourText);
+    EXPECT_EQ(neighbour->toolTip(), QStringLiteral("Name of tax area"));
+    for (const auto& labels : exercise->diagramLabels)
+        for (QLabel* label : labels)
+            EXPECT_EQ(label->font().pointSizeF(),
+                      (label == labels[0] ? headerFont : columnFont).pointSizeF());
+
+    // The quick view asks for the table by its whole name.
+    state().UserOptions.spelling = false;
+    QTest::mouseClick(header, Qt::LeftButton);
+    EXPECT_EQ(exercise->executedStatementView->toPlainText(),
+              QStringLiteral("SELECT * FROM tblRuralDistrictsOfTheTaxAuthority;"));
+
+    // A short name is shown whole again, with the plain tooltip.
+    exercise->setDiagramCaptions({{4, 1, QStringLiteral(" CityId")}});
+    EXPECT_EQ(longName->text(), QStringLiteral(" CityId"));
+    EXPECT_EQ(longName->toolTip(), QStringLiteral("Id of tax area"));
+}
+
+TEST_F(ExerciseWindowTest, TheMessageBoxShowsARefusalWhole) {
+    start(0);
+    state().UserOptions.spelling = false;
+    main()->show();
+    const QRect design = exercise->messageView->geometry();
+    for (const QString& refused :
+         {QStringLiteral("ATTACH 'x.db' AS y"), QStringLiteral("VACUUM INTO 'copy.db'"),
+          QStringLiteral("PRAGMA journal_mode=DELETE")}) {
+        SCOPED_TRACE(refused.toStdString());
+        prompts = ScriptedPrompts({PromptAnswer::Ok});
+        main()->typeStatements();
+        enter(refused);
+        const QString message = exercise->messageView->toPlainText();
+        ASSERT_TRUE(message.contains(QStringLiteral("not allowed"))) << message.toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(exercise->messageView->verticalScrollBar()->maximum(), 0)
+            << "every line in sight";
+        EXPECT_GT(exercise->messageView->height(), design.height());
+        EXPECT_FALSE(
+            exercise->messageView->geometry().intersects(exercise->versionLabel->geometry()));
+    }
+    // A short message gives the box its own size back.
+    enter(QStringLiteral("SELECT * FROM nowhere"));
+    EXPECT_EQ(exercise->messageView->geometry(), design);
+}
+
+TEST_F(ExerciseWindowTest, ASmallMainWindowNeverLaysTheControlsOverOneAnother) {
+    start(2);
+    main()->show();
+    main()->resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_GE(exercise->width(), exercise->minimumWidth());
+    EXPECT_GE(exercise->height(), exercise->minimumHeight());
+    EXPECT_FALSE(exercise->versionLabel->geometry().intersects(exercise->messageView->geometry()));
+    EXPECT_TRUE(exercise->rect().contains(exercise->versionLabel->geometry()));
+    main()->showResults();
+    main()->resize(300, 200);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(results()->backButton->geometry().intersects(results()->grid->geometry()));
+    EXPECT_TRUE(results()->rect().contains(results()->rowCountLabel->geometry()));
 }
 
 TEST_F(ExerciseWindowTest, VersionLabelAloneFollowsTheWindowSize) {

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "exercise/exercise_window.h"
@@ -350,6 +352,99 @@ TEST_F(MainWindowTest, ExitAnsweredNoKeepsTheSetRunning) {
     EXPECT_FALSE(main->isVisible());
 }
 
+TEST_F(MainWindowTest, TheResultsCaptionShowsInTheTitleWhileTheResultsAreInFront) {
+    MainWindow* main = start(1, QStringLiteral(";6"));
+    const QString frame = QStringLiteral("Brenval's SQL (Central Tax Authority)");
+    EXPECT_EQ(main->windowTitle(), frame);
+    for (int round = 0; round < 2; ++round) {
+        main->showResultsAction->trigger();
+        EXPECT_EQ(main->windowTitle(),
+                  frame + QStringLiteral(" - [Brenval's SQL Results of statement]"));
+        main->typeStatementsAction->trigger();
+        EXPECT_EQ(main->windowTitle(), frame);
+    }
+    main->showResults();
+    program->StartProgram(Mode::OwnStatements, {});
+    EXPECT_EQ(main->windowTitle(), frame);
+}
+
+// Runs the application's event loop until it quits by itself (0) or the time is up (1).
+int runUntilQuitOr(int milliseconds, const std::function<void()>& action) {
+    QTimer::singleShot(0, qApp, action);
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    limit.start(milliseconds);
+    return QApplication::exec();
+}
+
+TEST_F(MainWindowTest, ClosingWhileAStatementRunsAsksWhetherToStopItAndExit) {
+    MainWindow* main = start(0);
+    program->settings.queryTimeLimitSeconds = 60;
+    program->state.UserOptions.spelling = false;
+    main->show();
+    const NameList& names = program->state.DisplayNames;
+    auto bracketed = [&](int slot) {
+        const QString n = names[slot];
+        return n.contains(QLatin1Char(' ')) ? QLatin1Char('[') + n + QLatin1Char(']') : n;
+    };
+    // Seventeen persons to the seventh power times eight areas: minutes of work.
+    const QString endless = QStringLiteral("SELECT MAX(%1) FROM %2,%2,%2,%2,%2,%2,%2,%3;")
+                                .arg(bracketed(15), bracketed(6), bracketed(12));
+    auto enter = [&] {
+        exercise()->statementEdit->setPlainText(endless);
+        QTest::keyClick(exercise()->statementEdit, Qt::Key_Return);
+    };
+    const PromptRequest question{
+        QStringLiteral("A statement is running. Do you want to stop it and exit?"),
+        QStringLiteral("Exit"), PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No};
+    auto expectQuestion = [&](const PromptRequest& shown) {
+        EXPECT_EQ(shown.text, question.text);
+        EXPECT_EQ(shown.title, question.title);
+        EXPECT_EQ(shown.icon, question.icon);
+        EXPECT_EQ(shown.buttons, question.buttons);
+        EXPECT_EQ(shown.defaultAnswer, question.defaultAnswer);
+    };
+
+    // No: the statement goes on until it is stopped, and the program stays.
+    {
+        prompts = ScriptedPrompts({PromptAnswer::No});
+        bool runningAfterNo = false;
+        QTimer closeBox;
+        closeBox.setSingleShot(true);
+        QObject::connect(&closeBox, &QTimer::timeout, [&] {
+            main->close();
+            StatementWatch* watch = StatementWatch::running();
+            runningAfterNo = watch != nullptr;
+            if (watch) QTest::mouseClick(watch->stopButton(), Qt::LeftButton);
+        });
+        closeBox.start(300);
+        enter();
+        EXPECT_TRUE(runningAfterNo);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        expectQuestion(prompts.shown[0]);
+        EXPECT_TRUE(main->isVisible());
+        EXPECT_EQ(exercise()->messageView->toPlainText(),
+                  QStringLiteral("9 The statement was stopped by the user."));
+    }
+
+    // Yes: the statement is stopped and the program ends.
+    {
+        prompts = ScriptedPrompts({PromptAnswer::Yes});
+        QTimer closeBox;
+        closeBox.setSingleShot(true);
+        QObject::connect(&closeBox, &QTimer::timeout, [&] { main->close(); });
+        closeBox.start(300);
+        EXPECT_EQ(runUntilQuitOr(30000, enter), 0);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        expectQuestion(prompts.shown[0]);
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_EQ(StatementWatch::running(), nullptr);
+        EXPECT_EQ(exercise()->messageView->toPlainText(),
+                  QStringLiteral("9 The statement was stopped by the user."));
+    }
+}
+
 TEST_F(MainWindowTest, CtrlKeysOfTheMenusWinInTheStatementBox) {
     MainWindow* main = start(0);
     main->activateWindow();
@@ -408,6 +503,11 @@ TEST_F(MainWindowTest, HelpShowsTheProgramsOwnPages) {
                                "2. Wrong table!", "5.1 At least one field is not correct!",
                                "Practice own SQL statements", "Do the test", "tblTaxArea"}) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(needle))) << needle;
+    }
+    // What each mode does with a statement the database rejects, the count of rows and COUNT.
+    for (const char* needle : {"the message box stays empty", "the error number and text are shown",
+                               "256 rows so far; scroll for more", "Ctrl+End", "COUNT(*)"}) {
+        EXPECT_TRUE(text.simplified().contains(QString::fromLatin1(needle))) << needle;
     }
 }
 

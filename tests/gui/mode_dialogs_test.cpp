@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -92,12 +93,61 @@ TEST_F(ModeDialogsTest, ModeDialogOffersTheFourModes) {
     EXPECT_TRUE(ModeDialog::helpText().endsWith(QStringLiteral("Access.\r\n")));
     EXPECT_EQ(ModeDialog::helpText().count(QStringLiteral("\r\n")), 26);
     EXPECT_TRUE(modes->helpView->isReadOnly());
+}
 
-    // The text can be read but the keyboard stays with OK.
-    modes->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(modes));
-    modes->helpView->setFocus();
-    EXPECT_EQ(QApplication::focusWidget(), modes->okButton);
+TEST_F(ModeDialogsTest, TabRunsThroughTheOptionsTheHelpTextAndOkWithAVisibleFocus) {
+    for (bool fromMenu : {false, true}) {
+        SCOPED_TRACE(fromMenu ? "from the menu" : "at start");
+        if (fromMenu) program->StartProgram(Mode::OwnStatements, {});
+        ModeDialog* modes = program->showModeDialog(fromMenu);
+        modes->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(modes));
+        ASSERT_EQ(QApplication::focusWidget(), modes->okButton);
+
+        // The checked option stands for the group; the arrows move among the options.
+        QTest::keyClick(modes->okButton, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), modes->modeOptions[0]);
+        QTest::keyClick(modes->modeOptions[0], Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), modes->modeOptions[1]);
+        EXPECT_EQ(modes->chosenMode(), Mode::PractiseQuestions);
+        QTest::keyClick(modes->modeOptions[1], Qt::Key_Up);
+        EXPECT_EQ(modes->chosenMode(), Mode::OwnStatements);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), modes->helpView);
+        QTest::keyClick(modes->helpView, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), modes->okButton);
+        QTest::keyClick(modes->okButton, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), modes->helpView);
+
+        // The help text scrolls from the keyboard but takes no typing.
+        const QString help = modes->helpView->toPlainText();
+        modes->helpView->resize(modes->helpView->width(), 80);
+        QScrollBar* bar = modes->helpView->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 0);
+        bar->setValue(0);
+        QTest::keyClick(modes->helpView, Qt::Key_PageDown);
+        EXPECT_GT(bar->value(), 0);
+        QTest::keyClicks(modes->helpView, QStringLiteral("typed"));
+        EXPECT_EQ(modes->helpView->toPlainText(), help);
+        EXPECT_FALSE(modes->helpView->textCursor().hasSelection());
+
+        // The focus shows: the button and the text look different with the focus than without.
+        for (QWidget* widget :
+             {static_cast<QWidget*>(modes->okButton), static_cast<QWidget*>(modes->helpView)}) {
+            const QRect around = widget->geometry().adjusted(-4, -4, 4, 4);
+            widget->setFocus();
+            const QImage focused = modes->grab(around).toImage();
+            modes->modeOptions[0]->setFocus();
+            const QImage unfocused = modes->grab(around).toImage();
+            EXPECT_NE(focused, unfocused) << widget->objectName().toStdString();
+        }
+        modes->helpView->setFocus();
+
+        // Enter with the focus on the text is OK.
+        QTest::keyClick(modes->helpView, Qt::Key_Return);
+        flushDeletes();
+        EXPECT_TRUE(visibleDialogs<ModeDialog>().empty());
+    }
 }
 
 TEST_F(ModeDialogsTest, OkWithoutChoosingStartsOwnStatements) {
@@ -218,13 +268,26 @@ TEST_F(ModeDialogsTest, ChangingTheModeFromTheMenuExcludesTheTest) {
     categories->backButton->click();
     flushDeletes();
 
-    // BACK gives a fresh mode dialog, in which the test can be chosen again.
+    // BACK gives a fresh mode dialog, still over the running set: the test stays excluded.
     EXPECT_TRUE(visibleDialogs<CategoryDialog>().empty());
     ModeDialog* fresh = theVisibleDialog<ModeDialog>();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_TRUE(fresh->modeOptions[3]->isEnabled());
+    EXPECT_FALSE(fresh->modeOptions[3]->isEnabled());
+    EXPECT_TRUE(fresh->isModal());
     EXPECT_TRUE(fresh->modeOptions[0]->isChecked());
     EXPECT_EQ(fresh->chosenMode(), Mode::OwnStatements);
+
+    // And so on, however often BACK is pressed.
+    fresh->modeOptions[1]->click();
+    fresh->okButton->click();
+    flushDeletes();
+    categories = theVisibleDialog<CategoryDialog>();
+    ASSERT_NE(categories, nullptr);
+    categories->backButton->click();
+    flushDeletes();
+    fresh = theVisibleDialog<ModeDialog>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(fresh->modeOptions[3]->isEnabled());
 
     // Closing it leaves the running set as it was.
     fresh->close();
@@ -234,6 +297,21 @@ TEST_F(ModeDialogsTest, ChangingTheModeFromTheMenuExcludesTheTest) {
     EXPECT_EQ(program->state.ProgramMode, Mode::TestYourself);
     EXPECT_EQ(program->state.QuestionPosition, position);
     EXPECT_EQ(program->state.questions.QuestionCount, 14);
+}
+
+TEST_F(ModeDialogsTest, BackAtStartOffersTheTestAgain) {
+    CategoryDialog* categories = openCategories(false);
+    ASSERT_NE(categories, nullptr);
+    categories->backButton->click();
+    flushDeletes();
+    ModeDialog* fresh = theVisibleDialog<ModeDialog>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->modeOptions[3]->isEnabled());
+    EXPECT_FALSE(fresh->isModal());
+    fresh->modeOptions[3]->click();
+    fresh->okButton->click();
+    flushDeletes();
+    EXPECT_EQ(program->state.ProgramMode, Mode::Test);
 }
 
 // Runs the application's event loop until it quits by itself (0) or the time is up (1).

@@ -67,18 +67,108 @@ TEST_F(ResultsWindowTest, LayoutAndTexts) {
     window.show();
     window.resize(665, 383);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window.grid->geometry(), QRect(8, 16, 569, 289));
+    // The grid fills the window's width, with the same margin on either side.
+    EXPECT_EQ(window.grid->geometry(), QRect(8, 16, 665 - 16, 289));
     EXPECT_EQ(window.backButton->geometry(), QRect(8, 312, 81, 33));
 
-    // A larger window gives the room to the grid; button and notice stay beneath it.
-    window.resize(1200, 800);
+    // A larger window gives the room to the grid; button, row count and notice stay beneath it,
+    // the row count under the button.
+    for (const QSize size : {QSize(665, 383), QSize(1200, 800)}) {
+        SCOPED_TRACE(size.width());
+        window.resize(size);
+        window.selectOnlyNotice->setVisible(true);
+        QCoreApplication::processEvents();
+        const QRect grid = window.grid->geometry();
+        EXPECT_EQ(grid.topLeft(), QPoint(8, 16));
+        EXPECT_EQ(grid.right(), size.width() - 8 - 1);
+        EXPECT_EQ(window.backButton->geometry().top() - grid.bottom(), 312 - (16 + 289) + 1);
+        const QRect count = window.rowCountLabel->geometry();
+        const QRect notice = window.selectOnlyNotice->geometry();
+        EXPECT_EQ(count.left(), 8);
+        EXPECT_GT(count.top(), window.backButton->geometry().bottom());
+        EXPECT_LT(count.bottom(), size.height());
+        EXPECT_GE(count.width(), window.rowCountLabel->fontMetrics().horizontalAdvance(
+                                     QStringLiteral("53,856 rows so far; scroll for more")));
+        EXPECT_GT(notice.top(), grid.bottom());
+        EXPECT_LT(notice.bottom(), size.height());
+        EXPECT_FALSE(notice.intersects(count));
+        EXPECT_FALSE(notice.intersects(window.backButton->geometry()));
+    }
+    EXPECT_EQ(window.minimumSize(), QSize(665, 383)) << "smaller, the controls would overlap";
+}
+
+TEST_F(ResultsWindowTest, RowCountSaysHowManyRowsAreFetchedAndWhetherMoreFollow) {
+    results->resize(665, 383);
+    results->show();
+    ASSERT_TRUE(results->refresh(QStringLiteral("SELECT * FROM tblCompany"), nullptr));
+    EXPECT_EQ(results->rowCountLabel->text(), QStringLiteral("11 rows"));
+    ASSERT_TRUE(results->refresh(QStringLiteral("SELECT * FROM tblCompany WHERE CId=1"), nullptr));
+    EXPECT_EQ(results->rowCountLabel->text(), QStringLiteral("1 row"));
+    ASSERT_TRUE(results->refresh(QStringLiteral("SELECT * FROM tblCompany WHERE CId<0"), nullptr));
+    EXPECT_EQ(results->rowCountLabel->text(), QStringLiteral("0 rows"));
+
+    ASSERT_TRUE(results->refresh(kCrossJoin, nullptr));
     QCoreApplication::processEvents();
-    const QRect grid = window.grid->geometry();
-    EXPECT_EQ(grid.topLeft(), QPoint(8, 16));
-    EXPECT_EQ(grid.right(), 1200 - (665 - 8 - 569) - 1);
-    EXPECT_EQ(window.backButton->geometry().top() - grid.bottom(), 312 - (16 + 289) + 1);
-    EXPECT_GT(window.selectOnlyNotice->geometry().top(), grid.bottom());
-    EXPECT_LT(window.selectOnlyNotice->geometry().bottom(), 800);
+    const int fetched = results->model->rowCount();
+    ASSERT_LT(fetched, 53856);
+    EXPECT_EQ(results->rowCountLabel->text(),
+              QStringLiteral("%1 rows so far; scroll for more").arg(fetched));
+    // Scrolling fetches more, and the count follows.
+    results->grid->scrollToBottom();
+    QCoreApplication::processEvents();
+    ASSERT_GT(results->model->rowCount(), fetched);
+    EXPECT_EQ(results->rowCountLabel->text(),
+              QStringLiteral("%1 rows so far; scroll for more").arg(results->model->rowCount()));
+
+    // Ctrl+End fetches the rest and goes to the last row.
+    results->grid->setCurrentIndex(results->model->index(0, 0));
+    QTest::keyClick(results->grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(results->model->rowCount(), 53856);
+    EXPECT_FALSE(results->model->canFetchMore());
+    EXPECT_EQ(results->rowCountLabel->text(), QStringLiteral("53,856 rows"));
+    EXPECT_EQ(results->grid->currentIndex().row(), 53855);
+    EXPECT_TRUE(prompts.shown.empty());
+
+    // A failed statement leaves no count behind.
+    refreshFails(QStringLiteral("SELECT * FROM tblNowhere"));
+    EXPECT_EQ(results->rowCountLabel->text(), QString());
+    results->hide();
+}
+
+TEST_F(ResultsWindowTest, CtrlEndIsStoppedAtTheTimeLimitAndByStop) {
+    program->mainWindow()->show();
+    program->mainWindow()->showResults();
+    // At the time limit: the grid keeps what came, and the box says why it ends there.
+    program->settings.queryTimeLimitSeconds = 1;
+    ASSERT_TRUE(results->refresh(kStalling, nullptr));
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    QTest::keyClick(results->grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(results->model->rowCount(), 299);
+    EXPECT_EQ(results->rowCountLabel->text(), QStringLiteral("299 rows"));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              QStringLiteral("9 The statement was stopped after 1 second (time limit)."));
+    EXPECT_EQ(StatementWatch::running(), nullptr);
+
+    // By Stop: the busy bar shows while it fetches, and stopping needs no box.
+    program->settings.queryTimeLimitSeconds = 60;
+    ASSERT_TRUE(results->refresh(kStalling, nullptr));
+    prompts = ScriptedPrompts();
+    bool pressed = false;
+    QTimer press;
+    press.setSingleShot(true);
+    press.start(300);
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        StatementWatch* watch = StatementWatch::running();
+        if (!watch || !watch->busyBar() || !watch->busyBar()->isVisible()) return;
+        QTest::mouseClick(watch->stopButton(), Qt::LeftButton);
+        pressed = true;
+    });
+    results->fetchAllRows();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(results->model->rowCount(), 299);
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_FALSE(results->statementWatch().busyBar()->isVisible());
 }
 
 TEST_F(ResultsWindowTest, ColumnHeadingsAreTheResultsNames) {

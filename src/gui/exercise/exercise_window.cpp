@@ -211,6 +211,8 @@ ExerciseWindow::ExerciseWindow(Program& program, QWidget* parent)
     palette.setColor(QPalette::Window, kFormGreen);
     setPalette(palette);
     resize(px(8775), px(7080));
+    // Smaller, the version label would cover the message box.
+    setMinimumSize(px(8775), px(7080));
 
     watch_ = new StatementWatch(this, [this] { return program_.settings.queryTimeLimitSeconds; });
 
@@ -249,10 +251,15 @@ ExerciseWindow::ExerciseWindow(Program& program, QWidget* parent)
     messageView->setGeometry(twipRect(120, 5220, 8535, 615));
     messageView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     messageView->setReadOnly(true);
+    // A message longer than the box's design height lets the box grow into the free room below
+    // it, so it reads whole; only what does not fit there needs the scroll bar.
+    connect(messageView, &QPlainTextEdit::textChanged, this, &ExerciseWindow::fitMessageView);
 
     questionScrollBar = new QScrollBar(Qt::Horizontal, this);
     questionScrollBar->setGeometry(twipRect(4560, 2820, 4095, 255));
     questionScrollBar->setRange(0, 0);
+    // A click in the track moves one question, as the arrows do.
+    questionScrollBar->setPageStep(1);
     connect(questionScrollBar, &QScrollBar::valueChanged, this, &ExerciseWindow::questionScrolled);
 
     runScratch = new QLineEdit(this);
@@ -328,7 +335,8 @@ void ExerciseWindow::buildDiagram() {
             diagramLabels[b][i]->setProperty("box", b);
             diagramLabels[b][i]->setProperty("index", i);
             diagramLabels[b][i]->installEventFilter(this);
-            diagramLabels[b][i]->setProperty("baseFont", diagramLabels[b][i]->font());
+            diagramLabels[b][i]->setProperty("caption", diagramLabels[b][i]->text());
+            diagramLabels[b][i]->setProperty("tip", diagramLabels[b][i]->toolTip());
             fitCaption(diagramLabels[b][i]);
         }
     }
@@ -359,14 +367,16 @@ void ExerciseWindow::buildDiagram() {
     }
 }
 
-// Long drawn names ("Rural districtTaxDistrictId") would be cut off at the fixed label width,
-// so the caption's font shrinks until the whole name shows.
+// A drawn name longer than its label ("Rural districtTaxDistrictId") is cut short in the
+// middle, where names of one table repeat their prefix, and shown whole in the tooltip above
+// what the label stands for; every other label keeps its size and its plain tooltip.
 void ExerciseWindow::fitCaption(QLabel* label) {
-    QFont font = label->property("baseFont").value<QFont>();
-    const int room = label->width() - 2;
-    while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pointSizeF() > 6.0)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    label->setFont(font);
+    const QString caption = label->property("caption").toString();
+    const QString tip = label->property("tip").toString();
+    const int room = label->width() - 2 * label->margin() - 4;
+    const QString shown = label->fontMetrics().elidedText(caption, Qt::ElideMiddle, room);
+    label->setText(shown);
+    label->setToolTip(shown == caption ? tip : caption.trimmed() + QLatin1Char('\n') + tip);
 }
 
 void ExerciseWindow::setDiagramCaptions(const std::vector<DiagramCaption>& captions) {
@@ -374,25 +384,13 @@ void ExerciseWindow::setDiagramCaptions(const std::vector<DiagramCaption>& capti
         if (c.box < 1 || c.box > 4) continue;
         auto& labels = diagramLabels[c.box - 1];
         if (c.index < 0 || c.index >= int(labels.size())) continue;
-        labels[c.index]->setText(c.caption);
+        labels[c.index]->setProperty("caption", c.caption);
         fitCaption(labels[c.index]);
     }
-    // One size for all headers and one for all columns: the size that fits the longest name,
-    // so the diagram reads evenly.
-    for (bool headers : {true, false}) {
-        qreal smallest = 0;
-        for (const auto& labels : diagramLabels)
-            for (std::size_t i = headers ? 0 : 1; i < (headers ? 1 : labels.size()); ++i) {
-                qreal size = labels[i]->font().pointSizeF();
-                if (smallest == 0 || size < smallest) smallest = size;
-            }
-        for (const auto& labels : diagramLabels)
-            for (std::size_t i = headers ? 0 : 1; i < (headers ? 1 : labels.size()); ++i) {
-                QFont font = labels[i]->font();
-                font.setPointSizeF(smallest);
-                labels[i]->setFont(font);
-            }
-    }
+}
+
+QString ExerciseWindow::diagramCaption(int box, int index) const {
+    return diagramLabels[box][index]->property("caption").toString();
 }
 
 QColor ExerciseWindow::restingColour() {
@@ -420,6 +418,25 @@ void ExerciseWindow::setSignal(Signal signal) {
 void ExerciseWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     versionLabel->move(width() - versionLabel->width(), height() - versionLabel->height());
+    fitMessageView();
+}
+
+void ExerciseWindow::fitMessageView() {
+    const QRect design = twipRect(120, 5220, 8535, 615);
+    const QMargins frame = messageView->contentsMargins();
+    const int textWidth =
+        messageView->viewport()->width() - 2 * int(messageView->document()->documentMargin());
+    const QRect text = messageView->fontMetrics().boundingRect(
+        QRect(0, 0, std::max(1, textWidth), 1 << 20), Qt::TextWordWrap, messageView->toPlainText());
+    // The margin above and below the text, and a little more: the box scrolls as soon as its
+    // last line lacks a pixel.
+    const int wanted = text.height() + 3 * int(messageView->document()->documentMargin()) + 2 +
+                       frame.top() + frame.bottom();
+    // Down to the version label at most, never over it.
+    const int room = versionLabel->y() - 2 - design.top();
+    messageView->setGeometry(design.adjusted(
+        0, 0, 0,
+        std::clamp(wanted, design.height(), std::max(design.height(), room)) - design.height()));
 }
 
 void ExerciseWindow::showEvent(QShowEvent* event) {
@@ -468,13 +485,17 @@ void ExerciseWindow::setStatementText(const QString& text) {
 
 void ExerciseWindow::NormaliseStatement() {
     const ProgramState& state = program_.state;
-    const NormaliseResult result = bsql::NormaliseStatement(
-        statementEdit->toPlainText(), statementEdit->textCursor().position(), state.DisplayNames,
-        state.UserOptions.spelling);
+    const QTextCursor before = statementEdit->textCursor();
+    const NormaliseResult result =
+        bsql::NormaliseStatement(statementEdit->toPlainText(), before.position(), before.anchor(),
+                                 state.DisplayNames, state.UserOptions.spelling);
     setStatementText(result.text);
+    // The caret goes back after the character it followed, so the next key lands where it was
+    // typed even when the tidy put blanks in front of it.
+    const int end = int(statementEdit->document()->characterCount() - 1);
     QTextCursor cursor = statementEdit->textCursor();
-    cursor.setPosition(
-        std::clamp(result.caret, 0, int(statementEdit->document()->characterCount() - 1)));
+    cursor.setPosition(std::clamp(result.anchor, 0, end));
+    cursor.setPosition(std::clamp(result.caret, 0, end), QTextCursor::KeepAnchor);
     statementEdit->setTextCursor(cursor);
     messageView->setPlainText(result.error);
 }
@@ -510,8 +531,7 @@ void ExerciseWindow::diagramLabelClicked(int box, int index) {
     // In the test the results cannot be seen, and a quick view's mark would outlast it.
     if (program_.state.ProgramMode == Mode::Test) return;
     if (entering_ || StatementWatch::running()) return;
-    setStatementText(QStringLiteral("SELECT * FROM ") + diagramLabels[box][0]->text() +
-                     QLatin1Char(';'));
+    setStatementText(QStringLiteral("SELECT * FROM ") + diagramCaption(box, 0) + QLatin1Char(';'));
     QuickView(saved);
 }
 

@@ -56,6 +56,9 @@ public:
     void QuickView(const QString& saved);
     void NormaliseStatement();
     void setDiagramCaptions(const std::vector<DiagramCaption>& captions);
+    // The whole caption of a diagram label (box 0..3, index 0 the table); the label itself may
+    // show it cut short.
+    QString diagramCaption(int box, int index) const;
     // What Enter in the statement box does.
     void pressEnter();
 
@@ -78,6 +81,7 @@ private:
     void setStatementText(const QString& text);
     void runFailed(const DbError& error, bool stopped);
     void fitCaption(QLabel* label);
+    void fitMessageView();
 
     Program& program_;
     StatementWatch* watch_ = nullptr;

@@ -38,8 +38,12 @@ QAction* addItem(QMenu* menu, const QString& caption, Qt::Key key = Qt::Key_unkn
 
 }  // namespace
 
+namespace {
+const QString kMainTitle = QStringLiteral("Brenval's SQL (Central Tax Authority)");
+}
+
 MainWindow::MainWindow(Program& program, QWidget* parent) : QMainWindow(parent), program_(program) {
-    setWindowTitle(QStringLiteral("Brenval's SQL (Central Tax Authority)"));
+    setWindowTitle(kMainTitle);
     setObjectName(QStringLiteral("mainWindow"));
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -197,6 +201,16 @@ void MainWindow::showChild(QWidget* child) {
     if (QMdiSubWindow* frame = Program::subWindowOf(child)) {
         frame->showMaximized();
         mdiArea_->setActiveSubWindow(frame);
+        // The child in front has no title bar of its own: its caption joins the frame's, as a
+        // maximised child's does.
+        const QString caption = child->windowTitle();
+        setWindowTitle(caption.isEmpty() ? kMainTitle
+                                         : QStringLiteral("%1 - [%2]").arg(kMainTitle, caption));
+        // Never smaller than the child's design size, which would lay its controls over one
+        // another.
+        const QSize least = child->minimumSize().grownBy(frame->contentsMargins()) +
+                            QSize(2, 2) * mdiArea_->frameWidth();
+        mdiArea_->setMinimumSize(mdiArea_->minimumSize().expandedTo(least));
     }
 }
 
@@ -244,6 +258,23 @@ void MainWindow::exitProgram() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (StatementWatch* running = StatementWatch::running()) {
+        // The statement waits while the question is open; No lets it go on.
+        const PromptAnswer answer = program_.prompts.ask(
+            {QStringLiteral("A statement is running. Do you want to stop it and exit?"),
+             QStringLiteral("Exit"), PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No});
+        if (answer != PromptAnswer::Yes) {
+            event->ignore();
+            return;
+        }
+        running->stop();
+        event->accept();
+        // Every event loop ends from here on, also the one of a box the stopped statement
+        // would still show, and the other windows (which stay while a statement runs) go with
+        // the program.
+        QCoreApplication::exit(0);
+        return;
+    }
     const PromptAnswer answer = program_.prompts.ask(
         {QStringLiteral("Are you sure you want to exit?"), QStringLiteral("Exit"),
          PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No});

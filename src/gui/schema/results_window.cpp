@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
@@ -121,6 +122,7 @@ bool StatementWatch::onProgress() {
 void StatementWatch::showBusy() {
     busyShown_ = true;
     focusBefore_ = QApplication::focusWidget();
+    modalBefore_ = QApplication::activeModalWidget();
     QWidget* window = host_ ? host_->window() : nullptr;
     if (window) {
         if (!bar_ || bar_->parentWidget() != window) {
@@ -181,13 +183,26 @@ bool StatementWatch::insideBar(QObject* object) const {
     return false;
 }
 
+bool StatementWatch::insideQuestion(QObject* object) const {
+    // A box that opened while the statement runs (the main window's question whether to stop
+    // it and exit) is answered with the statement waiting.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == modalBefore_) return false;
+    for (QObject* o = object; o; o = o->parent())
+        if (o == modal) return true;
+    return false;
+}
+
 bool StatementWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (insideQuestion(watched)) return false;
     switch (event->type()) {
         case QEvent::Shortcut:
             return true;
         case QEvent::Close:
-            // The window stays while the statement runs; Stop ends it within a moment.
+            // The main window asks whether to stop the statement and exit; the other windows
+            // stay while it runs, and Stop ends it within a moment.
             if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                if (qobject_cast<QMainWindow*>(watched)) return false;
                 event->ignore();
                 return true;
             }
@@ -243,6 +258,25 @@ public:
         return !StatementWatch::running() && QSqlQueryModel::canFetchMore(parent);
     }
 
+    // Every row to the end, watched as one statement: the time limit and Stop end it as they
+    // end a running statement, and the grid keeps the rows fetched until then.
+    void fetchAll() {
+        if (StatementWatch::running()) return;
+        StopReason reason = StopReason::None;
+        DbError stopError;
+        {
+            StatementWatch::Scope scope(watch_);
+            while (QSqlQueryModel::canFetchMore() && scope.stopReason() == StopReason::None)
+                QSqlQueryModel::fetchMore();
+            reason = scope.stopReason();
+            if (reason != StopReason::None) stopError = scope.error();
+        }
+        if (reason != StopReason::None) form_.fetchStopped(reason, stopError);
+    }
+
+    // Whether rows are still to come; unlike canFetchMore, also while a fetch runs.
+    bool moreToCome() const { return QSqlQueryModel::canFetchMore(); }
+
 private:
     ResultsWindow& form_;
     StatementWatch& watch_;
@@ -258,6 +292,14 @@ constexpr int kDesignHeight = 5745;
 constexpr int kGridLeft = 120, kGridTop = 240, kGridWidth = 8535, kGridHeight = 4335;
 constexpr int kBackLeft = 120, kBackTop = 4680, kBackWidth = 1215, kBackHeight = 495;
 constexpr int kObsLeft = 4080, kObsTop = 4800, kObsWidth = 4575, kObsHeight = 375;
+// A column never takes more than this share of the grid, so a long text leaves room for others.
+constexpr int kWidestColumnShare = 2;  // half
+
+QString rowCountText(int rows, bool more) {
+    const QString count = QLocale(QLocale::English).toString(rows);
+    if (more) return QStringLiteral("%1 rows so far; scroll for more").arg(count);
+    return rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count);
+}
 }  // namespace
 
 ResultsWindow::ResultsWindow(Program& program, QWidget* parent)
@@ -275,8 +317,17 @@ ResultsWindow::ResultsWindow(Program& program, QWidget* parent)
     grid->setAlternatingRowColors(true);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->horizontalHeader()->setMaximumSectionSize(400);
+    // The last column takes what the others leave, so the grid has no empty strip.
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->installEventFilter(this);
     model = new ResultsModel(*this, *watch_);
     grid->setModel(model);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &ResultsWindow::showRowCount);
+    connect(model, &QAbstractItemModel::modelReset, this, &ResultsWindow::showRowCount);
+
+    rowCountLabel = new QLabel(this);
+    rowCountLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    rowCountLabel->setToolTip(QStringLiteral("Ctrl+End in the grid fetches every row"));
 
     backButton = new QPushButton(QStringLiteral("Back"), this);
     backButton->setGeometry(px(kBackLeft), px(kBackTop), px(kBackWidth), px(kBackHeight));
@@ -298,6 +349,8 @@ ResultsWindow::ResultsWindow(Program& program, QWidget* parent)
     grid->setObjectName(QStringLiteral("grid"));
     backButton->setObjectName(QStringLiteral("backButton"));
     selectOnlyNotice->setObjectName(QStringLiteral("selectOnlyNotice"));
+    rowCountLabel->setObjectName(QStringLiteral("rowCountLabel"));
+    setMinimumSize(px(kDesignWidth), px(kDesignHeight));
 }
 
 ResultsWindow::~ResultsWindow() {
@@ -313,18 +366,57 @@ void ResultsWindow::releaseConnection() {
 
 void ResultsWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The grid takes what the window gives; the button and the notice stay below it.
+    layOut();
+}
+
+void ResultsWindow::layOut() {
+    // The grid fills the window; the button, the row count and the notice stay beneath it.
+    const int margin = px(kGridLeft);
     const int bottomRoom = px(kDesignHeight) - px(kGridTop) - px(kGridHeight);
-    const int rightRoom = px(kDesignWidth) - px(kGridLeft) - px(kGridWidth);
-    const int gridWidth = std::max(px(kGridWidth), width() - px(kGridLeft) - rightRoom);
-    const int gridHeight = std::max(px(kGridHeight), height() - px(kGridTop) - bottomRoom);
-    grid->setGeometry(px(kGridLeft), px(kGridTop), gridWidth, gridHeight);
+    const int gridWidth = std::max(0, width() - 2 * margin);
+    const int gridHeight = std::max(0, height() - px(kGridTop) - bottomRoom);
+    grid->setGeometry(margin, px(kGridTop), gridWidth, gridHeight);
     const int shift = gridHeight - px(kGridHeight);
     backButton->move(px(kBackLeft), px(kBackTop) + shift);
-    const int obsWidth = std::max(px(kObsWidth), px(kGridLeft) + gridWidth - px(kObsLeft));
+
+    // The row count stands under the button, left of the notice.
+    const QRect back = backButton->geometry();
+    rowCountLabel->setGeometry(margin, back.bottom() + 3, px(kObsLeft) - 2 * margin,
+                               rowCountLabel->fontMetrics().height() + 4);
+    const int obsWidth = std::max(px(kObsWidth), margin + gridWidth - px(kObsLeft));
     const int obsHeight = std::max(px(kObsHeight), selectOnlyNotice->heightForWidth(obsWidth));
     selectOnlyNotice->setGeometry(
         px(kObsLeft), px(kObsTop) + shift - (obsHeight - px(kObsHeight)) / 2, obsWidth, obsHeight);
+}
+
+void ResultsWindow::showRowCount() {
+    if (model->columnCount() == 0) {
+        rowCountLabel->clear();
+        return;
+    }
+    rowCountLabel->setText(
+        rowCountText(model->rowCount(), static_cast<ResultsModel*>(model)->moreToCome()));
+}
+
+void ResultsWindow::fitColumns() {
+    // Sized by the rows fetched so far; sizing never fetches more.
+    QHeaderView* header = grid->horizontalHeader();
+    header->setMaximumSectionSize(std::max(80, grid->viewport()->width() / kWidestColumnShare));
+    grid->resizeColumnsToContents();
+}
+
+void ResultsWindow::fetchAllRows() {
+    static_cast<ResultsModel*>(model)->fetchAll();
+    showRowCount();
+}
+
+bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Ctrl+End goes to the last row of the whole result, not of the rows fetched so far.
+        if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier)) fetchAllRows();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ResultsWindow::setConnection(const QString& dsnPath) {
@@ -365,8 +457,8 @@ bool ResultsWindow::refresh(const QString& statement, DbError* error) {
         } else if (const QSqlError e = model->query().lastError(); e.isValid()) {
             failure = dbErrorOf(e);
         } else {
-            // Sized by the rows fetched so far; sizing never fetches more.
-            grid->resizeColumnsToContents();
+            fitColumns();
+            showRowCount();
             return true;
         }
         model->clear();

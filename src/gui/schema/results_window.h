@@ -67,6 +67,7 @@ private:
     void showBusy();
     void hideBusy();
     bool insideBar(QObject* object) const;
+    bool insideQuestion(QObject* object) const;
 
     QPointer<QWidget> host_;
     std::function<int()> limitSeconds_;
@@ -79,6 +80,7 @@ private:
     QPointer<QWidget> bar_;
     QPointer<QPushButton> stopButton_;
     QPointer<QWidget> focusBefore_;
+    QPointer<QWidget> modalBefore_;
     QPointer<QWidget> menuBar_;
 };
 
@@ -93,6 +95,7 @@ public:
     QTableView* grid = nullptr;
     QPushButton* backButton = nullptr;
     QLabel* selectOnlyNotice = nullptr;
+    QLabel* rowCountLabel = nullptr;  // how many rows are fetched, and whether more follow
     QSqlQueryModel* model = nullptr;
 
     // Opens the grid's own connection through the data source file.
@@ -107,11 +110,18 @@ public:
 
     StatementWatch& statementWatch() { return *watch_; }
 
+    // Fetches the rest of the result, watched like a statement (what Ctrl+End in the grid does).
+    void fetchAllRows();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fetchStopped(StopReason reason, const DbError& error);
+    void layOut();
+    void showRowCount();
+    void fitColumns();
 
     Program& program_;
     std::unique_ptr<WorkingDatabase> database_;

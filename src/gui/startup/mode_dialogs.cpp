@@ -1,7 +1,9 @@
 #include "startup/mode_dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +26,12 @@ void setUpDialog(QDialog* dialog, QWidget* parent) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (parent) dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setWindowTitle(kDialogTitle);
+}
+
+// The focus frame shows from the start, not only after the first Tab, so the keyboard user
+// sees at once where Enter and Space go.
+void showKeyboardFocus(QDialog* dialog) {
+    dialog->setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 // The dialogs have no cancel button; Esc leaves them open as their close box is the only way out.
@@ -75,10 +83,12 @@ ModeDialog::ModeDialog(Program& program, QWidget* parent) : QDialog(parent), pro
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.chop(1);  // the last line's end would show as an empty line of its own
     helpView->setPlainText(text);
+    // Read and scrolled, with the keyboard too (arrows, Page Up and Down), but never edited or
+    // selected.
     helpView->setReadOnly(true);
     helpView->setTextInteractionFlags(Qt::NoTextInteraction);
+    helpView->setFocusPolicy(Qt::StrongFocus);
     helpView->setLineWrapMode(QPlainTextEdit::NoWrap);
-    helpView->installEventFilter(this);
 
     const QString captions[] = {
         QStringLiteral("Practice own SQL statements"),
@@ -95,6 +105,9 @@ ModeDialog::ModeDialog(Program& program, QWidget* parent) : QDialog(parent), pro
         options->addWidget(modeOptions[i]);
     }
     modeOptions[0]->setChecked(true);
+    // Over a running exercise set (from the menu, or BACK from a category dialog opened there)
+    // the test cannot be chosen; it is chosen only when the program starts.
+    if (parent) modeOptions[int(Mode::Test)]->setEnabled(false);
 
     okButton = new QPushButton(QStringLiteral("OK"), this);
     okButton->setDefault(true);
@@ -117,14 +130,22 @@ ModeDialog::ModeDialog(Program& program, QWidget* parent) : QDialog(parent), pro
     layout->addSpacing(6);
     layout->addLayout(bottom);
 
+    // Tab runs through the options (the arrows move among them), the help text and OK.
+    setTabOrder(modeOptions[3], helpView);
+    setTabOrder(helpView, okButton);
+    showKeyboardFocus(this);
+    // The style draws a focused text box and the default button as it draws them without the
+    // focus; a frame in the selection colour marks them while they have it.
+    focusFrame = new QFocusFrame(this);
+    QPalette marked = focusFrame->palette();
+    marked.setColor(QPalette::WindowText, marked.color(QPalette::Highlight));
+    focusFrame->setPalette(marked);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        focusFrame->setWidget(now == helpView || now == okButton ? now : nullptr);
+    });
+
     resize(440, 470);
     okButton->setFocus();
-}
-
-bool ModeDialog::eventFilter(QObject* watched, QEvent* event) {
-    // The text is there to be read and scrolled; the keyboard stays with the OK button.
-    if (watched == helpView && event->type() == QEvent::FocusIn) okButton->setFocus();
-    return QDialog::eventFilter(watched, event);
 }
 
 void ModeDialog::keyPressEvent(QKeyEvent* event) {
@@ -201,6 +222,7 @@ CategoryDialog::CategoryDialog(Program& program, QWidget* parent)
     layout->addSpacing(8);
     layout->addLayout(body);
 
+    showKeyboardFocus(this);
     resize(360, 320);
 }
 

@@ -6,6 +6,7 @@
 #include "common/modes.h"
 
 class QCheckBox;
+class QFocusFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -16,8 +17,8 @@ namespace bsql {
 class Program;
 
 // The mode dialog. At program start it is the only window and has no parent; opened over a
-// running exercise set (with the main window as parent) it blocks that window until it closes.
-// Either way it deletes itself when it is done.
+// running exercise set (with the main window as parent) it blocks that window until it closes,
+// and the test cannot be chosen. Either way it deletes itself when it is done.
 class ModeDialog : public QDialog {
     Q_OBJECT
 
@@ -27,6 +28,7 @@ public:
     QPlainTextEdit* helpView = nullptr;
     std::array<QRadioButton*, 4> modeOptions{};
     QPushButton* okButton = nullptr;
+    QFocusFrame* focusFrame = nullptr;  // around the help text or OK while it has the focus
 
     Mode chosenMode() const { return mode_; }
     void confirm();
@@ -35,7 +37,6 @@ public:
     static QString helpText();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
