@@ -22,6 +22,7 @@
 #include "common/names.h"
 #include "common/random.h"
 #include "common/text_file.h"
+#include "database/engine_memory.h"
 #include "download/master_download.h"
 #include "flow/statement_road.h"
 #include "questions/model_answers.h"
@@ -592,6 +593,8 @@ int commandGrade(const QStringList& args) {
                 QStringLiteral("--time-limit must be a whole number of seconds, 0 or more"));
     }
 
+    // Before any database opens: the jobs would otherwise wait on each other's allocations.
+    useLockFreeEngineMemory();
     QString directory = qEnvironmentVariable("BRENVALS_PROGRAM_DIR");
     if (directory.isEmpty()) directory = programDirectory(QCoreApplication::applicationDirPath());
     const QString masterPath = command.value(QStringLiteral("master"),
