@@ -35,11 +35,20 @@ seconds() {  # wall seconds of one run of the command
   awk -v s="$start" -v e="$end" 'BEGIN {printf "%.4f\n", e - s}'
 }
 
-sqlite_floor() {
+# The floor as the desktop program works: a file copy of the master, then the statements on it.
+sqlite_floor_file() {
   local script
   for script in "${scripts[@]}"; do
     cp "$master" "$work/working.db"
     sqlite3 "$work/working.db" <"$script" >/dev/null 2>&1 || true
+  done
+}
+
+# The floor as grade works: a copy of the master in memory, then the statements on it.
+sqlite_floor_memory() {
+  local script
+  for script in "${scripts[@]}"; do
+    sqlite3 -cmd ".restore '$master'" :memory: <"$script" >/dev/null 2>&1 || true
   done
 }
 
@@ -61,6 +70,7 @@ report "grade --jobs 1 --out DIR" "$bin/brenvals-sql-cli" grade --master "$maste
 report "grade --jobs 2 --out DIR" "$bin/brenvals-sql-cli" grade --master "$master" --jobs 2 --out "$work/logs2" "${answers[@]}"
 report "grade --jobs 1 (summary only)" "$bin/brenvals-sql-cli" grade --master "$master" --jobs 1 "${answers[@]}"
 report "grade --jobs 2 (summary only)" "$bin/brenvals-sql-cli" grade --master "$master" --jobs 2 "${answers[@]}"
-report "sqlite3 shell floor" sqlite_floor
+report "sqlite3 floor, copy on disk" sqlite_floor_file
+report "sqlite3 floor, copy in memory" sqlite_floor_memory
 cmp -s <(cd "$work/logs1" && cat -- *) <(cd "$work/logs2" && cat -- *) &&
   echo "the logs of --jobs 1 and --jobs 2 are the same bytes"
