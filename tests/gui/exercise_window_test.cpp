@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <map>
 #include <memory>
 
 #include "checking/normaliser.h"
@@ -657,26 +658,34 @@ TEST_F(ExerciseWindowTest, ALongDrawnNameIsCutShortAloneAndWholeInItsTooltip) {
     QLabel* longName = exercise->diagramLabels[3][1];
     QLabel* neighbour = exercise->diagramLabels[3][2];
     QLabel* header = exercise->diagramLabels[3][0];
-    const QFont columnFont = neighbour->font();
-    const QFont headerFont = header->font();
-    const QString neighbourText = neighbour->text();
+    const QFont columnFont = QApplication::font(longName);
+    std::map<QLabel*, qreal> sizesBefore;
+    for (const auto& labels : exercise->diagramLabels)
+        for (QLabel* label : labels) sizesBefore[label] = label->font().pointSizeF();
     exercise->setDiagramCaptions({{4, 1, QStringLiteral(" Rural districtTaxDistrictIdentity")},
+                                  {4, 2, QStringLiteral(" Rural districtName")},
                                   {4, 0, QStringLiteral(" tblRuralDistrictsOfTheTaxAuthority")}});
 
+    // Too long even a little smaller: cut short, whole in the tooltip above the label's role.
     EXPECT_TRUE(longName->text().contains(QChar(0x2026))) << longName->text().toStdString();
     EXPECT_LE(longName->fontMetrics().horizontalAdvance(longName->text()), longName->width());
     EXPECT_EQ(longName->toolTip(),
               QStringLiteral("Rural districtTaxDistrictIdentity\nId of tax area"));
     EXPECT_EQ(exercise->diagramCaption(3, 1), QStringLiteral(" Rural districtTaxDistrictIdentity"));
-    // The other labels keep their size, their text and their tooltip.
-    EXPECT_EQ(longName->font(), columnFont);
-    EXPECT_EQ(neighbour->font(), columnFont);
-    EXPECT_EQ(neighbour->text(), neighbourText);
+    EXPECT_LT(longName->font().pointSizeF(), columnFont.pointSizeF());
+    EXPECT_GE(longName->font().pointSizeF(), columnFont.pointSizeF() * 0.75)
+        << "never as small as to be hard to read";
+    // A little too long: a little smaller, whole.
+    EXPECT_EQ(neighbour->text(), QStringLiteral(" Rural districtName"));
     EXPECT_EQ(neighbour->toolTip(), QStringLiteral("Name of tax area"));
+    EXPECT_LE(neighbour->fontMetrics().horizontalAdvance(neighbour->text()), neighbour->width());
+    // Every other label keeps its size.
     for (const auto& labels : exercise->diagramLabels)
-        for (QLabel* label : labels)
-            EXPECT_EQ(label->font().pointSizeF(),
-                      (label == labels[0] ? headerFont : columnFont).pointSizeF());
+        for (QLabel* label : labels) {
+            if (label == longName || label == neighbour || label == header) continue;
+            SCOPED_TRACE(label->objectName().toStdString());
+            EXPECT_EQ(label->font().pointSizeF(), sizesBefore[label]);
+        }
 
     // The quick view asks for the table by its whole name.
     state().UserOptions.spelling = false;
@@ -684,9 +693,10 @@ TEST_F(ExerciseWindowTest, ALongDrawnNameIsCutShortAloneAndWholeInItsTooltip) {
     EXPECT_EQ(exercise->executedStatementView->toPlainText(),
               QStringLiteral("SELECT * FROM tblRuralDistrictsOfTheTaxAuthority;"));
 
-    // A short name is shown whole again, with the plain tooltip.
+    // A short name is shown whole again, in the diagram's size, with the plain tooltip.
     exercise->setDiagramCaptions({{4, 1, QStringLiteral(" CityId")}});
     EXPECT_EQ(longName->text(), QStringLiteral(" CityId"));
+    EXPECT_EQ(longName->font().pointSizeF(), columnFont.pointSizeF());
     EXPECT_EQ(longName->toolTip(), QStringLiteral("Id of tax area"));
 }
 

@@ -97,6 +97,39 @@ TEST_F(ResultsWindowTest, LayoutAndTexts) {
     EXPECT_EQ(window.minimumSize(), QSize(665, 383)) << "smaller, the controls would overlap";
 }
 
+TEST_F(ResultsWindowTest, ColumnsFitTheirContentsAndTheGridHasNoEmptyStrip) {
+    program->mainWindow()->show();
+    program->mainWindow()->showResults();
+    auto columnsWidth = [&] {
+        int sum = 0;
+        for (int c = 0; c < results->model->columnCount(); ++c)
+            sum += results->grid->columnWidth(c);
+        return sum;
+    };
+    ASSERT_TRUE(results->refresh(QStringLiteral("SELECT CId, Name FROM tblCompany"), nullptr));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(columnsWidth(), results->grid->viewport()->width());
+    EXPECT_GE(results->grid->columnWidth(0), results->grid->horizontalHeader()->sectionSizeHint(0));
+    EXPECT_LT(results->grid->columnWidth(0), results->grid->viewport()->width() / 2)
+        << "only the last column takes the room left";
+
+    // Wider than the window: every column as wide as its contents, the last one too.
+    const QString wide = QStringLiteral(
+                             "SELECT Name AS [%1], Name AS [%2], Name AS [%3] FROM "
+                             "tblCompany")
+                             .arg(QString(40, QLatin1Char('a')), QString(40, QLatin1Char('b')),
+                                  QString(60, QLatin1Char('c')));
+    ASSERT_TRUE(results->refresh(wide, nullptr));
+    QCoreApplication::processEvents();
+    EXPECT_GT(columnsWidth(), results->grid->viewport()->width());
+    for (int c = 0; c < 3; ++c) {
+        const int contents = results->grid->horizontalHeader()->sectionSizeHint(c);
+        EXPECT_GE(results->grid->columnWidth(c),
+                  std::min(contents, results->grid->viewport()->width() / 2))
+            << c;
+    }
+}
+
 TEST_F(ResultsWindowTest, RowCountSaysHowManyRowsAreFetchedAndWhetherMoreFollow) {
     results->resize(665, 383);
     results->show();

@@ -335,6 +335,7 @@ void ExerciseWindow::buildDiagram() {
             diagramLabels[b][i]->setProperty("box", b);
             diagramLabels[b][i]->setProperty("index", i);
             diagramLabels[b][i]->installEventFilter(this);
+            diagramLabels[b][i]->setProperty("baseFont", diagramLabels[b][i]->font());
             diagramLabels[b][i]->setProperty("caption", diagramLabels[b][i]->text());
             diagramLabels[b][i]->setProperty("tip", diagramLabels[b][i]->toolTip());
             fitCaption(diagramLabels[b][i]);
@@ -367,14 +368,22 @@ void ExerciseWindow::buildDiagram() {
     }
 }
 
-// A drawn name longer than its label ("Rural districtTaxDistrictId") is cut short in the
-// middle, where names of one table repeat their prefix, and shown whole in the tooltip above
-// what the label stands for; every other label keeps its size and its plain tooltip.
+// A drawn name a little longer than its label is set a little smaller; one longer still
+// ("Tax districtPercentage") is cut short in the middle, where the names of one table repeat
+// their prefix, and shown whole in the tooltip above what the label stands for. Every other
+// label keeps its size and its plain tooltip.
 void ExerciseWindow::fitCaption(QLabel* label) {
+    constexpr qreal kSmallestShare = 0.78;  // of the diagram's own size: 7 points of 9
     const QString caption = label->property("caption").toString();
     const QString tip = label->property("tip").toString();
+    const QFont base = label->property("baseFont").value<QFont>();
     const int room = label->width() - 2 * label->margin() - 4;
-    const QString shown = label->fontMetrics().elidedText(caption, Qt::ElideMiddle, room);
+    QFont font = base;
+    while (QFontMetrics(font).horizontalAdvance(caption) > room &&
+           font.pointSizeF() - 0.5 >= base.pointSizeF() * kSmallestShare)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+    const QString shown = QFontMetrics(font).elidedText(caption, Qt::ElideMiddle, room);
     label->setText(shown);
     label->setToolTip(shown == caption ? tip : caption.trimmed() + QLatin1Char('\n') + tip);
 }

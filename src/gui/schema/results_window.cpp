@@ -316,10 +316,8 @@ ResultsWindow::ResultsWindow(Program& program, QWidget* parent)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setAlternatingRowColors(true);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->horizontalHeader()->setMaximumSectionSize(400);
-    // The last column takes what the others leave, so the grid has no empty strip.
-    grid->horizontalHeader()->setStretchLastSection(true);
     grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
     model = new ResultsModel(*this, *watch_);
     grid->setModel(model);
     connect(model, &QAbstractItemModel::rowsInserted, this, &ResultsWindow::showRowCount);
@@ -376,6 +374,7 @@ void ResultsWindow::layOut() {
     const int gridWidth = std::max(0, width() - 2 * margin);
     const int gridHeight = std::max(0, height() - px(kGridTop) - bottomRoom);
     grid->setGeometry(margin, px(kGridTop), gridWidth, gridHeight);
+    fillWidth();
     const int shift = gridHeight - px(kGridHeight);
     backButton->move(px(kBackLeft), px(kBackTop) + shift);
 
@@ -401,8 +400,24 @@ void ResultsWindow::showRowCount() {
 void ResultsWindow::fitColumns() {
     // Sized by the rows fetched so far; sizing never fetches more.
     QHeaderView* header = grid->horizontalHeader();
+    const int unbounded = header->maximumSectionSize();
     header->setMaximumSectionSize(std::max(80, grid->viewport()->width() / kWidestColumnShare));
     grid->resizeColumnsToContents();
+    // The bound is for the fit only: the last column may fill, and the student may widen any.
+    header->setMaximumSectionSize(unbounded);
+    const int last = model->columnCount() - 1;
+    lastColumnWidth_ = last >= 0 ? grid->columnWidth(last) : 0;
+    fillWidth();
+}
+
+void ResultsWindow::fillWidth() {
+    // The last column takes what the others leave, so the grid has no empty strip; it never
+    // gets narrower than its contents.
+    const int last = model->columnCount() - 1;
+    if (last < 0) return;
+    int others = 0;
+    for (int column = 0; column < last; ++column) others += grid->columnWidth(column);
+    grid->setColumnWidth(last, std::max(lastColumnWidth_, grid->viewport()->width() - others));
 }
 
 void ResultsWindow::fetchAllRows() {
@@ -411,6 +426,8 @@ void ResultsWindow::fetchAllRows() {
 }
 
 bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The viewport narrows when the vertical scroll bar comes.
+    if (watched == grid->viewport() && event->type() == QEvent::Resize) fillWidth();
     if (watched == grid && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Ctrl+End goes to the last row of the whole result, not of the rows fetched so far.

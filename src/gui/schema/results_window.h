@@ -122,6 +122,7 @@ private:
     void layOut();
     void showRowCount();
     void fitColumns();
+    void fillWidth();
 
     Program& program_;
     std::unique_ptr<WorkingDatabase> database_;
@@ -130,6 +131,7 @@ private:
     StopReason lastStop_ = StopReason::None;
     DbError stopError_;
     bool refreshing_ = false;
+    int lastColumnWidth_ = 0;  // what the last column's contents need
 
     friend class ResultsModel;
 };
