@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <set>
@@ -259,6 +260,40 @@ TEST(GradeCommand, AnEndlessStatementIsStoppedAndMarkedWrong) {
     EXPECT_TRUE(log.contains("- - - - > 7. ")) << log.toStdString();
     EXPECT_EQ(log, referenceLog(slow.path, 1));
     EXPECT_EQ(readBytes(QDir(out).filePath("next.log")), referenceLog(next.path));
+}
+
+// A statement that fills the engine's memory fails on its own file; the memory bound is shared
+// by the threads, so with two jobs such a file is marked again alone and the others' marks never
+// depend on it. Two jobs still give what one gives.
+TEST(GradeCommand, AFileThatFillsTheMemoryMarksAsWithOneJob) {
+    QTemporaryDir dir;
+    SeededRandom random(61);
+    NameList display, schema;
+    DrawVocabulary(display, schema, random);
+    QStringList tables{display[0]};
+    for (int i = 0; i < 4; ++i) tables << display[3];
+    // The company names of 18 million rows, sorted: far more than the bound holds.
+    const QString filler = QStringLiteral("SELECT %2 FROM %1 ORDER BY %2")
+                               .arg(tables.join(QLatin1Char(',')), display[2]);
+    QStringList files;
+    files << makeAnswerFile(dir.filePath("filler.txt"), 61, {}, {{3, filler}}).path;
+    for (int i = 0; i < 3; ++i)
+        files << makeAnswerFile(dir.filePath(QStringLiteral("f%1.txt").arg(i)), 70 + i, {i}).path;
+    const QString one = dir.filePath("one"), two = dir.filePath("two");
+    const CliRun r1 =
+        runCli(QStringList{"grade", "--master", kMaster, "--jobs", "1", "--out", one} + files);
+    const CliRun r2 =
+        runCli(QStringList{"grade", "--master", kMaster, "--jobs", "2", "--out", two} + files);
+    EXPECT_EQ(r1.exitCode, 0) << r1.err.toStdString();
+    EXPECT_EQ(r2.out, r1.out);
+    const QByteArray fillerLog = readBytes(QDir(one).filePath("filler.log"));
+    EXPECT_TRUE(fillerLog.contains("- - - - > 4. ")) << fillerLog.toStdString();
+    EXPECT_TRUE(fillerLog.contains(filler.toLatin1())) << fillerLog.toStdString();
+    for (const QString& file : files) {
+        const QString log = QFileInfo(file).completeBaseName() + QStringLiteral(".log");
+        EXPECT_EQ(readBytes(QDir(two).filePath(log)), readBytes(QDir(one).filePath(log)))
+            << log.toStdString();
+    }
 }
 
 TEST(GradeCommand, BadUsageExitsWithTwo) {

@@ -76,32 +76,53 @@ std::optional<Grade> AnswerFileGrader::grade(const AnswerFile& file, QString* er
 
 std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob& job) {
     std::vector<FileGrade> results(paths.size());
+    const int threads =
+        int(std::clamp<qsizetype>(job.jobs, 1, std::max<qsizetype>(1, paths.size())));
+    // Files marked again on their own once the others are done (see Grade::outOfMemory).
+    std::vector<char> alone(paths.size(), 0);
     std::atomic<qsizetype> next{0};
+    auto mark = [&](AnswerFileGrader* grader, const QString& why, qsizetype i, bool shared) {
+        FileGrade& result = results[i];
+        if (!grader) {
+            result.error = QStringLiteral("the master database does not open: %1").arg(why);
+            return;
+        }
+        result.error.clear();
+        result.grade = grader->gradeFile(paths[i], &result.error);
+        if (!result.grade) return;
+        if (shared && result.grade->outOfMemory) {
+            alone[i] = 1;
+            return;
+        }
+        if (job.logDirectory.isEmpty()) return;
+        QString failure;
+        const QString log = QDir(job.logDirectory).filePath(examinationLogName(paths[i]));
+        if (!textfile::writeWholeUnsynced(log, result.grade->log, &failure))
+            result.error = QStringLiteral("the examination log %1 cannot be written: %2")
+                               .arg(QDir::toNativeSeparators(log), failure);
+        result.grade->log.clear();
+    };
     auto work = [&] {
         QString why;
         std::unique_ptr<AnswerFileGrader> grader =
             AnswerFileGrader::create(job.master, job.timeLimitSeconds, &why);
-        for (qsizetype i = next++; i < paths.size(); i = next++) {
-            FileGrade& result = results[i];
-            if (!grader) {
-                result.error = QStringLiteral("the master database does not open: %1").arg(why);
-                continue;
-            }
-            result.grade = grader->gradeFile(paths[i], &result.error);
-            if (!result.grade || job.logDirectory.isEmpty()) continue;
-            const QString log = QDir(job.logDirectory).filePath(examinationLogName(paths[i]));
-            if (!textfile::writeWholeUnsynced(log, result.grade->log, &why))
-                result.error = QStringLiteral("the examination log %1 cannot be written: %2")
-                                   .arg(QDir::toNativeSeparators(log), why);
-            result.grade->log.clear();
-        }
+        for (qsizetype i = next++; i < paths.size(); i = next++)
+            mark(grader.get(), why, i, threads > 1);
     };
-    const int threads =
-        int(std::clamp<qsizetype>(job.jobs, 1, std::max<qsizetype>(1, paths.size())));
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
     work();
     for (std::thread& helper : helpers) helper.join();
+
+    // The engine's memory bound is shared by all threads: a file that met it while others ran
+    // is marked again alone, so its marks never depend on what ran beside it.
+    if (std::find(alone.begin(), alone.end(), 1) != alone.end()) {
+        QString why;
+        std::unique_ptr<AnswerFileGrader> grader =
+            AnswerFileGrader::create(job.master, job.timeLimitSeconds, &why);
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            if (alone[i]) mark(grader.get(), why, i, false);
+    }
     return results;
 }
 

@@ -6,6 +6,10 @@
 
 namespace bsql::answerlog {
 
+namespace {
+constexpr int kEngineOutOfMemory = 7;  // the engine's own number for it
+}  // namespace
+
 Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database) {
     ProgramState state;
     state.ProgramMode = Mode::TestYourself;
@@ -24,6 +28,7 @@ Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database) {
             state.questions.SavedSQL[slot], questionFieldsOf(state.questions.QuestionBank[slot]),
             state.ProgramMode, true, state.DisplayNames, state.SchemaNames, database);
         state.questions.SavedSQL[slot] = road.recorded;
+        if (road.error && road.error->number == kEngineOutOfMemory) grade.outOfMemory = true;
         grade.log +=
             recordExamination(state, road.check.verdict == Verdict::Correct, road.recorded);
     }

@@ -14,6 +14,9 @@ struct Grade {
     QString log;
     int scored = 0;
     int possible = 0;
+    // A statement failed because the engine's memory was used up. The bound covers the whole
+    // process, so with other files marked at the same time that may not be this file's doing.
+    bool outOfMemory = false;
 };
 
 // Marks a parsed answer file as the examination in the desktop program does: the names and the
