@@ -38,13 +38,21 @@ QString testAnswer(const QString& questionBoxText, const QString& statement) {
     return questionBoxText + kCrLf + statement + kCrLf;
 }
 
+namespace {
+
+QString entryOf(int position, const QString& text, int points, bool correct,
+                const QString& statement) {
+    return kCrLf + (correct ? QString() : QStringLiteral("- - - - > ")) +
+           QString::number(position) + QStringLiteral(". ") + text + QLatin1Char(' ') +
+           QString::number(correct ? points : 0) + QLatin1Char('(') + QString::number(points) +
+           QLatin1Char(')') + kCrLf + statement + kCrLf;
+}
+
+}  // namespace
+
 QString examinationEntry(int position, const QString& record, bool correct,
                          const QString& statement) {
-    const int points = pointsOf(record);
-    return kCrLf + (correct ? QString() : QStringLiteral("- - - - > ")) +
-           QString::number(position) + QStringLiteral(". ") + questionText(record) +
-           QLatin1Char(' ') + QString::number(correct ? points : 0) + QLatin1Char('(') +
-           QString::number(points) + QLatin1Char(')') + kCrLf + statement + kCrLf;
+    return entryOf(position, questionText(record), pointsOf(record), correct, statement);
 }
 
 QString sumLine(int scored, int possible) {
@@ -190,11 +198,12 @@ QString recordExamination(ProgramState& state, bool correct, const QString& stat
     if (position < 0 || position >= kListSlots) return {};
     const int slot = state.questions.QuestionOrder[position];
     if (slot < 0 || slot >= kListSlots) return {};
-    const QString& record = state.questions.QuestionBank[slot];
-    const int points = pointsOf(record);
+    // Split once: marking a class's files does this for every answer.
+    const QStringList fields = recordFields(state.questions.QuestionBank[slot]);
+    const int points = questionPoints(fields.value(1));
     state.PointsPossible += points;
     if (correct) state.PointsScored += points;
-    return examinationEntry(position + 1, record, correct, statement);
+    return entryOf(position + 1, fields.value(2), points, correct, statement);
 }
 
 std::optional<QString> answerFileName(const QString& firstName, const QString& lastName,
