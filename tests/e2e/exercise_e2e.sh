@@ -9,56 +9,9 @@ set -euo pipefail
 app=$1 cli=$2 master=$3
 
 work=$(mktemp -d)
-xpid="" apid=""
-cleanup() {
-  [[ -n $apid ]] && kill "$apid" 2>/dev/null || true
-  [[ -n $xpid ]] && kill "$xpid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- state ---" >&2
-  cat "$work/state" >&2 2>/dev/null || true
-  exit 1
-}
-
-# A free display number.
-for n in $(seq 120 160); do [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] || { disp=$n; break; }; done
-Xvfb ":$disp" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$disp ]] && break; sleep 0.1; done
-export DISPLAY=":$disp" QT_QPA_PLATFORM=xcb
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-mkdir -p "$work/program" "$work/runtime" && chmod 700 "$work/runtime"
-cp "$master" "$work/program/taxreg000.mdb"
-export BRENVALS_PROGRAM_DIR=$work/program BRENVALS_TEST_STATE=$work/state
-
-"$app" >"$work/app.log" 2>&1 &
-apid=$!
-
-state() { grep -m1 "^$1=" "$work/state" 2>/dev/null | cut -d= -f2-; }
-
-# Waits until the state file has key=value (up to 15 s).
-wait_for() {
-  for _ in $(seq 150); do
-    [[ "$(state "$1")" == "$2" ]] && return 0
-    kill -0 "$apid" 2>/dev/null || fail "the program ended"
-    sleep 0.1
-  done
-  fail "waited for $1=$2, have $1=$(state "$1")"
-}
-
-window() {  # the id of the visible window with this exact title
-  timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1 || true
-}
-
-click() {  # click at x y inside window $1
-  xdotool mousemove --window "$1" "$2" "$3" click 1
-  sleep 0.3
-}
+source "$(dirname "$0")/lib.sh"
+start_x
+start_app
 
 # The mode dialog: "Test yourself using the test questions" is the third option.
 dialog=$(window "Brenval's SQL - Options")
