@@ -22,6 +22,26 @@ QString decode(const QByteArray& bytes) {
     return QString::fromLatin1(bytes);
 }
 
+namespace {
+
+// Writes every byte to an unbuffered file, so a short write (a full disk) is seen at once.
+bool writeAll(QFileDevice& file, const QByteArray& bytes, QString* error) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 wrote = file.write(bytes.constData() + done, bytes.size() - done);
+        if (wrote <= 0) {
+            if (error)
+                *error = file.errorString().isEmpty() ? QStringLiteral("the disk is full")
+                                                      : file.errorString();
+            return false;
+        }
+        done += wrote;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool writeWhole(const QString& path, const QString& content, QString* error) {
     // Unbuffered, so each write reports what reached the file: on a full disk a buffered write
     // can come up short while commit() still succeeds and replaces a good file with half of it.
@@ -30,18 +50,9 @@ bool writeWhole(const QString& path, const QString& content, QString* error) {
         if (error) *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = encode(content);
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 wrote = file.write(bytes.constData() + done, bytes.size() - done);
-        if (wrote <= 0) {
-            if (error)
-                *error = file.errorString().isEmpty() ? QStringLiteral("the disk is full")
-                                                      : file.errorString();
-            file.cancelWriting();
-            return false;
-        }
-        done += wrote;
+    if (!writeAll(file, encode(content), error)) {
+        file.cancelWriting();
+        return false;
     }
     if (!file.commit()) {
         if (error) *error = file.errorString();
@@ -62,18 +73,9 @@ bool writeWholeUnsynced(const QString& path, const QString& content, QString* er
         if (error) *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = encode(content);
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 wrote = file.write(bytes.constData() + done, bytes.size() - done);
-        if (wrote <= 0) {
-            if (error)
-                *error = file.errorString().isEmpty() ? QStringLiteral("the disk is full")
-                                                      : file.errorString();
-            file.remove();
-            return false;
-        }
-        done += wrote;
+    if (!writeAll(file, encode(content), error)) {
+        file.remove();
+        return false;
     }
     file.close();
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) !=
