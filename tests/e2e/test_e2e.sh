@@ -51,14 +51,18 @@ test_menu() {
   sleep 0.3
 }
 
+# Types two lines into the dialog with this title, Enter after each.
+two_lines() {
+  [[ -n $(window "$1") ]] || fail "no dialog \"$1\" for $2 and $3"
+  xdotool type --delay 15 "$2"
+  xdotool key Return
+  xdotool type --delay 15 "$3"
+  xdotool key Return
+}
+
 # "End test": the names, with Enter moving from the first name to the last.
 test_menu 1
-save=$(window "Login")
-[[ -n $save ]] || fail "no dialog for the names"
-xdotool type --delay 15 "Anna Maria"
-xdotool key Return
-xdotool type --delay 15 "van Berg"
-xdotool key Return
+two_lines "Login" "Anna Maria" "van Berg"
 saved=$work/answers/vanBerg_AnnaMaria.txt
 for _ in $(seq 50); do [[ -f $saved ]] && break; sleep 0.1; done
 [[ -f $saved ]] || fail "no vanBerg_AnnaMaria.txt in the answers directory"
@@ -66,12 +70,7 @@ echo "test: saved as $(basename "$saved")"
 
 # "Examine answers": the login, the file, the date box, then the replay to the sum line.
 test_menu 4
-login=$(window "Login")
-[[ -n $login ]] || fail "no login"
-xdotool type --delay 15 "rek"
-xdotool key Return
-xdotool type --delay 15 "lintmoss"
-xdotool key Return
+two_lines "Login" "rek" "lintmoss"
 wait_for teacher 1
 files=$(window "Open file")
 [[ -n $files ]] || fail "no file dialog"
