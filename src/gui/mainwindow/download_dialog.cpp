@@ -42,6 +42,12 @@ DownloadDialog::DownloadDialog(DownloadConfig config, QString masterPath, Prompt
     pollTimer = new QTimer(this);
     pollTimer->setInterval(20);
     connect(pollTimer, &QTimer::timeout, this, &DownloadDialog::pollTransfer);
+    const std::pair<QObject*, const char*> names[] = {
+        {this, "downloadDialog"},     {downloadingLabel, "downloadingLabel"},
+        {progressBar, "progressBar"}, {cancelButton, "cancelButton"},
+        {delayTimer, "delayTimer"},   {pollTimer, "pollTimer"},
+    };
+    for (const auto& [object, name] : names) object->setObjectName(QLatin1String(name));
     delayTimer->start();
 }
 
