@@ -181,17 +181,12 @@ QString Program::answerLogPath() const {
 }
 
 void Program::WriteAnswerLogHeader(const QString& text) {
-    QString content = answerlog::vocabularyLines(state.DisplayNames);
-    if (!text.isEmpty()) {
-        content += text + textfile::kCrLf;
-        const QuestionSet& set = state.questions;
-        for (int p = 0; p < set.QuestionCount && p < kListSlots; ++p) {
-            const int slot = set.QuestionOrder[p];
-            if (slot >= 0 && slot < kListSlots)
-                content +=
-                    answerlog::questionBlock(p + 1, set.QuestionBank[slot], set.SavedSQL[slot]);
-        }
-    }
+    rewriteAnswerLog(text.isEmpty()
+                         ? answerlog::vocabularyLines(state.DisplayNames)
+                         : answerlog::answerFileText(state.DisplayNames, text, state.questions));
+}
+
+void Program::rewriteAnswerLog(const QString& content) {
     QString why;
     if (!textfile::writeWhole(answerLogPath(), content, &why))
         prompts.inform(QStringLiteral("The answer log %1 cannot be written: %2.")
@@ -262,12 +257,7 @@ void Program::startExamination() {
     state.QuestionPosition = -1;
     exercise->NextQuestion();
     exercise->statementEdit->setFocus();
-    if (!textfile::writeWhole(answerLogPath(),
-                              answerlog::examinationHeader(state.DisplayNames, state.TestCode),
-                              &why))
-        prompts.inform(QStringLiteral("The answer log %1 cannot be written: %2.")
-                           .arg(QDir::toNativeSeparators(answerLogPath()), why),
-                       QStringLiteral("Warning"), PromptIcon::Exclamation);
+    rewriteAnswerLog(answerlog::examinationHeader(state.DisplayNames, state.TestCode));
     exercise->statementEdit->setFocus();
     state.PointsPossible = 0;
     state.PointsScored = 0;

@@ -72,6 +72,8 @@ public:
     void WriteAnswerLogHeader(const QString& text);
     // Draws the test code for the order just shuffled and appends it to the log.
     void writeTestCode();
+    // Replaces the whole log; a log that cannot be written is reported.
+    void rewriteAnswerLog(const QString& content);
     // Appends one entry; a log that cannot be written is reported, and the test goes on.
     void appendToAnswerLog(const QString& text);
 

@@ -30,6 +30,7 @@
 namespace bsql {
 namespace {
 
+using testing::runUntilQuitOr;
 using testing::ScriptedPrompts;
 
 // A program directory with the master, the data source and a fresh working copy, and a program
@@ -366,16 +367,6 @@ TEST_F(MainWindowTest, TheResultsCaptionShowsInTheTitleWhileTheResultsAreInFront
     main->showResults();
     program->StartProgram(Mode::OwnStatements, {});
     EXPECT_EQ(main->windowTitle(), frame);
-}
-
-// Runs the application's event loop until it quits by itself (0) or the time is up (1).
-int runUntilQuitOr(int milliseconds, const std::function<void()>& action) {
-    QTimer::singleShot(0, qApp, action);
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    limit.start(milliseconds);
-    return QApplication::exec();
 }
 
 TEST_F(MainWindowTest, ClosingWhileAStatementRunsAsksWhetherToStopItAndExit) {

@@ -27,6 +27,7 @@
 namespace bsql {
 namespace {
 
+using testing::runUntilQuitOr;
 using testing::ScriptedPrompts;
 
 template <class Dialog>
@@ -312,16 +313,6 @@ TEST_F(ModeDialogsTest, BackAtStartOffersTheTestAgain) {
     fresh->okButton->click();
     flushDeletes();
     EXPECT_EQ(program->state.ProgramMode, Mode::Test);
-}
-
-// Runs the application's event loop until it quits by itself (0) or the time is up (1).
-int runUntilQuitOr(int milliseconds, const std::function<void()>& action) {
-    QTimer::singleShot(0, qApp, action);
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-    limit.start(milliseconds);
-    return QApplication::exec();
 }
 
 TEST_F(ModeDialogsTest, ClosingTheDialogsAtStartEndsTheProgram) {

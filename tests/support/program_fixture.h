@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -23,6 +26,16 @@ inline void PrintTo(const QString& text, std::ostream* out) {
 QT_END_NAMESPACE
 
 namespace bsql::testing {
+
+// Runs the application's event loop until it quits by itself (0) or the time is up (1).
+inline int runUntilQuitOr(int milliseconds, const std::function<void()>& action) {
+    QTimer::singleShot(0, qApp, action);
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    limit.start(milliseconds);
+    return QApplication::exec();
+}
 
 class ProgramFixture : public ::testing::Test {
 protected:
