@@ -12,6 +12,9 @@
 #include "test_support.h"
 
 using namespace bsql;
+using bsql::testing::answerFixtures;
+using bsql::testing::copyAnswerFixture;
+using bsql::testing::fixtureLog;
 using bsql::testing::MadeAnswerFile;
 using bsql::testing::makeAnswerFile;
 using bsql::testing::referenceLog;
@@ -80,6 +83,16 @@ TEST(GradeCommand, MarksEachFileAsTheExaminationDoes) {
         made.push_back(makeAnswerFile(dir.filePath(c.name), c.seed, c.wrong));
         paths << made.back().path;
     }
+    // The fixtures, whose logs are known byte for byte, among them.
+    for (const auto& fixture : answerFixtures()) {
+        MadeAnswerFile f;
+        f.path = copyAnswerFixture(fixture.name, dir.filePath(fixture.name + ".txt"));
+        f.scored = fixture.scored;
+        f.possible = fixture.possible;
+        f.wrong = fixture.wrong;
+        made.push_back(f);
+        paths << f.path;
+    }
     const QString out = dir.filePath("logs");
     const CliRun r = runCli(QStringList{"grade", "--master", kMaster, "--out", out} + paths);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -88,12 +101,16 @@ TEST(GradeCommand, MarksEachFileAsTheExaminationDoes) {
     for (const MadeAnswerFile& f : made) expected << summaryLine(f);
     EXPECT_EQ(lines(r.out), expected);
 
-    const QStringList logNames = {"vanBerg_AnnaMaria.log", "Smith_John.log", "Doe_Jane.log",
-                                  "Lund_Eva.answers.log", "Berg_Ola.log"};
+    QStringList logNames = {"vanBerg_AnnaMaria.log", "Smith_John.log", "Doe_Jane.log",
+                            "Lund_Eva.answers.log", "Berg_Ola.log"};
+    for (const auto& fixture : answerFixtures()) logNames << fixture.name + ".log";
     for (size_t i = 0; i < made.size(); ++i) {
         SCOPED_TRACE(logNames[i].toStdString());
         const QByteArray log = readBytes(QDir(out).filePath(logNames[i]));
-        EXPECT_EQ(log, referenceLog(made[i].path));
+        if (i < cases.size())
+            EXPECT_EQ(log, referenceLog(made[i].path));
+        else
+            EXPECT_EQ(log, fixtureLog(answerFixtures()[i - cases.size()].name));
         EXPECT_EQ(log.count("- - - - > "), made[i].wrong);
         EXPECT_TRUE(log.endsWith(QStringLiteral("\r\n\r\nSUM: %1 of %2")
                                      .arg(made[i].scored)
@@ -107,11 +124,11 @@ TEST(GradeCommand, MarksEachFileAsTheExaminationDoes) {
 // redirected to a file; the summary goes to standard error.
 TEST(GradeCommand, SingleFileWritesItsLogToStandardOutput) {
     QTemporaryDir dir;
-    const MadeAnswerFile f = makeAnswerFile(dir.filePath("Nilsson_Karin.txt"), 11, {3, 4});
-    const CliRun r = runCli({"grade", "--master", kMaster, f.path});
+    const QString path = copyAnswerFixture("Lund_Eva", dir.filePath("Nilsson_Karin.txt"));
+    const CliRun r = runCli({"grade", "--master", kMaster, path});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, referenceLog(f.path));
-    EXPECT_EQ(lines(r.err), (QStringList{"file,scored,possible", summaryLine(f)}));
+    EXPECT_EQ(r.out, fixtureLog("Lund_Eva"));
+    EXPECT_EQ(lines(r.err), (QStringList{"file,scored,possible", path + ",15,29"}));
 }
 
 // Several files without a directory: only the summary.
@@ -195,7 +212,10 @@ TEST(GradeCommand, AFileThatCannotBeReadLeavesTheOthersMarked) {
 TEST(GradeCommand, ALogThatCannotBeWrittenIsReported) {
     QTemporaryDir dir;
     const MadeAnswerFile blocked = makeAnswerFile(dir.filePath("blocked.txt"), 71, {1});
-    const MadeAnswerFile clear = makeAnswerFile(dir.filePath("clear.txt"), 72, {});
+    MadeAnswerFile clear;
+    clear.path = copyAnswerFixture("Berg_Anna", dir.filePath("clear.txt"));
+    clear.scored = 21;
+    clear.possible = 29;
     const QString out = dir.filePath("logs");
     ASSERT_TRUE(QDir().mkpath(QDir(out).filePath("blocked.log")));  // a directory in the way
     const CliRun r = runCli({"grade", "--master", kMaster, "--out", out, blocked.path, clear.path});
@@ -205,7 +225,7 @@ TEST(GradeCommand, ALogThatCannotBeWrittenIsReported) {
     const QStringList err = lines(r.err);
     ASSERT_EQ(err.size(), 1) << r.err.toStdString();
     EXPECT_TRUE(err[0].contains("blocked.log cannot be written")) << err[0].toStdString();
-    EXPECT_EQ(readBytes(QDir(out).filePath("clear.log")), referenceLog(clear.path));
+    EXPECT_EQ(readBytes(QDir(out).filePath("clear.log")), fixtureLog("Berg_Anna"));
     EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{"clear.log"});
 }
 
@@ -248,7 +268,9 @@ TEST(GradeCommand, AnEndlessStatementIsStoppedAndMarkedWrong) {
         QStringLiteral("SELECT MAX(%1) FROM %2").arg(display[2], tables.join(QLatin1Char(',')));
 
     const MadeAnswerFile slow = makeAnswerFile(dir.filePath("slow.txt"), 41, {}, {{6, endless}});
-    const MadeAnswerFile next = makeAnswerFile(dir.filePath("next.txt"), 42, {});
+    MadeAnswerFile next;
+    next.path = copyAnswerFixture("Holm_Per", dir.filePath("next.txt"));
+    next.scored = next.possible = 29;
     const QString out = dir.filePath("logs");
     const CliRun r = runCli(
         {"grade", "--master", kMaster, "--time-limit", "1", "--out", out, slow.path, next.path});
@@ -259,7 +281,7 @@ TEST(GradeCommand, AnEndlessStatementIsStoppedAndMarkedWrong) {
     EXPECT_EQ(log.count("- - - - > "), 1);
     EXPECT_TRUE(log.contains("- - - - > 7. ")) << log.toStdString();
     EXPECT_EQ(log, referenceLog(slow.path, 1));
-    EXPECT_EQ(readBytes(QDir(out).filePath("next.log")), referenceLog(next.path));
+    EXPECT_EQ(readBytes(QDir(out).filePath("next.log")), fixtureLog("Holm_Per"));
 }
 
 // A statement that fills the engine's memory fails on its own file; the memory bound is shared
@@ -331,10 +353,10 @@ TEST(GradeCommand, BadUsageExitsWithTwo) {
 // Without --master the tool marks on the master beside it, as the desktop program would.
 TEST(GradeCommand, DefaultsToTheProgramsMasterAndExplainsItself) {
     QTemporaryDir dir;
-    const MadeAnswerFile f = makeAnswerFile(dir.filePath("a.txt"), 61, {0});
-    const CliRun r = runCli({"grade", f.path});
+    const QString path = copyAnswerFixture("Berg_Anna", dir.filePath("a.txt"));
+    const CliRun r = runCli({"grade", path});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, referenceLog(f.path));
+    EXPECT_EQ(r.out, fixtureLog("Berg_Anna"));
 
     const CliRun help = runCli({"grade", "--help"});
     EXPECT_EQ(help.exitCode, 0);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "answerlog/answer_log.h"
 #include "answerlog/grading.h"
@@ -81,9 +83,10 @@ inline MadeAnswerFile makeAnswerFile(const QString& path, std::uint64_t seed,
     return made;
 }
 
-// The log that the examination leaves for a file, as bytes: marked by the shared engine on a
-// working copy of the master on disk, as the desktop program marks it, under the time limit
-// when one is given.
+// The log that the examination leaves for a generated file, as bytes: marked on a working copy
+// of the master on disk, as the desktop program marks it, under the time limit when one is
+// given. It cross-checks the in-memory marking of files no fixture covers; where a fixed
+// expectation is wanted, use the fixtures below, whose logs do not move with the code.
 inline QByteArray referenceLog(const QString& path, int timeLimitSeconds = 0) {
     QString why;
     const auto file = answerlog::readAnswerFile(path, answerlog::kTestQuestions, &why);
@@ -96,6 +99,43 @@ inline QByteArray referenceLog(const QString& path, int timeLimitSeconds = 0) {
     if (!database) return {};
     database->setTimeLimit(timeLimitSeconds);
     return textfile::encode(answerlog::gradeAnswerFile(*file, *database).log);
+}
+
+// Answer files kept in tests/fixtures/answers with the examination log each must give, byte for
+// byte, reasoned from the marking rules and checked by hand (the folder's README says what each
+// answer shows).
+struct AnswerFixture {
+    QString name;  // the file's base name: NAME.txt is the answer file, NAME.log its log
+    int scored = 0;
+    int possible = 0;
+    int wrong = 0;
+};
+
+inline const std::vector<AnswerFixture>& answerFixtures() {
+    static const std::vector<AnswerFixture> fixtures = {
+        {QStringLiteral("Berg_Anna"), 21, 29, 4},
+        {QStringLiteral("Lund_Eva"), 15, 29, 6},
+        {QStringLiteral("Holm_Per"), 29, 29, 0},
+    };
+    return fixtures;
+}
+
+inline QString fixturePath(const QString& fileName) {
+    return QStringLiteral(BRENVALS_SOURCE_DIR "/tests/fixtures/answers/") + fileName;
+}
+
+// The log an answer fixture must give.
+inline QByteArray fixtureLog(const QString& name) {
+    QFile file(fixturePath(name + QStringLiteral(".log")));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+// Copies an answer fixture to path, so a test can give it the name it needs.
+inline QString copyAnswerFixture(const QString& name, const QString& path) {
+    EXPECT_TRUE(QFile::copy(fixturePath(name + QStringLiteral(".txt")), path))
+        << path.toStdString();
+    return path;
 }
 
 }  // namespace bsql::testing

@@ -12,6 +12,10 @@
 namespace bsql::answerlog {
 namespace {
 
+using bsql::testing::answerFixtures;
+using bsql::testing::copyAnswerFixture;
+using bsql::testing::fixtureLog;
+using bsql::testing::fixturePath;
 using bsql::testing::makeAnswerFile;
 using bsql::testing::referenceLog;
 
@@ -51,6 +55,21 @@ TEST(AnswerFileGrader, MarksAsTheExaminationOnAFreshWorkingCopy) {
     }
 }
 
+// The fixtures marked in memory give their logs byte for byte.
+TEST(AnswerFileGrader, MarksEachFixtureAsItsLogSays) {
+    auto grader = makeGrader();
+    ASSERT_TRUE(grader);
+    for (const auto& fixture : answerFixtures()) {
+        SCOPED_TRACE(fixture.name.toStdString());
+        QString why;
+        const auto grade = grader->gradeFile(fixturePath(fixture.name + ".txt"), &why);
+        ASSERT_TRUE(grade) << why.toStdString();
+        EXPECT_EQ(textfile::encode(grade->log), fixtureLog(fixture.name));
+        EXPECT_EQ(grade->scored, fixture.scored);
+        EXPECT_EQ(grade->possible, fixture.possible);
+    }
+}
+
 // What one file's statements do to the database is gone before the next file: here the first
 // drops every table its questions use, and the second still gets full marks.
 TEST(AnswerFileGrader, OneFilesChangesNeverReachTheNext) {
@@ -60,7 +79,7 @@ TEST(AnswerFileGrader, OneFilesChangesNeverReachTheNext) {
     for (int p = 0; p < 4; ++p)
         drops[p] = QStringLiteral("DROP TABLE ") + names[std::array{0, 3, 6, 12}[p]];
     const auto vandal = makeAnswerFile(dir.filePath("vandal.txt"), 7, {}, drops);
-    const auto next = makeAnswerFile(dir.filePath("next.txt"), 8, {});
+    const QString next = copyAnswerFixture("Holm_Per", dir.filePath("next.txt"));
 
     auto grader = makeGrader();
     ASSERT_TRUE(grader);
@@ -68,10 +87,10 @@ TEST(AnswerFileGrader, OneFilesChangesNeverReachTheNext) {
     const auto first = grader->gradeFile(vandal.path, &why);
     ASSERT_TRUE(first) << why.toStdString();
     EXPECT_EQ(textfile::encode(first->log), referenceLog(vandal.path));
-    const auto second = grader->gradeFile(next.path, &why);
+    const auto second = grader->gradeFile(next, &why);
     ASSERT_TRUE(second) << why.toStdString();
-    EXPECT_EQ(second->scored, next.possible);
-    EXPECT_EQ(textfile::encode(second->log), referenceLog(next.path));
+    EXPECT_EQ(second->scored, 29);
+    EXPECT_EQ(textfile::encode(second->log), fixtureLog("Holm_Per"));
 }
 
 // Nor can a file leave anything on the connection that the next file would meet: views named
@@ -89,17 +108,17 @@ TEST(AnswerFileGrader, OneFileLeavesNothingOnTheConnection) {
         {3, QStringLiteral("BEGIN")},
     };
     const auto crafty = makeAnswerFile(dir.filePath("crafty.txt"), 9, {}, crafted);
-    const auto next = makeAnswerFile(dir.filePath("next.txt"), 10, {});
+    const QString next = copyAnswerFixture("Lund_Eva", dir.filePath("next.txt"));
 
     auto grader = makeGrader();
     ASSERT_TRUE(grader);
     QString why;
     const auto first = grader->gradeFile(crafty.path, &why);
     ASSERT_TRUE(first) << why.toStdString();
-    const auto second = grader->gradeFile(next.path, &why);
+    const auto second = grader->gradeFile(next, &why);
     ASSERT_TRUE(second) << why.toStdString();
-    EXPECT_EQ(second->scored, next.possible);
-    EXPECT_EQ(textfile::encode(second->log), referenceLog(next.path));
+    EXPECT_EQ(second->scored, 15);
+    EXPECT_EQ(textfile::encode(second->log), fixtureLog("Lund_Eva"));
 }
 
 TEST(AnswerFileGrader, NamesTheLogAfterTheFile) {
@@ -140,15 +159,21 @@ TEST(AnswerFileGrader, SpreadsFilesOverThreadsInTheirOrder) {
     QTemporaryDir dir;
     QStringList paths;
     std::vector<bsql::testing::MadeAnswerFile> made;
+    QStringList fixtureOf;
     for (int i = 0; i < 9; ++i) {
         if (i == 4) {
             paths << dir.filePath("missing.txt");
             made.emplace_back();
+            fixtureOf << QString();
             continue;
         }
-        made.push_back(
-            makeAnswerFile(dir.filePath(QStringLiteral("f%1.txt").arg(i)), 60 + i, {i % 14}));
-        paths << made.back().path;
+        const auto& fixture = answerFixtures()[i % answerFixtures().size()];
+        bsql::testing::MadeAnswerFile f;
+        f.path = copyAnswerFixture(fixture.name, dir.filePath(QStringLiteral("f%1.txt").arg(i)));
+        f.scored = fixture.scored;
+        made.push_back(f);
+        fixtureOf.push_back(fixture.name);
+        paths << f.path;
     }
     for (int jobs : {1, 3}) {
         SCOPED_TRACE(jobs);
@@ -172,7 +197,7 @@ TEST(AnswerFileGrader, SpreadsFilesOverThreadsInTheirOrder) {
             EXPECT_EQ(results[i].grade->scored, made[i].scored);
             QFile log(QDir(job.logDirectory).filePath(QStringLiteral("f%1.log").arg(i)));
             ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-            EXPECT_EQ(log.readAll(), referenceLog(paths[i]));
+            EXPECT_EQ(log.readAll(), fixtureLog(fixtureOf[i]));
         }
         // Nothing half-written is left beside the logs.
         EXPECT_EQ(QDir(job.logDirectory).entryList(QDir::Files | QDir::Hidden).size(), 8);
