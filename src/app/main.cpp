@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     bsql::StartupContext context;
     context.directory = directory;
     context.prompts = &prompts;
-    context.TeacherLoggedIn = &program.state.TeacherLoggedIn;
+    context.logOutTeacher = [&] { program.session.setTeacherLoggedIn(false); };
     context.download = [&] {
         bsql::runDownloadDialog(program.settings.download, program.files.master, prompts);
     };

@@ -29,6 +29,8 @@ Program::Program(ProgramFiles files, Prompts& prompts, RandomSource& random, App
       random(random),
       files(std::move(files)),
       settings(std::move(settings)),
+      answerLog(QDir(this->files.directory).filePath(answerlog::kAnswerLogFileName)),
+      session(random, answerLog, prompts),
       openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}
 
 Program::~Program() {
@@ -92,12 +94,10 @@ void Program::EnableMenus() {
 }
 
 void Program::StartProgram(Mode mode, const QString& categories) {
-    state.ProgramMode = mode;
     EnableMenus();
     MainWindow* main = mainWindow();
     ExerciseWindow* exercise = exerciseWindow();
-    exercise->setDiagramCaptions(DrawVocabulary(state.DisplayNames, state.SchemaNames, random));
-    LoadQuestionBank(state.questions);
+    exercise->setDiagramCaptions(session.start(mode, categories));
     ActiveChild = exercise;
     if (mode == Mode::Test) {
         main->showResultsAction->setEnabled(false);
@@ -109,14 +109,9 @@ void Program::StartProgram(Mode mode, const QString& categories) {
     main->raise();
     main->activateWindow();
     main->bringExerciseWindowToFront();
-    main->setSpelling(true);
     resultsWindow()->setConnection(files.dataSource);
-
     // The question scroll bar runs over the chosen questions; an empty choice leaves it at 0.
-    auto selectQuestions = [&] {
-        const int last = SelectQuestions(state.questions, mode, random);
-        exercise->questionScrollBar->setMaximum(std::max(0, last));
-    };
+    exercise->questionScrollBar->setMaximum(std::max(0, session.state().questions.QuestionCount - 1));
 
     switch (mode) {
         case Mode::OwnStatements:
@@ -127,7 +122,6 @@ void Program::StartProgram(Mode mode, const QString& categories) {
             main->afterCorrectClearAction->setText(QStringLiteral("Clear SQL"));
             main->afterCorrectShowClearAction->setText(QStringLiteral("Show results, clear SQL"));
             exercise->questionView->clear();
-            main->afterCorrectShowResults();
             break;
         case Mode::PractiseQuestions:
         case Mode::TestYourself:
@@ -139,17 +133,8 @@ void Program::StartProgram(Mode mode, const QString& categories) {
                 QStringLiteral("Show results, clear SQL, next question"));
             main->testMenu->menuAction()->setVisible(false);
             exercise->questionScrollBar->show();
-            if (mode == Mode::TestYourself) {
-                main->orderRandomly();
-            } else {
-                state.questions.ChosenCategories = categories;
-                main->orderInSequence();
-            }
-            main->afterCorrectClear();
-            selectQuestions();
-            state.QuestionPosition = -1;
-            if (mode == Mode::TestYourself) main->QuestionsShuffle();
-            exercise->NextQuestion();
+            main->showQuestionOrder(mode == Mode::TestYourself);
+            exercise->ShowQuestion();
             break;
         case Mode::Test:
             main->showResultsAction->setEnabled(false);
@@ -157,14 +142,15 @@ void Program::StartProgram(Mode mode, const QString& categories) {
             // Nothing turns the options on again: the test is left only by ending the program.
             main->optionsMenu->menuAction()->setEnabled(false);
             exercise->questionScrollBar->show();
-            WriteAnswerLogHeader(QString());
-            selectQuestions();
-            main->orderRandomly();
-            main->afterCorrectClear();
-            state.QuestionPosition = -1;
-            exercise->NextQuestion();
+            main->showQuestionOrder(true);
+            exercise->ShowQuestion();
             break;
     }
+    showOptions();
+}
+
+void Program::showOptions() {
+    mainWindow()->showOptions(session.state().UserOptions);
 }
 
 ModeDialog* Program::showModeDialog(bool fromMenu) {
@@ -177,43 +163,13 @@ ModeDialog* Program::showModeDialog(bool fromMenu) {
 }
 
 QString Program::answerLogPath() const {
-    return QDir(files.directory).filePath(answerlog::kAnswerLogFileName);
-}
-
-void Program::WriteAnswerLogHeader(const QString& text) {
-    rewriteAnswerLog(text.isEmpty()
-                         ? answerlog::vocabularyLines(state.DisplayNames)
-                         : answerlog::answerFileText(state.DisplayNames, text, state.questions));
-}
-
-void Program::rewriteAnswerLog(const QString& content) {
-    QString why;
-    if (!textfile::writeWhole(answerLogPath(), content, &why))
-        prompts.inform(QStringLiteral("The answer log %1 cannot be written: %2.")
-                           .arg(QDir::toNativeSeparators(answerLogPath()), why),
-                       QStringLiteral("Warning"), PromptIcon::Exclamation);
-}
-
-void Program::writeTestCode() {
-    const QDate date = today();
-    state.TestCode = answerlog::encodeTestCode(
-        answerlog::drawTestCodeKeys(random), state.questions.QuestionOrder.data(),
-        state.questions.QuestionCount, date.month(), date.day());
-    appendToAnswerLog(state.TestCode + textfile::kCrLf);
-}
-
-void Program::appendToAnswerLog(const QString& text) {
-    QString why;
-    if (!textfile::append(answerLogPath(), text, &why))
-        prompts.inform(QStringLiteral("The answer log %1 cannot be written: %2. The answers stay "
-                                      "in the program; save them with \"End test\".")
-                           .arg(QDir::toNativeSeparators(answerLogPath()), why),
-                       QStringLiteral("Warning"), PromptIcon::Exclamation);
+    return answerLog.path();
 }
 
 bool Program::ReadAnswerFile(const QString& path) {
     QString why;
-    const auto file = answerlog::readAnswerFile(path, state.questions.QuestionCount, &why);
+    const auto file =
+        answerlog::readAnswerFile(path, session.state().questions.QuestionCount, &why);
     if (!file) {
         prompts.inform(QStringLiteral("The answer file %1 cannot be used. %2")
                            .arg(QDir::toNativeSeparators(path), why),
@@ -221,10 +177,8 @@ bool Program::ReadAnswerFile(const QString& path) {
         return false;
     }
     prompts.inform(answerlog::testDateText(file->code));
-    answerlog::applyAnswerFile(*file, state);
     ExerciseWindow* exercise = exerciseWindow();
-    exercise->setDiagramCaptions(ApplyVocabulary(state.DisplayNames, state.SchemaNames));
-    WriteAnswerLogHeader(state.TestCode);
+    exercise->setDiagramCaptions(session.loadAnswerFile(*file));
     exercise->ShowQuestion();
     return true;
 }
@@ -234,9 +188,7 @@ bool Program::saveAnswers(const QString& fileName) {
     // The documents folder may not have been made yet; a set answers directory that is missing
     // is a missing disk, and the save fails.
     if (settings.test.answersDirectory.isEmpty()) QDir().mkpath(directory);
-    const QString text =
-        answerlog::answerFileText(state.DisplayNames, state.TestCode, state.questions);
-    return textfile::writeWhole(QDir(directory).filePath(fileName), text);
+    return textfile::writeWhole(QDir(directory).filePath(fileName), session.answerFileText());
 }
 
 void Program::startExamination() {
@@ -252,21 +204,13 @@ void Program::startExamination() {
                            .arg(why),
                        QStringLiteral("Warning"), PromptIcon::Exclamation);
     results->setConnection(files.dataSource);
-    for (int slot = kFirstViewSlot; slot < kListSlots; ++slot) state.DisplayNames[slot].clear();
-
-    state.QuestionPosition = -1;
-    exercise->NextQuestion();
+    session.startExamination();
+    exercise->ShowQuestion();
     exercise->statementEdit->setFocus();
-    rewriteAnswerLog(answerlog::examinationHeader(state.DisplayNames, state.TestCode));
-    exercise->statementEdit->setFocus();
-    state.PointsPossible = 0;
-    state.PointsScored = 0;
-    state.TestFinished = false;
     exercise->replayTimer->start();
 }
 
 void Program::finishExamination() {
-    appendToAnswerLog(answerlog::sumLine(state.PointsScored, state.PointsPossible));
     AnswerLogWindow* window = answerLogWindow();
     window->load(answerLogPath());
     window->show();

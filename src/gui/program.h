@@ -9,7 +9,8 @@
 
 #include "common/prompts.h"
 #include "common/random.h"
-#include "flow/program_state.h"
+#include "session/answer_log_writer.h"
+#include "session/exercise_session.h"
 #include "settings.h"
 #include "startup/startup.h"
 
@@ -32,17 +33,16 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    ProgramState state;
     Prompts& prompts;
     RandomSource& random;
     ProgramFiles files;
     AppSettings settings;
+    AnswerLogFile answerLog;  // answers.txt in the program directory
+    ExerciseSession session;
     QWidget* ActiveChild = nullptr;  // the exercise or the results window, whichever is in front
 
     // "&Update database" runs this; the download dialog plugs itself in here.
     std::function<void()> updateDatabase;
-    // Today's date, for the test code; tests set another day.
-    std::function<QDate()> today = [] { return QDate::currentDate(); };
     // Opens a web address in the browser; the result is of no interest to the menus.
     std::function<bool(const QUrl&)> openUrl;
 
@@ -59,6 +59,8 @@ public:
 
     // Starts an exercise set; the categories matter only when practising chosen questions.
     void StartProgram(Mode mode, const QString& categories);
+    // Shows the options of the session in the menus' check marks.
+    void showOptions();
     // Enables the menu items that an exercise set may use; the mode then restricts them.
     void EnableMenus();
     // Opens the mode dialog. From the menu it blocks the main window and the test cannot be
@@ -67,15 +69,6 @@ public:
 
     // The answer log, answers.txt in the program directory.
     QString answerLogPath() const;
-    // Creates the log anew with the drawn names; with a test code also the code and a block for
-    // each question of the set.
-    void WriteAnswerLogHeader(const QString& text);
-    // Draws the test code for the order just shuffled and appends it to the log.
-    void writeTestCode();
-    // Replaces the whole log; a log that cannot be written is reported.
-    void rewriteAnswerLog(const QString& content);
-    // Appends one entry; a log that cannot be written is reported, and the test goes on.
-    void appendToAnswerLog(const QString& text);
 
     // Reads a saved answer file back into the exercise set; a file that cannot be used is
     // reported and leaves the set as it was.

@@ -28,7 +28,7 @@ QString oneLine(QString text) {
 }  // namespace
 
 QString testStateText(Program& program) {
-    const ProgramState& s = program.state;
+    const ProgramState& s = program.session.state();
     QStringList lines;
     lines << QStringLiteral("mode=%1").arg(int(s.ProgramMode));
     lines << QStringLiteral("position=%1").arg(s.QuestionPosition);

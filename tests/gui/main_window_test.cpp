@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, MenuTreeHasItsCaptionsKeysAndMarks) {
 TEST_F(MainWindowTest, ModeZeroShowsNoQuestionsAndActsOnCorrectStatements) {
     MainWindow* main = start(0);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(program->state.ProgramMode, Mode::OwnStatements);
+    EXPECT_EQ(program->session.state().ProgramMode, Mode::OwnStatements);
     EXPECT_FALSE(main->testMenu->menuAction()->isVisible());
     EXPECT_FALSE(main->questionOrderMenu->menuAction()->isVisible());
     EXPECT_FALSE(main->questionOrderMenu->menuAction()->isEnabled());
@@ -127,8 +127,8 @@ TEST_F(MainWindowTest, ModeZeroShowsNoQuestionsAndActsOnCorrectStatements) {
     EXPECT_FALSE(main->afterCorrectClearAction->isChecked());
     EXPECT_TRUE(main->afterCorrectShowAction->isChecked());
     EXPECT_FALSE(main->afterCorrectShowClearAction->isChecked());
-    EXPECT_EQ(program->state.UserOptions.afterCorrect, AfterCorrect::ShowResults);
-    EXPECT_TRUE(program->state.UserOptions.spelling);
+    EXPECT_EQ(program->session.state().UserOptions.afterCorrect, AfterCorrect::ShowResults);
+    EXPECT_TRUE(program->session.state().UserOptions.spelling);
     EXPECT_TRUE(main->spellingAction->isChecked());
     EXPECT_TRUE(exercise()->questionView->toPlainText().isEmpty());
     EXPECT_FALSE(exercise()->questionScrollBar->isVisible());
@@ -138,10 +138,10 @@ TEST_F(MainWindowTest, ModeZeroShowsNoQuestionsAndActsOnCorrectStatements) {
     EXPECT_TRUE(main->typeStatementsAction->isChecked());
     EXPECT_FALSE(main->showResultsAction->isChecked());
     // The question order cannot be reached in this mode, not even by its Ctrl key.
-    const auto order = program->state.questions.QuestionOrder;
+    const auto order = program->session.state().questions.QuestionOrder;
     main->randomOrderAction->trigger();
     EXPECT_FALSE(main->randomOrderAction->isChecked());
-    EXPECT_EQ(program->state.questions.QuestionOrder, order);
+    EXPECT_EQ(program->session.state().questions.QuestionOrder, order);
 }
 
 TEST_F(MainWindowTest, QuestionModesStartAtTheFirstQuestion) {
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, QuestionModesStartAtTheFirstQuestion) {
         SCOPED_TRACE(c.mode);
         SCOPED_TRACE(c.categories.toStdString());
         MainWindow* main = start(c.mode, c.categories);
-        const ProgramState& s = program->state;
+        const ProgramState& s = program->session.stateForTests();
         EXPECT_EQ(int(s.ProgramMode), c.mode);
         EXPECT_EQ(s.questions.QuestionCount, c.count);
         EXPECT_EQ(s.QuestionPosition, 0);
@@ -195,10 +195,10 @@ TEST_F(MainWindowTest, QuestionModesStartAtTheFirstQuestion) {
 
 TEST_F(MainWindowTest, TheTestLocksTheOptions) {
     MainWindow* main = start(3);
-    EXPECT_EQ(program->state.questions.QuestionCount, 14);
-    EXPECT_EQ(program->state.QuestionPosition, 0);
+    EXPECT_EQ(program->session.state().questions.QuestionCount, 14);
+    EXPECT_EQ(program->session.state().QuestionPosition, 0);
     EXPECT_TRUE(main->randomOrderAction->isChecked());
-    EXPECT_EQ(program->state.UserOptions.afterCorrect, AfterCorrect::Clear);
+    EXPECT_EQ(program->session.state().UserOptions.afterCorrect, AfterCorrect::Clear);
     EXPECT_FALSE(main->optionsMenu->menuAction()->isEnabled());
     EXPECT_FALSE(main->showResultsAction->isEnabled());
     EXPECT_FALSE(main->updateDatabaseAction->isEnabled());
@@ -207,7 +207,7 @@ TEST_F(MainWindowTest, TheTestLocksTheOptions) {
     // Items of the locked menu do nothing, whatever reaches them.
     main->spellingAction->trigger();
     main->changeModeAction->trigger();
-    EXPECT_TRUE(program->state.UserOptions.spelling);
+    EXPECT_TRUE(program->session.state().UserOptions.spelling);
     EXPECT_TRUE(main->spellingAction->isChecked());
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<ModeDialog*>(w) && w->isVisible());
@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, TheTestLocksTheOptions) {
 TEST_F(MainWindowTest, OrderCommandsKeepThePosition) {
     MainWindow* main = start(1, QStringLiteral("0;1;2;3;4;5;6"));
     for (int i = 0; i < 5; ++i) exercise()->NextQuestion();
-    ProgramState& s = program->state;
+    ProgramState& s = program->session.stateForTests();
     ASSERT_EQ(s.QuestionPosition, 5);
 
     main->randomOrderAction->trigger();
@@ -244,11 +244,11 @@ TEST_F(MainWindowTest, SpellingOptionFollowsItsMark) {
     for (bool checked : {false, true, false}) {
         main->spellingAction->trigger();
         EXPECT_EQ(main->spellingAction->isChecked(), checked);
-        EXPECT_EQ(program->state.UserOptions.spelling, checked);
+        EXPECT_EQ(program->session.state().UserOptions.spelling, checked);
     }
     main->setSpelling(true);
     EXPECT_TRUE(main->spellingAction->isChecked());
-    EXPECT_TRUE(program->state.UserOptions.spelling);
+    EXPECT_TRUE(program->session.state().UserOptions.spelling);
 }
 
 TEST_F(MainWindowTest, CorrectActionsAreExclusive) {
@@ -260,7 +260,7 @@ TEST_F(MainWindowTest, CorrectActionsAreExclusive) {
         SCOPED_TRACE(chosen);
         items[chosen]->trigger();
         for (int i = 0; i < 4; ++i) EXPECT_EQ(items[i]->isChecked(), i == chosen);
-        EXPECT_EQ(int(program->state.UserOptions.afterCorrect), chosen + 1);
+        EXPECT_EQ(int(program->session.state().UserOptions.afterCorrect), chosen + 1);
     }
 }
 
@@ -326,7 +326,7 @@ TEST_F(MainWindowTest, ExitAnsweredNoKeepsTheSetRunning) {
     MainWindow* main = start(2);
     exercise()->NextQuestion();
     main->afterCorrectGreenSignal();
-    const ProgramState before = program->state;
+    const ProgramState before = program->session.state();
 
     prompts = ScriptedPrompts({PromptAnswer::No, PromptAnswer::No});
     main->exitAction->trigger();
@@ -341,10 +341,10 @@ TEST_F(MainWindowTest, ExitAnsweredNoKeepsTheSetRunning) {
     }
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(shown(exercise()));
-    EXPECT_EQ(program->state.ProgramMode, before.ProgramMode);
-    EXPECT_EQ(program->state.QuestionPosition, before.QuestionPosition);
-    EXPECT_EQ(program->state.UserOptions, before.UserOptions);
-    EXPECT_EQ(program->state.questions.QuestionOrder, before.questions.QuestionOrder);
+    EXPECT_EQ(program->session.state().ProgramMode, before.ProgramMode);
+    EXPECT_EQ(program->session.state().QuestionPosition, before.QuestionPosition);
+    EXPECT_EQ(program->session.state().UserOptions, before.UserOptions);
+    EXPECT_EQ(program->session.state().questions.QuestionOrder, before.questions.QuestionOrder);
     EXPECT_TRUE(main->afterCorrectGreenAction->isChecked());
 
     prompts = ScriptedPrompts({PromptAnswer::Yes});
@@ -372,9 +372,9 @@ TEST_F(MainWindowTest, TheResultsCaptionShowsInTheTitleWhileTheResultsAreInFront
 TEST_F(MainWindowTest, ClosingWhileAStatementRunsAsksWhetherToStopItAndExit) {
     MainWindow* main = start(0);
     program->settings.queryTimeLimitSeconds = 60;
-    program->state.UserOptions.spelling = false;
+    program->session.setSpelling(false);
     main->show();
-    const NameList& names = program->state.DisplayNames;
+    const NameList& names = program->session.state().DisplayNames;
     auto bracketed = [&](int slot) {
         const QString n = names[slot];
         return n.contains(QLatin1Char(' ')) ? QLatin1Char('[') + n + QLatin1Char(']') : n;

@@ -156,7 +156,7 @@ TEST_F(ModeDialogsTest, OkWithoutChoosingStartsOwnStatements) {
     modes->okButton->click();
     flushDeletes();
     EXPECT_TRUE(visibleDialogs<ModeDialog>().empty());
-    EXPECT_EQ(program->state.ProgramMode, Mode::OwnStatements);
+    EXPECT_EQ(program->session.state().ProgramMode, Mode::OwnStatements);
     MainWindow* main = program->mainWindow();
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->testMenu->menuAction()->isVisible());
@@ -173,7 +173,7 @@ TEST_F(ModeDialogsTest, EachModeButtonStartsItsMode) {
         EXPECT_EQ(int(modes->chosenMode()), mode);
         modes->okButton->click();
         flushDeletes();
-        EXPECT_EQ(int(program->state.ProgramMode), mode);
+        EXPECT_EQ(int(program->session.state().ProgramMode), mode);
         EXPECT_TRUE(visibleDialogs<CategoryDialog>().empty());
     }
 }
@@ -199,10 +199,10 @@ TEST_F(ModeDialogsTest, CategoryDialogPassesTheTickedCategories) {
         categories->okButton->click();
         flushDeletes();
         EXPECT_TRUE(visibleDialogs<CategoryDialog>().empty());
-        EXPECT_EQ(program->state.ProgramMode, Mode::PractiseQuestions);
-        EXPECT_EQ(program->state.questions.ChosenCategories, QString::fromLatin1(c.categories));
-        EXPECT_EQ(program->state.questions.QuestionCount, c.count);
-        EXPECT_EQ(program->state.QuestionPosition, 0);
+        EXPECT_EQ(program->session.state().ProgramMode, Mode::PractiseQuestions);
+        EXPECT_EQ(program->session.state().questions.ChosenCategories, QString::fromLatin1(c.categories));
+        EXPECT_EQ(program->session.state().questions.QuestionCount, c.count);
+        EXPECT_EQ(program->session.state().QuestionPosition, 0);
         EXPECT_TRUE(program->mainWindow()->sequenceOrderAction->isChecked());
     }
     EXPECT_TRUE(prompts.shown.empty());
@@ -250,7 +250,7 @@ TEST_F(ModeDialogsTest, NoCategoryIsRefused) {
 TEST_F(ModeDialogsTest, ChangingTheModeFromTheMenuExcludesTheTest) {
     program->StartProgram(Mode::TestYourself, {});
     MainWindow* main = program->mainWindow();
-    const int position = program->state.QuestionPosition;
+    const int position = program->session.state().QuestionPosition;
 
     main->changeModeAction->trigger();
     ModeDialog* modes = theVisibleDialog<ModeDialog>();
@@ -295,9 +295,9 @@ TEST_F(ModeDialogsTest, ChangingTheModeFromTheMenuExcludesTheTest) {
     flushDeletes();
     EXPECT_TRUE(visibleDialogs<ModeDialog>().empty());
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(program->state.ProgramMode, Mode::TestYourself);
-    EXPECT_EQ(program->state.QuestionPosition, position);
-    EXPECT_EQ(program->state.questions.QuestionCount, 14);
+    EXPECT_EQ(program->session.state().ProgramMode, Mode::TestYourself);
+    EXPECT_EQ(program->session.state().QuestionPosition, position);
+    EXPECT_EQ(program->session.state().questions.QuestionCount, 14);
 }
 
 TEST_F(ModeDialogsTest, BackAtStartOffersTheTestAgain) {
@@ -312,7 +312,7 @@ TEST_F(ModeDialogsTest, BackAtStartOffersTheTestAgain) {
     fresh->modeOptions[3]->click();
     fresh->okButton->click();
     flushDeletes();
-    EXPECT_EQ(program->state.ProgramMode, Mode::Test);
+    EXPECT_EQ(program->session.state().ProgramMode, Mode::Test);
 }
 
 TEST_F(ModeDialogsTest, ClosingTheDialogsAtStartEndsTheProgram) {

@@ -52,7 +52,7 @@ protected:
         ProgramFixture::SetUp();
         ASSERT_TRUE(answers.isValid());
         program->settings.test.answersDirectory = answers.path();
-        program->today = [] { return QDate(2026, 3, 5); };
+        program->session.setToday([] { return QDate(2026, 3, 5); });
     }
 
     void TearDown() override {
@@ -97,10 +97,10 @@ protected:
 
     // The model answer of every question of the set, written with the set's names.
     void answerEveryQuestionWithItsModelAnswer() {
-        QuestionSet& set = program->state.questions;
+        QuestionSet& set = program->session.stateForTests().questions;
         for (int p = 0; p < set.QuestionCount; ++p) {
             const int slot = set.QuestionOrder[p];
-            set.SavedSQL[slot] = renderModelAnswer(slot, program->state.DisplayNames);
+            set.SavedSQL[slot] = renderModelAnswer(slot, program->session.state().DisplayNames);
         }
     }
 
@@ -148,12 +148,12 @@ protected:
 
 TEST_F(TestAdministrationTest, ATestLogsNamesCodeAndEveryAnswer) {
     startTest();
-    ASSERT_EQ(program->state.questions.QuestionCount, 14);
+    ASSERT_EQ(program->session.state().questions.QuestionCount, 14);
     // Before the first answer: the 16 names and the code, nothing else.
     QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 17);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(lines[i], program->state.DisplayNames[i]);
-    EXPECT_EQ(lines[16], program->state.TestCode);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(lines[i], program->session.state().DisplayNames[i]);
+    EXPECT_EQ(lines[16], program->session.state().TestCode);
     EXPECT_EQ(lines[16].size(), 19);
 
     for (int p = 0; p < 14; ++p)
@@ -168,10 +168,10 @@ TEST_F(TestAdministrationTest, ATestLogsNamesCodeAndEveryAnswer) {
     EXPECT_TRUE(logBytes().endsWith("SELECT 13 FROM x\r\n"));
 
     // The code gives back the shuffled order and the day of the test.
-    const auto code = answerlog::decodeTestCode(program->state.TestCode, nullptr);
+    const auto code = answerlog::decodeTestCode(program->session.state().TestCode, nullptr);
     ASSERT_TRUE(code);
     for (int p = 0; p < 14; ++p)
-        EXPECT_EQ(code->order[p], program->state.questions.QuestionOrder[p]);
+        EXPECT_EQ(code->order[p], program->session.state().questions.QuestionOrder[p]);
     EXPECT_EQ(code->month, 3);
     EXPECT_EQ(code->day, 5);
 }
@@ -186,7 +186,7 @@ TEST_F(TestAdministrationTest, EndTestSavesUnderTheStudentsNamesAndOverwrites) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(),
               textfile::encode(answerlog::answerFileText(
-                  program->state.DisplayNames, program->state.TestCode, program->state.questions)));
+                  program->session.state().DisplayNames, program->session.state().TestCode, program->session.state().questions)));
     file.close();
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_FALSE(visible<SaveAnswersDialog>());
@@ -266,7 +266,7 @@ TEST_F(TestAdministrationTest, LoginAcceptsTheUserNameInAnyCaseOnly) {
     EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Invalid Password, try again!"));
     EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Login"));
     EXPECT_TRUE(login->isVisible());
-    EXPECT_FALSE(program->state.TeacherLoggedIn);
+    EXPECT_FALSE(program->session.state().TeacherLoggedIn);
     EXPECT_EQ(login->passwordEdit->selectedText(), QStringLiteral("LINTMOSS"))
         << "the whole password is selected, so typing replaces it";
 
@@ -275,7 +275,7 @@ TEST_F(TestAdministrationTest, LoginAcceptsTheUserNameInAnyCaseOnly) {
     login->passwordEdit->setText(QStringLiteral("lintmoss"));
     QTest::keyClick(login->passwordEdit, Qt::Key_Return);
     settle();
-    EXPECT_TRUE(program->state.TeacherLoggedIn);
+    EXPECT_TRUE(program->session.state().TeacherLoggedIn);
     EXPECT_FALSE(visible<LoginDialog>());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("resume.txt")));
@@ -283,10 +283,10 @@ TEST_F(TestAdministrationTest, LoginAcceptsTheUserNameInAnyCaseOnly) {
 
 TEST_F(TestAdministrationTest, CancelLeavesTheTeacherLoggedOutAndDoesNothingMore) {
     startTest();
-    program->state.TeacherLoggedIn = true;
+    program->session.setTeacherLoggedIn(true);
     main->logOutAction->trigger();
-    EXPECT_FALSE(program->state.TeacherLoggedIn);
-    EXPECT_EQ(program->state.ProgramMode, Mode::Test);
+    EXPECT_FALSE(program->session.state().TeacherLoggedIn);
+    EXPECT_EQ(program->session.state().ProgramMode, Mode::Test);
 
     prompts = ScriptedPrompts();
     main->examineAnswersAction->trigger();
@@ -295,16 +295,16 @@ TEST_F(TestAdministrationTest, CancelLeavesTheTeacherLoggedOutAndDoesNothingMore
     ASSERT_TRUE(login);
     login->cancelButton->click();
     settle();
-    EXPECT_FALSE(program->state.TeacherLoggedIn);
+    EXPECT_FALSE(program->session.state().TeacherLoggedIn);
     EXPECT_FALSE(visible<QFileDialog>());
-    EXPECT_EQ(program->state.ProgramMode, Mode::Test);
+    EXPECT_EQ(program->session.state().ProgramMode, Mode::Test);
 }
 
 TEST_F(TestAdministrationTest, ExaminationMarksTheSavedFileAsTheGradingEngineDoes) {
     startTest();
     answerEveryQuestionWithItsModelAnswer();
     // Two wrong answers: a statement the database rejects and one the normaliser rejects.
-    QuestionSet& set = program->state.questions;
+    QuestionSet& set = program->session.stateForTests().questions;
     set.SavedSQL[set.QuestionOrder[1]] = QStringLiteral("SELECT nothing FROM nowhere");
     set.SavedSQL[set.QuestionOrder[6]] = QStringLiteral("SELEKT gibberish");
     prompts = ScriptedPrompts(std::deque<PromptAnswer>(40, PromptAnswer::Ok));
@@ -320,8 +320,8 @@ TEST_F(TestAdministrationTest, ExaminationMarksTheSavedFileAsTheGradingEngineDoe
     bool dateShown = false;
     for (const PromptRequest& box : prompts.shown) dateShown |= box.text == QStringLiteral(" 5/ 3");
     EXPECT_TRUE(dateShown);
-    EXPECT_TRUE(program->state.TestFinished);
-    EXPECT_EQ(program->state.ProgramMode, Mode::TestYourself);
+    EXPECT_TRUE(program->session.state().TestFinished);
+    EXPECT_EQ(program->session.state().ProgramMode, Mode::TestYourself);
 
     // The same file marked by the engine of the command line, on a fresh copy of the master.
     const auto file = answerlog::readAnswerFile(saved, 14, nullptr);
@@ -332,8 +332,8 @@ TEST_F(TestAdministrationTest, ExaminationMarksTheSavedFileAsTheGradingEngineDoe
     ASSERT_TRUE(database);
     const answerlog::Grade grade = answerlog::gradeAnswerFile(*file, *database);
     EXPECT_EQ(logBytes(), textfile::encode(grade.log));
-    EXPECT_EQ(program->state.PointsScored, grade.scored);
-    EXPECT_EQ(program->state.PointsPossible, 29);
+    EXPECT_EQ(program->session.state().PointsScored, grade.scored);
+    EXPECT_EQ(program->session.state().PointsPossible, 29);
     EXPECT_LT(grade.scored, 29);
     EXPECT_EQ(QString::fromLatin1(logBytes()).count(QStringLiteral("- - - - > ")), 2);
 
@@ -355,15 +355,15 @@ TEST_F(TestAdministrationTest, ClosingTheFileDialogReplaysTheSetsOwnStatements) 
     answerEveryQuestionWithItsModelAnswer();
     prompts = ScriptedPrompts(std::deque<PromptAnswer>(40, PromptAnswer::Ok));
     examine(QString());
-    EXPECT_TRUE(program->state.TestFinished);
-    EXPECT_EQ(program->state.PointsScored, 29);
+    EXPECT_TRUE(program->session.state().TestFinished);
+    EXPECT_EQ(program->session.state().PointsScored, 29);
     EXPECT_TRUE(logLines().last() == QStringLiteral("SUM: 29 of 29"));
 }
 
 TEST_F(TestAdministrationTest, ABadFileIsReportedAndTheSetStaysAsItWas) {
     startTest();
     answerEveryQuestionWithItsModelAnswer();
-    const ProgramState before = program->state;
+    const ProgramState before = program->session.state();
     const QString bad = QDir(answers.path()).filePath(QStringLiteral("short.txt"));
     ASSERT_TRUE(textfile::writeWhole(bad, QStringLiteral("only\r\nthree\r\nlines\r\n")));
     const QByteArray logBefore = logBytes();
@@ -372,10 +372,10 @@ TEST_F(TestAdministrationTest, ABadFileIsReportedAndTheSetStaysAsItWas) {
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("short.txt")));
     EXPECT_FALSE(exercise->replayTimer->isActive());
-    EXPECT_EQ(program->state.DisplayNames, before.DisplayNames);
-    EXPECT_EQ(program->state.questions.SavedSQL, before.questions.SavedSQL);
-    EXPECT_EQ(program->state.questions.QuestionOrder, before.questions.QuestionOrder);
-    EXPECT_EQ(program->state.TestCode, before.TestCode);
+    EXPECT_EQ(program->session.state().DisplayNames, before.DisplayNames);
+    EXPECT_EQ(program->session.state().questions.SavedSQL, before.questions.SavedSQL);
+    EXPECT_EQ(program->session.state().questions.QuestionOrder, before.questions.QuestionOrder);
+    EXPECT_EQ(program->session.state().TestCode, before.TestCode);
     EXPECT_EQ(logBytes(), logBefore);
 }
 
@@ -383,26 +383,26 @@ TEST_F(TestAdministrationTest, ResumeTestRestoresTheStatementsOfResumeTxt) {
     startTest();
     answerEveryQuestionWithItsModelAnswer();
     const QString text =
-        answerlog::answerFileText(program->state.DisplayNames, program->state.TestCode,
-                                  program->state.questions) +
+        answerlog::answerFileText(program->session.state().DisplayNames, program->session.state().TestCode,
+                                  program->session.state().questions) +
         QStringLiteral("3. again\r\nSELECT 3\r\n");
     ASSERT_TRUE(
         textfile::writeWhole(QDir(dir.path()).filePath(QStringLiteral("resume.txt")), text));
-    const QuestionSet expected = program->state.questions;
-    for (QString& statement : program->state.questions.SavedSQL) statement.clear();
-    program->state.TeacherLoggedIn = true;
+    const QuestionSet expected = program->session.state().questions;
+    for (QString& statement : program->session.stateForTests().questions.SavedSQL) statement.clear();
+    program->session.setTeacherLoggedIn(true);
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     main->resumeTestAction->trigger();
     settle();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, QStringLiteral(" 5/ 3"));
-    const QuestionSet& set = program->state.questions;
+    const QuestionSet& set = program->session.state().questions;
     EXPECT_EQ(set.SavedSQL[set.QuestionOrder[2]], QStringLiteral("SELECT 3"));
     EXPECT_EQ(set.SavedSQL[set.QuestionOrder[5]], expected.SavedSQL[expected.QuestionOrder[5]]);
     // The log is rewritten from the restored answers, and the question on screen shows its own.
     EXPECT_EQ(logLines().size(), 16 + 1 + 28);
     EXPECT_EQ(exercise->statementEdit->toPlainText(),
-              set.SavedSQL[set.QuestionOrder[program->state.QuestionPosition]]);
+              set.SavedSQL[set.QuestionOrder[program->session.state().QuestionPosition]]);
 }
 
 TEST(AnswerLogWindowTest, SaysSoWhenThereIsNoLog) {

@@ -179,7 +179,7 @@ QString dataSourceProblemText(const DataSourceCheck& check, const QString& direc
 }  // namespace
 
 StartupOutcome Main(const StartupContext& context) {
-    if (context.TeacherLoggedIn) *context.TeacherLoggedIn = false;
+    if (context.logOutTeacher) context.logOutTeacher();
     const ProgramFiles files = programFiles(context.directory);
     const QString cannotStart = QStringLiteral("Cannot start");
 

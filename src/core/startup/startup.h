@@ -48,7 +48,8 @@ struct StartupContext {
     Prompts* prompts = nullptr;
     // Shows the download dialog modally; called when the master is missing and the user agrees.
     std::function<void()> download;
-    bool* TeacherLoggedIn = nullptr;
+    // Logs the teacher out: a run starts with no one logged in.
+    std::function<void()> logOutTeacher;
 };
 
 // The start-up sequence: the data source file when missing (and a check that it names the

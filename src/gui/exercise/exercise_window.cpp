@@ -16,14 +16,9 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "answerlog/answer_log.h"
-#include "checking/checker.h"
-#include "checking/normaliser.h"
-#include "flow/statement_road.h"
 #include "mainwindow/main_window.h"
 #include "program.h"
 #include "schema/results_window.h"
-#include "schema/statement_routing.h"
 
 namespace bsql {
 
@@ -215,6 +210,7 @@ ExerciseWindow::ExerciseWindow(Program& program, QWidget* parent)
     setMinimumSize(px(8775), px(7080));
 
     watch_ = new StatementWatch(this, [this] { return program_.settings.queryTimeLimitSeconds; });
+    program_.session.setRunner(this);
 
     schemaDiagram = new SchemaPicture(this);
     schemaDiagram->setGeometry(twipRect(120, 180, 8535, 2535));
@@ -262,10 +258,6 @@ ExerciseWindow::ExerciseWindow(Program& program, QWidget* parent)
     questionScrollBar->setPageStep(1);
     connect(questionScrollBar, &QScrollBar::valueChanged, this, &ExerciseWindow::questionScrolled);
 
-    runScratch = new QLineEdit(this);
-    runScratch->setGeometry(twipRect(165, 6105, 8535, 375));
-    runScratch->setFont(statementFont());
-    runScratch->hide();
     executedStatementView = new QPlainTextEdit(this);
     executedStatementView->setGeometry(twipRect(165, 6465, 8535, 735));
     executedStatementView->setFont(statementFont());
@@ -290,7 +282,7 @@ ExerciseWindow::ExerciseWindow(Program& program, QWidget* parent)
         {questionView, "questionView"},   {statementCaption, "statementCaption"},
         {statementEdit, "statementEdit"}, {messageCaption, "messageCaption"},
         {messageView, "messageView"},     {questionScrollBar, "questionScrollBar"},
-        {runScratch, "runScratch"},       {executedStatementView, "executedStatementView"},
+        {executedStatementView, "executedStatementView"},
         {versionLabel, "versionLabel"},   {signalTimer, "signalTimer"},
         {replayTimer, "replayTimer"},
     };
@@ -493,237 +485,129 @@ void ExerciseWindow::setStatementText(const QString& text) {
 }
 
 void ExerciseWindow::NormaliseStatement() {
-    const ProgramState& state = program_.state;
     const QTextCursor before = statementEdit->textCursor();
-    const NormaliseResult result =
-        bsql::NormaliseStatement(statementEdit->toPlainText(), before.position(), before.anchor(),
-                                 state.DisplayNames, state.UserOptions.spelling);
+    const NormaliseResult result = program_.session.tidy(statementEdit->toPlainText(),
+                                                         before.position(), before.anchor());
     setStatementText(result.text);
+    placeCursor(result.caret, result.anchor);
+    messageView->setPlainText(result.error);
+}
+
+void ExerciseWindow::placeCursor(int caret, int anchor) {
     // The caret goes back after the character it followed, so the next key lands where it was
     // typed even when the tidy put blanks in front of it.
     const int end = int(statementEdit->document()->characterCount() - 1);
     QTextCursor cursor = statementEdit->textCursor();
-    cursor.setPosition(std::clamp(result.anchor, 0, end));
-    cursor.setPosition(std::clamp(result.caret, 0, end), QTextCursor::KeepAnchor);
+    cursor.setPosition(std::clamp(anchor, 0, end));
+    cursor.setPosition(std::clamp(caret, 0, end), QTextCursor::KeepAnchor);
     statementEdit->setTextCursor(cursor);
-    messageView->setPlainText(result.error);
 }
 
 void ExerciseWindow::pressEnter() {
     if (entering_ || StatementWatch::running()) return;
     entering_ = true;
-    ProgramState& state = program_.state;
-    NormaliseStatement();
-    if (state.ProgramMode == Mode::Test) {
-        program_.appendToAnswerLog(
-            answerlog::testAnswer(questionView->toPlainText(), statementEdit->toPlainText()));
-        const int position = state.QuestionPosition;
-        if (position >= 0 && position < kListSlots) {
-            const int slot = state.questions.QuestionOrder[position];
-            if (slot >= 0 && slot < kListSlots)
-                state.questions.SavedSQL[slot] = statementEdit->toPlainText();
-        }
-        NextQuestion();
-    } else if (state.TeacherLoggedIn && !messageView->toPlainText().isEmpty()) {
-        // A replayed statement the normaliser rejects would be submitted again and again;
-        // it counts as wrong so the examination moves on.
-        RecordAnswer(false);
-    } else {
-        RunStatement();
-    }
+    const QTextCursor cursor = statementEdit->textCursor();
+    showOutcome(
+        program_.session.enter(statementEdit->toPlainText(), cursor.position(), cursor.anchor()));
     entering_ = false;
+}
+
+void ExerciseWindow::showOutcome(const EnterOutcome& outcome) {
+    setStatementText(outcome.statement);
+    placeCursor(outcome.caret, outcome.anchor);
+    messageView->setPlainText(outcome.message);
+    if (outcome.executedShown) executedStatementView->setPlainText(outcome.executed);
+    if (outcome.showResults) program_.mainWindow()->showResults();
+    if (outcome.examinationFinished) program_.finishExamination();
+    if (outcome.questionMoved) ShowQuestion();
+    if (outcome.signal != Signal::None) setSignal(outcome.signal);
+    if (outcome.startSignalTimer) signalTimer->start();
+}
+
+void ExerciseWindow::aboutToRun(const QString& statement, const QString& executed) {
+    // While a long statement runs, the boxes show it as it runs.
+    if (statement != statementEdit->toPlainText()) {
+        const int caret = statementEdit->textCursor().position();
+        setStatementText(statement);
+        placeCursor(caret, caret);
+    }
+    executedStatementView->setPlainText(executed);
 }
 
 void ExerciseWindow::diagramLabelClicked(int box, int index) {
     const QString saved = statementEdit->toPlainText();
     if (index != 0) return;
     // In the test the results cannot be seen, and a quick view's mark would outlast it.
-    if (program_.state.ProgramMode == Mode::Test) return;
+    if (program_.session.state().ProgramMode == Mode::Test) return;
     if (entering_ || StatementWatch::running()) return;
     setStatementText(QStringLiteral("SELECT * FROM ") + diagramCaption(box, 0) + QLatin1Char(';'));
-    QuickView(saved);
-}
-
-void ExerciseWindow::QuickView(const QString& saved) {
-    program_.state.UserOptions.quickView = true;
-    NormaliseStatement();
-    RunStatement();
+    showOutcome(program_.session.quickView(diagramCaption(box, 0)));
     setStatementText(saved);
     statementEdit->moveCursor(QTextCursor::End);
 }
 
-void ExerciseWindow::RunStatement() {
-    ProgramState& state = program_.state;
-    const RoutedStatement routed =
-        RouteStatement(statementEdit->toPlainText(), state.DisplayNames, state.SchemaNames);
-    if (routed.statement != statementEdit->toPlainText()) {
-        const int caret = statementEdit->textCursor().position();
-        setStatementText(routed.statement);
-        QTextCursor cursor = statementEdit->textCursor();
-        cursor.setPosition(std::min(caret, int(statementEdit->document()->characterCount() - 1)));
-        statementEdit->setTextCursor(cursor);
-    }
-    executedStatementView->setPlainText(routed.executed);
-    if (!messageView->toPlainText().isEmpty()) return;
-
-    bool ok = false;
-    if (routed.route == StatementRoute::Select) {
-        ResultsWindow* results = program_.resultsWindow();
-        DbError error;
-        if (!results->refresh(executedStatementView->toPlainText(), &error)) {
-            // What the door calls empty, the translation emptied.
-            if (routed.executed.trimmed().isEmpty()) error = untranslatedStatementError();
-            runFailed(error, results->lastStop() != StopReason::None);
-            return;
-        }
-        ok = true;
-    } else {
-        ok = ExecuteStatement();
-        if (ok && routed.route == StatementRoute::CreateView)
-            RegisterView(state.DisplayNames, routed.viewName);
-    }
-    if (!ok) return;
-    runScratch->clear();
-
-    switch (afterRunAction(state.ProgramMode, state.UserOptions)) {
-        case AfterRun::GreenSignal:
-            setSignal(Signal::Green);
-            signalTimer->start();
-            break;
-        case AfterRun::ClearStatement:
-            statementEdit->clear();
-            break;
-        case AfterRun::ShowResults:
-            program_.mainWindow()->showResults();
-            break;
-        case AfterRun::ClearAndShowResults:
-            statementEdit->clear();
-            program_.mainWindow()->showResults();
-            signalTimer->start();
-            break;
-        case AfterRun::CheckAndRecord:
-            CheckAndRecord();
-            break;
-        case AfterRun::Nothing:
-            break;
-    }
+StatementRunner::Result ExerciseWindow::select(const QString& executed) {
+    StatementRunner::Result result;
+    ResultsWindow* results = program_.resultsWindow();
+    result.ok = results->refresh(executed, &result.error);
+    result.stopped = !result.ok && results->lastStop() != StopReason::None;
+    return result;
 }
 
-void ExerciseWindow::runFailed(const DbError& error, bool stopped) {
-    switch (program_.state.ProgramMode) {
-        case Mode::OwnStatements:
-            messageView->setPlainText(error.display());
-            break;
-        case Mode::PractiseQuestions:
-        case Mode::TestYourself:
-            // A stop is no fault of the statement's wording, so say why it counts as wrong.
-            if (stopped) messageView->setPlainText(error.display());
-            RecordAnswer(false);
-            break;
-        case Mode::Test:
-            break;
-    }
-}
-
-bool ExerciseWindow::ExecuteStatement() {
-    const QString statement = executedStatementView->toPlainText();
-    DbError error;
-    bool ok = false;
-    bool stopped = false;
+StatementRunner::Result ExerciseWindow::execute(const QString& executed) {
+    StatementRunner::Result result;
     {
         std::unique_ptr<WorkingDatabase> database =
-            WorkingDatabase::open(program_.files.dataSource, &error);
+            WorkingDatabase::open(program_.files.dataSource, &result.error);
         if (database) {
             watch_->watch(*database);
             StatementWatch::Scope scope(*watch_);
-            ok = database->execute(statement, &error);
-            if (!ok && scope.stopReason() != StopReason::None) {
-                stopped = true;
-                error = scope.error();
+            result.ok = database->execute(executed, &result.error);
+            if (!result.ok && scope.stopReason() != StopReason::None) {
+                result.stopped = true;
+                result.error = scope.error();
             }
         }
     }
+    // The statement as executed, in a box of its own, before anything follows from it.
     program_.prompts.ask(
-        {statement, QString(), PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
-    if (!ok) runFailed(error, stopped);
-    return ok;
-}
-
-void ExerciseWindow::CheckAndRecord() {
-    const ProgramState& state = program_.state;
-    const CheckResult result =
-        CheckAnswer(executedStatementView->toPlainText(), state.QuestionFields, state.ProgramMode);
-    if (result.message) messageView->setPlainText(*result.message);
-    RecordAnswer(result.verdict == Verdict::Correct);
-}
-
-void ExerciseWindow::RecordAnswer(bool correct) {
-    ProgramState& state = program_.state;
-    const int position = state.QuestionPosition;
-    if (position >= 0 && position < kListSlots) {
-        const int slot = state.questions.QuestionOrder[position];
-        if (slot >= 0 && slot < kListSlots)
-            state.questions.SavedSQL[slot] = statementEdit->toPlainText();
-    }
-    const RecordSteps steps =
-        recordAnswerSteps(state.ProgramMode, state.TeacherLoggedIn, correct, state.UserOptions);
-    if (steps.logExamination)
-        program_.appendToAnswerLog(
-            answerlog::recordExamination(state, correct, statementEdit->toPlainText()));
-    if (steps.showResults) program_.mainWindow()->showResults();
-    if (steps.nextQuestion) NextQuestion();
-    if (steps.signal != Signal::None) {
-        setSignal(steps.signal);
-        signalTimer->start();
-    }
+        {executed, QString(), PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
+    return result;
 }
 
 void ExerciseWindow::NextQuestion() {
-    ProgramState& state = program_.state;
-    const NextPosition next =
-        nextQuestionPosition(state.QuestionPosition, state.questions.QuestionCount);
-    state.QuestionPosition = next.position;
-    if (next.wrapped && state.TeacherLoggedIn) {
-        state.TestFinished = true;
-        program_.finishExamination();
-    }
+    if (program_.session.nextQuestion().examinationFinished) program_.finishExamination();
     ShowQuestion();
 }
 
 void ExerciseWindow::ShowQuestion() {
-    ProgramState& state = program_.state;
-    const int position = state.QuestionPosition;
+    const QuestionShown shown = program_.session.currentQuestion();
     // Before the first question of a set there is nothing to show.
-    if (position < 0 || position >= kListSlots) return;
-    const int slot = state.questions.QuestionOrder[position];
-    if (slot < 0 || slot >= kListSlots) return;
-    const QString& record = state.questions.QuestionBank[slot];
-    questionView->setPlainText(questionBoxText(position, record));
-    state.QuestionFields = questionFieldsOf(record);
-    statementEdit->setPlainText(state.questions.SavedSQL[slot]);
+    if (shown.position < 0) return;
+    questionView->setPlainText(shown.text);
+    statementEdit->setPlainText(shown.statement);
     statementEdit->moveCursor(QTextCursor::End);
     {
         const QSignalBlocker quiet(questionScrollBar);
-        questionScrollBar->setRange(0, std::max(0, state.questions.QuestionCount - 1));
+        questionScrollBar->setRange(0, std::max(0, shown.count - 1));
     }
-    questionScrollBar->setValue(position);
+    questionScrollBar->setValue(shown.position);
 }
 
 void ExerciseWindow::questionScrolled(int value) {
-    ProgramState& state = program_.state;
-    const int before = state.QuestionPosition;
-    state.QuestionPosition = value;
+    const int before = program_.session.state().QuestionPosition;
+    program_.session.moveToQuestion(value);
     // The statement in the box is not saved: moving away discards what was not recorded.
     if (value != before) ShowQuestion();
 }
 
 void ExerciseWindow::endSignal() {
     setSignal(Signal::None);
-    program_.state.UserOptions.quickView = false;
+    program_.session.endSignal();
 }
 
 void ExerciseWindow::replayStep() {
-    if (program_.state.TestFinished) {
+    if (program_.session.state().TestFinished) {
         replayTimer->stop();
         return;
     }
@@ -744,7 +628,7 @@ void ExerciseWindow::replayStep() {
         this,
         [this] {
             enterQueued_ = false;
-            if (!program_.state.TestFinished) pressEnter();
+            if (!program_.session.state().TestFinished) pressEnter();
         },
         Qt::QueuedConnection);
 }

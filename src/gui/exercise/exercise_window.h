@@ -8,6 +8,8 @@
 #include "database/working_database.h"
 #include "flow/question_flow.h"
 #include "schema/vocabulary.h"
+#include "session/exercise_session.h"
+#include "session/statement_runner.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,7 +25,7 @@ class StatementWatch;
 // The exercise window: the schema diagram, the question, the statement box and the message box.
 // Enter in the statement box normalises the statement and then runs and checks it (or, in the
 // test, logs it and moves on).
-class ExerciseWindow : public QWidget {
+class ExerciseWindow : public QWidget, public StatementRunner {
     Q_OBJECT
 
 public:
@@ -38,7 +40,6 @@ public:
     QLabel* messageCaption = nullptr;
     QPlainTextEdit* messageView = nullptr;
     QScrollBar* questionScrollBar = nullptr;
-    QLineEdit* runScratch = nullptr;
     QPlainTextEdit* executedStatementView = nullptr;
     QLabel* versionLabel = nullptr;
     QTimer* signalTimer = nullptr;
@@ -48,12 +49,8 @@ public:
     std::vector<QLabel*> legendLabels;  // "Number", "Text", "Date", "Counter"
 
     void ShowQuestion();
+    // Moves on to the next question and shows it.
     void NextQuestion();
-    void CheckAndRecord();
-    void RecordAnswer(bool correct);
-    void RunStatement();
-    bool ExecuteStatement();
-    void QuickView(const QString& saved);
     void NormaliseStatement();
     void setDiagramCaptions(const std::vector<DiagramCaption>& captions);
     // The whole caption of a diagram label (box 0..3, index 0 the table); the label itself may
@@ -61,6 +58,12 @@ public:
     QString diagramCaption(int box, int index) const;
     // What Enter in the statement box does.
     void pressEnter();
+
+    // Statements of the session run here: a SELECT into the results grid, any other on a
+    // connection of its own, both watched by the busy bar.
+    void aboutToRun(const QString& statement, const QString& executed) override;
+    Result select(const QString& executed) override;
+    Result execute(const QString& executed) override;
 
     // Colours of the statement box caption: the resting colour and the two signals.
     static QColor restingColour();
@@ -79,7 +82,8 @@ private:
     void replayStep();
     void setSignal(Signal signal);
     void setStatementText(const QString& text);
-    void runFailed(const DbError& error, bool stopped);
+    void placeCursor(int caret, int anchor);
+    void showOutcome(const EnterOutcome& outcome);
     void fitCaption(QLabel* label);
     void fitMessageView();
 

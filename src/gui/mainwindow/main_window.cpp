@@ -288,51 +288,48 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::setSpelling(bool on) {
-    program_.state.UserOptions.spelling = on;
+    program_.session.setSpelling(on);
     spellingAction->setChecked(on);
+}
+
+void MainWindow::showOptions(const UserOptions& options) {
+    spellingAction->setChecked(options.spelling);
+    QAction* const items[] = {afterCorrectGreenAction, afterCorrectClearAction,
+                              afterCorrectShowAction, afterCorrectShowClearAction};
+    for (int i = 0; i < 4; ++i) items[i]->setChecked(i + 1 == int(options.afterCorrect));
+}
+
+void MainWindow::showQuestionOrder(bool random) {
+    randomOrderAction->setChecked(random);
+    sequenceOrderAction->setChecked(!random);
 }
 
 void MainWindow::toggleSpelling() {
     setSpelling(!spellingAction->isChecked());
 }
 
-void MainWindow::QuestionsShuffle() {
-    bsql::QuestionsShuffle(program_.state.questions, program_.random);
-    if (program_.state.ProgramMode == Mode::Test) program_.writeTestCode();
-}
-
-void MainWindow::QuestionsUnSort() {
-    bsql::QuestionsUnSort(program_.state.questions);
-}
-
 void MainWindow::showCurrentQuestion() {
     // Before the first question of the very first set there is nothing at the position to show.
-    const ProgramState& s = program_.state;
+    const ProgramState& s = program_.session.state();
     if (s.QuestionPosition < 0 || s.QuestionPosition >= s.questions.QuestionCount) return;
     program_.exerciseWindow()->ShowQuestion();
 }
 
 void MainWindow::orderRandomly() {
-    randomOrderAction->setChecked(true);
-    sequenceOrderAction->setChecked(false);
-    QuestionsShuffle();
+    showQuestionOrder(true);
+    program_.session.orderRandomly();
     showCurrentQuestion();
 }
 
 void MainWindow::orderInSequence() {
-    randomOrderAction->setChecked(false);
-    sequenceOrderAction->setChecked(true);
-    QuestionsUnSort();
+    showQuestionOrder(false);
+    program_.session.orderInSequence();
     showCurrentQuestion();
 }
 
 void MainWindow::chooseAction(AfterCorrect action) {
-    QAction* const items[] = {afterCorrectGreenAction, afterCorrectClearAction,
-                              afterCorrectShowAction, afterCorrectShowClearAction};
-    for (int i = 0; i < 4; ++i) items[i]->setChecked(i + 1 == int(action));
-    program_.state.UserOptions.afterCorrect = action;
-    // A new choice also ends the mark of a quick view that is still showing.
-    program_.state.UserOptions.quickView = false;
+    program_.session.setAfterCorrect(action);
+    showOptions(program_.session.state().UserOptions);
 }
 
 void MainWindow::afterCorrectGreenSignal() {
@@ -385,19 +382,20 @@ void MainWindow::endTest() {
 }
 
 void MainWindow::whenLoggedIn(std::function<void()> then) {
-    if (program_.state.TeacherLoggedIn) {
+    if (program_.session.state().TeacherLoggedIn) {
         then();
         return;
     }
-    auto* login = new LoginDialog(program_.settings.test, program_.prompts,
-                                  program_.state.TeacherLoggedIn, this);
+    auto* login = new LoginDialog(
+        program_.settings.test, program_.prompts,
+        [this](bool in) { program_.session.setTeacherLoggedIn(in); }, this);
     login->setAttribute(Qt::WA_DeleteOnClose);
     connect(login, &QDialog::finished, this, [this, then = std::move(then)] {
         // After the dialog has gone, so the next window does not open beneath it.
         QMetaObject::invokeMethod(
             this,
             [this, then] {
-                if (program_.state.TeacherLoggedIn) then();
+                if (program_.session.state().TeacherLoggedIn) then();
             },
             Qt::QueuedConnection);
     });
@@ -412,13 +410,12 @@ void MainWindow::resumeTest() {
 }
 
 void MainWindow::logOut() {
-    program_.state.ProgramMode = Mode::Test;
-    program_.state.TeacherLoggedIn = false;
+    program_.session.logOut();
 }
 
 void MainWindow::examineAnswers() {
     whenLoggedIn([this] {
-        program_.state.ProgramMode = Mode::TestYourself;
+        program_.session.examineAnswers();
         chooseAnswerFileAndExamine();
     });
 }

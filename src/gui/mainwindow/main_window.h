@@ -53,13 +53,14 @@ public:
 
     QMdiArea* mdiArea() const { return mdiArea_; }
 
-    void QuestionsShuffle();
-    void QuestionsUnSort();
     void typeStatements();
     void showResults();
     void updateDatabase();
     void exitProgram();
     void setSpelling(bool on);
+    // The check marks of the options, as the session holds them.
+    void showOptions(const UserOptions& options);
+    void showQuestionOrder(bool random);
     void toggleSpelling();
     void orderRandomly();
     void orderInSequence();

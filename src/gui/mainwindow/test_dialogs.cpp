@@ -36,12 +36,12 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel) {
 
 }  // namespace
 
-LoginDialog::LoginDialog(const TestSettings& settings, Prompts& prompts, bool& TeacherLoggedIn,
+LoginDialog::LoginDialog(const TestSettings& settings, Prompts& prompts, std::function<void(bool)> setLoggedIn,
                          QWidget* parent)
-    : QDialog(parent), settings_(settings), prompts_(prompts), loggedIn_(TeacherLoggedIn) {
+    : QDialog(parent), settings_(settings), prompts_(prompts), setLoggedIn_(std::move(setLoggedIn)) {
     setWindowTitle(QStringLiteral("Login"));
     setObjectName(QStringLiteral("loginDialog"));
-    loggedIn_ = false;
+    setLoggedIn_(false);
 
     userNameEdit = new QLineEdit(this);
     userNameEdit->setObjectName(QStringLiteral("userNameEdit"));
@@ -101,13 +101,13 @@ void LoginDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void LoginDialog::closeEvent(QCloseEvent* event) {
-    loggedIn_ = false;
+    setLoggedIn_(false);
     QDialog::closeEvent(event);
 }
 
 void LoginDialog::confirm() {
     if (teacherLoginAccepted(settings_, userNameEdit->text(), passwordEdit->text())) {
-        loggedIn_ = true;
+        setLoggedIn_(true);
         accept();
         return;
     }
@@ -118,7 +118,7 @@ void LoginDialog::confirm() {
 }
 
 void LoginDialog::cancel() {
-    loggedIn_ = false;
+    setLoggedIn_(false);
     reject();
 }
 

@@ -20,8 +20,9 @@ class LoginDialog : public QDialog {
     Q_OBJECT
 
 public:
-    LoginDialog(const TestSettings& settings, Prompts& prompts, bool& TeacherLoggedIn,
-                QWidget* parent = nullptr);
+    // setLoggedIn is told whether the teacher is logged in whenever that changes.
+    LoginDialog(const TestSettings& settings, Prompts& prompts,
+                std::function<void(bool)> setLoggedIn, QWidget* parent = nullptr);
 
     QLineEdit* userNameEdit = nullptr;
     QLineEdit* passwordEdit = nullptr;
@@ -39,7 +40,7 @@ protected:
 private:
     const TestSettings& settings_;
     Prompts& prompts_;
-    bool& loggedIn_;
+    std::function<void(bool)> setLoggedIn_;
 };
 
 // The student's names, under which the answers of the test are saved.

@@ -1,0 +1,376 @@
+#include "session/exercise_session.h"
+
+#include <QDir>
+#include <algorithm>
+
+#include "checking/normaliser.h"
+#include "common/text_file.h"
+#include "flow/statement_road.h"
+#include "questions/question_bank.h"
+#include "schema/statement_routing.h"
+
+namespace bsql {
+
+ExerciseSession::ExerciseSession(RandomSource& random, AnswerLogWriter& log, Prompts& prompts)
+    : random_(random), log_(log), prompts_(prompts) {}
+
+std::vector<DiagramCaption> ExerciseSession::start(Mode mode, const QString& categories) {
+    state_.ProgramMode = mode;
+    std::vector<DiagramCaption> captions =
+        DrawVocabulary(state_.DisplayNames, state_.SchemaNames, random_);
+    LoadQuestionBank(state_.questions);
+    setSpelling(true);
+    // The draws below come in the order they always have, so a seeded run gives the same set.
+    switch (mode) {
+        case Mode::OwnStatements:
+            setAfterCorrect(AfterCorrect::ShowResults);
+            break;
+        case Mode::PractiseQuestions:
+        case Mode::TestYourself:
+            if (mode == Mode::TestYourself) {
+                orderRandomly();
+            } else {
+                state_.questions.ChosenCategories = categories;
+                orderInSequence();
+            }
+            setAfterCorrect(AfterCorrect::Clear);
+            SelectQuestions(state_.questions, mode, random_);
+            state_.QuestionPosition = -1;
+            if (mode == Mode::TestYourself) orderRandomly();
+            {
+                EnterOutcome ignored;
+                nextQuestion(ignored);
+            }
+            break;
+        case Mode::Test: {
+            rewriteLog(answerlog::vocabularyLines(state_.DisplayNames));
+            SelectQuestions(state_.questions, mode, random_);
+            orderRandomly();
+            setAfterCorrect(AfterCorrect::Clear);
+            state_.QuestionPosition = -1;
+            EnterOutcome ignored;
+            nextQuestion(ignored);
+            break;
+        }
+    }
+    return captions;
+}
+
+void ExerciseSession::setSpelling(bool on) {
+    state_.UserOptions.spelling = on;
+}
+
+void ExerciseSession::setAfterCorrect(AfterCorrect action) {
+    state_.UserOptions.afterCorrect = action;
+    state_.UserOptions.quickView = false;
+}
+
+void ExerciseSession::orderRandomly() {
+    QuestionsShuffle(state_.questions, random_);
+    if (state_.ProgramMode == Mode::Test) writeTestCode();
+}
+
+void ExerciseSession::orderInSequence() {
+    QuestionsUnSort(state_.questions);
+}
+
+void ExerciseSession::writeTestCode() {
+    const QDate date = today_();
+    state_.TestCode = answerlog::encodeTestCode(
+        answerlog::drawTestCodeKeys(random_), state_.questions.QuestionOrder.data(),
+        state_.questions.QuestionCount, date.month(), date.day());
+    appendToLog(state_.TestCode + textfile::kCrLf);
+}
+
+QuestionShown ExerciseSession::currentQuestion() {
+    QuestionShown shown;
+    shown.count = state_.questions.QuestionCount;
+    const int position = state_.QuestionPosition;
+    if (position < 0 || position >= kListSlots) return shown;
+    const int slot = state_.questions.QuestionOrder[position];
+    if (slot < 0 || slot >= kListSlots) return shown;
+    showQuestionFields();
+    shown.position = position;
+    shown.text = questionBoxText(position, state_.questions.QuestionBank[slot]);
+    shown.statement = state_.questions.SavedSQL[slot];
+    return shown;
+}
+
+void ExerciseSession::showQuestionFields() {
+    const int position = state_.QuestionPosition;
+    if (position < 0 || position >= kListSlots) return;
+    const int slot = state_.questions.QuestionOrder[position];
+    if (slot < 0 || slot >= kListSlots) return;
+    state_.QuestionFields = questionFieldsOf(state_.questions.QuestionBank[slot]);
+}
+
+void ExerciseSession::moveToQuestion(int position) {
+    const int before = state_.QuestionPosition;
+    state_.QuestionPosition = position;
+    if (position != before) showQuestionFields();
+}
+
+NormaliseResult ExerciseSession::tidy(const QString& text, int caret, int anchor) const {
+    return NormaliseStatement(text, caret, anchor, state_.DisplayNames,
+                              state_.UserOptions.spelling);
+}
+
+void ExerciseSession::keepStatement(const QString& statement) {
+    const int position = state_.QuestionPosition;
+    if (position < 0 || position >= kListSlots) return;
+    const int slot = state_.questions.QuestionOrder[position];
+    if (slot >= 0 && slot < kListSlots) state_.questions.SavedSQL[slot] = statement;
+}
+
+namespace {
+
+// What the run does to the statement box before anything else: "[ " and " ]" closed up.
+QString closeUpBrackets(QString text) {
+    return text.replace(QStringLiteral("[ "), QStringLiteral("["))
+        .replace(QStringLiteral(" ]"), QStringLiteral("]"));
+}
+
+}  // namespace
+
+EnterOutcome ExerciseSession::enter(const QString& text, int caret, int anchor) {
+    EnterOutcome outcome;
+    const NormaliseResult tidied = tidy(text, caret, anchor);
+    outcome.statement = tidied.text;
+    outcome.caret = tidied.caret;
+    outcome.anchor = tidied.anchor;
+    outcome.message = tidied.error;
+    if (state_.ProgramMode == Mode::Test) {
+        const int position = state_.QuestionPosition;
+        const int slot = position >= 0 && position < kListSlots
+                             ? state_.questions.QuestionOrder[position]
+                             : -1;
+        const QString question = slot >= 0 && slot < kListSlots
+                                     ? questionBoxText(position, state_.questions.QuestionBank[slot])
+                                     : QString();
+        appendToLog(answerlog::testAnswer(question, outcome.statement));
+        keepStatement(outcome.statement);
+        nextQuestion(outcome);
+        return outcome;
+    }
+    if (state_.TeacherLoggedIn && !outcome.message.isEmpty()) {
+        // A replayed statement the normaliser rejects would be submitted again and again; it
+        // counts as wrong so the examination moves on, and is logged as the run would have
+        // left it.
+        const QString closed = closeUpBrackets(outcome.statement);
+        if (closed != outcome.statement) {
+            outcome.statement = closed;
+            outcome.caret = outcome.anchor = std::min(outcome.caret, int(closed.size()));
+        }
+        outcome.rejected = true;
+        recordAnswer(false, outcome);
+        return outcome;
+    }
+    runStatement(outcome);
+    return outcome;
+}
+
+EnterOutcome ExerciseSession::quickView(const QString& tableName) {
+    state_.UserOptions.quickView = true;
+    const QString text = QStringLiteral("SELECT * FROM ") + tableName + QLatin1Char(';');
+    const NormaliseResult tidied = tidy(text, int(text.size()), int(text.size()));
+    EnterOutcome outcome;
+    outcome.statement = tidied.text;
+    outcome.caret = tidied.caret;
+    outcome.anchor = tidied.anchor;
+    outcome.message = tidied.error;
+    runStatement(outcome);
+    return outcome;
+}
+
+void ExerciseSession::endSignal() {
+    state_.UserOptions.quickView = false;
+}
+
+void ExerciseSession::runStatement(EnterOutcome& outcome) {
+    const RoutedStatement routed =
+        RouteStatement(outcome.statement, state_.DisplayNames, state_.SchemaNames);
+    if (routed.statement != outcome.statement) {
+        outcome.statement = routed.statement;
+        outcome.caret = outcome.anchor = std::min(outcome.caret, int(routed.statement.size()));
+    }
+    outcome.executed = routed.executed;
+    outcome.executedShown = true;
+    if (!outcome.message.isEmpty()) {
+        outcome.rejected = true;
+        return;
+    }
+    if (!runner_) return;
+
+    runner_->aboutToRun(outcome.statement, outcome.executed);
+    StatementRunner::Result result;
+    if (routed.route == StatementRoute::Select) {
+        result = runner_->select(routed.executed);
+        // What the database door calls empty, the translation emptied.
+        if (!result.ok && !result.stopped && routed.executed.trimmed().isEmpty())
+            result.error = untranslatedStatementError();
+    } else {
+        result = runner_->execute(routed.executed);
+    }
+    if (!result.ok) {
+        outcome.error = result.error;
+        runFailed(result, outcome);
+        return;
+    }
+    if (routed.route == StatementRoute::CreateView)
+        RegisterView(state_.DisplayNames, routed.viewName);
+    outcome.ran = true;
+
+    switch (afterRunAction(state_.ProgramMode, state_.UserOptions)) {
+        case AfterRun::GreenSignal:
+            outcome.signal = Signal::Green;
+            outcome.startSignalTimer = true;
+            break;
+        case AfterRun::ClearStatement:
+            outcome.statement.clear();
+            outcome.caret = outcome.anchor = 0;
+            break;
+        case AfterRun::ShowResults:
+            outcome.showResults = true;
+            break;
+        case AfterRun::ClearAndShowResults:
+            outcome.statement.clear();
+            outcome.caret = outcome.anchor = 0;
+            outcome.showResults = true;
+            outcome.startSignalTimer = true;
+            break;
+        case AfterRun::CheckAndRecord: {
+            const CheckResult check =
+                CheckAnswer(outcome.executed, state_.QuestionFields, state_.ProgramMode);
+            outcome.checked = true;
+            outcome.verdict = check.verdict;
+            if (check.message) outcome.message = *check.message;
+            recordAnswer(check.verdict == Verdict::Correct, outcome);
+            break;
+        }
+        case AfterRun::Nothing:
+            break;
+    }
+}
+
+void ExerciseSession::runFailed(const StatementRunner::Result& result, EnterOutcome& outcome) {
+    switch (state_.ProgramMode) {
+        case Mode::OwnStatements:
+            outcome.message = result.error.display();
+            break;
+        case Mode::PractiseQuestions:
+        case Mode::TestYourself:
+            // A stop is no fault of the statement's wording, so say why it counts as wrong.
+            if (result.stopped) outcome.message = result.error.display();
+            recordAnswer(false, outcome);
+            break;
+        case Mode::Test:
+            break;
+    }
+}
+
+void ExerciseSession::recordAnswer(bool correct, EnterOutcome& outcome) {
+    keepStatement(outcome.statement);
+    const RecordSteps steps = recordAnswerSteps(state_.ProgramMode, state_.TeacherLoggedIn,
+                                                correct, state_.UserOptions);
+    if (steps.logExamination)
+        appendToLog(answerlog::recordExamination(state_, correct, outcome.statement));
+    if (steps.showResults) outcome.showResults = true;
+    if (steps.nextQuestion) nextQuestion(outcome);
+    if (steps.signal != Signal::None) {
+        outcome.signal = steps.signal;
+        outcome.startSignalTimer = true;
+    }
+}
+
+void ExerciseSession::nextQuestion(EnterOutcome& outcome) {
+    const NextPosition next =
+        nextQuestionPosition(state_.QuestionPosition, state_.questions.QuestionCount);
+    state_.QuestionPosition = next.position;
+    if (next.wrapped && state_.TeacherLoggedIn) {
+        state_.TestFinished = true;
+        appendToLog(answerlog::sumLine(state_.PointsScored, state_.PointsPossible));
+        outcome.examinationFinished = true;
+    }
+    showQuestionFields();
+    outcome.questionMoved = true;
+}
+
+EnterOutcome ExerciseSession::nextQuestion() {
+    EnterOutcome outcome;
+    nextQuestion(outcome);
+    return outcome;
+}
+
+void ExerciseSession::logOut() {
+    state_.ProgramMode = Mode::Test;
+    state_.TeacherLoggedIn = false;
+}
+
+std::vector<DiagramCaption> ExerciseSession::loadAnswerFile(const answerlog::AnswerFile& file) {
+    answerlog::applyAnswerFile(file, state_);
+    std::vector<DiagramCaption> captions =
+        ApplyVocabulary(state_.DisplayNames, state_.SchemaNames);
+    rewriteLog(answerFileText());
+    showQuestionFields();
+    return captions;
+}
+
+QString ExerciseSession::answerFileText() const {
+    return answerlog::answerFileText(state_.DisplayNames, state_.TestCode, state_.questions);
+}
+
+void ExerciseSession::beginMarking() {
+    state_.ProgramMode = Mode::TestYourself;
+    state_.TeacherLoggedIn = true;
+    // As "Examine answers" marks: answers in the database's own names are misspelt words.
+    setSpelling(true);
+    LoadQuestionBank(state_.questions);
+    state_.questions.QuestionCount = answerlog::kTestQuestions;
+}
+
+void ExerciseSession::beginCheck(const NameList& names, Mode mode, int slot) {
+    state_.ProgramMode = mode;
+    state_.DisplayNames = names;
+    ApplyVocabulary(state_.DisplayNames, state_.SchemaNames);
+    LoadQuestionBank(state_.questions);
+    state_.questions.QuestionOrder[0] = slot;
+    state_.questions.QuestionCount = 1;
+    state_.QuestionPosition = 0;
+    showQuestionFields();
+}
+
+void ExerciseSession::startExamination() {
+    for (int slot = kFirstViewSlot; slot < kListSlots; ++slot) state_.DisplayNames[slot].clear();
+    state_.QuestionPosition = -1;
+    EnterOutcome ignored;
+    nextQuestion(ignored);
+    rewriteLog(answerlog::examinationHeader(state_.DisplayNames, state_.TestCode));
+    state_.PointsPossible = 0;
+    state_.PointsScored = 0;
+    state_.TestFinished = false;
+}
+
+EnterOutcome ExerciseSession::stepExamination() {
+    if (state_.TestFinished) return {};
+    const QString statement = currentQuestion().statement;
+    return enter(statement, int(statement.size()), int(statement.size()));
+}
+
+void ExerciseSession::appendToLog(const QString& text) {
+    QString why;
+    if (!log_.append(text, &why))
+        prompts_.inform(QStringLiteral("The answer log %1 cannot be written: %2. The answers stay "
+                                       "in the program; save them with \"End test\".")
+                            .arg(QDir::toNativeSeparators(log_.name()), why),
+                        QStringLiteral("Warning"), PromptIcon::Exclamation);
+}
+
+void ExerciseSession::rewriteLog(const QString& content) {
+    QString why;
+    if (!log_.rewrite(content, &why))
+        prompts_.inform(QStringLiteral("The answer log %1 cannot be written: %2.")
+                            .arg(QDir::toNativeSeparators(log_.name()), why),
+                        QStringLiteral("Warning"), PromptIcon::Exclamation);
+}
+
+}  // namespace bsql
