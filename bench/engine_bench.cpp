@@ -12,7 +12,7 @@
 #include "checking/normaliser.h"
 #include "common/names.h"
 #include "common/random.h"
-#include "flow/statement_road.h"
+#include "flow/question_flow.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/statement_routing.h"

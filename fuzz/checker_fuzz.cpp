@@ -6,7 +6,7 @@
 
 #include "checking/checker.h"
 #include "checking/normaliser.h"
-#include "flow/statement_road.h"
+#include "flow/question_flow.h"
 #include "fuzz_support.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"

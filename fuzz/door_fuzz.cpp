@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 
 #include "database/working_database.h"
-#include "flow/statement_road.h"
+#include "session/exercise_session.h"
 #include "fuzz_support.h"
 #include "questions/question_bank.h"
 #include "startup/startup.h"
@@ -90,9 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QElapsedTimer clock;
     clock.start();
     if (flags & kRoad) {
-        const StatementRoad road =
-            runStatementRoad(statement, questionFieldsOf(bankRecords()[slot]), Mode::TestYourself,
-                             true, vocabulary.DisplayNames, vocabulary.SchemaNames, *database);
+        const EnterOutcome road = checkStatement(statement, slot, Mode::TestYourself, true,
+                                                 vocabulary.DisplayNames, *database);
         if (road.error) checkFailure(*road.error);
     } else if (flags & kQuery) {
         if (auto q = database->query(statement, &error)) {

@@ -14,7 +14,7 @@
 #include "common/text_file.h"
 #include "database/dialect.h"
 #include "database/working_database.h"
-#include "flow/statement_road.h"
+#include "session/exercise_session.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/vocabulary.h"
@@ -92,9 +92,8 @@ int main(int argc, char** argv) {
         QString script;
         for (int p = 0; p < set.QuestionCount; ++p) {
             const int slot = set.QuestionOrder[p];
-            const StatementRoad road =
-                runStatementRoad(set.SavedSQL[slot], questionFieldsOf(set.QuestionBank[slot]),
-                                 Mode::TestYourself, true, display, schema, *database);
+            const EnterOutcome road = checkStatement(set.SavedSQL[slot], slot,
+                                                     Mode::TestYourself, true, display, *database);
             if (!road.rejected && !road.executed.trimmed().isEmpty())
                 script += ToEngineDialect(road.executed) + QStringLiteral(";\n");
         }

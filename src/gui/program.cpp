@@ -111,7 +111,8 @@ void Program::StartProgram(Mode mode, const QString& categories) {
     main->bringExerciseWindowToFront();
     resultsWindow()->setConnection(files.dataSource);
     // The question scroll bar runs over the chosen questions; an empty choice leaves it at 0.
-    exercise->questionScrollBar->setMaximum(std::max(0, session.state().questions.QuestionCount - 1));
+    exercise->questionScrollBar->setMaximum(
+        std::max(0, session.state().questions.QuestionCount - 1));
 
     switch (mode) {
         case Mode::OwnStatements:

@@ -10,7 +10,7 @@
 #include <csignal>
 
 #include "common/text_file.h"
-#include "flow/statement_road.h"
+#include "session/exercise_session.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/vocabulary.h"
@@ -73,9 +73,9 @@ TEST(CheckRoad, ModelAnswersWithDrawnNamesAreCorrectInBankOrder) {
         ASSERT_TRUE(db);
         for (int slot : modelAnswerRunOrder()) {
             QString answer = renderModelAnswer(slot, display);
-            StatementRoad road = runStatementRoad(answer, questionFieldsOf(set.QuestionBank[slot]),
-                                                  Mode::TestYourself, true, display, schema, *db);
-            EXPECT_EQ(road.check.verdict, Verdict::Correct)
+            const EnterOutcome road =
+                checkStatement(answer, slot, Mode::TestYourself, true, display, *db);
+            EXPECT_EQ(road.verdict, Verdict::Correct)
                 << "slot " << slot << ": " << answer.toStdString() << "\n  executed "
                 << road.executed.toStdString() << "\n  message " << road.message.toStdString()
                 << "\n  error " << (road.error ? road.error->display().toStdString() : "none");

@@ -17,6 +17,7 @@
 #include "common/text_file.h"
 #include "database/working_database.h"
 #include "exercise/exercise_window.h"
+#include "made_answer_files.h"
 #include "mainwindow/main_window.h"
 #include "mainwindow/test_dialogs.h"
 #include "program.h"
@@ -185,8 +186,9 @@ TEST_F(TestAdministrationTest, EndTestSavesUnderTheStudentsNamesAndOverwrites) {
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(),
-              textfile::encode(answerlog::answerFileText(
-                  program->session.state().DisplayNames, program->session.state().TestCode, program->session.state().questions)));
+              textfile::encode(answerlog::answerFileText(program->session.state().DisplayNames,
+                                                         program->session.state().TestCode,
+                                                         program->session.state().questions)));
     file.close();
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_FALSE(visible<SaveAnswersDialog>());
@@ -300,6 +302,20 @@ TEST_F(TestAdministrationTest, CancelLeavesTheTeacherLoggedOutAndDoesNothingMore
     EXPECT_EQ(program->session.state().ProgramMode, Mode::Test);
 }
 
+// The desktop examination and grade run the same code: the fixture with every kind of answer,
+// a rejected statement with "[ " and " ]" among them (logged as the run closes them up), gives
+// its log byte for byte through the windows.
+TEST_F(TestAdministrationTest, ExaminationOfAFixtureGivesItsLog) {
+    startTest();
+    const QString saved = QDir(answers.path()).filePath(QStringLiteral("Ek_Sara.txt"));
+    bsql::testing::copyAnswerFixture(QStringLiteral("Ek_Sara"), saved);
+    prompts = ScriptedPrompts(std::deque<PromptAnswer>(40, PromptAnswer::Ok));
+    examine(saved);
+    EXPECT_TRUE(program->session.state().TestFinished);
+    EXPECT_EQ(logBytes(), bsql::testing::fixtureLog(QStringLiteral("Ek_Sara")));
+    EXPECT_TRUE(logBytes().contains("SELEKT [WorkerLastName] FROM tblWorker\r\n"));
+}
+
 TEST_F(TestAdministrationTest, ExaminationMarksTheSavedFileAsTheGradingEngineDoes) {
     startTest();
     answerEveryQuestionWithItsModelAnswer();
@@ -382,14 +398,15 @@ TEST_F(TestAdministrationTest, ABadFileIsReportedAndTheSetStaysAsItWas) {
 TEST_F(TestAdministrationTest, ResumeTestRestoresTheStatementsOfResumeTxt) {
     startTest();
     answerEveryQuestionWithItsModelAnswer();
-    const QString text =
-        answerlog::answerFileText(program->session.state().DisplayNames, program->session.state().TestCode,
-                                  program->session.state().questions) +
-        QStringLiteral("3. again\r\nSELECT 3\r\n");
+    const QString text = answerlog::answerFileText(program->session.state().DisplayNames,
+                                                   program->session.state().TestCode,
+                                                   program->session.state().questions) +
+                         QStringLiteral("3. again\r\nSELECT 3\r\n");
     ASSERT_TRUE(
         textfile::writeWhole(QDir(dir.path()).filePath(QStringLiteral("resume.txt")), text));
     const QuestionSet expected = program->session.state().questions;
-    for (QString& statement : program->session.stateForTests().questions.SavedSQL) statement.clear();
+    for (QString& statement : program->session.stateForTests().questions.SavedSQL)
+        statement.clear();
     program->session.setTeacherLoggedIn(true);
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     main->resumeTestAction->trigger();

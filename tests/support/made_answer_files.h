@@ -116,6 +116,7 @@ inline const std::vector<AnswerFixture>& answerFixtures() {
         {QStringLiteral("Berg_Anna"), 21, 29, 4},
         {QStringLiteral("Lund_Eva"), 15, 29, 6},
         {QStringLiteral("Holm_Per"), 29, 29, 0},
+        {QStringLiteral("Ek_Sara"), 16, 29, 7},
     };
     return fixtures;
 }

@@ -8,18 +8,13 @@ namespace {
 
 constexpr int kEngineOutOfMemory = 7;  // the engine's own number for it
 
-// Marking draws nothing and asks nothing: the log is kept in memory.
-class NoPrompts : public Prompts {
-public:
-    PromptAnswer ask(const PromptRequest& request) override { return request.defaultAnswer; }
-};
-
 }  // namespace
 
 Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database) {
+    // Marking draws nothing and asks nothing; the log is kept in memory.
     SeededRandom unused(0);
     AnswerLogText log;
-    NoPrompts prompts;
+    UnattendedPrompts prompts;
     DatabaseRunner runner(database);
     ExerciseSession session(unused, log, prompts);
     session.setRunner(&runner);

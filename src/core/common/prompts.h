@@ -31,6 +31,13 @@ public:
     }
 };
 
+// For work that shows nothing, such as marking: every box is answered as its default button
+// would answer it.
+class UnattendedPrompts : public Prompts {
+public:
+    PromptAnswer ask(const PromptRequest& request) override { return request.defaultAnswer; }
+};
+
 // For a run with no one to answer (the desktop program's start-up check): every box is written
 // to a stream instead, "title: text", and answered as closing it would be.
 class PrintedPrompts : public Prompts {

@@ -73,6 +73,13 @@ NextPosition nextQuestionPosition(int QuestionPosition, int QuestionCount) {
     return {next, false};
 }
 
+QuestionFieldList questionFieldsOf(const QString& record) {
+    QuestionFieldList fields;
+    const QStringList parts = recordFields(record);
+    for (int i = 0; i < kQuestionFieldCount && i < parts.size(); ++i) fields[i] = parts[i];
+    return fields;
+}
+
 int questionPoints(const QString& pointsField) {
     bool ok = false;
     const int points = pointsField.trimmed().toInt(&ok);

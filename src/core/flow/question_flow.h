@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "common/modes.h"
+#include "common/names.h"
 #include "database/working_database.h"
 
 namespace bsql {
@@ -42,6 +43,9 @@ struct NextPosition {
     bool wrapped = false;
 };
 NextPosition nextQuestionPosition(int QuestionPosition, int QuestionCount);
+
+// The fields of a bank record, as the question display fills QuestionFields.
+QuestionFieldList questionFieldsOf(const QString& record);
 
 // The points a question is worth during an examination: field 1 of its record.
 int questionPoints(const QString& pointsField);

@@ -5,11 +5,15 @@
 
 namespace bsql {
 
+QString closeUpBrackets(const QString& typed) {
+    QString statement = text::replaced(typed, QStringLiteral("[ "), QStringLiteral("["));
+    return text::replaced(std::move(statement), QStringLiteral(" ]"), QStringLiteral("]"));
+}
+
 RoutedStatement RouteStatement(const QString& typed, const NameList& DisplayNames,
                                const NameList& SchemaNames) {
     RoutedStatement routed;
-    QString statement = text::replaced(typed, QStringLiteral("[ "), QStringLiteral("["));
-    statement = text::replaced(std::move(statement), QStringLiteral(" ]"), QStringLiteral("]"));
+    QString statement = closeUpBrackets(typed);
     routed.statement = statement;
 
     if (statement.startsWith(QLatin1String("SELECT"))) {

@@ -17,6 +17,9 @@ struct RoutedStatement {
     QString viewName;   // CREATE VIEW only: the view's name as sliced (may keep a trailing blank)
 };
 
+// "[ " and " ]" closed up, the run's first step.
+QString closeUpBrackets(const QString& typed);
+
 RoutedStatement RouteStatement(const QString& typed, const NameList& DisplayNames,
                                const NameList& SchemaNames);
 

@@ -5,7 +5,6 @@
 
 #include "checking/normaliser.h"
 #include "common/text_file.h"
-#include "flow/statement_road.h"
 #include "questions/question_bank.h"
 #include "schema/statement_routing.h"
 
@@ -122,16 +121,6 @@ void ExerciseSession::keepStatement(const QString& statement) {
     if (slot >= 0 && slot < kListSlots) state_.questions.SavedSQL[slot] = statement;
 }
 
-namespace {
-
-// What the run does to the statement box before anything else: "[ " and " ]" closed up.
-QString closeUpBrackets(QString text) {
-    return text.replace(QStringLiteral("[ "), QStringLiteral("["))
-        .replace(QStringLiteral(" ]"), QStringLiteral("]"));
-}
-
-}  // namespace
-
 EnterOutcome ExerciseSession::enter(const QString& text, int caret, int anchor) {
     EnterOutcome outcome;
     const NormaliseResult tidied = tidy(text, caret, anchor);
@@ -141,12 +130,12 @@ EnterOutcome ExerciseSession::enter(const QString& text, int caret, int anchor) 
     outcome.message = tidied.error;
     if (state_.ProgramMode == Mode::Test) {
         const int position = state_.QuestionPosition;
-        const int slot = position >= 0 && position < kListSlots
-                             ? state_.questions.QuestionOrder[position]
-                             : -1;
-        const QString question = slot >= 0 && slot < kListSlots
-                                     ? questionBoxText(position, state_.questions.QuestionBank[slot])
-                                     : QString();
+        const int slot =
+            position >= 0 && position < kListSlots ? state_.questions.QuestionOrder[position] : -1;
+        const QString question =
+            slot >= 0 && slot < kListSlots
+                ? questionBoxText(position, state_.questions.QuestionBank[slot])
+                : QString();
         appendToLog(answerlog::testAnswer(question, outcome.statement));
         keepStatement(outcome.statement);
         nextQuestion(outcome);
@@ -270,8 +259,8 @@ void ExerciseSession::runFailed(const StatementRunner::Result& result, EnterOutc
 
 void ExerciseSession::recordAnswer(bool correct, EnterOutcome& outcome) {
     keepStatement(outcome.statement);
-    const RecordSteps steps = recordAnswerSteps(state_.ProgramMode, state_.TeacherLoggedIn,
-                                                correct, state_.UserOptions);
+    const RecordSteps steps =
+        recordAnswerSteps(state_.ProgramMode, state_.TeacherLoggedIn, correct, state_.UserOptions);
     if (steps.logExamination)
         appendToLog(answerlog::recordExamination(state_, correct, outcome.statement));
     if (steps.showResults) outcome.showResults = true;
@@ -308,8 +297,7 @@ void ExerciseSession::logOut() {
 
 std::vector<DiagramCaption> ExerciseSession::loadAnswerFile(const answerlog::AnswerFile& file) {
     answerlog::applyAnswerFile(file, state_);
-    std::vector<DiagramCaption> captions =
-        ApplyVocabulary(state_.DisplayNames, state_.SchemaNames);
+    std::vector<DiagramCaption> captions = ApplyVocabulary(state_.DisplayNames, state_.SchemaNames);
     rewriteLog(answerFileText());
     showQuestionFields();
     return captions;
@@ -371,6 +359,22 @@ void ExerciseSession::rewriteLog(const QString& content) {
         prompts_.inform(QStringLiteral("The answer log %1 cannot be written: %2.")
                             .arg(QDir::toNativeSeparators(log_.name()), why),
                         QStringLiteral("Warning"), PromptIcon::Exclamation);
+}
+
+EnterOutcome checkStatement(const QString& statement, int slot, Mode mode, bool spelling,
+                            NameList& displayNames, WorkingDatabase& database) {
+    SeededRandom unused(0);
+    AnswerLogText log;
+    UnattendedPrompts prompts;
+    DatabaseRunner runner(database);
+    ExerciseSession session(unused, log, prompts);
+    session.setRunner(&runner);
+    session.beginCheck(displayNames, mode, slot);
+    session.setSpelling(spelling);
+    const int end = int(statement.size());
+    EnterOutcome outcome = session.enter(statement, end, end);
+    displayNames = session.state().DisplayNames;
+    return outcome;
 }
 
 }  // namespace bsql

@@ -21,10 +21,10 @@ namespace bsql {
 
 // What the question box and the scroll bar show for the current position.
 struct QuestionShown {
-    int position = -1;    // from 0
-    int count = 0;        // positions in the set
-    QString text;         // "n. question text"
-    QString statement;    // the statement kept for the question
+    int position = -1;  // from 0
+    int count = 0;      // positions in the set
+    QString text;       // "n. question text"
+    QString statement;  // the statement kept for the question
 };
 
 // What one Enter (or a table quick view) did, for the window to show. The steps happen in the
@@ -41,11 +41,11 @@ struct EnterOutcome {
     bool ran = false;              // it ran without error
     std::optional<DbError> error;  // the database refused it or it was stopped
     Verdict verdict = Verdict::Wrong;
-    bool checked = false;          // it was checked against the question's key
+    bool checked = false;  // it was checked against the question's key
     bool showResults = false;
     bool questionMoved = false;  // another question is current: show it
     Signal signal = Signal::None;
-    bool startSignalTimer = false;  // the timer that ends the signal (and a quick view's mark)
+    bool startSignalTimer = false;     // the timer that ends the signal (and a quick view's mark)
     bool examinationFinished = false;  // the sum line is written: show the log
 };
 
@@ -140,5 +140,11 @@ private:
     StatementRunner* runner_ = nullptr;
     std::function<QDate()> today_ = [] { return QDate::currentDate(); };
 };
+
+// One statement entered against one question of the bank (slot) in a question mode, as Enter
+// does, on database. Views it makes are added to displayNames. For the command line's check,
+// the benchmarks and the fuzz targets.
+EnterOutcome checkStatement(const QString& statement, int slot, Mode mode, bool spelling,
+                            NameList& displayNames, WorkingDatabase& database);
 
 }  // namespace bsql

@@ -278,12 +278,17 @@ ExerciseWindow::ExerciseWindow(Program& program, QWidget* parent)
     connect(replayTimer, &QTimer::timeout, this, &ExerciseWindow::replayStep);
 
     const std::pair<QObject*, const char*> names[] = {
-        {schemaDiagram, "schemaDiagram"}, {questionCaption, "questionCaption"},
-        {questionView, "questionView"},   {statementCaption, "statementCaption"},
-        {statementEdit, "statementEdit"}, {messageCaption, "messageCaption"},
-        {messageView, "messageView"},     {questionScrollBar, "questionScrollBar"},
+        {schemaDiagram, "schemaDiagram"},
+        {questionCaption, "questionCaption"},
+        {questionView, "questionView"},
+        {statementCaption, "statementCaption"},
+        {statementEdit, "statementEdit"},
+        {messageCaption, "messageCaption"},
+        {messageView, "messageView"},
+        {questionScrollBar, "questionScrollBar"},
         {executedStatementView, "executedStatementView"},
-        {versionLabel, "versionLabel"},   {signalTimer, "signalTimer"},
+        {versionLabel, "versionLabel"},
+        {signalTimer, "signalTimer"},
         {replayTimer, "replayTimer"},
     };
     for (const auto& [object, name] : names) object->setObjectName(QLatin1String(name));
@@ -486,8 +491,8 @@ void ExerciseWindow::setStatementText(const QString& text) {
 
 void ExerciseWindow::NormaliseStatement() {
     const QTextCursor before = statementEdit->textCursor();
-    const NormaliseResult result = program_.session.tidy(statementEdit->toPlainText(),
-                                                         before.position(), before.anchor());
+    const NormaliseResult result =
+        program_.session.tidy(statementEdit->toPlainText(), before.position(), before.anchor());
     setStatementText(result.text);
     placeCursor(result.caret, result.anchor);
     messageView->setPlainText(result.error);

@@ -36,9 +36,12 @@ QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel) {
 
 }  // namespace
 
-LoginDialog::LoginDialog(const TestSettings& settings, Prompts& prompts, std::function<void(bool)> setLoggedIn,
-                         QWidget* parent)
-    : QDialog(parent), settings_(settings), prompts_(prompts), setLoggedIn_(std::move(setLoggedIn)) {
+LoginDialog::LoginDialog(const TestSettings& settings, Prompts& prompts,
+                         std::function<void(bool)> setLoggedIn, QWidget* parent)
+    : QDialog(parent),
+      settings_(settings),
+      prompts_(prompts),
+      setLoggedIn_(std::move(setLoggedIn)) {
     setWindowTitle(QStringLiteral("Login"));
     setObjectName(QStringLiteral("loginDialog"));
     setLoggedIn_(false);
