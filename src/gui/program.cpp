@@ -84,26 +84,13 @@ ResultsWindow* Program::resultsWindow() {
     return resultsWindow_;
 }
 
-void Program::EnableMenus() {
-    MainWindow* main = mainWindow();
-    for (QAction* item :
-         {main->typeStatementsAction, main->showResultsAction, main->updateDatabaseAction,
-          main->spellingAction, main->questionOrderMenu->menuAction(),
-          main->afterCorrectMenu->menuAction()})
-        item->setEnabled(true);
-}
-
 void Program::StartProgram(Mode mode, const QString& categories) {
-    EnableMenus();
     MainWindow* main = mainWindow();
     ExerciseWindow* exercise = exerciseWindow();
     exercise->setDiagramCaptions(session.start(mode, categories));
+    const MenuState menus = menuState(mode);
+    main->applyMenuState(menus);
     ActiveChild = exercise;
-    if (mode == Mode::Test) {
-        main->showResultsAction->setEnabled(false);
-        main->updateDatabaseAction->setEnabled(false);
-    }
-    exercise->questionScrollBar->hide();
     main->show();
     // The dialog that started the set has just gone; the keyboard belongs to the main window.
     main->raise();
@@ -113,39 +100,12 @@ void Program::StartProgram(Mode mode, const QString& categories) {
     // The question scroll bar runs over the chosen questions; an empty choice leaves it at 0.
     exercise->questionScrollBar->setMaximum(
         std::max(0, session.state().questions.QuestionCount - 1));
-
-    switch (mode) {
-        case Mode::OwnStatements:
-            main->testMenu->menuAction()->setVisible(false);
-            main->questionOrderMenu->menuAction()->setVisible(false);
-            main->questionOrderMenu->menuAction()->setEnabled(false);
-            main->afterCorrectMenu->setTitle(QStringLiteral("When correct SQL"));
-            main->afterCorrectClearAction->setText(QStringLiteral("Clear SQL"));
-            main->afterCorrectShowClearAction->setText(QStringLiteral("Show results, clear SQL"));
-            exercise->questionView->clear();
-            break;
-        case Mode::PractiseQuestions:
-        case Mode::TestYourself:
-            main->questionOrderMenu->menuAction()->setVisible(true);
-            main->questionOrderMenu->menuAction()->setEnabled(true);
-            main->afterCorrectMenu->setTitle(QStringLiteral("When correct answer"));
-            main->afterCorrectClearAction->setText(QStringLiteral("Clear SQL, next question"));
-            main->afterCorrectShowClearAction->setText(
-                QStringLiteral("Show results, clear SQL, next question"));
-            main->testMenu->menuAction()->setVisible(false);
-            exercise->questionScrollBar->show();
-            main->showQuestionOrder(mode == Mode::TestYourself);
-            exercise->ShowQuestion();
-            break;
-        case Mode::Test:
-            main->showResultsAction->setEnabled(false);
-            main->updateDatabaseAction->setEnabled(false);
-            // Nothing turns the options on again: the test is left only by ending the program.
-            main->optionsMenu->menuAction()->setEnabled(false);
-            exercise->questionScrollBar->show();
-            main->showQuestionOrder(true);
-            exercise->ShowQuestion();
-            break;
+    exercise->questionScrollBar->setVisible(menus.questionScrollBarShown);
+    if (mode == Mode::OwnStatements) {
+        exercise->questionView->clear();
+    } else {
+        main->showQuestionOrder(mode != Mode::PractiseQuestions);
+        exercise->ShowQuestion();
     }
     showOptions();
 }

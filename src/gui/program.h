@@ -61,8 +61,6 @@ public:
     void StartProgram(Mode mode, const QString& categories);
     // Shows the options of the session in the menus' check marks.
     void showOptions();
-    // Enables the menu items that an exercise set may use; the mode then restricts them.
-    void EnableMenus();
     // Opens the mode dialog. From the menu it blocks the main window and the test cannot be
     // chosen; at program start it is the only window.
     ModeDialog* showModeDialog(bool fromMenu);

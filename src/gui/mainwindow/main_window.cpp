@@ -299,6 +299,21 @@ void MainWindow::showOptions(const UserOptions& options) {
     for (int i = 0; i < 4; ++i) items[i]->setChecked(i + 1 == int(options.afterCorrect));
 }
 
+void MainWindow::applyMenuState(const MenuState& state) {
+    typeStatementsAction->setEnabled(state.typeStatements);
+    showResultsAction->setEnabled(state.showResults);
+    updateDatabaseAction->setEnabled(state.updateDatabase);
+    optionsMenu->menuAction()->setEnabled(state.options);
+    spellingAction->setEnabled(state.spelling);
+    questionOrderMenu->menuAction()->setVisible(state.questionOrderShown);
+    questionOrderMenu->menuAction()->setEnabled(state.questionOrder);
+    afterCorrectMenu->menuAction()->setEnabled(state.afterCorrect);
+    testMenu->menuAction()->setVisible(state.testMenuShown);
+    afterCorrectMenu->setTitle(state.afterCorrectTitle);
+    afterCorrectClearAction->setText(state.clearCaption);
+    afterCorrectShowClearAction->setText(state.showResultsClearCaption);
+}
+
 void MainWindow::showQuestionOrder(bool random) {
     randomOrderAction->setChecked(random);
     sequenceOrderAction->setChecked(!random);

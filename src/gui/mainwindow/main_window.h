@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "common/modes.h"
+#include "session/menu_state.h"
 
 class QAction;
 class QMdiArea;
@@ -61,6 +62,8 @@ public:
     // The check marks of the options, as the session holds them.
     void showOptions(const UserOptions& options);
     void showQuestionOrder(bool random);
+    // Enables, shows and names the menu commands as an exercise set's mode has them.
+    void applyMenuState(const MenuState& state);
     void toggleSpelling();
     void orderRandomly();
     void orderInSequence();

@@ -1,0 +1,38 @@
+#include "session/menu_state.h"
+
+namespace bsql {
+
+MenuState menuState(Mode startedMode) {
+    MenuState state;
+    switch (startedMode) {
+        case Mode::OwnStatements:
+            state.testMenuShown = false;
+            state.questionOrderShown = false;
+            state.questionOrder = false;
+            state.questionScrollBarShown = false;
+            state.afterCorrectTitle = QStringLiteral("When correct SQL");
+            state.clearCaption = QStringLiteral("Clear SQL");
+            state.showResultsClearCaption = QStringLiteral("Show results, clear SQL");
+            break;
+        case Mode::PractiseQuestions:
+        case Mode::TestYourself:
+            state.testMenuShown = false;
+            state.afterCorrectTitle = QStringLiteral("When correct answer");
+            state.clearCaption = QStringLiteral("Clear SQL, next question");
+            state.showResultsClearCaption =
+                QStringLiteral("Show results, clear SQL, next question");
+            break;
+        case Mode::Test:
+            state.showResults = false;
+            state.updateDatabase = false;
+            state.options = false;
+            // The captions the menu was built with; the menu is off anyway.
+            state.afterCorrectTitle = QStringLiteral("When correct SQL");
+            state.clearCaption = QStringLiteral("Clear SQL");
+            state.showResultsClearCaption = QStringLiteral("Show results, clear SQL");
+            break;
+    }
+    return state;
+}
+
+}  // namespace bsql
