@@ -42,4 +42,15 @@ report brenvals-sql "$build/bin/brenvals-sql" --startup-check
 read -r bt bm < "$work/brenvals-sql.result"
 read -r mt mm < "$work/minimal_dialog.result"
 awk -v bt="$bt" -v mt="$mt" -v bm="$bm" -v mm="$mm" \
-  'BEGIN {printf "ratio: wall %.2f, memory %.2f (target: at most 1.5 each)\n", bt/mt, bm/mm}'
+  'BEGIN {printf "ratio: wall %.2f, memory %.2f (target: at most 1.25 and 1.15)\n", bt/mt, bm/mm}'
+
+# What each library the program needs beyond Qt costs by itself: the minimal program again, with
+# the library loaded before it starts (libcurl is listed only while the program still links it).
+for lib in libsodium libsqlite3 libcurl; do
+  path=$(ldd "$build/bin/brenvals-sql" | awk -v l="$lib" 'index($1, l ".so") == 1 {print $3; exit}')
+  [[ -n $path ]] || continue
+  report "minimal_dialog+$lib" env LD_PRELOAD="$path" "$build/bin/minimal_dialog"
+  read -r lt lm < "$work/minimal_dialog+$lib.result"
+  awk -v lt="$lt" -v mt="$mt" -v lm="$lm" -v mm="$mm" -v n="$lib" \
+    'BEGIN {printf "  %s alone: wall %+.1f ms, memory %+.0f KiB\n", n, (lt-mt)*1000, lm-mm}'
+done

@@ -24,7 +24,7 @@
 #include "common/text_file.h"
 #include "database/engine_memory.h"
 #include "download/master_download.h"
-#include "flow/statement_road.h"
+#include "session/exercise_session.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/vocabulary.h"
@@ -51,8 +51,9 @@ const char* const kUsage =
     "                       it against the question in bank slot N; STATEMENT - reads standard\n"
     "                       input. Prints one JSON object. Exit status 0 correct, 1 wrong or\n"
     "                       rejected, 2 bad usage.\n"
-    "  download [--program-dir DIR] [--url ftp://HOST:PORT/PATH] [--user NAME]\n"
-    "           [--password-file FILE] [--tls]\n"
+    "  download [--program-dir DIR] [--master PATH] [--url ftp://HOST:PORT/PATH]\n"
+    "           [--path PATH] [--user NAME] [--password-file FILE] [--tls | --no-tls]\n"
+    "           [--timeout SECONDS]\n"
     "                       fetch a new master database from the FTP server, check it and put\n"
     "                       it in place, as \"&Update database\" does. Exit status 0 when a new\n"
     "                       master is in place, 1 when the download failed, 2 bad usage.\n"
@@ -303,28 +304,24 @@ int runCheck(const Command& command, const CheckRun& run) {
     database->setProgressCallback(&StopSignals::keepRunning, nullptr);
     if (StopSignals::pending()) return 1;
 
-    NameList display = run.names, schema;
-    ApplyVocabulary(display, schema);
-
-    QuestionSet set;
-    LoadQuestionBank(set);
-    StatementRoad road =
-        runStatementRoad(run.statement, questionFieldsOf(set.QuestionBank[run.slot]),
-                         Mode(run.mode), run.spelling, display, schema, *database);
+    NameList names = run.names;
+    const EnterOutcome outcome = checkStatement(run.statement, run.slot, Mode(run.mode),
+                                                run.spelling, names, *database);
     if (StopSignals::pending()) return 1;
-    QString verdict = road.rejected                            ? QStringLiteral("rejected")
-                      : road.check.verdict == Verdict::Correct ? QStringLiteral("correct")
-                                                               : QStringLiteral("wrong");
+    QString verdict = outcome.rejected                       ? QStringLiteral("rejected")
+                      : outcome.verdict == Verdict::Correct ? QStringLiteral("correct")
+                                                            : QStringLiteral("wrong");
     QJsonObject result{
-        {QStringLiteral("normalised"), road.normalised},
-        {QStringLiteral("executed"), road.executed},
+        {QStringLiteral("normalised"), outcome.statement},
+        {QStringLiteral("executed"), outcome.executed},
         {QStringLiteral("verdict"), verdict},
-        {QStringLiteral("message"), road.message},
-        {QStringLiteral("error"), road.error ? QJsonValue(road.error->display()) : QJsonValue()},
+        {QStringLiteral("message"), outcome.message},
+        {QStringLiteral("error"),
+         outcome.error ? QJsonValue(outcome.error->display()) : QJsonValue()},
     };
     out(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) +
         QLatin1Char('\n'));
-    return road.check.verdict == Verdict::Correct && !road.rejected ? 0 : 1;
+    return outcome.verdict == Verdict::Correct && !outcome.rejected ? 0 : 1;
 }
 
 int commandCheck(const QStringList& args) {
@@ -460,19 +457,30 @@ int commandDownload(const QStringList& args) {
         QStringLiteral("download"), {},
         QStringLiteral(
             "Fetches a new master database from the FTP server, checks it and puts it in place "
-            "of taxreg000.mdb in the program directory, as \"&Update database\" does; the old "
-            "master stays whenever anything goes wrong. The server, user name and password come "
-            "from the program's settings; the options override them for this run.\nProgress "
-            "goes to standard error.\nExit status: 0 a new master is in place, 1 the download "
-            "failed, 2 bad usage."));
+            "of taxreg000.mdb in the program directory, as \"&Update database\" does (the "
+            "desktop program runs this command for it); the old master stays whenever anything "
+            "goes wrong. The server, user name and password come from the program's settings; "
+            "the options override them for this run.\nProgress goes to standard error. SIGINT "
+            "or SIGTERM stops the download: the old master stays, the temporary file is "
+            "removed, and the command then ends by the signal.\nExit status: 0 a new master is "
+            "in place, 1 the download failed, 2 bad usage."));
     command.addOption(QStringLiteral("program-dir"),
                       QStringLiteral("The program directory (default: the one the desktop "
                                      "program uses)."),
                       QStringLiteral("DIR"));
+    command.addOption(QStringLiteral("master"),
+                      QStringLiteral("The master database to replace (default: taxreg000.mdb in "
+                                     "the program directory)."),
+                      QStringLiteral("PATH"));
     command.addOption(QStringLiteral("url"),
                       QStringLiteral("The server and the file, ftp://HOST:PORT/PATH; the port "
                                      "defaults to 21."),
                       QStringLiteral("URL"));
+    command.addOption(QStringLiteral("path"),
+                      QStringLiteral("The file on the server, as the setting downloadPath: a "
+                                     "leading / starts at the server's root, otherwise at the "
+                                     "login folder. Overrides the path of --url."),
+                      QStringLiteral("PATH"));
     command.addOption(QStringLiteral("user"), QStringLiteral("The user name on the server."),
                       QStringLiteral("NAME"));
     command.addOption(QStringLiteral("password-file"),
@@ -482,6 +490,13 @@ int commandDownload(const QStringList& args) {
                       QStringLiteral("FILE"));
     command.addOption(QStringLiteral("tls"),
                       QStringLiteral("Use FTP over TLS: no login or file travels in the clear."));
+    command.addOption(QStringLiteral("no-tls"),
+                      QStringLiteral("Use plain FTP, even where the settings ask for TLS."));
+    command.addOption(QStringLiteral("timeout"),
+                      QStringLiteral("The longest wait, in seconds, for the server to connect, "
+                                     "answer or send more of the file (as the setting "
+                                     "downloadTimeoutSeconds)."),
+                      QStringLiteral("SECONDS"));
     if (auto done = command.parse(args)) return *done;
     if (!command.positional().isEmpty())
         return command.usageError(QStringLiteral("unexpected argument ") + command.positional()[0]);
@@ -492,39 +507,77 @@ int commandDownload(const QStringList& args) {
     if (command.isSet(QStringLiteral("url")) &&
         !applyUrl(command.value(QStringLiteral("url")), config, &error))
         return command.usageError(error);
-    if (command.isSet(QStringLiteral("user"))) config.user = command.value(QStringLiteral("user"));
-    if (command.isSet(QStringLiteral("password-file"))) {
-        auto password = readPassword(command.value(QStringLiteral("password-file")), &error);
-        if (!password) return command.usageError(error);
-        config.password = *password;
+    if (command.isSet(QStringLiteral("path"))) {
+        config.remotePath = command.value(QStringLiteral("path"));
+        if (config.remotePath.isEmpty())
+            return command.usageError(QStringLiteral("--path needs the file on the server"));
     }
+    if (command.isSet(QStringLiteral("user"))) config.user = command.value(QStringLiteral("user"));
+    if (command.isSet(QStringLiteral("tls")) && command.isSet(QStringLiteral("no-tls")))
+        return command.usageError(QStringLiteral("--tls and --no-tls exclude each other"));
     if (command.isSet(QStringLiteral("tls"))) config.tls = true;
+    if (command.isSet(QStringLiteral("no-tls"))) config.tls = false;
+    if (command.isSet(QStringLiteral("timeout"))) {
+        bool ok = false;
+        config.timeoutSeconds = command.value(QStringLiteral("timeout")).toInt(&ok);
+        if (!ok || config.timeoutSeconds < 1 || config.timeoutSeconds > 24 * 60 * 60)
+            return command.usageError(
+                QStringLiteral("--timeout must be a whole number of seconds, 1 to 86400"));
+    }
 
     QString directory =
         command.value(QStringLiteral("program-dir"), qEnvironmentVariable("BRENVALS_PROGRAM_DIR"));
     if (directory.isEmpty()) directory = programDirectory(QCoreApplication::applicationDirPath());
     if (!QFileInfo(directory).isDir())
         return command.usageError(QStringLiteral("no program directory ") + directory);
-    const QString master = programFiles(QDir(directory).absolutePath()).master;
+    QString master = programFiles(QDir(directory).absolutePath()).master;
+    if (command.isSet(QStringLiteral("master"))) {
+        master = QFileInfo(command.value(QStringLiteral("master"))).absoluteFilePath();
+        if (!QFileInfo(QFileInfo(master).absolutePath()).isDir())
+            return command.usageError(QStringLiteral("no folder for the master ") + master);
+    }
+    // Read last, so a mistake in the options is reported before anything waits on the input.
+    if (command.isSet(QStringLiteral("password-file"))) {
+        auto password = readPassword(command.value(QStringLiteral("password-file")), &error);
+        if (!password) return command.usageError(error);
+        config.password = *password;
+    }
 
     if (!config.host.isEmpty()) err(QStringLiteral("fetching %1\n").arg(config.displayUrl()));
     QElapsedTimer sinceReport;
     sinceReport.start();
     qint64 reported = -1;
-    const DownloadResult result =
-        downloadMaster(config, master, [&](qint64 received, qint64 expected) {
-            if (received == 0 || received == reported ||
-                (sinceReport.elapsed() < 500 && received != expected))
-                return;
-            sinceReport.restart();
-            reported = received;
-            err(expected > 0
-                    ? QStringLiteral("received %1 of %2 bytes\n").arg(received).arg(expected)
-                    : QStringLiteral("received %1 bytes\n").arg(received));
-        });
+    auto progress = [&](qint64 received, qint64 expected) {
+        if (received == 0 || received == reported ||
+            (sinceReport.elapsed() < 500 && received != expected))
+            return;
+        sinceReport.restart();
+        reported = received;
+        err(expected > 0 ? QStringLiteral("received %1 of %2 bytes\n").arg(received).arg(expected)
+                         : QStringLiteral("received %1 bytes\n").arg(received));
+    };
+    // SIGINT and SIGTERM (the desktop program's Cancel) stop the transfer instead of the program,
+    // so the temporary file is removed and the old master stays; the program then ends as the
+    // signal asked. A signal that comes once the new master is in place changes nothing.
+    StopSignals stopSignals;
+    DownloadResult result;
+    {
+        MasterDownload download(config, master);
+        if (!StopSignals::pending() && download.start()) {
+            while (!StopSignals::pending() && download.poll(200))
+                progress(download.bytesReceived(), download.bytesExpected());
+            if (download.running()) download.cancel();
+            progress(download.bytesReceived(), download.bytesExpected());
+        } else if (StopSignals::pending()) {
+            download.cancel();
+        }
+        result = download.result();
+    }  // the temporary file is gone here
     if (!result.succeeded()) {
         err(QStringLiteral("%1 download: the download failed, the master is unchanged: %2\n")
                 .arg(kProgram, result.reason));
+        std::fflush(stderr);
+        stopSignals.endAsAsked();
         return 1;
     }
     err(QStringLiteral("new master database in place: %1\n").arg(QDir::toNativeSeparators(master)));

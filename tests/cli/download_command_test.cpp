@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -147,6 +149,77 @@ TEST_F(DownloadCommandTest, OptionsOverrideTheSettingsForOneRun) {
     }
 }
 
+// The desktop program runs the command with every setting as an option, so nothing stored
+// decides: the path from the login folder, plain FTP, the time-out and the master's file.
+TEST_F(DownloadCommandTest, EverySettingHasAnOption) {
+    FtpTestServer server({servedDir.path()});
+    ASSERT_TRUE(server.started());
+    const DownloadConfig c = server.config();
+    storeSettings({{"downloadHost", "ftp.unreachable.invalid"},
+                   {"downloadPath", "/elsewhere/none.mdb"},
+                   {"downloadTls", true},
+                   {"downloadTimeoutSeconds", 1}});
+    const QString other = programDir.filePath(QStringLiteral("other.mdb"));
+    ASSERT_TRUE(QFile::copy(master, other));
+
+    const CliRun r = run({QStringLiteral("--program-dir=") + programDir.path(),
+                          QStringLiteral("--master=") + other,
+                          QStringLiteral("--url=ftp://127.0.0.1:%1/").arg(server.port()),
+                          QStringLiteral("--path=brenvalSQL/taxreg000.mdb"),
+                          QStringLiteral("--user=") + c.user, QStringLiteral("--password-file=-"),
+                          QStringLiteral("--no-tls"), QStringLiteral("--timeout=20")},
+                         c.password.toUtf8() + '\n');
+
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(readBytes(other), offered);
+    EXPECT_EQ(readBytes(master), oldMaster);
+    EXPECT_EQ(programFiles(), (QStringList{QStringLiteral("other.mdb"), kMasterFileName}));
+}
+
+// SIGTERM (the desktop program's Cancel) and SIGINT (Ctrl+C) stop a download under way: the
+// temporary file goes, the old master stays, and the command ends by the signal.
+TEST_F(DownloadCommandTest, AStopSignalKeepsTheOldMasterAndLeavesNoFile) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        FtpTestServer::Options options{servedDir.path()};
+        options.stall = FtpTestServer::Stall::Transfer;
+        options.stallAfter = 16384;
+        FtpTestServer server(options);
+        ASSERT_TRUE(server.started());
+        const DownloadConfig c = server.config();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir.path());
+        p.setProcessEnvironment(env);
+        p.start(kCli, {QStringLiteral("download"), QStringLiteral("--program-dir"),
+                       programDir.path(), QStringLiteral("--url"), url(server.port()),
+                       QStringLiteral("--user"), c.user, QStringLiteral("--password-file"),
+                       QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        p.write(c.password.toUtf8() + '\n');
+        p.closeWriteChannel();
+        QByteArray err;
+        const QDeadlineTimer deadline(20000);
+        while (!err.contains("received 16384 of") && !deadline.hasExpired() &&
+               p.state() == QProcess::Running) {
+            p.waitForReadyRead(50);
+            err += p.readAllStandardError();
+        }
+        ASSERT_TRUE(err.contains("received 16384 of")) << err.toStdString();
+
+        ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), signal), 0);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        err += p.readAllStandardError();
+
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+        EXPECT_TRUE(err.contains("the download failed, the master is unchanged: The download was "
+                                 "cancelled."))
+            << err.toStdString();
+        EXPECT_EQ(readBytes(master), oldMaster);
+        EXPECT_EQ(programFiles(), QStringList{kMasterFileName});
+    }
+}
+
 TEST_F(DownloadCommandTest, BadUsageChangesNothing) {
     struct Case {
         QStringList args;
@@ -163,6 +236,13 @@ TEST_F(DownloadCommandTest, BadUsageChangesNothing) {
          QStringLiteral("cannot read the password file")},
         {{QStringLiteral("--program-dir"), programDir.filePath(QStringLiteral("none"))},
          QStringLiteral("no program directory")},
+        {{QStringLiteral("--tls"), QStringLiteral("--no-tls")},
+         QStringLiteral("--tls and --no-tls exclude each other")},
+        {{QStringLiteral("--timeout"), QStringLiteral("0")},
+         QStringLiteral("--timeout must be a whole number of seconds")},
+        {{QStringLiteral("--timeout=soon")},
+         QStringLiteral("--timeout must be a whole number of seconds")},
+        {{QStringLiteral("--path=")}, QStringLiteral("--path needs the file on the server")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -1,8 +1,11 @@
 #include "mainwindow/download_dialog.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -84,7 +87,10 @@ TEST_F(DownloadDialogTest, CaptionLabelAndTimerBeforeTheTransfer) {
     EXPECT_TRUE(dialog.delayTimer->isActive());
     EXPECT_TRUE(dialog.delayTimer->isSingleShot());
     EXPECT_EQ(dialog.delayTimer->interval(), 500);
-    EXPECT_EQ(dialog.transfer(), nullptr);
+    EXPECT_EQ(dialog.helper(), nullptr);
+    // The transfer is left to the command-line tool beside the program.
+    EXPECT_EQ(dialog.helperProgram,
+              QDir(QCoreApplication::applicationDirPath()).filePath("brenvals-sql-cli"));
 }
 
 // The menu command: the completion box follows a success and only a success; a failure shows
@@ -98,6 +104,9 @@ TEST_F(DownloadDialogTest, UpdateDatabaseShowsTheCompletionBoxOnlyAfterSuccess) 
     };
     const std::vector<Case> cases = {
         {"success", [](DownloadConfig&) {}, true, {}},
+        {"path from the login folder",
+         [](DownloadConfig& c) { c.remotePath = QStringLiteral("brenvalSQL/taxreg000.mdb"); },
+         true, {}},
         {"wrong password", [](DownloadConfig& c) { c.password = QStringLiteral("guess-1234"); },
          false, QStringLiteral("refused the user name or password")},
         {"missing remote file",
@@ -150,11 +159,10 @@ TEST_F(DownloadDialogTest, CancelStopsTheTransferAndShowsTheWarning) {
     DownloadDialog dialog(server.config(), master, prompts);
     dialog.show();
     dialog.startTransfer();
-    ASSERT_NE(dialog.transfer(), nullptr);
+    ASSERT_NE(dialog.helper(), nullptr);
 
     // The window keeps handling events while the server holds the rest of the file back.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return dialog.transfer()->bytesReceived() == 16384; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.bytesReceived() == 16384; }, 20000));
     EXPECT_EQ(dialog.progressBar->maximum(), 1000);
     EXPECT_EQ(dialog.progressBar->value(), int(16384 * 1000 / offered.size()));
     EXPECT_TRUE(dialog.isVisible());
@@ -171,6 +179,87 @@ TEST_F(DownloadDialogTest, CancelStopsTheTransferAndShowsTheWarning) {
     EXPECT_EQ(filesInProgramDir(), QStringList{kMasterFileName});
 }
 
+// Cancel, Esc and the close box end the child at once: it removes the temporary file it was
+// writing, the old master stays, and no process is left behind.
+TEST_F(DownloadDialogTest, CancellingEndsTheChildAndKeepsTheOldMaster) {
+    struct Case {
+        const char* name;
+        std::function<void(DownloadDialog&)> cancel;
+    };
+    const std::vector<Case> cases = {
+        {"Cancel button",
+         [](DownloadDialog& d) { QTest::mouseClick(d.cancelButton, Qt::LeftButton); }},
+        {"Esc", [](DownloadDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"close box",
+         [](DownloadDialog& d) {
+             QCloseEvent close;
+             QApplication::sendEvent(&d, &close);
+         }},
+    };
+    putOldMaster();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FtpTestServer::Options options{servedDir.path()};
+        options.stall = FtpTestServer::Stall::Transfer;
+        options.stallAfter = 16384;
+        FtpTestServer server(options);
+        ASSERT_TRUE(server.started());
+        ScriptedPrompts prompts({PromptAnswer::Ok});
+        DownloadDialog dialog(server.config(), master, prompts);
+        dialog.show();
+        dialog.startTransfer();
+        ASSERT_NE(dialog.helper(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.bytesReceived() == 16384; }, 20000));
+        const qint64 pid = dialog.helper()->processId();
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), 0), 0);
+
+        c.cancel(dialog);
+
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.QDialog::result(), int(QDialog::Rejected));
+        EXPECT_EQ(dialog.downloadResult().outcome, DownloadOutcome::Cancelled);
+        EXPECT_EQ(dialog.helper()->state(), QProcess::NotRunning);
+        // Ended by the signal, after it had cleaned up: not killed, and not left running.
+        EXPECT_EQ(dialog.helper()->exitStatus(), QProcess::CrashExit);
+        errno = 0;
+        EXPECT_EQ(::kill(static_cast<pid_t>(pid), 0), -1);
+        EXPECT_EQ(errno, ESRCH);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_TRUE(prompts.shown[0].text.startsWith(kDownloadWarning));
+        EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("cancelled")));
+        EXPECT_EQ(readBytes(master), oldMaster);
+        EXPECT_EQ(filesInProgramDir(), QStringList{kMasterFileName});
+    }
+}
+
+// Without the command-line tool beside the program there is no download, and the box says why.
+TEST_F(DownloadDialogTest, AMissingToolIsReportedPlainly) {
+    putOldMaster();
+    FtpTestServer server({servedDir.path()});
+    ASSERT_TRUE(server.started());
+    QTemporaryDir empty;
+    ScriptedPrompts prompts({PromptAnswer::Ok});
+    DownloadDialog dialog(server.config(), master, prompts);
+    dialog.helperProgram = empty.filePath(QStringLiteral("brenvals-sql-cli"));
+    dialog.show();
+    dialog.startTransfer();
+
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.succeeded());
+    EXPECT_EQ(dialog.downloadResult().outcome, DownloadOutcome::NoHelper);
+    EXPECT_EQ(dialog.helper(), nullptr);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    const PromptRequest& box = prompts.shown[0];
+    EXPECT_EQ(box.title, QStringLiteral("Warning"));
+    EXPECT_EQ(box.icon, PromptIcon::Critical);
+    EXPECT_TRUE(box.text.contains(QStringLiteral("brenvals-sql-cli"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QStringLiteral("is missing from"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QDir::toNativeSeparators(empty.path())))
+        << box.text.toStdString();
+    EXPECT_EQ(readBytes(master), oldMaster);
+}
+
 TEST_F(DownloadDialogTest, CancelBeforeTheTransferStartsIsAFailure) {
     putOldMaster();
     ScriptedPrompts prompts({PromptAnswer::Ok});
@@ -181,7 +270,7 @@ TEST_F(DownloadDialogTest, CancelBeforeTheTransferStartsIsAFailure) {
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog.delayTimer->isActive());
-    EXPECT_EQ(dialog.transfer(), nullptr);
+    EXPECT_EQ(dialog.helper(), nullptr);
     EXPECT_FALSE(dialog.succeeded());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.startsWith(kDownloadWarning));
@@ -222,7 +311,7 @@ TEST_F(DownloadDialogTest, StartupWithoutAMasterDownloadsIt) {
                                    runDownloadDialog(config, bsql::programFiles(dir.path()).master,
                                                      prompts);
                                },
-                               &teacher};
+                               [&] { teacher = false; }};
 
         EXPECT_EQ(Main(context), c.expected);
 

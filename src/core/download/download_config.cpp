@@ -48,6 +48,11 @@ QString DownloadConfig::displayUrl() const {
     return QStringLiteral("ftp://") + where + (remotePath.startsWith('/') ? "" : "/") + remotePath;
 }
 
+QString DownloadConfig::serverAddress() const {
+    const QString where = authority(*this);
+    return where.isEmpty() ? QString() : QStringLiteral("ftp://") + where + QLatin1Char('/');
+}
+
 QString DownloadConfig::requestUrl(QString* problem) const {
     const QString where = authority(*this);
     if (where.isEmpty()) {

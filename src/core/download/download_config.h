@@ -31,6 +31,9 @@ struct DownloadConfig {
 
     // The address as people read it, "ftp://host:port/path"; never holds the login.
     QString displayUrl() const;
+    // "ftp://host:port/" alone (an IPv6 address in brackets), or empty when the host is no host
+    // name; never holds the login or the path.
+    QString serverAddress() const;
     // The address handed to the transfer, or empty with *problem set when the host or the path
     // cannot form one.
     QString requestUrl(QString* problem) const;

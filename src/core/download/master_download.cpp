@@ -96,12 +96,9 @@ struct MasterDownload::Impl {
     }
 
     bool start() {
-        if (config.host.trimmed().isEmpty())
-            return fail(DownloadOutcome::NoServer,
-                        QStringLiteral("No download server is set (setting downloadHost)."));
-        QString problem;
+        if (auto failure = settingsFailure(config)) return fail(failure->outcome, failure->reason);
+        QString problem;  // none: settingsFailure found the address sound
         const QByteArray url = config.requestUrl(&problem).toUtf8();
-        if (url.isEmpty()) return fail(DownloadOutcome::BadSetting, problem);
 
         const QFileInfo master(masterPath);
         part = std::make_unique<QTemporaryFile>(
@@ -288,11 +285,6 @@ DownloadResult downloadMaster(const DownloadConfig& config, const QString& maste
         if (progress) progress(download.bytesReceived(), download.bytesExpected());
     }
     return download.result();
-}
-
-QString withoutSecret(QString text, const QString& secret) {
-    if (!secret.isEmpty()) text.replace(secret, QStringLiteral("***"));
-    return text;
 }
 
 }  // namespace bsql

@@ -5,33 +5,15 @@
 #include <memory>
 
 #include "download/download_config.h"
+#include "download/download_result.h"
 
 namespace bsql {
 
-enum class DownloadOutcome {
-    Replaced,        // a checked new master is in place
-    NoServer,        // no server address is set
-    BadSetting,      // the address or the remote path cannot form a request
-    Cancelled,       // stopped by the user
-    Unreachable,     // no connection to the server
-    LoginRefused,    // the server refused the user name or password
-    RemoteMissing,   // the server has no such file
-    TimedOut,        // the server stopped answering or sending
-    TransferFailed,  // any other failure of the transfer
-    NotAMaster,      // what arrived is not a sound database with the four tables
-    FileError,       // the program directory could not take the new master
-};
-
-struct DownloadResult {
-    DownloadOutcome outcome = DownloadOutcome::TransferFailed;
-    QString reason;  // for people; never holds the password
-    bool succeeded() const { return outcome == DownloadOutcome::Replaced; }
-};
-
-// The warning after any failed download.
-inline const QString kDownloadWarning = QStringLiteral(
-    "Could not download! Either the remote\r\nserver is down or this version is out\r\nof date");
-
+// The transfer itself, with libcurl. It is built into the library brenvals_transfer, which only
+// brenvals-sql-cli (and the tests of the transfer) link: the desktop program runs
+// `brenvals-sql-cli download` for a download, so libcurl and the libraries it brings are never
+// loaded at its start.
+//
 // Fetches a new master database and puts it in place of the old one. What arrives is written to
 // a private temporary file beside the master, checked, and only then renamed over the master, so
 // the master is at every moment either the old one or the new one, whole. A failure or a cancel
@@ -67,8 +49,5 @@ private:
 // Runs a whole download, calling progress(received, expected) now and then.
 DownloadResult downloadMaster(const DownloadConfig& config, const QString& masterPath,
                               const std::function<void(qint64, qint64)>& progress = {});
-
-// The text with every occurrence of the secret masked, for anything shown to people.
-QString withoutSecret(QString text, const QString& secret);
 
 }  // namespace bsql

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "download/download_config.h"
+
+namespace bsql {
+
+// How a download of a new master database ended. These types need no transfer library: the
+// desktop program leaves the transfer to brenvals-sql-cli and only reads how it ended.
+enum class DownloadOutcome {
+    Replaced,        // a checked new master is in place
+    NoServer,        // no server address is set
+    BadSetting,      // the address or the remote path cannot form a request
+    Cancelled,       // stopped by the user
+    Unreachable,     // no connection to the server
+    LoginRefused,    // the server refused the user name or password
+    RemoteMissing,   // the server has no such file
+    TimedOut,        // the server stopped answering or sending
+    TransferFailed,  // any other failure of the transfer
+    NotAMaster,      // what arrived is not a sound database with the four tables
+    FileError,       // the program directory could not take the new master
+    NoHelper,        // the desktop program cannot run brenvals-sql-cli, which does the transfer
+};
+
+struct DownloadResult {
+    DownloadOutcome outcome = DownloadOutcome::TransferFailed;
+    QString reason;  // for people; never holds the password
+    bool succeeded() const { return outcome == DownloadOutcome::Replaced; }
+};
+
+// The warning after any failed download.
+inline const QString kDownloadWarning = QStringLiteral(
+    "Could not download! Either the remote\r\nserver is down or this version is out\r\nof date");
+
+// The failure of a download that cannot begin with these settings (no server is set, or the
+// host or the remote path cannot form an address), found without any connection; otherwise none.
+std::optional<DownloadResult> settingsFailure(const DownloadConfig& config);
+
+// The text with every occurrence of the secret masked, for anything shown to people.
+QString withoutSecret(QString text, const QString& secret);
+
+}  // namespace bsql
