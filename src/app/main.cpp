@@ -14,7 +14,8 @@
 #include "program.h"
 #include "qt_prompts.h"
 #include "settings.h"
-#include "startup/mode_dialogs.h"
+#include "dialogs/category_dialog.h"
+#include "dialogs/mode_dialog.h"
 #include "startup/startup.h"
 #include "test_state.h"
 

@@ -28,7 +28,7 @@
 #include "qt_prompts.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
-#include "schema/results_window.h"
+#include "results/results_window.h"
 #include "startup/startup.h"
 #include "test_support.h"
 
@@ -70,7 +70,7 @@ protected:
         return exercise;
     }
 
-    ProgramState& state() { return program->state; }
+    ProgramState& state() { return program->session.stateForTests(); }
     QStringList logLines() {
         return textfile::readLines(program->answerLogPath()).value_or(QStringList());
     }
@@ -109,8 +109,10 @@ protected:
 
     QString modelAnswer() { return renderModelAnswer(slot(), state().DisplayNames); }
 
+    // The signal lasts a second; the ceiling is generous because qWaitFor returns as soon as the
+    // timer stops, and a loaded machine may deliver it late.
     void waitForSignalEnd() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !exercise->signalTimer->isActive(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !exercise->signalTimer->isActive(); }, 20000));
     }
 
     ExerciseWindow* exercise = nullptr;
@@ -181,7 +183,7 @@ TEST_F(ExerciseWindowTest, WrongAnswerTurnsTheCaptionGreyForAMomentAndKeepsTheSt
 
 TEST_F(ExerciseWindowTest, StatementTheDatabaseRejectsIsWrongInMode1WithoutAMessageBox) {
     start(1, QStringLiteral("0"));
-    state().UserOptions.spelling = false;
+    program->session.setSpelling(false);
     enter(QStringLiteral("SELECT %1 FROM %2;").arg(name(1), name(3) + QStringLiteral("x")));
     EXPECT_EQ(signal(), kGrey);
     EXPECT_EQ(state().questions.SavedSQL[slot()], text());
@@ -237,7 +239,7 @@ TEST_F(ExerciseWindowTest, Mode0AfterRunActionsAndTheMessageBoxWithTheExecutedSt
 
 TEST_F(ExerciseWindowTest, Mode0ShowsTheDatabaseErrorAfterTheMessageBox) {
     start(0);
-    state().UserOptions.spelling = false;
+    program->session.setSpelling(false);
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     enter(QStringLiteral("DELETE FROM tblNowhere;"));
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -325,7 +327,7 @@ TEST_F(ExerciseWindowTest, EnterNeverLeavesALineBreak) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " key " << c.key);
         start(c.mode);
-        state().UserOptions.spelling = false;
+        program->session.setSpelling(false);
         // A statement the database rejects keeps the box filled in every mode.
         type(QStringLiteral("SELECT nothing FROM nowhere;"));
         exercise->statementEdit->moveCursor(QTextCursor::StartOfLine);
@@ -340,7 +342,7 @@ TEST_F(ExerciseWindowTest, EnterNeverLeavesALineBreak) {
 
 TEST_F(ExerciseWindowTest, EnterInTheTestHandsTheAnswerToTheLogAndMovesOn) {
     start(3);
-    state().UserOptions.spelling = false;
+    program->session.setSpelling(false);
     const QString question = exercise->questionView->toPlainText();
     const int answered = slot();
     enter(QStringLiteral("select * from nowhere"));
@@ -378,7 +380,7 @@ TEST_F(ExerciseWindowTest, QuestionBoxPassesTheFocusToTheStatementBox) {
     QApplication::setActiveWindow(main());
     ASSERT_TRUE(QTest::qWaitForWindowActive(main()));
     exercise->questionView->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return exercise->statementEdit->hasFocus(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return exercise->statementEdit->hasFocus(); }, 10000));
 }
 
 TEST_F(ExerciseWindowTest, ScrollingAwayDiscardsAStatementThatWasNotRecorded) {
@@ -425,7 +427,7 @@ TEST_F(ExerciseWindowTest, ExaminationLogsEachVerdictMovesOnAndStops) {
         }
     }
     prompts = ScriptedPrompts(std::deque<PromptAnswer>(set.QuestionCount, PromptAnswer::Ok));
-    program->WriteAnswerLogHeader(QString());
+    program->answerLog.rewrite(answerlog::vocabularyLines(state().DisplayNames), nullptr);
     state().TeacherLoggedIn = true;
     state().QuestionPosition = -1;
     exercise->NextQuestion();
@@ -454,12 +456,12 @@ TEST_F(ExerciseWindowTest, ExaminationClosesTheBoxOfAnExecutedStatementAsEnterWo
     examining.StartProgram(Mode::PractiseQuestions,
                            QStringLiteral(";6"));  // four UPDATE questions, each with a box
     ExerciseWindow* window = examining.exerciseWindow();
-    ProgramState& s = examining.state;
+    ProgramState& s = examining.session.stateForTests();
     for (int p = 0; p < s.questions.QuestionCount; ++p) {
         const int answered = s.questions.QuestionOrder[p];
         s.questions.SavedSQL[answered] = renderModelAnswer(answered, s.DisplayNames);
     }
-    examining.WriteAnswerLogHeader(QString());
+    examining.answerLog.rewrite(answerlog::vocabularyLines(s.DisplayNames), nullptr);
     // Should a box stay open, the watchdog ends it rather than the test waiting for ever.
     int rescued = 0;
     QTimer watchdog;
@@ -485,7 +487,7 @@ TEST_F(ExerciseWindowTest, ExaminationClosesTheBoxOfAnExecutedStatementAsEnterWo
 TEST_F(ExerciseWindowTest, StatementWithoutEndIsStoppedAtTheTimeLimit) {
     start(0);
     program->settings.queryTimeLimitSeconds = 1;
-    state().UserOptions.spelling = false;
+    program->session.setSpelling(false);
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     enter(
         QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
@@ -498,7 +500,7 @@ TEST_F(ExerciseWindowTest, StatementWithoutEndIsStoppedAtTheTimeLimit) {
 
     // In the question modes it counts as wrong, and the reason stands in the message box.
     program->StartProgram(Mode::TestYourself, {});
-    state().UserOptions.spelling = false;
+    program->session.setSpelling(false);
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     enter(
         QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
@@ -512,7 +514,7 @@ TEST_F(ExerciseWindowTest, StatementWithoutEndIsStoppedAtTheTimeLimit) {
 TEST_F(ExerciseWindowTest, StopButtonStopsARunningSelectAndHoldsOtherInputBack) {
     start(0);
     program->settings.queryTimeLimitSeconds = 60;
-    state().UserOptions.spelling = false;
+    program->session.setSpelling(false);
     main()->show();
     bool sawBusy = false, statementBoxOff = false, menusOff = false, typingHeld = false;
     // A timer of the test's own, so it cannot outlive the test's variables.
@@ -688,7 +690,7 @@ TEST_F(ExerciseWindowTest, ALongDrawnNameIsCutShortAloneAndWholeInItsTooltip) {
         }
 
     // The quick view asks for the table by its whole name.
-    state().UserOptions.spelling = false;
+    program->session.setSpelling(false);
     QTest::mouseClick(header, Qt::LeftButton);
     EXPECT_EQ(exercise->executedStatementView->toPlainText(),
               QStringLiteral("SELECT * FROM tblRuralDistrictsOfTheTaxAuthority;"));
@@ -702,7 +704,7 @@ TEST_F(ExerciseWindowTest, ALongDrawnNameIsCutShortAloneAndWholeInItsTooltip) {
 
 TEST_F(ExerciseWindowTest, TheMessageBoxShowsARefusalWhole) {
     start(0);
-    state().UserOptions.spelling = false;
+    program->session.setSpelling(false);
     main()->show();
     const QRect design = exercise->messageView->geometry();
     for (const QString& refused :

@@ -22,8 +22,9 @@
 #include "mainwindow/help_window.h"
 #include "program.h"
 #include "program_fixture.h"
-#include "schema/results_window.h"
-#include "startup/mode_dialogs.h"
+#include "results/results_window.h"
+#include "dialogs/category_dialog.h"
+#include "dialogs/mode_dialog.h"
 #include "startup/startup.h"
 #include "test_support.h"
 

@@ -1,4 +1,5 @@
-#include "startup/mode_dialogs.h"
+#include "dialogs/category_dialog.h"
+#include "dialogs/mode_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -200,7 +201,8 @@ TEST_F(ModeDialogsTest, CategoryDialogPassesTheTickedCategories) {
         flushDeletes();
         EXPECT_TRUE(visibleDialogs<CategoryDialog>().empty());
         EXPECT_EQ(program->session.state().ProgramMode, Mode::PractiseQuestions);
-        EXPECT_EQ(program->session.state().questions.ChosenCategories, QString::fromLatin1(c.categories));
+        EXPECT_EQ(program->session.state().questions.ChosenCategories,
+                  QString::fromLatin1(c.categories));
         EXPECT_EQ(program->session.state().questions.QuestionCount, c.count);
         EXPECT_EQ(program->session.state().QuestionPosition, 0);
         EXPECT_TRUE(program->mainWindow()->sequenceOrderAction->isChecked());

@@ -1,4 +1,4 @@
-#include "schema/results_window.h"
+#include "results/results_window.h"
 
 #include <gtest/gtest.h>
 

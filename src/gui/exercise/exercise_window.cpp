@@ -18,19 +18,13 @@
 
 #include "mainwindow/main_window.h"
 #include "program.h"
-#include "schema/results_window.h"
+#include "twips.h"
+#include "results/results_window.h"
 
 namespace bsql {
 
 namespace {
 
-// Twips of the design, 15 to a pixel.
-constexpr int px(int twips) {
-    return (twips + 7) / 15;
-}
-QRect twipRect(int left, int top, int width, int height) {
-    return {px(left), px(top), px(width), px(height)};
-}
 
 const QColor kFormGreen(149, 205, 155);
 const QColor kVersionText(224, 224, 224);

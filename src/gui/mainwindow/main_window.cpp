@@ -18,10 +18,12 @@
 #include "exercise/exercise_window.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/help_window.h"
-#include "mainwindow/test_dialogs.h"
+#include "dialogs/login_dialog.h"
+#include "dialogs/save_answers_dialog.h"
+#include "results/answer_log_window.h"
 #include "program.h"
 #include "questions/question_bank.h"
-#include "schema/results_window.h"
+#include "results/results_window.h"
 
 namespace bsql {
 

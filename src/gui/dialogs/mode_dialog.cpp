@@ -1,4 +1,4 @@
-#include "startup/mode_dialogs.h"
+#include "dialogs/mode_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,34 +12,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "dialogs/category_dialog.h"
+#include "dialogs/dialog_keys.h"
 #include "program.h"
 #include "startup/categories.h"
 
 namespace bsql {
-
-namespace {
-
-const QString kDialogTitle = QStringLiteral("Brenval's SQL - Options");
-
-// Over a running exercise set the dialogs block the main window; at start they stand alone.
-void setUpDialog(QDialog* dialog, QWidget* parent) {
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    if (parent) dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->setWindowTitle(kDialogTitle);
-}
-
-// The focus frame shows from the start, not only after the first Tab, so the keyboard user
-// sees at once where Enter and Space go.
-void showKeyboardFocus(QDialog* dialog) {
-    dialog->setAttribute(Qt::WA_KeyboardFocusChange);
-}
-
-// The dialogs have no cancel button; Esc leaves them open as their close box is the only way out.
-bool isEscape(QKeyEvent* event) {
-    return event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
-}
-
-}  // namespace
 
 QString ModeDialog::helpText() {
     static const char* const lines[] = {
@@ -76,7 +54,7 @@ QString ModeDialog::helpText() {
 }
 
 ModeDialog::ModeDialog(Program& program, QWidget* parent) : QDialog(parent), program_(program) {
-    setUpDialog(this, parent);
+    setUpOptionsDialog(this, parent);
 
     helpView = new QPlainTextEdit(this);
     QString text = helpText();
@@ -162,94 +140,6 @@ void ModeDialog::confirm() {
     } else {
         program_.StartProgram(mode_, QString());
     }
-    deleteLater();
-}
-
-CategoryDialog::CategoryDialog(Program& program, QWidget* parent)
-    : QDialog(parent), program_(program) {
-    setUpDialog(this, parent);
-
-    headingLabel = new QLabel(QStringLiteral("Choose what  kinds of questions you want"), this);
-    QFont bold = headingLabel->font();
-    bold.setBold(true);
-    headingLabel->setFont(bold);
-
-    const QString captions[] = {
-        QStringLiteral("1. SELECT"), QStringLiteral("2. ORDER BY"),
-        QStringLiteral("3. WHERE"),  QStringLiteral("4.FUNCTIONS"),
-        QStringLiteral("5. JOINS"),  QStringLiteral("6. INSERT / DELETE"),
-        QStringLiteral("7. UPDATE"), QStringLiteral("All questions"),
-    };
-    auto* boxes = new QVBoxLayout;
-    for (int i = 0; i < 8; ++i) {
-        categoryBoxes[i] = new QCheckBox(captions[i], this);
-        if (i == 7) boxes->addSpacing(8);
-        boxes->addWidget(categoryBoxes[i]);
-    }
-    connect(categoryBoxes[7], &QCheckBox::toggled, this, [this](bool on) {
-        if (!on) return;
-        for (QCheckBox* box : categoryBoxes) box->setChecked(true);
-    });
-
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setDefault(true);
-    backButton = new QPushButton(QStringLiteral("BACK"), this);
-    backButton->setAutoDefault(false);
-    for (QPushButton* button : {okButton, backButton}) button->setMinimumWidth(88);
-    connect(okButton, &QPushButton::clicked, this, &CategoryDialog::confirm);
-    connect(backButton, &QPushButton::clicked, this, &CategoryDialog::goBack);
-
-    setObjectName(QStringLiteral("categoryDialog"));
-    headingLabel->setObjectName(QStringLiteral("headingLabel"));
-    for (int i = 0; i < 8; ++i)
-        categoryBoxes[i]->setObjectName(QStringLiteral("categoryBox%1").arg(i));
-    okButton->setObjectName(QStringLiteral("okButton"));
-    backButton->setObjectName(QStringLiteral("backButton"));
-
-    auto* buttons = new QVBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(okButton);
-    buttons->addWidget(backButton);
-
-    auto* body = new QHBoxLayout;
-    body->addSpacing(12);
-    body->addLayout(boxes, 1);
-    body->addLayout(buttons);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 14, 12, 12);
-    layout->addWidget(headingLabel);
-    layout->addSpacing(8);
-    layout->addLayout(body);
-
-    showKeyboardFocus(this);
-    resize(360, 320);
-}
-
-void CategoryDialog::keyPressEvent(QKeyEvent* event) {
-    if (isEscape(event)) return;
-    QDialog::keyPressEvent(event);
-}
-
-void CategoryDialog::confirm() {
-    std::array<bool, 7> chosen{};
-    for (int i = 0; i < 7; ++i) chosen[i] = categoryBoxes[i]->isChecked();
-    const QString categories = categoryString(chosen);
-    if (categories.isEmpty()) {
-        program_.prompts.ask({QStringLiteral("You must choose questions!"), QStringLiteral("Error"),
-                              PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
-        return;
-    }
-    hide();
-    program_.StartProgram(Mode::PractiseQuestions, categories);
-    deleteLater();
-}
-
-void CategoryDialog::goBack() {
-    hide();
-    auto* modes = new ModeDialog(program_, parentWidget());
-    modes->show();
-    modes->activateWindow();
     deleteLater();
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "common/modes.h"
+
+class QCheckBox;
+class QFocusFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace bsql {
+
+class Program;
+
+// The category dialog of the practice mode.
+class CategoryDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CategoryDialog(Program& program, QWidget* parent = nullptr);
+
+    QLabel* headingLabel = nullptr;
+    std::array<QCheckBox*, 8> categoryBoxes{};  // 0..6 the categories, 7 all of them
+    QPushButton* okButton = nullptr;
+    QPushButton* backButton = nullptr;
+
+    void confirm();
+    void goBack();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Program& program_;
+};
+
+}  // namespace bsql

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "answerlog/teacher_login.h"
+#include "common/prompts.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace bsql {
+
+// The teacher's login. Opening it logs out; only a right user name and password log in again.
+// Esc presses OK, as the dialog always did; there is no default button.
+class LoginDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // setLoggedIn is told whether the teacher is logged in whenever that changes.
+    LoginDialog(const TestSettings& settings, Prompts& prompts,
+                std::function<void(bool)> setLoggedIn, QWidget* parent = nullptr);
+
+    QLineEdit* userNameEdit = nullptr;
+    QLineEdit* passwordEdit = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+
+    void confirm();
+    void cancel();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    const TestSettings& settings_;
+    Prompts& prompts_;
+    std::function<void(bool)> setLoggedIn_;
+};
+
+}  // namespace bsql

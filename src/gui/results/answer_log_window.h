@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+
+namespace bsql {
+
+// The marked answer log of an examination, as a text to read.
+class AnswerLogWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AnswerLogWindow(QWidget* parent = nullptr);
+
+    QPlainTextEdit* logView = nullptr;
+
+    // Shows the file's lines; a missing or unreadable log is said in the window instead.
+    void load(const QString& path);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};
+
+}  // namespace bsql

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "database/working_database.h"
+#include "flow/question_flow.h"
+#include "statement_watch.h"
+
+class QLabel;
+class QProgressBar;
+class QSqlQueryModel;
+class QTableView;
+
+namespace bsql {
+
+class Program;
+
+// The results window: the grid of the last SELECT, fed through its own connection.
+class ResultsWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ResultsWindow(Program& program, QWidget* parent = nullptr);
+    ~ResultsWindow() override;
+
+    QTableView* grid = nullptr;
+    QPushButton* backButton = nullptr;
+    QLabel* selectOnlyNotice = nullptr;
+    QLabel* rowCountLabel = nullptr;  // how many rows are fetched, and whether more follow
+    QSqlQueryModel* model = nullptr;
+
+    // Opens the grid's own connection through the data source file.
+    bool setConnection(const QString& dsnPath);
+    // Lets the working database go, so it can be replaced.
+    void releaseConnection();
+    // Runs the SELECT into the grid; false with the error when it fails or is stopped. Only the
+    // rows the grid shows are fetched; the rest follow as it scrolls.
+    bool refresh(const QString& statement, DbError* error);
+    // Why the last refresh was stopped, or None.
+    StopReason lastStop() const { return lastStop_; }
+
+    StatementWatch& statementWatch() { return *watch_; }
+
+    // Fetches the rest of the result, watched like a statement (what Ctrl+End in the grid does).
+    void fetchAllRows();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fetchStopped(StopReason reason, const DbError& error);
+    void layOut();
+    void showRowCount();
+    void fitColumns();
+    void fillWidth();
+
+    Program& program_;
+    std::unique_ptr<WorkingDatabase> database_;
+    DbError connectionError_;
+    StatementWatch* watch_ = nullptr;
+    StopReason lastStop_ = StopReason::None;
+    DbError stopError_;
+    bool refreshing_ = false;
+    int lastColumnWidth_ = 0;  // what the last column's contents need
+
+    friend class ResultsModel;
+};
+
+}  // namespace bsql
