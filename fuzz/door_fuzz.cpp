@@ -14,9 +14,9 @@
 #include <QTemporaryDir>
 
 #include "database/working_database.h"
-#include "session/exercise_session.h"
 #include "fuzz_support.h"
 #include "questions/question_bank.h"
+#include "session/exercise_session.h"
 #include "startup/startup.h"
 
 namespace {

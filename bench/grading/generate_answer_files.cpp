@@ -14,10 +14,10 @@
 #include "common/text_file.h"
 #include "database/dialect.h"
 #include "database/working_database.h"
-#include "session/exercise_session.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/vocabulary.h"
+#include "session/exercise_session.h"
 #include "startup/startup.h"
 
 using namespace bsql;
@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
         QString script;
         for (int p = 0; p < set.QuestionCount; ++p) {
             const int slot = set.QuestionOrder[p];
-            const EnterOutcome road = checkStatement(set.SavedSQL[slot], slot,
-                                                     Mode::TestYourself, true, display, *database);
+            const EnterOutcome road = checkStatement(set.SavedSQL[slot], slot, Mode::TestYourself,
+                                                     true, display, *database);
             if (!road.rejected && !road.executed.trimmed().isEmpty())
                 script += ToEngineDialect(road.executed) + QStringLiteral(";\n");
         }

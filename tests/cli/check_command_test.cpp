@@ -10,10 +10,10 @@
 #include <csignal>
 
 #include "common/text_file.h"
-#include "session/exercise_session.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/vocabulary.h"
+#include "session/exercise_session.h"
 #include "test_support.h"
 
 using namespace bsql;
