@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # Start-up time and peak memory of `brenvals-sql --startup-check` beside a minimal Qt Widgets
-# program that shows one dialog. Runs both N times (default 20) on the offscreen platform, or under
-# the X server in DISPLAY when QT_QPA_PLATFORM is set to xcb, and prints the medians.
+# program that shows one dialog. Runs each N times (default 20) on the offscreen platform, or under
+# the X server in DISPLAY when QT_QPA_PLATFORM is set to xcb, and prints the medians: the wall
+# time, the processor time (user + system, which other work on a busy machine disturbs less) and
+# the peak resident memory. The runs take turns (one of each, N times over), so a machine that
+# gets busier or quieter meanwhile weighs on all of them alike.
+#
+# Then the same for the minimal program with each library that brenvals-sql needs beyond Qt
+# loaded first (LD_PRELOAD): what that library costs at start by itself. libcurl is listed only
+# while brenvals-sql still links it.
 # Usage: bench/startup/compare_startup.sh [BUILD_DIR] [N]
 set -euo pipefail
 build=${1:-$(cd "$(dirname "$0")/../.." && pwd)/build}
@@ -12,45 +19,57 @@ trap 'rm -rf "$work"' EXIT
 cp "$build/bin/taxreg000.mdb" "$work/"
 export BRENVALS_PROGRAM_DIR=$work XDG_CONFIG_HOME=$work/config
 
-measure() {  # prints "seconds kilobytes" for one run of the command
-  local start end kib
-  start=$EPOCHREALTIME
-  kib=$( { /usr/bin/time -f '%M' "$@" >/dev/null; } 2>&1 | tail -n 1)
-  end=$EPOCHREALTIME
-  awk -v s="$start" -v e="$end" -v k="$kib" 'BEGIN {printf "%.4f %s\n", e - s, k}'
-}
-
-median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-
-report() {
-  local name=$1; shift
-  local times=() mems=()
-  "$@" >/dev/null  # warm the file cache
-  for _ in $(seq "$runs"); do
-    read -r t m < <(measure "$@")
-    times+=("$t"); mems+=("$m")
-  done
-  local mt mm
-  mt=$(printf '%s\n' "${times[@]}" | median)
-  mm=$(printf '%s\n' "${mems[@]}" | median)
-  printf '%-28s median wall %6.3f s   median peak RSS %7.0f KiB\n' "$name" "$mt" "$mm"
-  echo "$mt $mm" > "$work/$name.result"
-}
-
-report minimal_dialog "$build/bin/minimal_dialog"
-report brenvals-sql "$build/bin/brenvals-sql" --startup-check
-read -r bt bm < "$work/brenvals-sql.result"
-read -r mt mm < "$work/minimal_dialog.result"
-awk -v bt="$bt" -v mt="$mt" -v bm="$bm" -v mm="$mm" \
-  'BEGIN {printf "ratio: wall %.2f, memory %.2f (target: at most 1.25 and 1.15)\n", bt/mt, bm/mm}'
-
-# What each library the program needs beyond Qt costs by itself: the minimal program again, with
-# the library loaded before it starts (libcurl is listed only while the program still links it).
+program=$build/bin/brenvals-sql
+minimal=$build/bin/minimal_dialog
+names=(minimal_dialog brenvals-sql)
+commands=("$minimal" "$program --startup-check")
 for lib in libsodium libsqlite3 libcurl; do
-  path=$(ldd "$build/bin/brenvals-sql" | awk -v l="$lib" 'index($1, l ".so") == 1 {print $3; exit}')
+  path=$(ldd "$program" | awk -v l="$lib" 'index($1, l ".so") == 1 && !found {print $3; found = 1}')
   [[ -n $path ]] || continue
-  report "minimal_dialog+$lib" env LD_PRELOAD="$path" "$build/bin/minimal_dialog"
-  read -r lt lm < "$work/minimal_dialog+$lib.result"
-  awk -v lt="$lt" -v mt="$mt" -v lm="$lm" -v mm="$mm" -v n="$lib" \
-    'BEGIN {printf "  %s alone: wall %+.1f ms, memory %+.0f KiB\n", n, (lt-mt)*1000, lm-mm}'
+  names+=("minimal_dialog+$lib")
+  commands+=("LD_PRELOAD=$path $minimal")
+done
+
+# One line per variant: name, median wall seconds, median processor seconds, median peak KiB.
+/usr/bin/python3 - "$runs" "${#names[@]}" "${names[@]}" "${commands[@]}" >"$work/results" <<'EOF'
+import os, shlex, statistics, sys, time
+runs, count = int(sys.argv[1]), int(sys.argv[2])
+names, commands = sys.argv[3:3 + count], [shlex.split(c) for c in sys.argv[3 + count:]]
+
+def run(words):
+    env = dict(os.environ)
+    while "=" in words[0]:  # leading NAME=VALUE words set the environment, as in the shell
+        key, value = words[0].split("=", 1)
+        env[key], words = value, words[1:]
+    start = time.monotonic()
+    pid = os.fork()
+    if pid == 0:
+        null = os.open(os.devnull, os.O_WRONLY)
+        os.dup2(null, 1)
+        os.dup2(null, 2)
+        os.execve(words[0], words, env)
+    _, _, used = os.wait4(pid, 0)  # the kernel's figures for this one child; ru_maxrss in KiB
+    return time.monotonic() - start, used.ru_utime + used.ru_stime, used.ru_maxrss
+
+for argv in commands:
+    run(argv)  # warm the file cache
+samples = [[] for _ in commands]
+for _ in range(runs):
+    for i, argv in enumerate(commands):
+        samples[i].append(run(argv))
+for name, s in zip(names, samples):
+    print(name, *(statistics.median(x[k] for x in s) for k in range(3)))
+EOF
+
+while read -r name wall cpu kib; do
+  printf '%-28s median wall %6.3f s   cpu %6.3f s   peak RSS %7.0f KiB\n' "$name" "$wall" "$cpu" "$kib"
+done <"$work/results"
+read -r _ mt mc mm < <(grep '^minimal_dialog ' "$work/results")
+read -r _ bt bc bm < <(grep '^brenvals-sql ' "$work/results")
+awk -v bt="$bt" -v mt="$mt" -v bc="$bc" -v mc="$mc" -v bm="$bm" -v mm="$mm" \
+  'BEGIN {printf "ratio: wall %.2f, cpu %.2f, memory %.2f (target: time at most 1.25, memory 1.15)\n",
+          bt/mt, bc/mc, bm/mm}'
+grep '^minimal_dialog+' "$work/results" | while read -r name _ lc lm; do
+  awk -v n="${name#minimal_dialog+}" -v lc="$lc" -v mc="$mc" -v lm="$lm" -v mm="$mm" \
+    'BEGIN {printf "  %s by itself: cpu %+.1f ms, memory %+.0f KiB\n", n, (lc-mc)*1000, lm-mm}'
 done
