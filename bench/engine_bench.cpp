@@ -24,8 +24,8 @@ namespace {
 using namespace bsql;
 
 struct Vocabulary {
-    NameList DisplayNames;
-    NameList SchemaNames;
+    NameList displayNames;
+    NameList schemaNames;
 };
 
 // A draw with blanks in some names ("Annual incomeWages", "Urban districtName"), so the bracket
@@ -35,7 +35,7 @@ const Vocabulary& vocabulary() {
         Vocabulary drawn;
         ScriptedRandom random(
             {0.4, 0.2, 0.05, 0.9, 0.6, 0.6, 0.5, 0.7, 0.9, 0.2, 0.7, 0.2, 0.9, 0.9});
-        DrawVocabulary(drawn.DisplayNames, drawn.SchemaNames, random);
+        drawVocabulary(drawn.displayNames, drawn.schemaNames, random);
         return drawn;
     }();
     return v;
@@ -43,7 +43,7 @@ const Vocabulary& vocabulary() {
 
 // Fills {n} with the drawn name of slot n, bracketed when it holds a blank.
 QString withNames(QString pattern) {
-    const NameList& names = vocabulary().DisplayNames;
+    const NameList& names = vocabulary().displayNames;
     for (int slot = kVocabularySlots - 1; slot >= 0; --slot) {
         const QString& name = names[slot];
         pattern.replace(QLatin1Char('{') + QString::number(slot) + QLatin1Char('}'),
@@ -89,14 +89,14 @@ const QString& untidyStatement() {
 
 void BM_NormaliseStatement(benchmark::State& state, const QString& (*make)()) {
     const QString& statement = make();
-    const NameList& names = vocabulary().DisplayNames;
+    const NameList& names = vocabulary().displayNames;
     const int caret = static_cast<int>(statement.size());
     for (auto _ : state) {
-        NormaliseResult result = NormaliseStatement(statement, caret, names, true);
+        NormaliseResult result = normaliseStatement(statement, caret, names, true);
         benchmark::DoNotOptimize(result);
     }
     state.counters["tokens"] = tokenCount(statement);
-    state.SetLabel(NormaliseStatement(statement, caret, names, true).error.isEmpty()
+    state.SetLabel(normaliseStatement(statement, caret, names, true).error.isEmpty()
                        ? "no report"
                        : "reported a word");
 }
@@ -109,7 +109,7 @@ void BM_TranslateStatement(benchmark::State& state) {
     QString translated;
     for (auto _ : state) {
         translated = statement;
-        TranslateStatement(translated, false, v.DisplayNames, v.SchemaNames);
+        translateStatement(translated, false, v.displayNames, v.schemaNames);
         benchmark::DoNotOptimize(translated);
     }
     if (translated.isEmpty()) state.SkipWithError("the statement did not translate");
@@ -137,16 +137,16 @@ void BM_CheckAnswer(benchmark::State& state) {
     const int slot = longestKeySlot();
     const QuestionFieldList fields = questionFieldsOf(bankRecords()[slot]);
     // The model answer takes the program's road up to the database: tidied, then routed.
-    const QString answer = renderModelAnswer(slot, v.DisplayNames);
+    const QString answer = renderModelAnswer(slot, v.displayNames);
     const NormaliseResult tidied =
-        NormaliseStatement(answer, static_cast<int>(answer.size()), v.DisplayNames, true);
-    const QString executed = RouteStatement(tidied.text, v.DisplayNames, v.SchemaNames).executed;
-    if (CheckAnswer(executed, fields, Mode::TestYourself).verdict != Verdict::Correct) {
+        normaliseStatement(answer, static_cast<int>(answer.size()), v.displayNames, true);
+    const QString executed = routeStatement(tidied.text, v.displayNames, v.schemaNames).executed;
+    if (checkAnswer(executed, fields, Mode::TestYourself).verdict != Verdict::Correct) {
         state.SkipWithError("the model answer is not judged correct");
         return;
     }
     for (auto _ : state) {
-        CheckResult result = CheckAnswer(executed, fields, Mode::TestYourself);
+        CheckResult result = checkAnswer(executed, fields, Mode::TestYourself);
         benchmark::DoNotOptimize(result);
     }
     state.SetLabel("slot " + std::to_string(slot));

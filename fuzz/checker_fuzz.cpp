@@ -20,8 +20,8 @@ constexpr std::uint8_t kRoute = 1 << 2;
 
 QString executedText(const QString& typed, const fuzz::Vocabulary& v) {
     const NormaliseResult tidied =
-        NormaliseStatement(typed, static_cast<int>(typed.size()), v.DisplayNames, true);
-    return RouteStatement(tidied.text, v.DisplayNames, v.SchemaNames).executed;
+        normaliseStatement(typed, static_cast<int>(typed.size()), v.displayNames, true);
+    return routeStatement(tidied.text, v.displayNames, v.schemaNames).executed;
 }
 
 bool sameResult(const CheckResult& a, const CheckResult& b) {
@@ -61,19 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const QString executed = (flags & kRoute) ? executedText(typed, vocabulary) : typed;
-    const CheckResult result = CheckAnswer(executed, fields, Mode(mode));
+    const CheckResult result = checkAnswer(executed, fields, Mode(mode));
     checkVerdict(result, mode);
-    FUZZ_CHECK(sameResult(CheckAnswer(executed, fields, Mode(mode)), result));
+    FUZZ_CHECK(sameResult(checkAnswer(executed, fields, Mode(mode)), result));
 
     // Whatever the draw, the model answer of every question passes its own key.
     if (vocabulary.drawn) {
-        const QString answer = renderModelAnswer(slot, vocabulary.DisplayNames);
-        const NormaliseResult tidied = NormaliseStatement(answer, static_cast<int>(answer.size()),
-                                                          vocabulary.DisplayNames, true);
+        const QString answer = renderModelAnswer(slot, vocabulary.displayNames);
+        const NormaliseResult tidied = normaliseStatement(answer, static_cast<int>(answer.size()),
+                                                          vocabulary.displayNames, true);
         FUZZ_CHECK(tidied.error.isEmpty());
         const QString modelExecuted =
-            RouteStatement(tidied.text, vocabulary.DisplayNames, vocabulary.SchemaNames).executed;
-        FUZZ_CHECK(CheckAnswer(modelExecuted, bankFields, Mode(mode)).verdict == Verdict::Correct);
+            routeStatement(tidied.text, vocabulary.displayNames, vocabulary.schemaNames).executed;
+        FUZZ_CHECK(checkAnswer(modelExecuted, bankFields, Mode(mode)).verdict == Verdict::Correct);
     }
     return 0;
 }

@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     for (int slot = 0; slot < kBankRecordCount; ++slot) {
         const int seed = 1 + 37 * slot;
         const fuzz::Vocabulary v = fuzz::makeVocabulary(fuzz::kDrawn, static_cast<quint16>(seed));
-        const QString answer = renderModelAnswer(slot, v.DisplayNames);
+        const QString answer = renderModelAnswer(slot, v.displayNames);
         const QString name = QStringLiteral("model_%1").arg(slot, 2, 10, QLatin1Char('0'));
         const int caret = static_cast<int>(answer.size()) / (1 + slot % 3);
         ok &= write(normaliser, name, bytes({0, seed, seed >> 8, caret, caret >> 8}), answer);

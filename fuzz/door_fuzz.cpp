@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     clock.start();
     if (flags & kRoad) {
         const EnterOutcome road = checkStatement(statement, slot, Mode::TestYourself, true,
-                                                 vocabulary.DisplayNames, *database);
+                                                 vocabulary.displayNames, *database);
         if (road.error) checkFailure(*road.error);
     } else if (flags & kQuery) {
         if (auto q = database->query(statement, &error)) {

@@ -52,14 +52,14 @@ private:
 
 // Which vocabulary an input uses: the low two bits of its flags byte.
 enum VocabularyKind : std::uint8_t {
-    kDrawn = 0,    // DrawVocabulary with a fixed seed (values 0 and 3 both)
+    kDrawn = 0,    // drawVocabulary with a fixed seed (values 0 and 3 both)
     kBlanks = 1,   // plausible names, every one holding a blank
     kHostile = 2,  // names a vocabulary file could hold: overlaps, keywords, markers, non-ASCII
 };
 
 struct Vocabulary {
-    NameList DisplayNames;
-    NameList SchemaNames;
+    NameList displayNames;
+    NameList schemaNames;
     bool drawn = false;  // only a drawn vocabulary promises that the model answers check correct
 };
 
@@ -86,13 +86,13 @@ inline Vocabulary makeVocabulary(std::uint8_t flags, std::uint16_t seed) {
         case kBlanks:
         case kHostile: {
             const auto& names = (flags & 3) == kBlanks ? blanks : hostile;
-            for (int slot = 0; slot < kVocabularySlots; ++slot) v.DisplayNames[slot] = names[slot];
-            ApplyVocabulary(v.DisplayNames, v.SchemaNames);
+            for (int slot = 0; slot < kVocabularySlots; ++slot) v.displayNames[slot] = names[slot];
+            applyVocabulary(v.displayNames, v.schemaNames);
             break;
         }
         default: {
             SeededRandom random(seed);
-            DrawVocabulary(v.DisplayNames, v.SchemaNames, random);
+            drawVocabulary(v.displayNames, v.schemaNames, random);
             v.drawn = true;
             break;
         }

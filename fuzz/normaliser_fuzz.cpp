@@ -38,17 +38,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Vocabulary vocabulary = fuzz::makeVocabulary(flags, in.word());
     const int caret = static_cast<std::int16_t>(in.word());
     const QString text = in.restAsText();
-    NameList& names = vocabulary.DisplayNames;
-    if (flags & kRegisterView) RegisterView(names, text.section(QLatin1Char('\n'), 0, 0));
+    NameList& names = vocabulary.displayNames;
+    if (flags & kRegisterView) registerView(names, text.section(QLatin1Char('\n'), 0, 0));
 
-    const NormaliseResult strict = NormaliseStatement(text, caret, names, true);
-    const NormaliseResult lenient = NormaliseStatement(text, caret, names, false);
+    const NormaliseResult strict = normaliseStatement(text, caret, names, true);
+    const NormaliseResult lenient = normaliseStatement(text, caret, names, false);
 
     FUZZ_CHECK(strict.caret >= 0 && strict.caret <= strict.text.size());
     FUZZ_CHECK(strict.anchor == strict.caret);
     FUZZ_CHECK(lenient.caret == strict.caret);
     // A selection's ends are carried over one by one and keep their order.
-    const NormaliseResult selected = NormaliseStatement(text, caret, 0, names, false);
+    const NormaliseResult selected = normaliseStatement(text, caret, 0, names, false);
     FUZZ_CHECK(selected.text == strict.text && selected.caret == strict.caret);
     FUZZ_CHECK(selected.anchor >= 0 && selected.anchor <= selected.caret);
     // The spelling option decides only whether unknown words are reported.
@@ -64,11 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     NameList other = names;
     other[0] += QLatin1Char('x');
     other[kFirstViewSlot + 1] = QStringLiteral("FuzzView");
-    NormaliseStatement(text, caret, other, true);
-    FUZZ_CHECK(sameResult(NormaliseStatement(text, caret, names, true), strict));
+    normaliseStatement(text, caret, other, true);
+    FUZZ_CHECK(sameResult(normaliseStatement(text, caret, names, true), strict));
 
     // Tidying is not promised to be stable, but a second run must still be sound.
-    const NormaliseResult again = NormaliseStatement(strict.text, strict.caret, names, true);
+    const NormaliseResult again = normaliseStatement(strict.text, strict.caret, names, true);
     FUZZ_CHECK(again.caret >= 0 && again.caret <= again.text.size());
     return 0;
 }

@@ -26,18 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags = in.byte();
     fuzz::Vocabulary vocabulary = fuzz::makeVocabulary(flags, in.word());
     QString statement = in.restAsText();
-    NameList& display = vocabulary.DisplayNames;
-    const NameList& schema = vocabulary.SchemaNames;
-    if (flags & kRegisterView) RegisterView(display, QStringLiteral("FuzzView"));
-    if (flags & kNormaliseFirst) statement = NormaliseStatement(statement, 0, display, false).text;
+    NameList& display = vocabulary.displayNames;
+    const NameList& schema = vocabulary.schemaNames;
+    if (flags & kRegisterView) registerView(display, QStringLiteral("FuzzView"));
+    if (flags & kNormaliseFirst) statement = normaliseStatement(statement, 0, display, false).text;
 
     for (bool viewBody : {false, true}) {
         QString translated = statement;
-        TranslateStatement(translated, viewBody, display, schema);
+        translateStatement(translated, viewBody, display, schema);
         FUZZ_CHECK(translatedOrEmpty(translated));
     }
 
-    const RoutedStatement routed = RouteStatement(statement, display, schema);
+    const RoutedStatement routed = routeStatement(statement, display, schema);
     switch (routed.route) {
         case StatementRoute::Select:
             FUZZ_CHECK(routed.statement.startsWith(QLatin1String("SELECT")));
@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (routed.route == StatementRoute::CreateView) {
         NameList registered = display;
-        RegisterView(registered, routed.viewName);
+        registerView(registered, routed.viewName);
     }
-    ReplaceDrawnNames(statement, display, schema);
+    replaceDrawnNames(statement, display, schema);
     return 0;
 }

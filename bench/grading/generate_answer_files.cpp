@@ -58,17 +58,17 @@ int main(int argc, char** argv) {
     for (int student = 0; student < count; ++student) {
         SeededRandom random(1000 + student);
         NameList display, schema;
-        DrawVocabulary(display, schema, random);
+        drawVocabulary(display, schema, random);
         QuestionSet set;
-        LoadQuestionBank(set);
-        SelectQuestions(set, Mode::Test, random);
-        QuestionsShuffle(set, random);
+        loadQuestionBank(set);
+        selectQuestions(set, Mode::Test, random);
+        shuffleQuestions(set, random);
         const QString code =
-            answerlog::encodeTestCode(answerlog::drawTestCodeKeys(random), set.QuestionOrder.data(),
-                                      set.QuestionCount, 1 + student % 12, 1 + student % 28);
-        for (int p = 0; p < set.QuestionCount; ++p) {
-            const int slot = set.QuestionOrder[p];
-            set.SavedSQL[slot] = answerOf(student, p, slot, display);
+            answerlog::encodeTestCode(answerlog::drawTestCodeKeys(random), set.questionOrder.data(),
+                                      set.questionCount, 1 + student % 12, 1 + student % 28);
+        for (int p = 0; p < set.questionCount; ++p) {
+            const int slot = set.questionOrder[p];
+            set.savedSql[slot] = answerOf(student, p, slot, display);
         }
         const QString name = QStringLiteral("student%1").arg(student, 4, 10, QLatin1Char('0'));
         QString why;
@@ -90,12 +90,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         QString script;
-        for (int p = 0; p < set.QuestionCount; ++p) {
-            const int slot = set.QuestionOrder[p];
-            const EnterOutcome road = checkStatement(set.SavedSQL[slot], slot, Mode::TestYourself,
+        for (int p = 0; p < set.questionCount; ++p) {
+            const int slot = set.questionOrder[p];
+            const EnterOutcome road = checkStatement(set.savedSql[slot], slot, Mode::TestYourself,
                                                      true, display, *database);
             if (!road.rejected && !road.executed.trimmed().isEmpty())
-                script += ToEngineDialect(road.executed) + QStringLiteral(";\n");
+                script += toEngineDialect(road.executed) + QStringLiteral(";\n");
         }
         if (!textfile::writeWhole(dir.filePath(name + ".sql"), script, &why)) {
             std::fprintf(stderr, "%s\n", qPrintable(why));

@@ -8,14 +8,14 @@
 
 #include "common/names.h"
 #include "common/random.h"
+#include "dialogs/category_dialog.h"
+#include "dialogs/mode_dialog.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/download_dialog.h"
 #include "mainwindow/main_window.h"
 #include "program.h"
 #include "qt_prompts.h"
 #include "settings.h"
-#include "dialogs/category_dialog.h"
-#include "dialogs/mode_dialog.h"
 #include "startup/startup.h"
 #include "test_state.h"
 
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
         bsql::updateDatabase(program.settings.download, program.files.master, prompts,
                              program.mainWindow());
     };
-    if (bsql::Main(context) != bsql::StartupOutcome::Ready) return 1;
+    if (bsql::runStartup(context) != bsql::StartupOutcome::Ready) return 1;
     if (printed.printed() > 0) return 1;
 
     program.showModeDialog(false);

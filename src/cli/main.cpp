@@ -24,10 +24,10 @@
 #include "common/text_file.h"
 #include "database/engine_memory.h"
 #include "download/master_download.h"
-#include "session/exercise_session.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/vocabulary.h"
+#include "session/exercise_session.h"
 #include "startup/startup.h"
 
 using namespace bsql;
@@ -146,9 +146,9 @@ int commandBank(const QStringList& args) {
     if (!command.positional().isEmpty())
         return command.usageError(QStringLiteral("bank takes no arguments"));
     QuestionSet set;
-    LoadQuestionBank(set);
-    for (int slot = 0; slot < kListSlots && !set.QuestionBank[slot].isEmpty(); ++slot)
-        out(set.QuestionBank[slot] + QLatin1Char('\n'));
+    loadQuestionBank(set);
+    for (int slot = 0; slot < kListSlots && !set.questionBank[slot].isEmpty(); ++slot)
+        out(set.questionBank[slot] + QLatin1Char('\n'));
     return 0;
 }
 
@@ -173,7 +173,7 @@ int commandVocabulary(const QStringList& args) {
         random = std::make_unique<SeededRandom>();
     }
     NameList display, schema;
-    DrawVocabulary(display, schema, *random);
+    drawVocabulary(display, schema, *random);
     for (int slot = 0; slot < kVocabularySlots; ++slot) out(display[slot] + QLatin1Char('\n'));
     return 0;
 }
@@ -305,10 +305,10 @@ int runCheck(const Command& command, const CheckRun& run) {
     if (StopSignals::pending()) return 1;
 
     NameList names = run.names;
-    const EnterOutcome outcome = checkStatement(run.statement, run.slot, Mode(run.mode),
-                                                run.spelling, names, *database);
+    const EnterOutcome outcome =
+        checkStatement(run.statement, run.slot, Mode(run.mode), run.spelling, names, *database);
     if (StopSignals::pending()) return 1;
-    QString verdict = outcome.rejected                       ? QStringLiteral("rejected")
+    QString verdict = outcome.rejected                      ? QStringLiteral("rejected")
                       : outcome.verdict == Verdict::Correct ? QStringLiteral("correct")
                                                             : QStringLiteral("wrong");
     QJsonObject result{
@@ -402,8 +402,8 @@ int commandCheck(const QStringList& args) {
 
     QString directory = qEnvironmentVariable("BRENVALS_PROGRAM_DIR");
     if (directory.isEmpty()) directory = programDirectory(QCoreApplication::applicationDirPath());
-    run.master =
-        command.value(QStringLiteral("master"), programFiles(QDir(directory).absolutePath()).master);
+    run.master = command.value(QStringLiteral("master"),
+                               programFiles(QDir(directory).absolutePath()).master);
     if (!QFile::exists(run.master))
         return command.usageError(QStringLiteral("cannot find the master database ") + run.master);
     StopSignals stopSignals;

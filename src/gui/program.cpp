@@ -14,16 +14,16 @@
 
 #include "answerlog/answer_log.h"
 #include "common/text_file.h"
+#include "dialogs/category_dialog.h"
+#include "dialogs/login_dialog.h"
+#include "dialogs/mode_dialog.h"
+#include "dialogs/save_answers_dialog.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/main_window.h"
-#include "dialogs/login_dialog.h"
-#include "dialogs/save_answers_dialog.h"
-#include "results/answer_log_window.h"
 #include "questions/question_bank.h"
+#include "results/answer_log_window.h"
 #include "results/results_window.h"
 #include "schema/vocabulary.h"
-#include "dialogs/category_dialog.h"
-#include "dialogs/mode_dialog.h"
 
 namespace bsql {
 
@@ -72,7 +72,7 @@ ExerciseWindow* Program::exerciseWindow() {
         exerciseWindow_ = new ExerciseWindow(*this);
         adopt(main, exerciseWindow_);
         // Loading the exercise window loads the results window behind it.
-        ActiveChild = exerciseWindow_;
+        activeChild = exerciseWindow_;
         main->showResults();
         main->typeStatements();
     }
@@ -87,13 +87,13 @@ ResultsWindow* Program::resultsWindow() {
     return resultsWindow_;
 }
 
-void Program::StartProgram(Mode mode, const QString& categories) {
+void Program::startProgram(Mode mode, const QString& categories) {
     MainWindow* main = mainWindow();
     ExerciseWindow* exercise = exerciseWindow();
     exercise->setDiagramCaptions(session.start(mode, categories));
     const MenuState menus = menuState(mode);
     main->applyMenuState(menus);
-    ActiveChild = exercise;
+    activeChild = exercise;
     main->show();
     // The dialog that started the set has just gone; the keyboard belongs to the main window.
     main->raise();
@@ -102,19 +102,19 @@ void Program::StartProgram(Mode mode, const QString& categories) {
     resultsWindow()->setConnection(files.dataSource);
     // The question scroll bar runs over the chosen questions; an empty choice leaves it at 0.
     exercise->questionScrollBar->setMaximum(
-        std::max(0, session.state().questions.QuestionCount - 1));
+        std::max(0, session.state().questions.questionCount - 1));
     exercise->questionScrollBar->setVisible(menus.questionScrollBarShown);
     if (mode == Mode::OwnStatements) {
         exercise->questionView->clear();
     } else {
         main->showQuestionOrder(mode != Mode::PractiseQuestions);
-        exercise->ShowQuestion();
+        exercise->showQuestion();
     }
     showOptions();
 }
 
 void Program::showOptions() {
-    mainWindow()->showOptions(session.state().UserOptions);
+    mainWindow()->showOptions(session.state().userOptions);
 }
 
 ModeDialog* Program::showModeDialog(bool fromMenu) {
@@ -130,10 +130,10 @@ QString Program::answerLogPath() const {
     return answerLog.path();
 }
 
-bool Program::ReadAnswerFile(const QString& path) {
+bool Program::readAnswerFile(const QString& path) {
     QString why;
     const auto file =
-        answerlog::readAnswerFile(path, session.state().questions.QuestionCount, &why);
+        answerlog::readAnswerFile(path, session.state().questions.questionCount, &why);
     if (!file) {
         prompts.inform(QStringLiteral("The answer file %1 cannot be used. %2")
                            .arg(QDir::toNativeSeparators(path), why),
@@ -143,7 +143,7 @@ bool Program::ReadAnswerFile(const QString& path) {
     prompts.inform(answerlog::testDateText(file->code));
     ExerciseWindow* exercise = exerciseWindow();
     exercise->setDiagramCaptions(session.loadAnswerFile(*file));
-    exercise->ShowQuestion();
+    exercise->showQuestion();
     return true;
 }
 
@@ -169,7 +169,7 @@ void Program::startExamination() {
                        QStringLiteral("Warning"), PromptIcon::Exclamation);
     results->setConnection(files.dataSource);
     session.startExamination();
-    exercise->ShowQuestion();
+    exercise->showQuestion();
     exercise->statementEdit->setFocus();
     exercise->replayTimer->start();
 }

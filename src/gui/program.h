@@ -39,7 +39,7 @@ public:
     AppSettings settings;
     AnswerLogFile answerLog;  // answers.txt in the program directory
     ExerciseSession session;
-    QWidget* ActiveChild = nullptr;  // the exercise or the results window, whichever is in front
+    QWidget* activeChild = nullptr;  // the exercise or the results window, whichever is in front
 
     // "&Update database" runs this; the download dialog plugs itself in here.
     std::function<void()> updateDatabase;
@@ -58,7 +58,7 @@ public:
     static QMdiSubWindow* subWindowOf(QWidget* child);
 
     // Starts an exercise set; the categories matter only when practising chosen questions.
-    void StartProgram(Mode mode, const QString& categories);
+    void startProgram(Mode mode, const QString& categories);
     // Shows the options of the session in the menus' check marks.
     void showOptions();
     // Opens the mode dialog. From the menu it blocks the main window and the test cannot be
@@ -70,7 +70,7 @@ public:
 
     // Reads a saved answer file back into the exercise set; a file that cannot be used is
     // reported and leaves the set as it was.
-    bool ReadAnswerFile(const QString& path);
+    bool readAnswerFile(const QString& path);
     // Saves the test's answers under fileName in the answers directory, all or nothing.
     bool saveAnswers(const QString& fileName);
     // Replays every stored statement of the set, marking each, on a fresh working copy.

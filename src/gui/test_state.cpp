@@ -9,13 +9,13 @@
 #include <QTimer>
 
 #include "common/text_file.h"
-#include "exercise/exercise_window.h"
-#include "mainwindow/main_window.h"
 #include "dialogs/login_dialog.h"
 #include "dialogs/save_answers_dialog.h"
-#include "results/answer_log_window.h"
+#include "exercise/exercise_window.h"
+#include "mainwindow/main_window.h"
 #include "program.h"
 #include "questions/question_bank.h"
+#include "results/answer_log_window.h"
 #include "results/results_window.h"
 
 namespace bsql {
@@ -32,14 +32,14 @@ QString oneLine(QString text) {
 QString testStateText(Program& program) {
     const ProgramState& s = program.session.state();
     QStringList lines;
-    lines << QStringLiteral("mode=%1").arg(int(s.ProgramMode));
-    lines << QStringLiteral("position=%1").arg(s.QuestionPosition);
+    lines << QStringLiteral("mode=%1").arg(int(s.programMode));
+    lines << QStringLiteral("position=%1").arg(s.questionPosition);
     int slot = -1;
-    if (s.QuestionPosition >= 0 && s.QuestionPosition < s.questions.QuestionCount)
-        slot = s.questions.QuestionOrder[s.QuestionPosition];
+    if (s.questionPosition >= 0 && s.questionPosition < s.questions.questionCount)
+        slot = s.questions.questionOrder[s.questionPosition];
     lines << QStringLiteral("slot=%1").arg(slot);
     for (int i = 0; i < kVocabularySlots; ++i)
-        lines << QStringLiteral("name%1=%2").arg(i).arg(s.DisplayNames[i]);
+        lines << QStringLiteral("name%1=%2").arg(i).arg(s.displayNames[i]);
     if (ExerciseWindow* form = program.loadedExerciseWindow()) {
         lines << QStringLiteral("question=") + oneLine(form->questionView->toPlainText());
         lines << QStringLiteral("sql=") + oneLine(form->statementEdit->toPlainText());
@@ -52,12 +52,12 @@ QString testStateText(Program& program) {
                      .arg(form->statementEdit->hasFocus() && form->isActiveWindow() ? 1 : 0);
     }
     QString front = QStringLiteral("none");
-    if (program.ActiveChild && program.ActiveChild == program.loadedExerciseWindow())
+    if (program.activeChild && program.activeChild == program.loadedExerciseWindow())
         front = QStringLiteral("exercise");
-    else if (program.ActiveChild && program.ActiveChild == program.loadedResultsWindow())
+    else if (program.activeChild && program.activeChild == program.loadedResultsWindow())
         front = QStringLiteral("results");
     lines << QStringLiteral("front=") + front;
-    lines << QStringLiteral("teacher=%1").arg(s.TeacherLoggedIn ? 1 : 0);
+    lines << QStringLiteral("teacher=%1").arg(s.teacherLoggedIn ? 1 : 0);
     if (MainWindow* main = program.loadedMainWindow(); main && main->isVisible()) {
         // Where a person would click to open each menu, in the main window's coordinates.
         QMenuBar* bar = main->menuBar();

@@ -58,13 +58,13 @@ QString writeVocabulary(const QTemporaryDir& dir, const NameList& names) {
 // judged correct, for many draws (names with blanks among them).
 TEST(CheckRoad, ModelAnswersWithDrawnNamesAreCorrectInBankOrder) {
     QuestionSet set;
-    LoadQuestionBank(set);
+    loadQuestionBank(set);
     bool sawBlankName = false;
     for (std::uint64_t seed = 1; seed <= 24; ++seed) {
         SCOPED_TRACE(seed);
         NameList display, schema;
         SeededRandom random(seed);
-        DrawVocabulary(display, schema, random);
+        drawVocabulary(display, schema, random);
         for (int i = 0; i < kVocabularySlots; ++i) sawBlankName |= display[i].contains(' ');
         QTemporaryDir dir;
         QString path = bsql::testing::copyMaster(dir);
@@ -88,7 +88,7 @@ TEST(CheckCommand, JudgesTheModelAnswersOfEveryQuestion) {
     NameList display, schema;
     // Draws that give names with blanks: the salary table as "annual ..." and a district.
     ScriptedRandom random({0.4, 0.2, 0.05, 0.9, 0.6, 0.6, 0.5, 0.7, 0.9, 0.2, 0.7, 0.2, 0.9, 0.9});
-    DrawVocabulary(display, schema, random);
+    drawVocabulary(display, schema, random);
     QTemporaryDir dir;
     const QString vocabulary = writeVocabulary(dir, display);
     for (int slot = 0; slot < kBankRecordCount; ++slot) {
@@ -105,7 +105,7 @@ TEST(CheckCommand, JudgesTheModelAnswersOfEveryQuestion) {
 TEST(CheckCommand, ReportsWrongRejectedAndFailedStatements) {
     NameList display, schema;
     ScriptedRandom random({0.5});  // tblFirm, tblPay, tblMember, tblRural ...
-    DrawVocabulary(display, schema, random);
+    drawVocabulary(display, schema, random);
     QTemporaryDir dir;
     const QString vocabulary = writeVocabulary(dir, display);
     const QString firm = display[0], firmName = display[2];
@@ -260,7 +260,7 @@ TEST(CliCommands, BankVersionAndVocabulary) {
     QTemporaryDir dir;
     NameList drawn, drawnSchema;
     SeededRandom draw(11);
-    DrawVocabulary(drawn, drawnSchema, draw);
+    drawVocabulary(drawn, drawnSchema, draw);
     CliRun answer = runCli({"answer", "--vocabulary", writeVocabulary(dir, drawn), "--slot", "42"});
     EXPECT_EQ(answer.exitCode, 0);
     EXPECT_EQ(answer.out.trimmed(), renderModelAnswer(42, drawn));
@@ -272,7 +272,7 @@ TEST(CliCommands, BankVersionAndVocabulary) {
     EXPECT_EQ(a.out, b.out);
     NameList display, schema;
     SeededRandom random(7);
-    DrawVocabulary(display, schema, random);
+    drawVocabulary(display, schema, random);
     QStringList names = a.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(names.size(), kVocabularySlots);
     for (int i = 0; i < kVocabularySlots; ++i) EXPECT_EQ(names[i], display[i]);
@@ -314,7 +314,7 @@ struct Drawn {
     Drawn() {
         NameList schema;
         ScriptedRandom random({0.5});  // tblFirm, tblPay, tblMember, tblRural ...
-        DrawVocabulary(display, schema, random);
+        drawVocabulary(display, schema, random);
         vocabulary = writeVocabulary(dir, display);
     }
 };

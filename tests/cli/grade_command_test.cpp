@@ -261,7 +261,7 @@ TEST(GradeCommand, AnEndlessStatementIsStoppedAndMarkedWrong) {
     // over the company table joined with the salary table six times, some 24 billion rows.
     SeededRandom random(41);
     NameList display, schema;
-    DrawVocabulary(display, schema, random);
+    drawVocabulary(display, schema, random);
     QStringList tables{display[0]};
     for (int i = 0; i < 6; ++i) tables << display[3];
     const QString endless =
@@ -291,7 +291,7 @@ TEST(GradeCommand, AFileThatFillsTheMemoryMarksAsWithOneJob) {
     QTemporaryDir dir;
     SeededRandom random(61);
     NameList display, schema;
-    DrawVocabulary(display, schema, random);
+    drawVocabulary(display, schema, random);
     QStringList tables{display[0]};
     for (int i = 0; i < 4; ++i) tables << display[3];
     // The company names of 18 million rows, sorted: far more than the bound holds.

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
 
 #include "ftp_test_server.h"
 #include "startup/startup.h"
@@ -106,7 +106,8 @@ TEST_F(DownloadDialogTest, UpdateDatabaseShowsTheCompletionBoxOnlyAfterSuccess) 
         {"success", [](DownloadConfig&) {}, true, {}},
         {"path from the login folder",
          [](DownloadConfig& c) { c.remotePath = QStringLiteral("brenvalSQL/taxreg000.mdb"); },
-         true, {}},
+         true,
+         {}},
         {"wrong password", [](DownloadConfig& c) { c.password = QStringLiteral("guess-1234"); },
          false, QStringLiteral("refused the user name or password")},
         {"missing remote file",
@@ -313,7 +314,7 @@ TEST_F(DownloadDialogTest, StartupWithoutAMasterDownloadsIt) {
                                },
                                [&] { teacher = false; }};
 
-        EXPECT_EQ(Main(context), c.expected);
+        EXPECT_EQ(runStartup(context), c.expected);
 
         ASSERT_GE(prompts.shown.size(), 1u);
         EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Database missing"));

@@ -63,7 +63,7 @@ protected:
     ExerciseWindowTest() : ProgramFixture(20240611) {}
 
     ExerciseWindow* start(int mode, const QString& categories = {}) {
-        program->StartProgram(Mode(mode), categories);
+        program->startProgram(Mode(mode), categories);
         exercise = program->exerciseWindow();
         // A short signal keeps the tests quick; the timer's path is the same.
         exercise->signalTimer->setInterval(20);
@@ -76,10 +76,10 @@ protected:
     }
     MainWindow* main() { return program->mainWindow(); }
     ResultsWindow* results() { return program->resultsWindow(); }
-    int slot() { return state().questions.QuestionOrder[state().QuestionPosition]; }
+    int slot() { return state().questions.questionOrder[state().questionPosition]; }
     // A drawn name as a statement writes it: in brackets when it holds a blank.
     QString name(int vocabularySlot) {
-        const QString n = state().DisplayNames[vocabularySlot];
+        const QString n = state().displayNames[vocabularySlot];
         return n.contains(QLatin1Char(' ')) ? QLatin1Char('[') + n + QLatin1Char(']') : n;
     }
     QString text() { return exercise->statementEdit->toPlainText(); }
@@ -97,8 +97,8 @@ protected:
     // Moves to the first question from `from` on whose key asks for the given kind.
     int goToQuestion(const QString& kind, int from = 0) {
         const QuestionSet& set = state().questions;
-        for (int p = from; p < set.QuestionCount; ++p) {
-            if (recordFields(set.QuestionBank[set.QuestionOrder[p]]).value(3) == kind) {
+        for (int p = from; p < set.questionCount; ++p) {
+            if (recordFields(set.questionBank[set.questionOrder[p]]).value(3) == kind) {
                 exercise->questionScrollBar->setValue(p);
                 return p;
             }
@@ -107,7 +107,7 @@ protected:
         return -1;
     }
 
-    QString modelAnswer() { return renderModelAnswer(slot(), state().DisplayNames); }
+    QString modelAnswer() { return renderModelAnswer(slot(), state().displayNames); }
 
     // The signal lasts a second; the ceiling is generous because qWaitFor returns as soon as the
     // timer stops, and a loaded machine may deliver it late.
@@ -147,9 +147,9 @@ TEST_F(ExerciseWindowTest, CorrectAnswerInMode2TakesTheChosenAction) {
         enter(answer);
 
         EXPECT_EQ(exercise->messageView->toPlainText(), QString());
-        EXPECT_EQ(state().questions.SavedSQL[answered], answer);
-        EXPECT_EQ(state().QuestionPosition, c.movesOn ? position + 1 : position);
-        EXPECT_EQ(program->ActiveChild, c.resultsShown ? static_cast<QWidget*>(results())
+        EXPECT_EQ(state().questions.savedSql[answered], answer);
+        EXPECT_EQ(state().questionPosition, c.movesOn ? position + 1 : position);
+        EXPECT_EQ(program->activeChild, c.resultsShown ? static_cast<QWidget*>(results())
                                                        : static_cast<QWidget*>(exercise));
         EXPECT_EQ(signal(), c.green ? kGreen : ExerciseWindow::restingColour());
         // Moving on shows the next question's own (empty) statement; staying keeps the answer.
@@ -172,11 +172,11 @@ TEST_F(ExerciseWindowTest, WrongAnswerTurnsTheCaptionGreyForAMomentAndKeepsTheSt
 
     EXPECT_EQ(signal(), kGrey);
     EXPECT_TRUE(exercise->signalTimer->isActive());
-    EXPECT_EQ(state().QuestionPosition, position);
+    EXPECT_EQ(state().questionPosition, position);
     EXPECT_EQ(text(), wrong);
-    EXPECT_EQ(state().questions.SavedSQL[slot()], wrong);
+    EXPECT_EQ(state().questions.savedSql[slot()], wrong);
     EXPECT_FALSE(exercise->messageView->toPlainText().isEmpty());
-    EXPECT_EQ(program->ActiveChild, exercise);
+    EXPECT_EQ(program->activeChild, exercise);
     waitForSignalEnd();
     EXPECT_EQ(signal(), ExerciseWindow::restingColour());
 }
@@ -186,7 +186,7 @@ TEST_F(ExerciseWindowTest, StatementTheDatabaseRejectsIsWrongInMode1WithoutAMess
     program->session.setSpelling(false);
     enter(QStringLiteral("SELECT %1 FROM %2;").arg(name(1), name(3) + QStringLiteral("x")));
     EXPECT_EQ(signal(), kGrey);
-    EXPECT_EQ(state().questions.SavedSQL[slot()], text());
+    EXPECT_EQ(state().questions.savedSql[slot()], text());
     EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -223,7 +223,7 @@ TEST_F(ExerciseWindowTest, Mode0AfterRunActionsAndTheMessageBoxWithTheExecutedSt
         EXPECT_EQ(exercise->messageView->toPlainText(), QString());
         EXPECT_EQ(signal(), c.green ? kGreen : ExerciseWindow::restingColour());
         EXPECT_EQ(text(), c.cleared ? QString() : update);
-        EXPECT_EQ(program->ActiveChild, c.resultsShown ? static_cast<QWidget*>(results())
+        EXPECT_EQ(program->activeChild, c.resultsShown ? static_cast<QWidget*>(results())
                                                        : static_cast<QWidget*>(exercise));
         // Only a statement left standing that is no SELECT raises the notice.
         if (c.resultsShown) {
@@ -257,7 +257,7 @@ TEST_F(ExerciseWindowTest, CreatedViewBecomesAKnownWord) {
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     enter(QStringLiteral("CREATE VIEW Rich AS SELECT %1 FROM %2;").arg(name(2), name(0)));
     EXPECT_EQ(exercise->messageView->toPlainText(), QString());
-    EXPECT_EQ(state().DisplayNames[kFirstViewSlot], QStringLiteral("Rich"));
+    EXPECT_EQ(state().displayNames[kFirstViewSlot], QStringLiteral("Rich"));
     enter(QStringLiteral("select * from rich;"));
     EXPECT_EQ(exercise->executedStatementView->toPlainText().left(14),
               QStringLiteral("SELECT * FROM "));
@@ -267,25 +267,25 @@ TEST_F(ExerciseWindowTest, CreatedViewBecomesAKnownWord) {
 
 TEST_F(ExerciseWindowTest, QuickViewShowsTheTableAndPutsTheHalfTypedStatementBack) {
     start(2);
-    const int position = state().QuestionPosition;
-    const QString recorded = state().questions.SavedSQL[slot()];
+    const int position = state().questionPosition;
+    const QString recorded = state().questions.savedSql[slot()];
     const QString halfTyped = QStringLiteral("SELECT %1 FR").arg(name(8));
     type(halfTyped);
     QTest::mouseClick(exercise->diagramLabels[2][0], Qt::LeftButton);
 
-    EXPECT_EQ(program->ActiveChild, results());
+    EXPECT_EQ(program->activeChild, results());
     EXPECT_EQ(results()->model->rowCount(), 17);
-    EXPECT_EQ(results()->model->headerData(1, Qt::Horizontal).toString(), state().DisplayNames[8]);
+    EXPECT_EQ(results()->model->headerData(1, Qt::Horizontal).toString(), state().displayNames[8]);
     EXPECT_EQ(text(), halfTyped);
-    EXPECT_EQ(state().QuestionPosition, position);
-    EXPECT_EQ(state().questions.SavedSQL[slot()], recorded) << "a quick view records nothing";
-    EXPECT_TRUE(state().UserOptions.quickView);
-    EXPECT_EQ(state().UserOptions.afterCorrect, AfterCorrect::Clear);
+    EXPECT_EQ(state().questionPosition, position);
+    EXPECT_EQ(state().questions.savedSql[slot()], recorded) << "a quick view records nothing";
+    EXPECT_TRUE(state().userOptions.quickView);
+    EXPECT_EQ(state().userOptions.afterCorrect, AfterCorrect::Clear);
     EXPECT_TRUE(prompts.shown.empty());
 
     waitForSignalEnd();
-    EXPECT_FALSE(state().UserOptions.quickView);
-    EXPECT_EQ(state().UserOptions.afterCorrect, AfterCorrect::Clear);
+    EXPECT_FALSE(state().userOptions.quickView);
+    EXPECT_EQ(state().userOptions.afterCorrect, AfterCorrect::Clear);
     EXPECT_EQ(signal(), ExerciseWindow::restingColour());
 }
 
@@ -294,22 +294,22 @@ TEST_F(ExerciseWindowTest, OnlyTableHeadersRunAQuickViewAndNoneInTheTest) {
     type(QStringLiteral("x"));
     results()->refresh(QStringLiteral("SELECT 1"), nullptr);
     QTest::mouseClick(exercise->diagramLabels[1][2], Qt::LeftButton);
-    EXPECT_EQ(program->ActiveChild, exercise);
+    EXPECT_EQ(program->activeChild, exercise);
     EXPECT_EQ(results()->model->rowCount(), 1);
-    EXPECT_FALSE(state().UserOptions.quickView);
+    EXPECT_FALSE(state().userOptions.quickView);
 
     QTest::mouseClick(exercise->diagramLabels[3][0], Qt::LeftButton);
-    EXPECT_EQ(program->ActiveChild, results());
+    EXPECT_EQ(program->activeChild, results());
     EXPECT_EQ(results()->model->rowCount(), 8);
     EXPECT_EQ(text(), QStringLiteral("x"));
 
-    program->StartProgram(Mode::Test, {});
+    program->startProgram(Mode::Test, {});
     for (int box = 0; box < 4; ++box) {
         SCOPED_TRACE(box);
         results()->refresh(QStringLiteral("SELECT 1"), nullptr);
         QTest::mouseClick(exercise->diagramLabels[box][0], Qt::LeftButton);
         EXPECT_EQ(results()->model->rowCount(), 1);
-        EXPECT_FALSE(state().UserOptions.quickView);
+        EXPECT_FALSE(state().userOptions.quickView);
     }
 }
 
@@ -332,7 +332,7 @@ TEST_F(ExerciseWindowTest, EnterNeverLeavesALineBreak) {
         type(QStringLiteral("SELECT nothing FROM nowhere;"));
         exercise->statementEdit->moveCursor(QTextCursor::StartOfLine);
         QTest::keyClick(exercise->statementEdit, c.key, c.modifiers);
-        const QString saved = state().questions.SavedSQL[state().questions.QuestionOrder[0]];
+        const QString saved = state().questions.savedSql[state().questions.questionOrder[0]];
         const QString shown = c.mode == 3 ? saved : text();
         EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
         EXPECT_FALSE(shown.contains(QChar::ParagraphSeparator));
@@ -350,8 +350,8 @@ TEST_F(ExerciseWindowTest, EnterInTheTestHandsTheAnswerToTheLogAndMovesOn) {
     ASSERT_GE(log.size(), 2);
     EXPECT_EQ(log[log.size() - 2], question);
     EXPECT_EQ(log.last(), QStringLiteral("SELECT * FROM nowhere"));
-    EXPECT_EQ(state().questions.SavedSQL[answered], log.last());
-    EXPECT_EQ(state().QuestionPosition, 1);
+    EXPECT_EQ(state().questions.savedSql[answered], log.last());
+    EXPECT_EQ(state().questionPosition, 1);
     EXPECT_TRUE(exercise->questionView->toPlainText().startsWith(QStringLiteral("2. ")));
     EXPECT_EQ(exercise->messageView->toPlainText(), QString()) << "nothing was run";
     EXPECT_TRUE(prompts.shown.empty());
@@ -387,11 +387,11 @@ TEST_F(ExerciseWindowTest, ScrollingAwayDiscardsAStatementThatWasNotRecorded) {
     start(2);
     enter(QStringLiteral("SELECT %1 FROM %2;").arg(name(14), name(12)));
     const QString recorded = text();
-    ASSERT_EQ(state().questions.SavedSQL[slot()], recorded);
+    ASSERT_EQ(state().questions.savedSql[slot()], recorded);
     type(QStringLiteral("SELECT half"));
 
     exercise->questionScrollBar->setValue(1);
-    EXPECT_EQ(state().QuestionPosition, 1);
+    EXPECT_EQ(state().questionPosition, 1);
     EXPECT_TRUE(exercise->questionView->toPlainText().startsWith(QStringLiteral("2. ")));
     EXPECT_EQ(text(), QString());
     exercise->questionScrollBar->setValue(0);
@@ -400,12 +400,12 @@ TEST_F(ExerciseWindowTest, ScrollingAwayDiscardsAStatementThatWasNotRecorded) {
 
 TEST_F(ExerciseWindowTest, CorrectAnswerOnTheLastQuestionWrapsToTheFirst) {
     start(1, QStringLiteral(";6"));  // the four UPDATE questions
-    ASSERT_EQ(state().questions.QuestionCount, 4);
-    state().questions.SavedSQL[state().questions.QuestionOrder[0]] = QStringLiteral("kept");
+    ASSERT_EQ(state().questions.questionCount, 4);
+    state().questions.savedSql[state().questions.questionOrder[0]] = QStringLiteral("kept");
     exercise->questionScrollBar->setValue(3);
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     enter(modelAnswer());
-    EXPECT_EQ(state().QuestionPosition, 0);
+    EXPECT_EQ(state().questionPosition, 0);
     EXPECT_EQ(text(), QStringLiteral("kept"));
     EXPECT_EQ(signal(), kGreen);
 }
@@ -415,36 +415,36 @@ TEST_F(ExerciseWindowTest, ExaminationLogsEachVerdictMovesOnAndStops) {
     // As a replay of saved answers: every third statement is nonsense the normaliser rejects.
     const QuestionSet& set = state().questions;
     int expectedPossible = 0, expectedScored = 0;
-    for (int p = 0; p < set.QuestionCount; ++p) {
-        const int s = set.QuestionOrder[p];
-        const int points = recordFields(set.QuestionBank[s]).value(1).toInt();
+    for (int p = 0; p < set.questionCount; ++p) {
+        const int s = set.questionOrder[p];
+        const int points = recordFields(set.questionBank[s]).value(1).toInt();
         expectedPossible += points;
         if (p % 3 == 0) {
-            state().questions.SavedSQL[s] = QStringLiteral("SELEKT gibberish");
+            state().questions.savedSql[s] = QStringLiteral("SELEKT gibberish");
         } else {
-            state().questions.SavedSQL[s] = renderModelAnswer(s, state().DisplayNames);
+            state().questions.savedSql[s] = renderModelAnswer(s, state().displayNames);
             expectedScored += points;
         }
     }
-    prompts = ScriptedPrompts(std::deque<PromptAnswer>(set.QuestionCount, PromptAnswer::Ok));
-    program->answerLog.rewrite(answerlog::vocabularyLines(state().DisplayNames), nullptr);
-    state().TeacherLoggedIn = true;
-    state().QuestionPosition = -1;
-    exercise->NextQuestion();
+    prompts = ScriptedPrompts(std::deque<PromptAnswer>(set.questionCount, PromptAnswer::Ok));
+    program->answerLog.rewrite(answerlog::vocabularyLines(state().displayNames), nullptr);
+    state().teacherLoggedIn = true;
+    state().questionPosition = -1;
+    exercise->nextQuestion();
     exercise->replayTimer->setInterval(1);
     exercise->replayTimer->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !exercise->replayTimer->isActive(); }, 20000));
 
     const LoggedEntries logged = loggedEntries(logLines());
     const std::vector<bool>& entries = logged.verdicts;
-    ASSERT_EQ(int(entries.size()), set.QuestionCount);
+    ASSERT_EQ(int(entries.size()), set.questionCount);
     EXPECT_EQ(
         logged.sumLines,
         QStringList{QStringLiteral("SUM: %1 of %2").arg(expectedScored).arg(expectedPossible)});
-    EXPECT_TRUE(state().TestFinished);
-    EXPECT_EQ(state().PointsPossible, expectedPossible);
-    EXPECT_EQ(state().PointsScored, expectedScored);
-    for (int p = 0; p < set.QuestionCount; ++p) {
+    EXPECT_TRUE(state().testFinished);
+    EXPECT_EQ(state().pointsPossible, expectedPossible);
+    EXPECT_EQ(state().pointsScored, expectedScored);
+    for (int p = 0; p < set.questionCount; ++p) {
         SCOPED_TRACE(p);
         EXPECT_EQ(entries[p], p % 3 != 0);
     }
@@ -453,15 +453,15 @@ TEST_F(ExerciseWindowTest, ExaminationLogsEachVerdictMovesOnAndStops) {
 TEST_F(ExerciseWindowTest, ExaminationClosesTheBoxOfAnExecutedStatementAsEnterWould) {
     QtPrompts screen;
     Program examining(programFiles(dir.path()), screen, random, settings);
-    examining.StartProgram(Mode::PractiseQuestions,
+    examining.startProgram(Mode::PractiseQuestions,
                            QStringLiteral(";6"));  // four UPDATE questions, each with a box
     ExerciseWindow* window = examining.exerciseWindow();
     ProgramState& s = examining.session.stateForTests();
-    for (int p = 0; p < s.questions.QuestionCount; ++p) {
-        const int answered = s.questions.QuestionOrder[p];
-        s.questions.SavedSQL[answered] = renderModelAnswer(answered, s.DisplayNames);
+    for (int p = 0; p < s.questions.questionCount; ++p) {
+        const int answered = s.questions.questionOrder[p];
+        s.questions.savedSql[answered] = renderModelAnswer(answered, s.displayNames);
     }
-    examining.answerLog.rewrite(answerlog::vocabularyLines(s.DisplayNames), nullptr);
+    examining.answerLog.rewrite(answerlog::vocabularyLines(s.displayNames), nullptr);
     // Should a box stay open, the watchdog ends it rather than the test waiting for ever.
     int rescued = 0;
     QTimer watchdog;
@@ -472,16 +472,16 @@ TEST_F(ExerciseWindowTest, ExaminationClosesTheBoxOfAnExecutedStatementAsEnterWo
             modal->close();
         }
     });
-    s.TeacherLoggedIn = true;
-    s.QuestionPosition = -1;
-    window->NextQuestion();
+    s.teacherLoggedIn = true;
+    s.questionPosition = -1;
+    window->nextQuestion();
     window->replayTimer->setInterval(5);
     window->replayTimer->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->replayTimer->isActive(); }, 30000));
     EXPECT_EQ(rescued, 0);
     const LoggedEntries logged = loggedEntries(logLines());
     EXPECT_EQ(logged.verdicts, std::vector<bool>(4, true));
-    EXPECT_TRUE(s.TestFinished);
+    EXPECT_TRUE(s.testFinished);
 }
 
 TEST_F(ExerciseWindowTest, StatementWithoutEndIsStoppedAtTheTimeLimit) {
@@ -499,7 +499,7 @@ TEST_F(ExerciseWindowTest, StatementWithoutEndIsStoppedAtTheTimeLimit) {
     EXPECT_EQ(StatementWatch::running(), nullptr);
 
     // In the question modes it counts as wrong, and the reason stands in the message box.
-    program->StartProgram(Mode::TestYourself, {});
+    program->startProgram(Mode::TestYourself, {});
     program->session.setSpelling(false);
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     enter(
@@ -508,7 +508,7 @@ TEST_F(ExerciseWindowTest, StatementWithoutEndIsStoppedAtTheTimeLimit) {
     EXPECT_EQ(exercise->messageView->toPlainText(),
               QStringLiteral("9 The statement was stopped after 1 second (time limit)."));
     EXPECT_EQ(signal(), kGrey);
-    EXPECT_EQ(state().questions.SavedSQL[slot()], text());
+    EXPECT_EQ(state().questions.savedSql[slot()], text());
 }
 
 TEST_F(ExerciseWindowTest, StopButtonStopsARunningSelectAndHoldsOtherInputBack) {
@@ -545,14 +545,14 @@ TEST_F(ExerciseWindowTest, StopButtonStopsARunningSelectAndHoldsOtherInputBack) 
     EXPECT_TRUE(exercise->statementEdit->isEnabled());
     EXPECT_TRUE(main()->menuBar()->isEnabled());
     EXPECT_FALSE(results()->statementWatch().busyBar()->isVisible());
-    EXPECT_EQ(program->ActiveChild, exercise);
+    EXPECT_EQ(program->activeChild, exercise);
 }
 
 TEST_F(ExerciseWindowTest, CrossJoinShowsItsFirstRowsAndAnUnfinishedResultBlocksNoChange) {
     start(0);
     enter(QStringLiteral("SELECT * FROM %1,%2,%3,%4;").arg(name(0), name(3), name(6), name(12)));
     ASSERT_EQ(exercise->messageView->toPlainText(), QString());
-    EXPECT_EQ(program->ActiveChild, results());
+    EXPECT_EQ(program->activeChild, results());
     QSqlQueryModel* model = results()->model;
     EXPECT_TRUE(model->canFetchMore());
     EXPECT_GT(model->rowCount(), 0);
@@ -598,9 +598,9 @@ TEST_F(ExerciseWindowTest, TypedKeysLandWhereTheyWereTypedWhileTheBoxTidies) {
         exercise->statementEdit->setTextCursor(cursor);
         QTest::keyClicks(exercise->statementEdit, c.typed);
         // Enter tidies once more before it runs the statement.
-        exercise->NormaliseStatement();
+        exercise->normaliseStatement();
         const auto tidied = [&](const QString& s) {
-            return bsql::NormaliseStatement(s, 0, state().DisplayNames, true).text;
+            return bsql::normaliseStatement(s, 0, state().displayNames, true).text;
         };
         EXPECT_EQ(text(), tidied(c.before + c.typed + c.after));
         EXPECT_EQ(text().mid(exercise->statementEdit->textCursor().position()), tidied(c.after));
@@ -633,7 +633,7 @@ TEST_F(ExerciseWindowTest, CountOfAllRowsAndOfAFieldRunHeadedField0) {
         QTest::keyClick(exercise->statementEdit, Qt::Key_Return);
         EXPECT_EQ(exercise->messageView->toPlainText(), QString());
         EXPECT_EQ(text(), statement);
-        EXPECT_EQ(program->ActiveChild, results());
+        EXPECT_EQ(program->activeChild, results());
         QSqlQueryModel* model = results()->model;
         ASSERT_EQ(model->columnCount(), 1);
         EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Field0"));
@@ -646,13 +646,13 @@ TEST_F(ExerciseWindowTest, CountOfAllRowsAndOfAFieldRunHeadedField0) {
 
 TEST_F(ExerciseWindowTest, AClickInTheQuestionScrollBarsTrackMovesOneQuestion) {
     start(2);
-    ASSERT_EQ(state().QuestionPosition, 0);
+    ASSERT_EQ(state().questionPosition, 0);
     exercise->questionScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(state().QuestionPosition, 1);
+    EXPECT_EQ(state().questionPosition, 1);
     exercise->questionScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(state().QuestionPosition, 2);
+    EXPECT_EQ(state().questionPosition, 2);
     exercise->questionScrollBar->triggerAction(QAbstractSlider::SliderPageStepSub);
-    EXPECT_EQ(state().QuestionPosition, 1);
+    EXPECT_EQ(state().questionPosition, 1);
 }
 
 TEST_F(ExerciseWindowTest, ALongDrawnNameIsCutShortAloneAndWholeInItsTooltip) {

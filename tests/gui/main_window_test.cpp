@@ -17,14 +17,14 @@
 #include <functional>
 #include <memory>
 
+#include "dialogs/category_dialog.h"
+#include "dialogs/mode_dialog.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/help_window.h"
 #include "program.h"
 #include "program_fixture.h"
 #include "results/results_window.h"
-#include "dialogs/category_dialog.h"
-#include "dialogs/mode_dialog.h"
 #include "startup/startup.h"
 #include "test_support.h"
 
@@ -47,7 +47,7 @@ protected:
     }
 
     MainWindow* start(int mode, const QString& categories = {}) {
-        program->StartProgram(Mode(mode), categories);
+        program->startProgram(Mode(mode), categories);
         return program->mainWindow();
     }
 
@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, MenuTreeHasItsCaptionsKeysAndMarks) {
 TEST_F(MainWindowTest, ModeZeroShowsNoQuestionsAndActsOnCorrectStatements) {
     MainWindow* main = start(0);
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(program->session.state().ProgramMode, Mode::OwnStatements);
+    EXPECT_EQ(program->session.state().programMode, Mode::OwnStatements);
     EXPECT_FALSE(main->testMenu->menuAction()->isVisible());
     EXPECT_FALSE(main->questionOrderMenu->menuAction()->isVisible());
     EXPECT_FALSE(main->questionOrderMenu->menuAction()->isEnabled());
@@ -128,21 +128,21 @@ TEST_F(MainWindowTest, ModeZeroShowsNoQuestionsAndActsOnCorrectStatements) {
     EXPECT_FALSE(main->afterCorrectClearAction->isChecked());
     EXPECT_TRUE(main->afterCorrectShowAction->isChecked());
     EXPECT_FALSE(main->afterCorrectShowClearAction->isChecked());
-    EXPECT_EQ(program->session.state().UserOptions.afterCorrect, AfterCorrect::ShowResults);
-    EXPECT_TRUE(program->session.state().UserOptions.spelling);
+    EXPECT_EQ(program->session.state().userOptions.afterCorrect, AfterCorrect::ShowResults);
+    EXPECT_TRUE(program->session.state().userOptions.spelling);
     EXPECT_TRUE(main->spellingAction->isChecked());
     EXPECT_TRUE(exercise()->questionView->toPlainText().isEmpty());
     EXPECT_FALSE(exercise()->questionScrollBar->isVisible());
-    EXPECT_EQ(program->ActiveChild, exercise());
+    EXPECT_EQ(program->activeChild, exercise());
     EXPECT_TRUE(shown(exercise()));
     EXPECT_FALSE(shown(results()));
     EXPECT_TRUE(main->typeStatementsAction->isChecked());
     EXPECT_FALSE(main->showResultsAction->isChecked());
     // The question order cannot be reached in this mode, not even by its Ctrl key.
-    const auto order = program->session.state().questions.QuestionOrder;
+    const auto order = program->session.state().questions.questionOrder;
     main->randomOrderAction->trigger();
     EXPECT_FALSE(main->randomOrderAction->isChecked());
-    EXPECT_EQ(program->session.state().questions.QuestionOrder, order);
+    EXPECT_EQ(program->session.state().questions.questionOrder, order);
 }
 
 TEST_F(MainWindowTest, QuestionModesStartAtTheFirstQuestion) {
@@ -162,9 +162,9 @@ TEST_F(MainWindowTest, QuestionModesStartAtTheFirstQuestion) {
         SCOPED_TRACE(c.categories.toStdString());
         MainWindow* main = start(c.mode, c.categories);
         const ProgramState& s = program->session.stateForTests();
-        EXPECT_EQ(int(s.ProgramMode), c.mode);
-        EXPECT_EQ(s.questions.QuestionCount, c.count);
-        EXPECT_EQ(s.QuestionPosition, 0);
+        EXPECT_EQ(int(s.programMode), c.mode);
+        EXPECT_EQ(s.questions.questionCount, c.count);
+        EXPECT_EQ(s.questionPosition, 0);
         EXPECT_EQ(main->randomOrderAction->isChecked(), c.random);
         EXPECT_EQ(main->sequenceOrderAction->isChecked(), !c.random);
         EXPECT_EQ(captions(main),
@@ -173,7 +173,7 @@ TEST_F(MainWindowTest, QuestionModesStartAtTheFirstQuestion) {
                                "Show results, clear SQL, next question"}));
         EXPECT_TRUE(main->afterCorrectClearAction->isChecked());
         EXPECT_FALSE(main->afterCorrectShowAction->isChecked());
-        EXPECT_EQ(s.UserOptions.afterCorrect, AfterCorrect::Clear);
+        EXPECT_EQ(s.userOptions.afterCorrect, AfterCorrect::Clear);
         EXPECT_FALSE(main->testMenu->menuAction()->isVisible());
         EXPECT_TRUE(main->questionOrderMenu->menuAction()->isVisible());
         EXPECT_TRUE(main->questionOrderMenu->menuAction()->isEnabled());
@@ -181,13 +181,13 @@ TEST_F(MainWindowTest, QuestionModesStartAtTheFirstQuestion) {
         EXPECT_EQ(exercise()->questionScrollBar->maximum(), c.count - 1);
         EXPECT_TRUE(exercise()->questionView->toPlainText().startsWith(QStringLiteral("1. ")));
         if (c.mode == 1) {
-            EXPECT_EQ(s.questions.ChosenCategories, c.categories);
+            EXPECT_EQ(s.questions.chosenCategories, c.categories);
             for (int i = 1; i < c.count; ++i)
-                EXPECT_LT(s.questions.QuestionOrder[i - 1], s.questions.QuestionOrder[i]);
+                EXPECT_LT(s.questions.questionOrder[i - 1], s.questions.questionOrder[i]);
         } else {
             // One variant of each group of four.
             std::vector<int> groups;
-            for (int i = 0; i < c.count; ++i) groups.push_back(s.questions.QuestionOrder[i] / 4);
+            for (int i = 0; i < c.count; ++i) groups.push_back(s.questions.questionOrder[i] / 4);
             std::sort(groups.begin(), groups.end());
             for (int g = 0; g < 14; ++g) EXPECT_EQ(groups[g], g);
         }
@@ -196,10 +196,10 @@ TEST_F(MainWindowTest, QuestionModesStartAtTheFirstQuestion) {
 
 TEST_F(MainWindowTest, TheTestLocksTheOptions) {
     MainWindow* main = start(3);
-    EXPECT_EQ(program->session.state().questions.QuestionCount, 14);
-    EXPECT_EQ(program->session.state().QuestionPosition, 0);
+    EXPECT_EQ(program->session.state().questions.questionCount, 14);
+    EXPECT_EQ(program->session.state().questionPosition, 0);
     EXPECT_TRUE(main->randomOrderAction->isChecked());
-    EXPECT_EQ(program->session.state().UserOptions.afterCorrect, AfterCorrect::Clear);
+    EXPECT_EQ(program->session.state().userOptions.afterCorrect, AfterCorrect::Clear);
     EXPECT_FALSE(main->optionsMenu->menuAction()->isEnabled());
     EXPECT_FALSE(main->showResultsAction->isEnabled());
     EXPECT_FALSE(main->updateDatabaseAction->isEnabled());
@@ -208,7 +208,7 @@ TEST_F(MainWindowTest, TheTestLocksTheOptions) {
     // Items of the locked menu do nothing, whatever reaches them.
     main->spellingAction->trigger();
     main->changeModeAction->trigger();
-    EXPECT_TRUE(program->session.state().UserOptions.spelling);
+    EXPECT_TRUE(program->session.state().userOptions.spelling);
     EXPECT_TRUE(main->spellingAction->isChecked());
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<ModeDialog*>(w) && w->isVisible());
@@ -216,28 +216,28 @@ TEST_F(MainWindowTest, TheTestLocksTheOptions) {
 
 TEST_F(MainWindowTest, OrderCommandsKeepThePosition) {
     MainWindow* main = start(1, QStringLiteral("0;1;2;3;4;5;6"));
-    for (int i = 0; i < 5; ++i) exercise()->NextQuestion();
+    for (int i = 0; i < 5; ++i) exercise()->nextQuestion();
     ProgramState& s = program->session.stateForTests();
-    ASSERT_EQ(s.QuestionPosition, 5);
+    ASSERT_EQ(s.questionPosition, 5);
 
     main->randomOrderAction->trigger();
     EXPECT_TRUE(main->randomOrderAction->isChecked());
     EXPECT_FALSE(main->sequenceOrderAction->isChecked());
-    EXPECT_EQ(s.QuestionPosition, 5);
-    std::vector<int> order(s.questions.QuestionOrder.begin(),
-                           s.questions.QuestionOrder.begin() + s.questions.QuestionCount);
+    EXPECT_EQ(s.questionPosition, 5);
+    std::vector<int> order(s.questions.questionOrder.begin(),
+                           s.questions.questionOrder.begin() + s.questions.questionCount);
     EXPECT_FALSE(std::is_sorted(order.begin(), order.end()));
     const QString shownQuestion = exercise()->questionView->toPlainText();
     EXPECT_TRUE(shownQuestion.startsWith(QStringLiteral("6. ")));
-    EXPECT_EQ(s.QuestionFields[2], recordFields(s.questions.QuestionBank[order[5]]).value(2));
+    EXPECT_EQ(s.questionFields[2], recordFields(s.questions.questionBank[order[5]]).value(2));
 
     main->sequenceOrderAction->trigger();
     EXPECT_FALSE(main->randomOrderAction->isChecked());
     EXPECT_TRUE(main->sequenceOrderAction->isChecked());
-    EXPECT_EQ(s.QuestionPosition, 5);
-    for (int i = 0; i < s.questions.QuestionCount; ++i) EXPECT_EQ(s.questions.QuestionOrder[i], i);
+    EXPECT_EQ(s.questionPosition, 5);
+    for (int i = 0; i < s.questions.questionCount; ++i) EXPECT_EQ(s.questions.questionOrder[i], i);
     EXPECT_TRUE(exercise()->questionView->toPlainText().startsWith(QStringLiteral("6. ")));
-    EXPECT_EQ(s.QuestionFields[2], recordFields(s.questions.QuestionBank[5]).value(2));
+    EXPECT_EQ(s.questionFields[2], recordFields(s.questions.questionBank[5]).value(2));
 }
 
 TEST_F(MainWindowTest, SpellingOptionFollowsItsMark) {
@@ -245,11 +245,11 @@ TEST_F(MainWindowTest, SpellingOptionFollowsItsMark) {
     for (bool checked : {false, true, false}) {
         main->spellingAction->trigger();
         EXPECT_EQ(main->spellingAction->isChecked(), checked);
-        EXPECT_EQ(program->session.state().UserOptions.spelling, checked);
+        EXPECT_EQ(program->session.state().userOptions.spelling, checked);
     }
     main->setSpelling(true);
     EXPECT_TRUE(main->spellingAction->isChecked());
-    EXPECT_TRUE(program->session.state().UserOptions.spelling);
+    EXPECT_TRUE(program->session.state().userOptions.spelling);
 }
 
 TEST_F(MainWindowTest, CorrectActionsAreExclusive) {
@@ -261,7 +261,7 @@ TEST_F(MainWindowTest, CorrectActionsAreExclusive) {
         SCOPED_TRACE(chosen);
         items[chosen]->trigger();
         for (int i = 0; i < 4; ++i) EXPECT_EQ(items[i]->isChecked(), i == chosen);
-        EXPECT_EQ(int(program->session.state().UserOptions.afterCorrect), chosen + 1);
+        EXPECT_EQ(int(program->session.state().userOptions.afterCorrect), chosen + 1);
     }
 }
 
@@ -277,19 +277,19 @@ TEST_F(MainWindowTest, SwitchingWindowsKeepsTheMarksOnTheWindowInFront) {
         {main->showResultsAction, false},   {main->typeStatementsAction, true}};
     for (const Step& step : steps) {
         step.item->trigger();
-        EXPECT_EQ(program->ActiveChild, step.exercise ? static_cast<QWidget*>(exercise())
+        EXPECT_EQ(program->activeChild, step.exercise ? static_cast<QWidget*>(exercise())
                                                       : static_cast<QWidget*>(results()));
         EXPECT_EQ(shown(exercise()), step.exercise);
         EXPECT_EQ(shown(results()), !step.exercise);
-        EXPECT_TRUE(Program::subWindowOf(program->ActiveChild)->isMaximized());
+        EXPECT_TRUE(Program::subWindowOf(program->activeChild)->isMaximized());
         EXPECT_EQ(main->typeStatementsAction->isChecked(), step.exercise);
         EXPECT_EQ(main->showResultsAction->isChecked(), !step.exercise);
         EXPECT_FALSE(main->updateDatabaseAction->isChecked());
     }
     // A new exercise set brings the exercise window back from the results.
     main->showResultsAction->trigger();
-    program->StartProgram(Mode::OwnStatements, {});
-    EXPECT_EQ(program->ActiveChild, exercise());
+    program->startProgram(Mode::OwnStatements, {});
+    EXPECT_EQ(program->activeChild, exercise());
     EXPECT_TRUE(shown(exercise()));
     EXPECT_FALSE(shown(results()));
     EXPECT_TRUE(main->typeStatementsAction->isChecked());
@@ -325,7 +325,7 @@ TEST_F(MainWindowTest, ResultsNoticeShowsForStatementsThatAreNoSelect) {
 
 TEST_F(MainWindowTest, ExitAnsweredNoKeepsTheSetRunning) {
     MainWindow* main = start(2);
-    exercise()->NextQuestion();
+    exercise()->nextQuestion();
     main->afterCorrectGreenSignal();
     const ProgramState before = program->session.state();
 
@@ -342,10 +342,10 @@ TEST_F(MainWindowTest, ExitAnsweredNoKeepsTheSetRunning) {
     }
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(shown(exercise()));
-    EXPECT_EQ(program->session.state().ProgramMode, before.ProgramMode);
-    EXPECT_EQ(program->session.state().QuestionPosition, before.QuestionPosition);
-    EXPECT_EQ(program->session.state().UserOptions, before.UserOptions);
-    EXPECT_EQ(program->session.state().questions.QuestionOrder, before.questions.QuestionOrder);
+    EXPECT_EQ(program->session.state().programMode, before.programMode);
+    EXPECT_EQ(program->session.state().questionPosition, before.questionPosition);
+    EXPECT_EQ(program->session.state().userOptions, before.userOptions);
+    EXPECT_EQ(program->session.state().questions.questionOrder, before.questions.questionOrder);
     EXPECT_TRUE(main->afterCorrectGreenAction->isChecked());
 
     prompts = ScriptedPrompts({PromptAnswer::Yes});
@@ -366,7 +366,7 @@ TEST_F(MainWindowTest, TheResultsCaptionShowsInTheTitleWhileTheResultsAreInFront
         EXPECT_EQ(main->windowTitle(), frame);
     }
     main->showResults();
-    program->StartProgram(Mode::OwnStatements, {});
+    program->startProgram(Mode::OwnStatements, {});
     EXPECT_EQ(main->windowTitle(), frame);
 }
 
@@ -375,7 +375,7 @@ TEST_F(MainWindowTest, ClosingWhileAStatementRunsAsksWhetherToStopItAndExit) {
     program->settings.queryTimeLimitSeconds = 60;
     program->session.setSpelling(false);
     main->show();
-    const NameList& names = program->session.state().DisplayNames;
+    const NameList& names = program->session.state().displayNames;
     auto bracketed = [&](int slot) {
         const QString n = names[slot];
         return n.contains(QLatin1Char(' ')) ? QLatin1Char('[') + n + QLatin1Char(']') : n;
@@ -450,7 +450,7 @@ TEST_F(MainWindowTest, CtrlKeysOfTheMenusWinInTheStatementBox) {
     EXPECT_EQ(exercise()->statementEdit->toPlainText(), QStringLiteral("SELECT"));
 
     QTest::keyClick(exercise()->statementEdit, Qt::Key_R, Qt::ControlModifier);
-    EXPECT_EQ(program->ActiveChild, results());
+    EXPECT_EQ(program->activeChild, results());
     EXPECT_TRUE(main->showResultsAction->isChecked());
 }
 

@@ -1,6 +1,3 @@
-#include "dialogs/category_dialog.h"
-#include "dialogs/mode_dialog.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -18,6 +15,8 @@
 #include <functional>
 #include <memory>
 
+#include "dialogs/category_dialog.h"
+#include "dialogs/mode_dialog.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/main_window.h"
 #include "program.h"
@@ -100,7 +99,7 @@ TEST_F(ModeDialogsTest, ModeDialogOffersTheFourModes) {
 TEST_F(ModeDialogsTest, TabRunsThroughTheOptionsTheHelpTextAndOkWithAVisibleFocus) {
     for (bool fromMenu : {false, true}) {
         SCOPED_TRACE(fromMenu ? "from the menu" : "at start");
-        if (fromMenu) program->StartProgram(Mode::OwnStatements, {});
+        if (fromMenu) program->startProgram(Mode::OwnStatements, {});
         ModeDialog* modes = program->showModeDialog(fromMenu);
         modes->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(modes));
@@ -157,7 +156,7 @@ TEST_F(ModeDialogsTest, OkWithoutChoosingStartsOwnStatements) {
     modes->okButton->click();
     flushDeletes();
     EXPECT_TRUE(visibleDialogs<ModeDialog>().empty());
-    EXPECT_EQ(program->session.state().ProgramMode, Mode::OwnStatements);
+    EXPECT_EQ(program->session.state().programMode, Mode::OwnStatements);
     MainWindow* main = program->mainWindow();
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->testMenu->menuAction()->isVisible());
@@ -174,7 +173,7 @@ TEST_F(ModeDialogsTest, EachModeButtonStartsItsMode) {
         EXPECT_EQ(int(modes->chosenMode()), mode);
         modes->okButton->click();
         flushDeletes();
-        EXPECT_EQ(int(program->session.state().ProgramMode), mode);
+        EXPECT_EQ(int(program->session.state().programMode), mode);
         EXPECT_TRUE(visibleDialogs<CategoryDialog>().empty());
     }
 }
@@ -200,11 +199,11 @@ TEST_F(ModeDialogsTest, CategoryDialogPassesTheTickedCategories) {
         categories->okButton->click();
         flushDeletes();
         EXPECT_TRUE(visibleDialogs<CategoryDialog>().empty());
-        EXPECT_EQ(program->session.state().ProgramMode, Mode::PractiseQuestions);
-        EXPECT_EQ(program->session.state().questions.ChosenCategories,
+        EXPECT_EQ(program->session.state().programMode, Mode::PractiseQuestions);
+        EXPECT_EQ(program->session.state().questions.chosenCategories,
                   QString::fromLatin1(c.categories));
-        EXPECT_EQ(program->session.state().questions.QuestionCount, c.count);
-        EXPECT_EQ(program->session.state().QuestionPosition, 0);
+        EXPECT_EQ(program->session.state().questions.questionCount, c.count);
+        EXPECT_EQ(program->session.state().questionPosition, 0);
         EXPECT_TRUE(program->mainWindow()->sequenceOrderAction->isChecked());
     }
     EXPECT_TRUE(prompts.shown.empty());
@@ -250,9 +249,9 @@ TEST_F(ModeDialogsTest, NoCategoryIsRefused) {
 }
 
 TEST_F(ModeDialogsTest, ChangingTheModeFromTheMenuExcludesTheTest) {
-    program->StartProgram(Mode::TestYourself, {});
+    program->startProgram(Mode::TestYourself, {});
     MainWindow* main = program->mainWindow();
-    const int position = program->session.state().QuestionPosition;
+    const int position = program->session.state().questionPosition;
 
     main->changeModeAction->trigger();
     ModeDialog* modes = theVisibleDialog<ModeDialog>();
@@ -297,9 +296,9 @@ TEST_F(ModeDialogsTest, ChangingTheModeFromTheMenuExcludesTheTest) {
     flushDeletes();
     EXPECT_TRUE(visibleDialogs<ModeDialog>().empty());
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(program->session.state().ProgramMode, Mode::TestYourself);
-    EXPECT_EQ(program->session.state().QuestionPosition, position);
-    EXPECT_EQ(program->session.state().questions.QuestionCount, 14);
+    EXPECT_EQ(program->session.state().programMode, Mode::TestYourself);
+    EXPECT_EQ(program->session.state().questionPosition, position);
+    EXPECT_EQ(program->session.state().questions.questionCount, 14);
 }
 
 TEST_F(ModeDialogsTest, BackAtStartOffersTheTestAgain) {
@@ -314,7 +313,7 @@ TEST_F(ModeDialogsTest, BackAtStartOffersTheTestAgain) {
     fresh->modeOptions[3]->click();
     fresh->okButton->click();
     flushDeletes();
-    EXPECT_EQ(program->session.state().ProgramMode, Mode::Test);
+    EXPECT_EQ(program->session.state().programMode, Mode::Test);
 }
 
 TEST_F(ModeDialogsTest, ClosingTheDialogsAtStartEndsTheProgram) {
@@ -332,7 +331,7 @@ TEST_F(ModeDialogsTest, ClosingTheDialogsAtStartEndsTheProgram) {
 }
 
 TEST_F(ModeDialogsTest, ClosingTheDialogsFromTheMenuKeepsTheProgram) {
-    program->StartProgram(Mode::OwnStatements, {});
+    program->startProgram(Mode::OwnStatements, {});
     program->mainWindow()->changeModeAction->trigger();
     ModeDialog* modes = theVisibleDialog<ModeDialog>();
     ASSERT_NE(modes, nullptr);

@@ -339,9 +339,9 @@ TEST_F(ResultsWindowTest, FetchThatStallsWhileScrollingIsStoppedAndTheGridKeepsI
 
 TEST_F(ResultsWindowTest, BackReturnsToTheExerciseWindow) {
     program->mainWindow()->showResults();
-    EXPECT_EQ(program->ActiveChild, results);
+    EXPECT_EQ(program->activeChild, results);
     QTest::mouseClick(results->backButton, Qt::LeftButton);
-    EXPECT_EQ(program->ActiveChild, program->loadedExerciseWindow());
+    EXPECT_EQ(program->activeChild, program->loadedExerciseWindow());
     EXPECT_TRUE(program->mainWindow()->typeStatementsAction->isChecked());
 }
 

@@ -16,15 +16,15 @@
 #include "answerlog/grading.h"
 #include "common/text_file.h"
 #include "database/working_database.h"
+#include "dialogs/login_dialog.h"
+#include "dialogs/save_answers_dialog.h"
 #include "exercise/exercise_window.h"
 #include "made_answer_files.h"
 #include "mainwindow/main_window.h"
-#include "dialogs/login_dialog.h"
-#include "dialogs/save_answers_dialog.h"
-#include "results/answer_log_window.h"
 #include "program.h"
 #include "program_fixture.h"
 #include "questions/model_answers.h"
+#include "results/answer_log_window.h"
 #include "test_support.h"
 
 namespace bsql {
@@ -66,7 +66,7 @@ protected:
     }
 
     void startTest() {
-        program->StartProgram(Mode::Test, {});
+        program->startProgram(Mode::Test, {});
         exercise = program->exerciseWindow();
         main = program->mainWindow();
     }
@@ -101,9 +101,9 @@ protected:
     // The model answer of every question of the set, written with the set's names.
     void answerEveryQuestionWithItsModelAnswer() {
         QuestionSet& set = program->session.stateForTests().questions;
-        for (int p = 0; p < set.QuestionCount; ++p) {
-            const int slot = set.QuestionOrder[p];
-            set.SavedSQL[slot] = renderModelAnswer(slot, program->session.state().DisplayNames);
+        for (int p = 0; p < set.questionCount; ++p) {
+            const int slot = set.questionOrder[p];
+            set.savedSql[slot] = renderModelAnswer(slot, program->session.state().displayNames);
         }
     }
 
@@ -151,12 +151,12 @@ protected:
 
 TEST_F(TestAdministrationTest, ATestLogsNamesCodeAndEveryAnswer) {
     startTest();
-    ASSERT_EQ(program->session.state().questions.QuestionCount, 14);
+    ASSERT_EQ(program->session.state().questions.questionCount, 14);
     // Before the first answer: the 16 names and the code, nothing else.
     QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 17);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(lines[i], program->session.state().DisplayNames[i]);
-    EXPECT_EQ(lines[16], program->session.state().TestCode);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(lines[i], program->session.state().displayNames[i]);
+    EXPECT_EQ(lines[16], program->session.state().testCode);
     EXPECT_EQ(lines[16].size(), 19);
 
     for (int p = 0; p < 14; ++p)
@@ -171,10 +171,10 @@ TEST_F(TestAdministrationTest, ATestLogsNamesCodeAndEveryAnswer) {
     EXPECT_TRUE(logBytes().endsWith("SELECT 13 FROM x\r\n"));
 
     // The code gives back the shuffled order and the day of the test.
-    const auto code = answerlog::decodeTestCode(program->session.state().TestCode, nullptr);
+    const auto code = answerlog::decodeTestCode(program->session.state().testCode, nullptr);
     ASSERT_TRUE(code);
     for (int p = 0; p < 14; ++p)
-        EXPECT_EQ(code->order[p], program->session.state().questions.QuestionOrder[p]);
+        EXPECT_EQ(code->order[p], program->session.state().questions.questionOrder[p]);
     EXPECT_EQ(code->month, 3);
     EXPECT_EQ(code->day, 5);
 }
@@ -188,8 +188,8 @@ TEST_F(TestAdministrationTest, EndTestSavesUnderTheStudentsNamesAndOverwrites) {
     QFile file(saved);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(),
-              textfile::encode(answerlog::answerFileText(program->session.state().DisplayNames,
-                                                         program->session.state().TestCode,
+              textfile::encode(answerlog::answerFileText(program->session.state().displayNames,
+                                                         program->session.state().testCode,
                                                          program->session.state().questions)));
     file.close();
     EXPECT_TRUE(prompts.shown.empty());
@@ -270,7 +270,7 @@ TEST_F(TestAdministrationTest, LoginAcceptsTheUserNameInAnyCaseOnly) {
     EXPECT_EQ(prompts.shown[0].text, QStringLiteral("Invalid Password, try again!"));
     EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Login"));
     EXPECT_TRUE(login->isVisible());
-    EXPECT_FALSE(program->session.state().TeacherLoggedIn);
+    EXPECT_FALSE(program->session.state().teacherLoggedIn);
     EXPECT_EQ(login->passwordEdit->selectedText(), QStringLiteral("LINTMOSS"))
         << "the whole password is selected, so typing replaces it";
 
@@ -279,7 +279,7 @@ TEST_F(TestAdministrationTest, LoginAcceptsTheUserNameInAnyCaseOnly) {
     login->passwordEdit->setText(QStringLiteral("lintmoss"));
     QTest::keyClick(login->passwordEdit, Qt::Key_Return);
     settle();
-    EXPECT_TRUE(program->session.state().TeacherLoggedIn);
+    EXPECT_TRUE(program->session.state().teacherLoggedIn);
     EXPECT_FALSE(visible<LoginDialog>());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("resume.txt")));
@@ -289,8 +289,8 @@ TEST_F(TestAdministrationTest, CancelLeavesTheTeacherLoggedOutAndDoesNothingMore
     startTest();
     program->session.setTeacherLoggedIn(true);
     main->logOutAction->trigger();
-    EXPECT_FALSE(program->session.state().TeacherLoggedIn);
-    EXPECT_EQ(program->session.state().ProgramMode, Mode::Test);
+    EXPECT_FALSE(program->session.state().teacherLoggedIn);
+    EXPECT_EQ(program->session.state().programMode, Mode::Test);
 
     prompts = ScriptedPrompts();
     main->examineAnswersAction->trigger();
@@ -299,9 +299,9 @@ TEST_F(TestAdministrationTest, CancelLeavesTheTeacherLoggedOutAndDoesNothingMore
     ASSERT_TRUE(login);
     login->cancelButton->click();
     settle();
-    EXPECT_FALSE(program->session.state().TeacherLoggedIn);
+    EXPECT_FALSE(program->session.state().teacherLoggedIn);
     EXPECT_FALSE(visible<QFileDialog>());
-    EXPECT_EQ(program->session.state().ProgramMode, Mode::Test);
+    EXPECT_EQ(program->session.state().programMode, Mode::Test);
 }
 
 // The desktop examination and grade run the same code: the fixture with every kind of answer,
@@ -313,7 +313,7 @@ TEST_F(TestAdministrationTest, ExaminationOfAFixtureGivesItsLog) {
     bsql::testing::copyAnswerFixture(QStringLiteral("Ek_Sara"), saved);
     prompts = ScriptedPrompts(std::deque<PromptAnswer>(40, PromptAnswer::Ok));
     examine(saved);
-    EXPECT_TRUE(program->session.state().TestFinished);
+    EXPECT_TRUE(program->session.state().testFinished);
     EXPECT_EQ(logBytes(), bsql::testing::fixtureLog(QStringLiteral("Ek_Sara")));
     EXPECT_TRUE(logBytes().contains("SELEKT [WorkerLastName] FROM tblWorker\r\n"));
 }
@@ -323,23 +323,23 @@ TEST_F(TestAdministrationTest, ExaminationMarksTheSavedFileAsTheGradingEngineDoe
     answerEveryQuestionWithItsModelAnswer();
     // Two wrong answers: a statement the database rejects and one the normaliser rejects.
     QuestionSet& set = program->session.stateForTests().questions;
-    set.SavedSQL[set.QuestionOrder[1]] = QStringLiteral("SELECT nothing FROM nowhere");
-    set.SavedSQL[set.QuestionOrder[6]] = QStringLiteral("SELEKT gibberish");
+    set.savedSql[set.questionOrder[1]] = QStringLiteral("SELECT nothing FROM nowhere");
+    set.savedSql[set.questionOrder[6]] = QStringLiteral("SELEKT gibberish");
     prompts = ScriptedPrompts(std::deque<PromptAnswer>(40, PromptAnswer::Ok));
     saveThroughEndTest(QStringLiteral("Anna"), QStringLiteral("Berg"));
     const QString saved = QDir(answers.path()).filePath(QStringLiteral("Berg_Anna.txt"));
     ASSERT_TRUE(QFile::exists(saved));
 
     // The set is then changed, as if another student had sat down.
-    for (QString& statement : set.SavedSQL) statement.clear();
+    for (QString& statement : set.savedSql) statement.clear();
     examine(saved);
 
     ASSERT_FALSE(prompts.shown.empty());
     bool dateShown = false;
     for (const PromptRequest& box : prompts.shown) dateShown |= box.text == QStringLiteral(" 5/ 3");
     EXPECT_TRUE(dateShown);
-    EXPECT_TRUE(program->session.state().TestFinished);
-    EXPECT_EQ(program->session.state().ProgramMode, Mode::TestYourself);
+    EXPECT_TRUE(program->session.state().testFinished);
+    EXPECT_EQ(program->session.state().programMode, Mode::TestYourself);
 
     // The same file marked by the engine of the command line, on a fresh copy of the master.
     const auto file = answerlog::readAnswerFile(saved, 14, nullptr);
@@ -350,8 +350,8 @@ TEST_F(TestAdministrationTest, ExaminationMarksTheSavedFileAsTheGradingEngineDoe
     ASSERT_TRUE(database);
     const answerlog::Grade grade = answerlog::gradeAnswerFile(*file, *database);
     EXPECT_EQ(logBytes(), textfile::encode(grade.log));
-    EXPECT_EQ(program->session.state().PointsScored, grade.scored);
-    EXPECT_EQ(program->session.state().PointsPossible, 29);
+    EXPECT_EQ(program->session.state().pointsScored, grade.scored);
+    EXPECT_EQ(program->session.state().pointsPossible, 29);
     EXPECT_LT(grade.scored, 29);
     EXPECT_EQ(QString::fromLatin1(logBytes()).count(QStringLiteral("- - - - > ")), 2);
 
@@ -373,8 +373,8 @@ TEST_F(TestAdministrationTest, ClosingTheFileDialogReplaysTheSetsOwnStatements) 
     answerEveryQuestionWithItsModelAnswer();
     prompts = ScriptedPrompts(std::deque<PromptAnswer>(40, PromptAnswer::Ok));
     examine(QString());
-    EXPECT_TRUE(program->session.state().TestFinished);
-    EXPECT_EQ(program->session.state().PointsScored, 29);
+    EXPECT_TRUE(program->session.state().testFinished);
+    EXPECT_EQ(program->session.state().pointsScored, 29);
     EXPECT_TRUE(logLines().last() == QStringLiteral("SUM: 29 of 29"));
 }
 
@@ -390,24 +390,24 @@ TEST_F(TestAdministrationTest, ABadFileIsReportedAndTheSetStaysAsItWas) {
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("short.txt")));
     EXPECT_FALSE(exercise->replayTimer->isActive());
-    EXPECT_EQ(program->session.state().DisplayNames, before.DisplayNames);
-    EXPECT_EQ(program->session.state().questions.SavedSQL, before.questions.SavedSQL);
-    EXPECT_EQ(program->session.state().questions.QuestionOrder, before.questions.QuestionOrder);
-    EXPECT_EQ(program->session.state().TestCode, before.TestCode);
+    EXPECT_EQ(program->session.state().displayNames, before.displayNames);
+    EXPECT_EQ(program->session.state().questions.savedSql, before.questions.savedSql);
+    EXPECT_EQ(program->session.state().questions.questionOrder, before.questions.questionOrder);
+    EXPECT_EQ(program->session.state().testCode, before.testCode);
     EXPECT_EQ(logBytes(), logBefore);
 }
 
 TEST_F(TestAdministrationTest, ResumeTestRestoresTheStatementsOfResumeTxt) {
     startTest();
     answerEveryQuestionWithItsModelAnswer();
-    const QString text = answerlog::answerFileText(program->session.state().DisplayNames,
-                                                   program->session.state().TestCode,
+    const QString text = answerlog::answerFileText(program->session.state().displayNames,
+                                                   program->session.state().testCode,
                                                    program->session.state().questions) +
                          QStringLiteral("3. again\r\nSELECT 3\r\n");
     ASSERT_TRUE(
         textfile::writeWhole(QDir(dir.path()).filePath(QStringLiteral("resume.txt")), text));
     const QuestionSet expected = program->session.state().questions;
-    for (QString& statement : program->session.stateForTests().questions.SavedSQL)
+    for (QString& statement : program->session.stateForTests().questions.savedSql)
         statement.clear();
     program->session.setTeacherLoggedIn(true);
     prompts = ScriptedPrompts({PromptAnswer::Ok});
@@ -416,12 +416,12 @@ TEST_F(TestAdministrationTest, ResumeTestRestoresTheStatementsOfResumeTxt) {
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, QStringLiteral(" 5/ 3"));
     const QuestionSet& set = program->session.state().questions;
-    EXPECT_EQ(set.SavedSQL[set.QuestionOrder[2]], QStringLiteral("SELECT 3"));
-    EXPECT_EQ(set.SavedSQL[set.QuestionOrder[5]], expected.SavedSQL[expected.QuestionOrder[5]]);
+    EXPECT_EQ(set.savedSql[set.questionOrder[2]], QStringLiteral("SELECT 3"));
+    EXPECT_EQ(set.savedSql[set.questionOrder[5]], expected.savedSql[expected.questionOrder[5]]);
     // The log is rewritten from the restored answers, and the question on screen shows its own.
     EXPECT_EQ(logLines().size(), 16 + 1 + 28);
     EXPECT_EQ(exercise->statementEdit->toPlainText(),
-              set.SavedSQL[set.QuestionOrder[program->session.state().QuestionPosition]]);
+              set.savedSql[set.questionOrder[program->session.state().questionPosition]]);
 }
 
 TEST(AnswerLogWindowTest, SaysSoWhenThereIsNoLog) {

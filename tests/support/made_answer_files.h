@@ -56,29 +56,29 @@ inline MadeAnswerFile makeAnswerFile(const QString& path, std::uint64_t seed,
     MadeAnswerFile made;
     made.path = path;
     NameList schema;
-    DrawVocabulary(made.names, schema, random);
+    drawVocabulary(made.names, schema, random);
     QuestionSet set;
-    LoadQuestionBank(set);
-    SelectQuestions(set, Mode::Test, random);
-    QuestionsShuffle(set, random);
+    loadQuestionBank(set);
+    selectQuestions(set, Mode::Test, random);
+    shuffleQuestions(set, random);
     const QString code = answerlog::encodeTestCode(
-        answerlog::drawTestCodeKeys(random), set.QuestionOrder.data(), set.QuestionCount, 3, 5);
-    for (int p = 0; p < set.QuestionCount; ++p) {
-        const int slot = set.QuestionOrder[p];
-        const int points = questionPoints(recordFields(set.QuestionBank[slot]).value(1));
+        answerlog::drawTestCodeKeys(random), set.questionOrder.data(), set.questionCount, 3, 5);
+    for (int p = 0; p < set.questionCount; ++p) {
+        const int slot = set.questionOrder[p];
+        const int points = questionPoints(recordFields(set.questionBank[slot]).value(1));
         made.possible += points;
         if (replace.count(p)) {
-            set.SavedSQL[slot] = replace.at(p);
+            set.savedSql[slot] = replace.at(p);
             ++made.wrong;
         } else if (wrong.count(p)) {
-            set.SavedSQL[slot] = wrongStatement(p, slot, made.names);
+            set.savedSql[slot] = wrongStatement(p, slot, made.names);
             ++made.wrong;
         } else {
-            set.SavedSQL[slot] = renderModelAnswer(slot, made.names);
+            set.savedSql[slot] = renderModelAnswer(slot, made.names);
             made.scored += points;
         }
     }
-    EXPECT_EQ(set.QuestionCount, answerlog::kTestQuestions);
+    EXPECT_EQ(set.questionCount, answerlog::kTestQuestions);
     EXPECT_TRUE(textfile::writeWhole(path, answerlog::answerFileText(made.names, code, set)));
     return made;
 }

@@ -47,7 +47,7 @@ protected:
         StartupContext context;
         context.directory = dir.path();
         context.prompts = &prompts;
-        ASSERT_EQ(Main(context), StartupOutcome::Ready);
+        ASSERT_EQ(runStartup(context), StartupOutcome::Ready);
         program = std::make_unique<Program>(programFiles(dir.path()), prompts, random, settings);
     }
 

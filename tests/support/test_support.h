@@ -1,8 +1,12 @@
 #pragma once
 
+#include <sys/resource.h>
+
 #include <QString>
 #include <QTemporaryDir>
+#include <csignal>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "common/prompts.h"
@@ -14,6 +18,29 @@ QString masterPath();
 
 // Copies the master into dir under the given name and returns the copy's path.
 QString copyMaster(const QTemporaryDir& dir, const QString& name = QStringLiteral("taxreg001.mdb"));
+
+// Makes every write of this process past the given file size fail with EFBIG ("File too large"),
+// as a full disk would, for as long as the object lives: the soft limit on the size of a written
+// file is lowered and SIGXFSZ, which would otherwise end the process, is ignored. Unlike a
+// small mounted file system this needs no root. Both are put back when the object goes. Keep
+// the scope short: any regular file the process writes meanwhile is held to the limit too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    // False when the limit could not be set; why() then says why.
+    bool active() const { return active_; }
+    const std::string& why() const { return why_; }
+
+private:
+    rlimit previous_{};
+    struct sigaction previousAction_ {};
+    bool active_ = false;
+    std::string why_;
+};
 
 // Answers message boxes from a script and records every box shown.
 class ScriptedPrompts : public Prompts {

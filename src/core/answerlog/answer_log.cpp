@@ -23,9 +23,9 @@ bool inRange(int value, int low, int high) {
 
 }  // namespace
 
-QString vocabularyLines(const NameList& DisplayNames) {
+QString vocabularyLines(const NameList& displayNames) {
     QString text;
-    for (int i = 0; i < kVocabularySlots; ++i) text += DisplayNames[i] + kCrLf;
+    for (int i = 0; i < kVocabularySlots; ++i) text += displayNames[i] + kCrLf;
     return text;
 }
 
@@ -60,17 +60,17 @@ QString sumLine(int scored, int possible) {
            QStringLiteral(" of ") + QString::number(possible);
 }
 
-QString examinationHeader(const NameList& DisplayNames, const QString& TestCode) {
-    return vocabularyLines(DisplayNames) + TestCode + kCrLf;
+QString examinationHeader(const NameList& displayNames, const QString& testCode) {
+    return vocabularyLines(displayNames) + testCode + kCrLf;
 }
 
-QString answerFileText(const NameList& DisplayNames, const QString& TestCode,
+QString answerFileText(const NameList& displayNames, const QString& testCode,
                        const QuestionSet& set) {
-    QString text = examinationHeader(DisplayNames, TestCode);
-    for (int p = 0; p < set.QuestionCount && p < kListSlots; ++p) {
-        const int slot = set.QuestionOrder[p];
+    QString text = examinationHeader(displayNames, testCode);
+    for (int p = 0; p < set.questionCount && p < kListSlots; ++p) {
+        const int slot = set.questionOrder[p];
         if (slot < 0 || slot >= kListSlots) continue;
-        text += questionBlock(p + 1, set.QuestionBank[slot], set.SavedSQL[slot]);
+        text += questionBlock(p + 1, set.questionBank[slot], set.savedSql[slot]);
     }
     return text;
 }
@@ -128,7 +128,7 @@ QString testDateText(const DecodedTestCode& code) {
            QString::number(code.month);
 }
 
-std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int QuestionCount,
+std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int questionCount,
                                           QString* error) {
     auto fail = [error](const QString& why) -> std::optional<AnswerFile> {
         if (error) *error = why;
@@ -143,9 +143,9 @@ std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int Question
                         .arg(kVocabularySlots));
     AnswerFile file;
     for (int i = 0; i < kVocabularySlots; ++i) file.names[i] = lines[i];
-    file.TestCode = lines[kVocabularySlots];
+    file.testCode = lines[kVocabularySlots];
     QString why;
-    const auto code = decodeTestCode(file.TestCode, &why);
+    const auto code = decodeTestCode(file.testCode, &why);
     if (!code) return fail(why);
     file.code = *code;
 
@@ -162,47 +162,47 @@ std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int Question
                                        "a point, but reads \"%2\".")
                             .arg(i + 1)
                             .arg(first.left(60)));
-        if (position < 1 || position > QuestionCount)
+        if (position < 1 || position > questionCount)
             return fail(QStringLiteral("Line %1 names question %2, but the test has questions "
                                        "1 to %3 only.")
                             .arg(i + 1)
                             .arg(position)
-                            .arg(QuestionCount));
+                            .arg(questionCount));
         file.blocks.emplace_back(position, i + 1 < lines.size() ? lines[i + 1] : QString());
     }
     return file;
 }
 
-std::optional<AnswerFile> readAnswerFile(const QString& path, int QuestionCount, QString* error) {
+std::optional<AnswerFile> readAnswerFile(const QString& path, int questionCount, QString* error) {
     QString why;
     const auto lines = textfile::readLines(path, &why);
     if (!lines) {
         if (error) *error = QStringLiteral("The file %1 cannot be read: %2.").arg(path, why);
         return std::nullopt;
     }
-    return parseAnswerFile(*lines, QuestionCount, error);
+    return parseAnswerFile(*lines, questionCount, error);
 }
 
 void applyAnswerFile(const AnswerFile& file, ProgramState& state) {
-    for (int i = 0; i < kVocabularySlots; ++i) state.DisplayNames[i] = file.names[i];
-    state.TestCode = file.TestCode;
+    for (int i = 0; i < kVocabularySlots; ++i) state.displayNames[i] = file.names[i];
+    state.testCode = file.testCode;
     QuestionSet& set = state.questions;
-    for (int p = 0; p < kTestQuestions; ++p) set.QuestionOrder[p] = file.code.order[p];
-    for (QString& statement : set.SavedSQL) statement.clear();
+    for (int p = 0; p < kTestQuestions; ++p) set.questionOrder[p] = file.code.order[p];
+    for (QString& statement : set.savedSql) statement.clear();
     for (const auto& [position, statement] : file.blocks)
-        set.SavedSQL[set.QuestionOrder[position - 1]] = statement;
+        set.savedSql[set.questionOrder[position - 1]] = statement;
 }
 
 QString recordExamination(ProgramState& state, bool correct, const QString& statement) {
-    const int position = state.QuestionPosition;
+    const int position = state.questionPosition;
     if (position < 0 || position >= kListSlots) return {};
-    const int slot = state.questions.QuestionOrder[position];
+    const int slot = state.questions.questionOrder[position];
     if (slot < 0 || slot >= kListSlots) return {};
     // Split once: marking a class's files does this for every answer.
-    const QStringList fields = recordFields(state.questions.QuestionBank[slot]);
+    const QStringList fields = recordFields(state.questions.questionBank[slot]);
     const int points = questionPoints(fields.value(1));
-    state.PointsPossible += points;
-    if (correct) state.PointsScored += points;
+    state.pointsPossible += points;
+    if (correct) state.pointsScored += points;
     return entryOf(position + 1, fields.value(2), points, correct, statement);
 }
 

@@ -25,7 +25,7 @@ inline constexpr int kTestQuestions = 14;
 inline constexpr int kTestCodeLength = 3 + kTestQuestions + 2;
 
 // The 16 drawn names, one per line.
-QString vocabularyLines(const NameList& DisplayNames);
+QString vocabularyLines(const NameList& displayNames);
 
 // "n. question text" and the statement, for position n counted from 1.
 QString questionBlock(int position, const QString& record, const QString& statement);
@@ -42,10 +42,10 @@ QString examinationEntry(int position, const QString& record, bool correct,
 QString sumLine(int scored, int possible);
 
 // The log a test starts with, and the log an examination starts with: the names and the code.
-QString examinationHeader(const NameList& DisplayNames, const QString& TestCode);
+QString examinationHeader(const NameList& displayNames, const QString& testCode);
 
 // A saved answer file: the names, the code and a block for each position of the set.
-QString answerFileText(const NameList& DisplayNames, const QString& TestCode,
+QString answerFileText(const NameList& displayNames, const QString& testCode,
                        const QuestionSet& set);
 
 // The three keys of a test code.
@@ -77,20 +77,20 @@ QString testDateText(const DecodedTestCode& code);
 // An answer file as read: nothing of it has been applied yet.
 struct AnswerFile {
     std::array<QString, kVocabularySlots> names;
-    QString TestCode;
+    QString testCode;
     DecodedTestCode code;
     // (position from 1, statement) in the order of the file; a later block for a position wins.
     std::vector<std::pair<int, QString>> blocks;
 };
 
-// Parses the lines of an answer file for a set of QuestionCount positions. Fails, saying why,
+// Parses the lines of an answer file for a set of questionCount positions. Fails, saying why,
 // when there are fewer than 17 lines, the code does not decode, or a block names no position or
-// one outside 1..QuestionCount.
-std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int QuestionCount,
+// one outside 1..questionCount.
+std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int questionCount,
                                           QString* error);
 
 // Reads and parses a file; a missing or unreadable file fails with the reason.
-std::optional<AnswerFile> readAnswerFile(const QString& path, int QuestionCount, QString* error);
+std::optional<AnswerFile> readAnswerFile(const QString& path, int questionCount, QString* error);
 
 // Puts a parsed file into the state: the names, the code, the order of the 14 positions and the
 // statements. The statements of the set's positions are cleared first, so a position the file
@@ -98,7 +98,7 @@ std::optional<AnswerFile> readAnswerFile(const QString& path, int QuestionCount,
 void applyAnswerFile(const AnswerFile& file, ProgramState& state);
 
 // An examination's marking of the answer at the current position: adds the question's points
-// to PointsPossible, and to PointsScored when correct, and returns the entry to log.
+// to pointsPossible, and to pointsScored when correct, and returns the entry to log.
 QString recordExamination(ProgramState& state, bool correct, const QString& statement);
 
 // The file name a student's answers are saved under: last name, "_", first name, ".txt", with

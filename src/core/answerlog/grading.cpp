@@ -23,13 +23,13 @@ Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database) {
     session.startExamination();
 
     Grade grade;
-    while (!session.state().TestFinished) {
+    while (!session.state().testFinished) {
         const EnterOutcome outcome = session.stepExamination();
         if (outcome.error && outcome.error->number == kEngineOutOfMemory) grade.outOfMemory = true;
     }
     grade.log = log.text();
-    grade.scored = session.state().PointsScored;
-    grade.possible = session.state().PointsPossible;
+    grade.scored = session.state().pointsScored;
+    grade.possible = session.state().pointsPossible;
     return grade;
 }
 

@@ -91,8 +91,8 @@ QString prepareCondition(QString piece) {
 
 // T is the text the WHERE clause is cut from; S decides whether there is one at all.
 Outcome conditionTest(MatchTable& table, const QString& S, const QString& T,
-                      const QuestionFieldList& QuestionFields, bool needOperator) {
-    const QString& conditions = QuestionFields[7];
+                      const QuestionFieldList& questionFields, bool needOperator) {
+    const QString& conditions = questionFields[7];
     const bool hasWhere = S.contains(u"WHERE"_s);
     if (conditions == u"-"_s) {
         if (hasWhere) return wrong(u"5.1 No conditions are expected!"_s);
@@ -116,21 +116,21 @@ Outcome conditionTest(MatchTable& table, const QString& S, const QString& T,
     const QString joiner = code.contains(u'a') ? u" AND "_s : u" OR "_s;
     QStringList student = text::cut(W, joiner);
     for (QString& piece : student) piece = prepareCondition(piece);
-    const QStringList key = text::cut(text::from1(conditions, 4), kItemSeparator);
+    const QStringList key = text::cut(text::fromPosition(conditions, 4), kItemSeparator);
     return matchItems(table, student, key, kTail, needOperator, u"6. Not correct condition!"_s,
                       u"7. At least one condition is lacking!"_s);
 }
 
-CheckResult checkSelect(const QString& S, const QuestionFieldList& QuestionFields) {
-    if (text::mid1(S, 1, 6) != QuestionFields[3])
+CheckResult checkSelect(const QString& S, const QuestionFieldList& questionFields) {
+    if (text::substringAt(S, 1, 6) != questionFields[3])
         return wrong(u"1. Wrong kind of SQL statement!"_s);
     MatchTable table;
 
-    const QString R = text::from1(S, 8);
+    const QString R = text::fromPosition(S, 8);
     const QStringList pieces = text::cut(R, u" FROM "_s);
     QStringList fields = text::cut(pieces[0], u","_s);
     for (QString& field : fields) field = text::firstWord(field);
-    if (Outcome out = matchItems(table, fields, text::cut(QuestionFields[4], kItemSeparator),
+    if (Outcome out = matchItems(table, fields, text::cut(questionFields[4], kItemSeparator),
                                  QString(), false, u"2. Too many fields or wrong table!"_s,
                                  u"3. At least one field is lacking or wrong table!"_s))
         return *out;
@@ -138,28 +138,28 @@ CheckResult checkSelect(const QString& S, const QuestionFieldList& QuestionField
     if (pieces.size() < 2) return abandoned();
     const QStringList tables = text::cut(text::firstWord(pieces[1]), u","_s);
     if (Outcome out =
-            matchItems(table, tables, text::cut(QuestionFields[6], kItemSeparator), QString(),
+            matchItems(table, tables, text::cut(questionFields[6], kItemSeparator), QString(),
                        false, u"4.1 Too many tables!"_s, u"4.2 At least one table is lacking!"_s))
         return *out;
 
-    if (Outcome out = conditionTest(table, S, R, QuestionFields, true)) return *out;
+    if (Outcome out = conditionTest(table, S, R, questionFields, true)) return *out;
 
-    const QString& order = QuestionFields[8];
+    const QString& order = questionFields[8];
     if (order != u"-"_s) {
-        const int at = text::find1(S, u"ORDER"_s);
+        const int at = text::positionOf(S, u"ORDER"_s);
         if (at == 0) return abandoned();
-        QString written = text::replaced(text::from1(S, at), u";"_s, QString());
+        QString written = text::replaced(text::fromPosition(S, at), u";"_s, QString());
         written = text::trimBlanks(text::replaced(written, u"ASC"_s, QString()));
         if (written != order) return wrong(u"8. The order is not correct!"_s);
     }
     return {Verdict::Correct, std::nullopt};
 }
 
-CheckResult checkInsert(const QString& S, const QuestionFieldList& QuestionFields) {
-    if (text::mid1(S, 1, 11) != u"INSERT INTO"_s)
+CheckResult checkInsert(const QString& S, const QuestionFieldList& questionFields) {
+    if (text::substringAt(S, 1, 11) != u"INSERT INTO"_s)
         return wrong(u"1. Wrong kind of SQL statement!"_s);
-    const QString P = text::from1(S, 13);
-    if (text::firstWord(P) != QuestionFields[4]) return wrong(u"2. Wrong table!"_s);
+    const QString P = text::fromPosition(S, 13);
+    if (text::firstWord(P) != questionFields[4]) return wrong(u"2. Wrong table!"_s);
 
     const QStringList brackets = text::cut(P, u"("_s);
     if (brackets.size() < 3) return abandoned();
@@ -173,7 +173,7 @@ CheckResult checkInsert(const QString& S, const QuestionFieldList& QuestionField
     QStringList student;
     student.reserve(names.size());
     for (qsizetype i = 0; i < names.size(); ++i) student.append(names[i] + u'=' + values[i]);
-    const QStringList key = text::cut(QuestionFields[5], kItemSeparator);
+    const QStringList key = text::cut(questionFields[5], kItemSeparator);
     if (key.size() > kMatchRows) return abandoned();
     if (key.size() != student.size())
         return wrong(u"4. The number of fields in the statement is not correct!"_s);
@@ -187,16 +187,17 @@ CheckResult checkInsert(const QString& S, const QuestionFieldList& QuestionField
     return {Verdict::Correct, std::nullopt};
 }
 
-CheckResult checkUpdate(const QString& S, const QuestionFieldList& QuestionFields) {
-    if (text::mid1(S, 1, 6) != u"UPDATE"_s) return wrong(u"1. Wrong kind of SQL statement!"_s);
-    const QString P = text::from1(S, 8);
-    if (text::firstWord(P) != QuestionFields[4]) return wrong(u"2. Wrong table!"_s);
+CheckResult checkUpdate(const QString& S, const QuestionFieldList& questionFields) {
+    if (text::substringAt(S, 1, 6) != u"UPDATE"_s)
+        return wrong(u"1. Wrong kind of SQL statement!"_s);
+    const QString P = text::fromPosition(S, 8);
+    if (text::firstWord(P) != questionFields[4]) return wrong(u"2. Wrong table!"_s);
 
     const QStringList setPieces = text::cut(P, u"SET "_s);
     if (setPieces.size() < 2) return abandoned();
     const QStringList student = text::cut(text::beforeFirst(setPieces[1], u" WHERE"_s), u","_s);
     if (student.size() > kMatchRows) return abandoned();
-    const QStringList key = text::cut(QuestionFields[5], kItemSeparator);
+    const QStringList key = text::cut(questionFields[5], kItemSeparator);
     if (key.size() > kMatchRows) return abandoned();
     if (key.size() != student.size())
         return wrong(u"4. The number of fields in the statement is not correct!"_s);
@@ -207,24 +208,24 @@ CheckResult checkUpdate(const QString& S, const QuestionFieldList& QuestionField
                                  u"5.1 At least one field is not correct!"_s))
         return *out;
     // A bare value repeating the tail of a key condition is accepted here.
-    if (Outcome out = conditionTest(table, S, S, QuestionFields, false)) return *out;
+    if (Outcome out = conditionTest(table, S, S, questionFields, false)) return *out;
     return {Verdict::Correct, std::nullopt};
 }
 
 }  // namespace
 
-CheckResult CheckAnswer(const QString& executed, const QuestionFieldList& QuestionFields,
-                        Mode ProgramMode) {
+CheckResult checkAnswer(const QString& executed, const QuestionFieldList& questionFields,
+                        Mode programMode) {
     QString S = text::trimBlanks(text::replaced(executed, u";"_s, QString()));
     S = text::trimBlanks(text::replaced(S, u"DELETE FROM"_s, u"DELETE * FROM"_s));
     S = text::trimBlanks(text::replaced(S, u"  "_s, u" "_s));
 
-    const QString& kind = QuestionFields[3];
-    if (kind == u"SELECT"_s || kind == u"DELETE"_s) return checkSelect(S, QuestionFields);
-    if (kind == u"INSERT"_s) return checkInsert(S, QuestionFields);
-    if (kind == u"UPDATE"_s) return checkUpdate(S, QuestionFields);
+    const QString& kind = questionFields[3];
+    if (kind == u"SELECT"_s || kind == u"DELETE"_s) return checkSelect(S, questionFields);
+    if (kind == u"INSERT"_s) return checkInsert(S, questionFields);
+    if (kind == u"UPDATE"_s) return checkUpdate(S, questionFields);
     // The test shows no verdicts while it runs.
-    if (ProgramMode == Mode::Test) return {Verdict::Wrong, std::nullopt};
+    if (programMode == Mode::Test) return {Verdict::Wrong, std::nullopt};
     return wrong(u"Wrong answer!"_s);
 }
 

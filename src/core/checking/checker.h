@@ -20,8 +20,8 @@ struct CheckResult {
     std::optional<QString> message;
 };
 
-// Compares the executed statement (in schema names) with the key in QuestionFields.
-CheckResult CheckAnswer(const QString& executed, const QuestionFieldList& QuestionFields,
-                        Mode ProgramMode);
+// Compares the executed statement (in schema names) with the key in questionFields.
+CheckResult checkAnswer(const QString& executed, const QuestionFieldList& questionFields,
+                        Mode programMode);
 
 }  // namespace bsql

@@ -326,17 +326,17 @@ struct Workspace {
 
 }  // namespace
 
-NormaliseResult NormaliseStatement(const QString& text, int caret, const NameList& DisplayNames,
+NormaliseResult normaliseStatement(const QString& text, int caret, const NameList& displayNames,
                                    bool spelling) {
-    return NormaliseStatement(text, caret, caret, DisplayNames, spelling);
+    return normaliseStatement(text, caret, caret, displayNames, spelling);
 }
 
-NormaliseResult NormaliseStatement(const QString& text, int caret, int anchor,
-                                   const NameList& DisplayNames, bool spelling) {
+NormaliseResult normaliseStatement(const QString& text, int caret, int anchor,
+                                   const NameList& displayNames, bool spelling) {
     // The known-word table and buffers survive between runs; the list of names changes only
     // when a vocabulary is drawn or a view is registered.
     thread_local Workspace work;
-    if (!work.known.sameSource(DisplayNames)) work.known.build(DisplayNames);
+    if (!work.known.sameSource(displayNames)) work.known.build(displayNames);
 
     Positions positions;
     positions.at = {std::clamp<qsizetype>(caret, 0, text.size()),

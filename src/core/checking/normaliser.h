@@ -17,10 +17,10 @@ struct NormaliseResult {
 // before the run; spelling is the option "Do not accept spelling mistakes". The caret comes back
 // after the same typed character it stood after (or, when the tidy removed that character, after
 // the nearest one before it that stayed), so typing goes on where it was.
-NormaliseResult NormaliseStatement(const QString& text, int caret, const NameList& DisplayNames,
+NormaliseResult normaliseStatement(const QString& text, int caret, const NameList& displayNames,
                                    bool spelling);
 // The same with a selection from anchor to caret; both ends are carried over alike.
-NormaliseResult NormaliseStatement(const QString& text, int caret, int anchor,
-                                   const NameList& DisplayNames, bool spelling);
+NormaliseResult normaliseStatement(const QString& text, int caret, int anchor,
+                                   const NameList& displayNames, bool spelling);
 
 }  // namespace bsql

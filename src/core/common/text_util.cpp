@@ -29,20 +29,20 @@ QString replaced(QString text, const QString& find, const QString& with) {
     return text.replace(find, with, Qt::CaseSensitive);
 }
 
-int find1(const QString& text, const QString& what, int from1) {
-    if (from1 < 1) from1 = 1;
-    if (from1 > text.size() + 1) return 0;
-    qsizetype at = text.indexOf(what, from1 - 1, Qt::CaseSensitive);
+int positionOf(const QString& text, const QString& what, int fromPosition) {
+    if (fromPosition < 1) fromPosition = 1;
+    if (fromPosition > text.size() + 1) return 0;
+    qsizetype at = text.indexOf(what, fromPosition - 1, Qt::CaseSensitive);
     return at < 0 ? 0 : static_cast<int>(at) + 1;
 }
 
-QString from1(const QString& text, int position) {
+QString fromPosition(const QString& text, int position) {
     if (position < 1) position = 1;
     if (position > text.size()) return {};
     return text.mid(position - 1);
 }
 
-QString mid1(const QString& text, int position, int length) {
+QString substringAt(const QString& text, int position, int length) {
     if (length <= 0) return {};
     if (position < 1) position = 1;
     if (position > text.size()) return {};

@@ -15,14 +15,14 @@ QStringList cut(const QString& text, const QString& sep);
 QString replaced(QString text, const QString& find, const QString& with);
 
 // 1-based position of the first occurrence of what, or 0.
-int find1(const QString& text, const QString& what, int from1 = 1);
+int positionOf(const QString& text, const QString& what, int fromPosition = 1);
 
 // The text from 1-based position on; empty past the end. Positions below 1 count as 1.
-QString from1(const QString& text, int position);
+QString fromPosition(const QString& text, int position);
 
 // At most length characters from 1-based position. A negative length is the caller's fault and
 // must be checked before; here it gives the empty text.
-QString mid1(const QString& text, int position, int length);
+QString substringAt(const QString& text, int position, int length);
 
 // The text before the first occurrence of sep (all of it when sep does not occur).
 QString beforeFirst(const QString& text, const QString& sep);

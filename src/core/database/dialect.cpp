@@ -118,7 +118,7 @@ QString withIsoDates(const QString& statement) {
 
 }  // namespace
 
-QString ToEngineDialect(const QString& statement) {
+QString toEngineDialect(const QString& statement) {
     QString out = statement.contains(QLatin1Char('#')) ? withIsoDates(statement) : statement;
     if (!mentions(out, "delete")) return out;
     // DELETE * FROM t and DELETE t.* FROM t delete from t. Another qualifier (DELETE u.* FROM t)

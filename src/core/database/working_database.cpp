@@ -599,7 +599,7 @@ bool WorkingDatabase::refuse(const QString& statement, DbError* error) const {
                        .arg(c->unicode())};
     } else if (isRefusedStatement(statement)) {
         refusal = {kErrorRefused, kRefusedText};
-    } else if (ToEngineDialect(statement).toUtf8().size() > limits::kStatementBytes) {
+    } else if (toEngineDialect(statement).toUtf8().size() > limits::kStatementBytes) {
         // Checked here as well, since the driver reports the engine's refusal without its words.
         refusal = {SQLITE_TOOBIG, statementTooLong()};
     } else {
@@ -639,7 +639,7 @@ std::optional<QSqlQuery> WorkingDatabase::query(const QString& statement, DbErro
     if (refuse(statement, error)) return std::nullopt;
     startStatement();
     QSqlQuery q(connection());
-    if (!q.exec(ToEngineDialect(statement))) {
+    if (!q.exec(toEngineDialect(statement))) {
         if (error) *error = errorOf(q.lastError());
         handFreedMemoryBack();
         return std::nullopt;
@@ -653,7 +653,7 @@ bool WorkingDatabase::execute(const QString& statement, DbError* error, int* row
     bool ok = false;
     {
         QSqlQuery q(connection());
-        ok = q.exec(ToEngineDialect(statement));
+        ok = q.exec(toEngineDialect(statement));
         if (!ok) {
             if (error) *error = errorOf(q.lastError());
             handFreedMemoryBack();

@@ -12,18 +12,18 @@ namespace bsql {
 // The state that the windows share for the whole run, owned by the program and passed by
 // reference.
 struct ProgramState {
-    Mode ProgramMode = Mode::OwnStatements;
-    bsql::UserOptions UserOptions;
+    Mode programMode = Mode::OwnStatements;
+    UserOptions userOptions;
     QuestionSet questions;
-    int QuestionPosition = -1;
-    QuestionFieldList QuestionFields;
-    NameList DisplayNames;
-    NameList SchemaNames;
-    QString TestCode;
-    bool TeacherLoggedIn = false;
-    bool TestFinished = false;
-    int PointsScored = 0;
-    int PointsPossible = 0;
+    int questionPosition = -1;
+    QuestionFieldList questionFields;
+    NameList displayNames;
+    NameList schemaNames;
+    QString testCode;
+    bool teacherLoggedIn = false;
+    bool testFinished = false;
+    int pointsScored = 0;
+    int pointsPossible = 0;
 };
 
 }  // namespace bsql

@@ -4,15 +4,15 @@
 
 namespace bsql {
 
-RecordSteps recordAnswerSteps(Mode ProgramMode, bool TeacherLoggedIn, bool correct,
+RecordSteps recordAnswerSteps(Mode programMode, bool teacherLoggedIn, bool correct,
                               const UserOptions& options) {
     RecordSteps steps;
-    if (TeacherLoggedIn) {
+    if (teacherLoggedIn) {
         steps.logExamination = true;
         steps.nextQuestion = true;
         return steps;
     }
-    if (!isQuestionMode(ProgramMode)) return steps;
+    if (!isQuestionMode(programMode)) return steps;
     if (!correct) {
         steps.signal = Signal::Grey;
         return steps;
@@ -36,8 +36,8 @@ RecordSteps recordAnswerSteps(Mode ProgramMode, bool TeacherLoggedIn, bool corre
     return steps;
 }
 
-AfterRun afterRunAction(Mode ProgramMode, const UserOptions& options) {
-    switch (ProgramMode) {
+AfterRun afterRunAction(Mode programMode, const UserOptions& options) {
+    switch (programMode) {
         case Mode::OwnStatements:
             if (options.quickView) return AfterRun::ClearAndShowResults;
             switch (options.afterCorrect) {
@@ -60,16 +60,16 @@ AfterRun afterRunAction(Mode ProgramMode, const UserOptions& options) {
     return AfterRun::Nothing;
 }
 
-QString questionBoxText(int QuestionPosition, const QString& record) {
+QString questionBoxText(int questionPosition, const QString& record) {
     const QStringList fields = recordFields(record);
-    return QString::number(QuestionPosition + 1) + QStringLiteral(". ") +
+    return QString::number(questionPosition + 1) + QStringLiteral(". ") +
            (fields.size() > 2 ? fields[2] : QString());
 }
 
-NextPosition nextQuestionPosition(int QuestionPosition, int QuestionCount) {
-    const int next = QuestionPosition + 1;
+NextPosition nextQuestionPosition(int questionPosition, int questionCount) {
+    const int next = questionPosition + 1;
     // A position beyond the set (a shorter set chosen since) wraps as the last one does.
-    if (next >= QuestionCount || next < 0) return {0, true};
+    if (next >= questionCount || next < 0) return {0, true};
     return {next, false};
 }
 

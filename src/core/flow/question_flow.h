@@ -20,7 +20,7 @@ struct RecordSteps {
     Signal signal = Signal::None;
 };
 
-RecordSteps recordAnswerSteps(Mode ProgramMode, bool TeacherLoggedIn, bool correct,
+RecordSteps recordAnswerSteps(Mode programMode, bool teacherLoggedIn, bool correct,
                               const UserOptions& options);
 
 // The action after a statement has run without error.
@@ -32,19 +32,19 @@ enum class AfterRun {
     ClearAndShowResults,  // empty statement box, "&See current results", signal timer
     CheckAndRecord,       // check the answer and record the verdict
 };
-AfterRun afterRunAction(Mode ProgramMode, const UserOptions& options);
+AfterRun afterRunAction(Mode programMode, const UserOptions& options);
 
 // The text of the question box: the position number (from 1), ". " and the question text.
-QString questionBoxText(int QuestionPosition, const QString& record);
+QString questionBoxText(int questionPosition, const QString& record);
 
-// The position after NextQuestion; wrapped is true when it went back to the first question.
+// The position after nextQuestion; wrapped is true when it went back to the first question.
 struct NextPosition {
     int position = 0;
     bool wrapped = false;
 };
-NextPosition nextQuestionPosition(int QuestionPosition, int QuestionCount);
+NextPosition nextQuestionPosition(int questionPosition, int questionCount);
 
-// The fields of a bank record, as the question display fills QuestionFields.
+// The fields of a bank record, as the question display fills questionFields.
 QuestionFieldList questionFieldsOf(const QString& record);
 
 // The points a question is worth during an examination: field 1 of its record.

@@ -10,50 +10,50 @@ QStringList recordFields(const QString& record) {
     return text::cut(record, QStringLiteral("::"));
 }
 
-void LoadQuestionBank(QuestionSet& set) {
+void loadQuestionBank(QuestionSet& set) {
     const auto& records = bankRecords();
-    for (int i = 0; i < kBankRecordCount; ++i) set.QuestionBank[i] = records[i];
+    for (int i = 0; i < kBankRecordCount; ++i) set.questionBank[i] = records[i];
 }
 
-int SelectQuestions(QuestionSet& set, Mode ProgramMode, RandomSource& random) {
+int selectQuestions(QuestionSet& set, Mode programMode, RandomSource& random) {
     random.reseed();
     int last = -1;
-    for (int slot = 0; slot < kListSlots && !set.QuestionBank[slot].isEmpty(); ++slot) {
-        set.SavedSQL[slot].clear();
+    for (int slot = 0; slot < kListSlots && !set.questionBank[slot].isEmpty(); ++slot) {
+        set.savedSql[slot].clear();
         last = slot;
     }
-    set.QuestionCount = 0;
+    set.questionCount = 0;
     for (int g = 0; g <= last; g += kGroupSize) {
-        if (ProgramMode == Mode::PractiseQuestions) {
-            QString code = recordFields(set.QuestionBank[g]).value(0);
+        if (programMode == Mode::PractiseQuestions) {
+            QString code = recordFields(set.questionBank[g]).value(0);
             // Plain substring search, as the codes are single digits; an empty code would be
             // found everywhere, so it is not taken.
-            if (code.isEmpty() || !set.ChosenCategories.contains(code)) continue;
-            for (int k = 0; k < kGroupSize && set.QuestionCount < kListSlots; ++k)
-                set.QuestionOrder[set.QuestionCount++] = g + k;
+            if (code.isEmpty() || !set.chosenCategories.contains(code)) continue;
+            for (int k = 0; k < kGroupSize && set.questionCount < kListSlots; ++k)
+                set.questionOrder[set.questionCount++] = g + k;
         } else {
-            if (set.QuestionCount < kListSlots)
-                set.QuestionOrder[set.QuestionCount++] = g + random.below(kGroupSize);
+            if (set.questionCount < kListSlots)
+                set.questionOrder[set.questionCount++] = g + random.below(kGroupSize);
         }
     }
-    return set.QuestionCount - 1;
+    return set.questionCount - 1;
 }
 
-void QuestionsShuffle(QuestionSet& set, RandomSource& random) {
+void shuffleQuestions(QuestionSet& set, RandomSource& random) {
     random.reseed();
     for (int i = 0; i < 1000; ++i) {
-        int a = random.below(set.QuestionCount);
-        int b = random.below(set.QuestionCount);
-        std::swap(set.QuestionOrder[a], set.QuestionOrder[b]);
+        int a = random.below(set.questionCount);
+        int b = random.below(set.questionCount);
+        std::swap(set.questionOrder[a], set.questionOrder[b]);
     }
 }
 
-void QuestionsUnSort(QuestionSet& set) {
-    for (int i = 0; i < set.QuestionCount; ++i) {
+void unsortQuestions(QuestionSet& set) {
+    for (int i = 0; i < set.questionCount; ++i) {
         int m = i;
-        for (int j = i; j < set.QuestionCount; ++j)
-            if (set.QuestionOrder[m] > set.QuestionOrder[j]) m = j;
-        if (m != i) std::swap(set.QuestionOrder[i], set.QuestionOrder[m]);
+        for (int j = i; j < set.questionCount; ++j)
+            if (set.questionOrder[m] > set.questionOrder[j]) m = j;
+        if (m != i) std::swap(set.questionOrder[i], set.questionOrder[m]);
     }
 }
 

@@ -17,29 +17,29 @@ const std::array<QString, kBankRecordCount>& bankRecords();
 
 // The question set of a run: the bank, the chosen order and the statements left per bank slot.
 struct QuestionSet {
-    std::array<QString, kListSlots> QuestionBank;  // slots 56..100 stay empty
-    std::array<int, kListSlots> QuestionOrder{};   // position -> bank slot
-    int QuestionCount = 0;
-    QString ChosenCategories;                  // mode 1 only, e.g. "0;3;4" or ";2;5"
-    std::array<QString, kListSlots> SavedSQL;  // indexed by bank slot
+    std::array<QString, kListSlots> questionBank;  // slots 56..100 stay empty
+    std::array<int, kListSlots> questionOrder{};   // position -> bank slot
+    int questionCount = 0;
+    QString chosenCategories;                  // mode 1 only, e.g. "0;3;4" or ";2;5"
+    std::array<QString, kListSlots> savedSql;  // indexed by bank slot
 };
 
 // Fields of a record cut at "::" (all of them, even beyond 16).
 QStringList recordFields(const QString& record);
 
 // Stores the 56 records in slots 0..55; touches nothing else.
-void LoadQuestionBank(QuestionSet& set);
+void loadQuestionBank(QuestionSet& set);
 
-// Builds QuestionOrder and QuestionCount for the mode and clears the saved statements. Mode 1
+// Builds questionOrder and questionCount for the mode and clears the saved statements. Mode 1
 // takes all four variants of each chosen category in bank order, any other mode one random
-// variant per group. Returns the new maximum of the question scroll bar, QuestionCount - 1.
-int SelectQuestions(QuestionSet& set, Mode ProgramMode, RandomSource& random);
+// variant per group. Returns the new maximum of the question scroll bar, questionCount - 1.
+int selectQuestions(QuestionSet& set, Mode programMode, RandomSource& random);
 
-// 1000 random swaps over positions 0..QuestionCount-1. The test code that a test writes after
+// 1000 random swaps over positions 0..questionCount-1. The test code that a test writes after
 // the shuffle is the caller's business (see the program state's shuffle).
-void QuestionsShuffle(QuestionSet& set, RandomSource& random);
+void shuffleQuestions(QuestionSet& set, RandomSource& random);
 
 // Selection sort back into ascending bank order.
-void QuestionsUnSort(QuestionSet& set);
+void unsortQuestions(QuestionSet& set);
 
 }  // namespace bsql

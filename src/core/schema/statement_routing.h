@@ -20,11 +20,11 @@ struct RoutedStatement {
 // "[ " and " ]" closed up, the run's first step.
 QString closeUpBrackets(const QString& typed);
 
-RoutedStatement RouteStatement(const QString& typed, const NameList& DisplayNames,
-                               const NameList& SchemaNames);
+RoutedStatement routeStatement(const QString& typed, const NameList& displayNames,
+                               const NameList& schemaNames);
 
 // Registers a created view as a known word: its trimmed name goes into the first empty slot of
-// DisplayNames, or into slot 100 when none before it is free.
-void RegisterView(NameList& DisplayNames, const QString& viewName);
+// displayNames, or into slot 100 when none before it is free.
+void registerView(NameList& displayNames, const QString& viewName);
 
 }  // namespace bsql

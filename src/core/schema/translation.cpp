@@ -84,10 +84,10 @@ void replaceDrawnName(QString& text, const QString& drawn, const QString& with) 
     if (at >= 0) replaceDrawnNameFrom(text, drawn, with, at);
 }
 
-void replaceAllDrawnNames(QString& text, const NameList& DisplayNames,
-                          const NameList& SchemaNames) {
+void replaceAllDrawnNames(QString& text, const NameList& displayNames,
+                          const NameList& schemaNames) {
     for (int slot = 0; slot < kVocabularySlots; ++slot)
-        replaceDrawnName(text, DisplayNames[slot], SchemaNames[slot]);
+        replaceDrawnName(text, displayNames[slot], schemaNames[slot]);
 }
 
 // The heading of a field without alias: the field as typed, its brackets dropped so that the
@@ -100,8 +100,8 @@ QString headingOf(const QString& field) {
     return QStringLiteral(" AS ") + bracketed(heading);
 }
 
-std::optional<QString> translateFieldByField(const QString& fields, const NameList& DisplayNames,
-                                             const NameList& SchemaNames) {
+std::optional<QString> translateFieldByField(const QString& fields, const NameList& displayNames,
+                                             const NameList& schemaNames) {
     QString result;
     QString separator;
     for (const QString& field : text::cut(text::trimBlanks(fields), QStringLiteral(","))) {
@@ -112,10 +112,10 @@ std::optional<QString> translateFieldByField(const QString& fields, const NameLi
             if (pieces.size() < 2) return std::nullopt;
             expression = pieces[0];
             alias = QStringLiteral(" AS ") + pieces[1];
-        } else if (text::find1(field, QStringLiteral("("), 2) == 0) {
+        } else if (text::positionOf(field, QStringLiteral("("), 2) == 0) {
             alias = headingOf(field);
         }
-        replaceAllDrawnNames(expression, DisplayNames, SchemaNames);
+        replaceAllDrawnNames(expression, displayNames, schemaNames);
         result += separator + expression + alias;
         separator = QStringLiteral(",");
     }
@@ -132,15 +132,15 @@ QString firstTableWord(const QString& afterFrom) {
 
 // The columns of the tables named in tables, in their stored order, each with its table marker;
 // a key column listed by an earlier table is left out. Empty when no table is known.
-QString starColumns(const QString& tables, const NameList& DisplayNames) {
+QString starColumns(const QString& tables, const NameList& displayNames) {
     QString columns;
     auto add = [&](const char* marker, int slot) {
         columns += QLatin1Char(',');
         columns += QLatin1String(marker);
-        columns += DisplayNames[slot];
+        columns += displayNames[slot];
     };
     auto addKey = [&](const char* marker, int slot) {
-        if (!containsIn(columns, DisplayNames[slot])) add(marker, slot);
+        if (!containsIn(columns, displayNames[slot])) add(marker, slot);
     };
     if (containsIn(tables, u"tblCompany")) {
         add("$1", kCompanyId);
@@ -190,19 +190,19 @@ QString replaceColumnStars(const QString& fields, const QString& columns) {
 }
 
 std::optional<QString> expandStar(QString fields, bool viewBody, const QString& afterFrom,
-                                  const NameList& DisplayNames, const NameList& SchemaNames) {
+                                  const NameList& displayNames, const NameList& schemaNames) {
     if (afterFrom.count(QLatin1Char(' ')) + 1 > kMaxWordsAfterFrom) return std::nullopt;
 
-    QString columns = starColumns(firstTableWord(afterFrom), DisplayNames);
+    QString columns = starColumns(firstTableWord(afterFrom), displayNames);
     if (columns.isEmpty()) columns = QStringLiteral("*");
     fields = replaceColumnStars(fields, columns);
 
     for (int slot = 0; slot < kVocabularySlots; ++slot) {
-        const QString& drawn = DisplayNames[slot];
+        const QString& drawn = displayNames[slot];
         if (drawn.isEmpty()) continue;
         const qsizetype at = findIn(fields, drawn);
         if (at < 0) continue;
-        QString with = SchemaNames[slot];
+        QString with = schemaNames[slot];
         if (!viewBody) {
             with += QStringLiteral(" AS ");
             with += drawn.contains(QLatin1Char(' ')) ? bracketed(drawn) : drawn;
@@ -241,8 +241,8 @@ QString collapseBlanksAndResolveMarkers(QStringView text) {
 }
 
 std::optional<QString> translate(const QString& statement, bool viewBody,
-                                 const NameList& DisplayNames, const NameList& SchemaNames) {
-    const int from = text::find1(statement, QStringLiteral("FROM"));
+                                 const NameList& displayNames, const NameList& schemaNames) {
+    const int from = text::positionOf(statement, QStringLiteral("FROM"));
     const bool distinct = statement.contains(QLatin1String("DISTINCT"));
     const QString head = distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
     const int fieldsStart = head.size() + 1;
@@ -251,14 +251,14 @@ std::optional<QString> translate(const QString& statement, bool viewBody,
     // A FROM that ends the text leaves no table to read.
     if (from + 4 > statement.size()) return std::nullopt;
 
-    QString fields = text::mid1(statement, fieldsStart, fieldsLength);
-    QString afterFrom = text::from1(statement, from + 4);
-    replaceAllDrawnNames(afterFrom, DisplayNames, SchemaNames);
+    QString fields = text::substringAt(statement, fieldsStart, fieldsLength);
+    QString afterFrom = text::fromPosition(statement, from + 4);
+    replaceAllDrawnNames(afterFrom, displayNames, schemaNames);
 
     const std::optional<QString> translated =
         hasColumnStar(fields)
-            ? expandStar(std::move(fields), viewBody, afterFrom, DisplayNames, SchemaNames)
-            : translateFieldByField(fields, DisplayNames, SchemaNames);
+            ? expandStar(std::move(fields), viewBody, afterFrom, displayNames, schemaNames)
+            : translateFieldByField(fields, displayNames, schemaNames);
     if (!translated) return std::nullopt;
 
     const QString assembled = collapseBlanksAndResolveMarkers(
@@ -298,15 +298,15 @@ std::optional<QString> translate(const QString& statement, bool viewBody,
 
 }  // namespace
 
-void TranslateStatement(QString& statement, bool viewBody, const NameList& DisplayNames,
-                        const NameList& SchemaNames) {
-    statement = translate(statement, viewBody, DisplayNames, SchemaNames).value_or(QString());
+void translateStatement(QString& statement, bool viewBody, const NameList& displayNames,
+                        const NameList& schemaNames) {
+    statement = translate(statement, viewBody, displayNames, schemaNames).value_or(QString());
 }
 
-QString ReplaceDrawnNames(const QString& statement, const NameList& DisplayNames,
-                          const NameList& SchemaNames) {
+QString replaceDrawnNames(const QString& statement, const NameList& displayNames,
+                          const NameList& schemaNames) {
     QString result = statement;
-    replaceAllDrawnNames(result, DisplayNames, SchemaNames);
+    replaceAllDrawnNames(result, displayNames, schemaNames);
     return result;
 }
 

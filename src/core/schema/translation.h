@@ -9,12 +9,12 @@ namespace bsql {
 // Rewrites a SELECT written with drawn names into the schema names, aliasing its result columns
 // with the names the student used. On failure the statement becomes empty. viewBody is true for
 // the SELECT of a CREATE VIEW (a "*" then expands without aliases).
-void TranslateStatement(QString& statement, bool viewBody, const NameList& DisplayNames,
-                        const NameList& SchemaNames);
+void translateStatement(QString& statement, bool viewBody, const NameList& displayNames,
+                        const NameList& schemaNames);
 
 // Replaces every drawn name of slots 0..15, in slot order, by its schema name (used for the
 // statements that are not SELECT).
-QString ReplaceDrawnNames(const QString& statement, const NameList& DisplayNames,
-                          const NameList& SchemaNames);
+QString replaceDrawnNames(const QString& statement, const NameList& displayNames,
+                          const NameList& schemaNames);
 
 }  // namespace bsql

@@ -75,19 +75,19 @@ QString prefixOf(const char* word) {
 }
 
 // Draws a table: stores its name in slot and returns its k.
-int drawTable(const std::array<TableVariant, 8>& variants, int slot, NameList& DisplayNames,
+int drawTable(const std::array<TableVariant, 8>& variants, int slot, NameList& displayNames,
               RandomSource& random, QString& prefix) {
     int k = random.below(static_cast<int>(variants.size()));
-    DisplayNames[slot] = QString::fromLatin1(variants[k].table);
+    displayNames[slot] = QString::fromLatin1(variants[k].table);
     prefix = prefixOf(variants[k].word);
     return k;
 }
 
 // Draws among the first n of suffixes and stores prefix + suffix in slot.
 void drawColumn(std::initializer_list<const char*> suffixes, int n, int slot, const QString& prefix,
-                NameList& DisplayNames, RandomSource& random) {
+                NameList& displayNames, RandomSource& random) {
     int k = random.below(n);
-    DisplayNames[slot] = prefix + QString::fromLatin1(suffixes.begin()[k]);
+    displayNames[slot] = prefix + QString::fromLatin1(suffixes.begin()[k]);
 }
 
 struct CaptionItem {
@@ -120,56 +120,56 @@ const std::array<QString, kVocabularySlots>& schemaVocabulary() {
     return names;
 }
 
-void LoadKeywords(NameList& DisplayNames) {
+void loadKeywords(NameList& displayNames) {
     const QStringList words = text::cut(QString::fromLatin1(kKeywords), QStringLiteral(" "));
     int slot = kFirstKeywordSlot;
     for (const QString& word : words) {
         if (slot >= kBlankSlot) break;
-        DisplayNames[slot++] = word;
+        displayNames[slot++] = word;
     }
-    DisplayNames[kBlankSlot] = QStringLiteral(" ");
+    displayNames[kBlankSlot] = QStringLiteral(" ");
 }
 
-std::vector<DiagramCaption> ApplyVocabulary(NameList& DisplayNames, NameList& SchemaNames) {
+std::vector<DiagramCaption> applyVocabulary(NameList& displayNames, NameList& schemaNames) {
     const auto& schema = schemaVocabulary();
-    for (int slot = 0; slot < kVocabularySlots; ++slot) SchemaNames[slot] = schema[slot];
+    for (int slot = 0; slot < kVocabularySlots; ++slot) schemaNames[slot] = schema[slot];
 
     std::vector<DiagramCaption> captions;
     captions.reserve(kCaptionItems.size());
     for (const CaptionItem& item : kCaptionItems)
-        captions.push_back({item.box, item.index, QLatin1Char(' ') + DisplayNames[item.slot]});
+        captions.push_back({item.box, item.index, QLatin1Char(' ') + displayNames[item.slot]});
 
-    LoadKeywords(DisplayNames);
+    loadKeywords(displayNames);
     return captions;
 }
 
-std::vector<DiagramCaption> DrawVocabulary(NameList& DisplayNames, NameList& SchemaNames,
+std::vector<DiagramCaption> drawVocabulary(NameList& displayNames, NameList& schemaNames,
                                            RandomSource& random) {
     random.reseed();
     QString p1, p2, p3, p4;
 
-    drawTable(kCompanyTables, 0, DisplayNames, random, p1);
-    drawColumn({"Id", "RegNo"}, 2, 1, p1, DisplayNames, random);
-    DisplayNames[2] = p1 + QStringLiteral("Name");
+    drawTable(kCompanyTables, 0, displayNames, random, p1);
+    drawColumn({"Id", "RegNo"}, 2, 1, p1, displayNames, random);
+    displayNames[2] = p1 + QStringLiteral("Name");
 
-    drawTable(kSalaryTables, 3, DisplayNames, random, p2);
-    drawColumn({"Income", "Pay", "Salary", "Wages"}, 4, 4, p2, DisplayNames, random);
-    drawColumn({"Year", "TaxYear"}, 2, 5, p2, DisplayNames, random);
+    drawTable(kSalaryTables, 3, displayNames, random, p2);
+    drawColumn({"Income", "Pay", "Salary", "Wages"}, 4, 4, p2, displayNames, random);
+    drawColumn({"Year", "TaxYear"}, 2, 5, p2, displayNames, random);
 
-    const int person = drawTable(kPersonTables, 6, DisplayNames, random, p3);
+    const int person = drawTable(kPersonTables, 6, displayNames, random, p3);
     const int lastNameVariants = (person == kCitizen || person == kIndividual) ? 2 : 3;
-    drawColumn({"Id", "RegNo", "SocSecNo"}, 3, 7, p3, DisplayNames, random);
-    drawColumn({"ChrName", "FName", "FirstName", "GivenName"}, 4, 8, p3, DisplayNames, random);
-    drawColumn({"LName", "LastName", "SurName"}, lastNameVariants, 9, p3, DisplayNames, random);
-    DisplayNames[10] = p3 + QStringLiteral("MarriedTo");
-    drawColumn({"LastRaid", "LastTaxRaid", "LastVisit"}, 3, 11, p3, DisplayNames, random);
+    drawColumn({"Id", "RegNo", "SocSecNo"}, 3, 7, p3, displayNames, random);
+    drawColumn({"ChrName", "FName", "FirstName", "GivenName"}, 4, 8, p3, displayNames, random);
+    drawColumn({"LName", "LastName", "SurName"}, lastNameVariants, 9, p3, displayNames, random);
+    displayNames[10] = p3 + QStringLiteral("MarriedTo");
+    drawColumn({"LastRaid", "LastTaxRaid", "LastVisit"}, 3, 11, p3, displayNames, random);
 
-    drawTable(kTaxAreaTables, 12, DisplayNames, random, p4);
-    drawColumn({"Id", "TaxDistrictId"}, 2, 13, p4, DisplayNames, random);
-    DisplayNames[14] = p4 + QStringLiteral("Name");
-    drawColumn({"TaxRate", "Percentage"}, 2, 15, p4, DisplayNames, random);
+    drawTable(kTaxAreaTables, 12, displayNames, random, p4);
+    drawColumn({"Id", "TaxDistrictId"}, 2, 13, p4, displayNames, random);
+    displayNames[14] = p4 + QStringLiteral("Name");
+    drawColumn({"TaxRate", "Percentage"}, 2, 15, p4, displayNames, random);
 
-    return ApplyVocabulary(DisplayNames, SchemaNames);
+    return applyVocabulary(displayNames, schemaNames);
 }
 
 }  // namespace bsql

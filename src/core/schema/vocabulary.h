@@ -17,16 +17,16 @@ struct DiagramCaption {
     bool operator==(const DiagramCaption&) const = default;
 };
 
-// Draws new names into DisplayNames slots 0..15 (reseeding the generator first), then applies
+// Draws new names into displayNames slots 0..15 (reseeding the generator first), then applies
 // them. Returns the diagram captions that the exercise window shows.
-std::vector<DiagramCaption> DrawVocabulary(NameList& DisplayNames, NameList& SchemaNames,
+std::vector<DiagramCaption> drawVocabulary(NameList& displayNames, NameList& schemaNames,
                                            RandomSource& random);
 
-// Fills SchemaNames 0..15 and DisplayNames 16..83 and returns the captions (" " + drawn name).
-std::vector<DiagramCaption> ApplyVocabulary(NameList& DisplayNames, NameList& SchemaNames);
+// Fills schemaNames 0..15 and displayNames 16..83 and returns the captions (" " + drawn name).
+std::vector<DiagramCaption> applyVocabulary(NameList& displayNames, NameList& schemaNames);
 
 // The 67 SQL words into slots 16..82 and a single blank into slot 83.
-void LoadKeywords(NameList& DisplayNames);
+void loadKeywords(NameList& displayNames);
 
 // The database's own names of the 16 vocabulary slots.
 const std::array<QString, kVocabularySlots>& schemaVocabulary();

@@ -14,10 +14,10 @@ ExerciseSession::ExerciseSession(RandomSource& random, AnswerLogWriter& log, Pro
     : random_(random), log_(log), prompts_(prompts) {}
 
 std::vector<DiagramCaption> ExerciseSession::start(Mode mode, const QString& categories) {
-    state_.ProgramMode = mode;
+    state_.programMode = mode;
     std::vector<DiagramCaption> captions =
-        DrawVocabulary(state_.DisplayNames, state_.SchemaNames, random_);
-    LoadQuestionBank(state_.questions);
+        drawVocabulary(state_.displayNames, state_.schemaNames, random_);
+    loadQuestionBank(state_.questions);
     setSpelling(true);
     // The draws below come in the order they always have, so a seeded run gives the same set.
     switch (mode) {
@@ -29,12 +29,12 @@ std::vector<DiagramCaption> ExerciseSession::start(Mode mode, const QString& cat
             if (mode == Mode::TestYourself) {
                 orderRandomly();
             } else {
-                state_.questions.ChosenCategories = categories;
+                state_.questions.chosenCategories = categories;
                 orderInSequence();
             }
             setAfterCorrect(AfterCorrect::Clear);
-            SelectQuestions(state_.questions, mode, random_);
-            state_.QuestionPosition = -1;
+            selectQuestions(state_.questions, mode, random_);
+            state_.questionPosition = -1;
             if (mode == Mode::TestYourself) orderRandomly();
             {
                 EnterOutcome ignored;
@@ -42,11 +42,11 @@ std::vector<DiagramCaption> ExerciseSession::start(Mode mode, const QString& cat
             }
             break;
         case Mode::Test: {
-            rewriteLog(answerlog::vocabularyLines(state_.DisplayNames));
-            SelectQuestions(state_.questions, mode, random_);
+            rewriteLog(answerlog::vocabularyLines(state_.displayNames));
+            selectQuestions(state_.questions, mode, random_);
             orderRandomly();
             setAfterCorrect(AfterCorrect::Clear);
-            state_.QuestionPosition = -1;
+            state_.questionPosition = -1;
             EnterOutcome ignored;
             nextQuestion(ignored);
             break;
@@ -56,69 +56,69 @@ std::vector<DiagramCaption> ExerciseSession::start(Mode mode, const QString& cat
 }
 
 void ExerciseSession::setSpelling(bool on) {
-    state_.UserOptions.spelling = on;
+    state_.userOptions.spelling = on;
 }
 
 void ExerciseSession::setAfterCorrect(AfterCorrect action) {
-    state_.UserOptions.afterCorrect = action;
-    state_.UserOptions.quickView = false;
+    state_.userOptions.afterCorrect = action;
+    state_.userOptions.quickView = false;
 }
 
 void ExerciseSession::orderRandomly() {
-    QuestionsShuffle(state_.questions, random_);
-    if (state_.ProgramMode == Mode::Test) writeTestCode();
+    shuffleQuestions(state_.questions, random_);
+    if (state_.programMode == Mode::Test) writeTestCode();
 }
 
 void ExerciseSession::orderInSequence() {
-    QuestionsUnSort(state_.questions);
+    unsortQuestions(state_.questions);
 }
 
 void ExerciseSession::writeTestCode() {
     const QDate date = today_();
-    state_.TestCode = answerlog::encodeTestCode(
-        answerlog::drawTestCodeKeys(random_), state_.questions.QuestionOrder.data(),
-        state_.questions.QuestionCount, date.month(), date.day());
-    appendToLog(state_.TestCode + textfile::kCrLf);
+    state_.testCode = answerlog::encodeTestCode(
+        answerlog::drawTestCodeKeys(random_), state_.questions.questionOrder.data(),
+        state_.questions.questionCount, date.month(), date.day());
+    appendToLog(state_.testCode + textfile::kCrLf);
 }
 
 QuestionShown ExerciseSession::currentQuestion() {
     QuestionShown shown;
-    shown.count = state_.questions.QuestionCount;
-    const int position = state_.QuestionPosition;
+    shown.count = state_.questions.questionCount;
+    const int position = state_.questionPosition;
     if (position < 0 || position >= kListSlots) return shown;
-    const int slot = state_.questions.QuestionOrder[position];
+    const int slot = state_.questions.questionOrder[position];
     if (slot < 0 || slot >= kListSlots) return shown;
     showQuestionFields();
     shown.position = position;
-    shown.text = questionBoxText(position, state_.questions.QuestionBank[slot]);
-    shown.statement = state_.questions.SavedSQL[slot];
+    shown.text = questionBoxText(position, state_.questions.questionBank[slot]);
+    shown.statement = state_.questions.savedSql[slot];
     return shown;
 }
 
 void ExerciseSession::showQuestionFields() {
-    const int position = state_.QuestionPosition;
+    const int position = state_.questionPosition;
     if (position < 0 || position >= kListSlots) return;
-    const int slot = state_.questions.QuestionOrder[position];
+    const int slot = state_.questions.questionOrder[position];
     if (slot < 0 || slot >= kListSlots) return;
-    state_.QuestionFields = questionFieldsOf(state_.questions.QuestionBank[slot]);
+    state_.questionFields = questionFieldsOf(state_.questions.questionBank[slot]);
 }
 
 void ExerciseSession::moveToQuestion(int position) {
-    const int before = state_.QuestionPosition;
-    state_.QuestionPosition = position;
+    const int before = state_.questionPosition;
+    state_.questionPosition = position;
     if (position != before) showQuestionFields();
 }
 
 NormaliseResult ExerciseSession::tidy(const QString& text, int caret, int anchor) const {
-    return NormaliseStatement(text, caret, anchor, state_.DisplayNames,
-                              state_.UserOptions.spelling);
+    return normaliseStatement(text, caret, anchor, state_.displayNames,
+                              state_.userOptions.spelling);
 }
 
 void ExerciseSession::keepStatement(const QString& statement) {
-    const int position = state_.QuestionPosition;
+    const int position = state_.questionPosition;
     if (position < 0 || position >= kListSlots) return;
-    const int slot = state_.questions.QuestionOrder[position];
-    if (slot >= 0 && slot < kListSlots) state_.questions.SavedSQL[slot] = statement;
+    const int slot = state_.questions.questionOrder[position];
+    if (slot >= 0 && slot < kListSlots) state_.questions.savedSql[slot] = statement;
 }
 
 EnterOutcome ExerciseSession::enter(const QString& text, int caret, int anchor) {
@@ -128,20 +128,20 @@ EnterOutcome ExerciseSession::enter(const QString& text, int caret, int anchor) 
     outcome.caret = tidied.caret;
     outcome.anchor = tidied.anchor;
     outcome.message = tidied.error;
-    if (state_.ProgramMode == Mode::Test) {
-        const int position = state_.QuestionPosition;
+    if (state_.programMode == Mode::Test) {
+        const int position = state_.questionPosition;
         const int slot =
-            position >= 0 && position < kListSlots ? state_.questions.QuestionOrder[position] : -1;
+            position >= 0 && position < kListSlots ? state_.questions.questionOrder[position] : -1;
         const QString question =
             slot >= 0 && slot < kListSlots
-                ? questionBoxText(position, state_.questions.QuestionBank[slot])
+                ? questionBoxText(position, state_.questions.questionBank[slot])
                 : QString();
         appendToLog(answerlog::testAnswer(question, outcome.statement));
         keepStatement(outcome.statement);
         nextQuestion(outcome);
         return outcome;
     }
-    if (state_.TeacherLoggedIn && !outcome.message.isEmpty()) {
+    if (state_.teacherLoggedIn && !outcome.message.isEmpty()) {
         // A replayed statement the normaliser rejects would be submitted again and again; it
         // counts as wrong so the examination moves on, and is logged as the run would have
         // left it.
@@ -159,7 +159,7 @@ EnterOutcome ExerciseSession::enter(const QString& text, int caret, int anchor) 
 }
 
 EnterOutcome ExerciseSession::quickView(const QString& tableName) {
-    state_.UserOptions.quickView = true;
+    state_.userOptions.quickView = true;
     const QString text = QStringLiteral("SELECT * FROM ") + tableName + QLatin1Char(';');
     const NormaliseResult tidied = tidy(text, int(text.size()), int(text.size()));
     EnterOutcome outcome;
@@ -172,12 +172,12 @@ EnterOutcome ExerciseSession::quickView(const QString& tableName) {
 }
 
 void ExerciseSession::endSignal() {
-    state_.UserOptions.quickView = false;
+    state_.userOptions.quickView = false;
 }
 
 void ExerciseSession::runStatement(EnterOutcome& outcome) {
     const RoutedStatement routed =
-        RouteStatement(outcome.statement, state_.DisplayNames, state_.SchemaNames);
+        routeStatement(outcome.statement, state_.displayNames, state_.schemaNames);
     if (routed.statement != outcome.statement) {
         outcome.statement = routed.statement;
         outcome.caret = outcome.anchor = std::min(outcome.caret, int(routed.statement.size()));
@@ -206,10 +206,10 @@ void ExerciseSession::runStatement(EnterOutcome& outcome) {
         return;
     }
     if (routed.route == StatementRoute::CreateView)
-        RegisterView(state_.DisplayNames, routed.viewName);
+        registerView(state_.displayNames, routed.viewName);
     outcome.ran = true;
 
-    switch (afterRunAction(state_.ProgramMode, state_.UserOptions)) {
+    switch (afterRunAction(state_.programMode, state_.userOptions)) {
         case AfterRun::GreenSignal:
             outcome.signal = Signal::Green;
             outcome.startSignalTimer = true;
@@ -229,7 +229,7 @@ void ExerciseSession::runStatement(EnterOutcome& outcome) {
             break;
         case AfterRun::CheckAndRecord: {
             const CheckResult check =
-                CheckAnswer(outcome.executed, state_.QuestionFields, state_.ProgramMode);
+                checkAnswer(outcome.executed, state_.questionFields, state_.programMode);
             outcome.checked = true;
             outcome.verdict = check.verdict;
             if (check.message) outcome.message = *check.message;
@@ -242,7 +242,7 @@ void ExerciseSession::runStatement(EnterOutcome& outcome) {
 }
 
 void ExerciseSession::runFailed(const StatementRunner::Result& result, EnterOutcome& outcome) {
-    switch (state_.ProgramMode) {
+    switch (state_.programMode) {
         case Mode::OwnStatements:
             outcome.message = result.error.display();
             break;
@@ -260,7 +260,7 @@ void ExerciseSession::runFailed(const StatementRunner::Result& result, EnterOutc
 void ExerciseSession::recordAnswer(bool correct, EnterOutcome& outcome) {
     keepStatement(outcome.statement);
     const RecordSteps steps =
-        recordAnswerSteps(state_.ProgramMode, state_.TeacherLoggedIn, correct, state_.UserOptions);
+        recordAnswerSteps(state_.programMode, state_.teacherLoggedIn, correct, state_.userOptions);
     if (steps.logExamination)
         appendToLog(answerlog::recordExamination(state_, correct, outcome.statement));
     if (steps.showResults) outcome.showResults = true;
@@ -273,11 +273,11 @@ void ExerciseSession::recordAnswer(bool correct, EnterOutcome& outcome) {
 
 void ExerciseSession::nextQuestion(EnterOutcome& outcome) {
     const NextPosition next =
-        nextQuestionPosition(state_.QuestionPosition, state_.questions.QuestionCount);
-    state_.QuestionPosition = next.position;
-    if (next.wrapped && state_.TeacherLoggedIn) {
-        state_.TestFinished = true;
-        appendToLog(answerlog::sumLine(state_.PointsScored, state_.PointsPossible));
+        nextQuestionPosition(state_.questionPosition, state_.questions.questionCount);
+    state_.questionPosition = next.position;
+    if (next.wrapped && state_.teacherLoggedIn) {
+        state_.testFinished = true;
+        appendToLog(answerlog::sumLine(state_.pointsScored, state_.pointsPossible));
         outcome.examinationFinished = true;
     }
     showQuestionFields();
@@ -291,55 +291,55 @@ EnterOutcome ExerciseSession::nextQuestion() {
 }
 
 void ExerciseSession::logOut() {
-    state_.ProgramMode = Mode::Test;
-    state_.TeacherLoggedIn = false;
+    state_.programMode = Mode::Test;
+    state_.teacherLoggedIn = false;
 }
 
 std::vector<DiagramCaption> ExerciseSession::loadAnswerFile(const answerlog::AnswerFile& file) {
     answerlog::applyAnswerFile(file, state_);
-    std::vector<DiagramCaption> captions = ApplyVocabulary(state_.DisplayNames, state_.SchemaNames);
+    std::vector<DiagramCaption> captions = applyVocabulary(state_.displayNames, state_.schemaNames);
     rewriteLog(answerFileText());
     showQuestionFields();
     return captions;
 }
 
 QString ExerciseSession::answerFileText() const {
-    return answerlog::answerFileText(state_.DisplayNames, state_.TestCode, state_.questions);
+    return answerlog::answerFileText(state_.displayNames, state_.testCode, state_.questions);
 }
 
 void ExerciseSession::beginMarking() {
-    state_.ProgramMode = Mode::TestYourself;
-    state_.TeacherLoggedIn = true;
+    state_.programMode = Mode::TestYourself;
+    state_.teacherLoggedIn = true;
     // As "Examine answers" marks: answers in the database's own names are misspelt words.
     setSpelling(true);
-    LoadQuestionBank(state_.questions);
-    state_.questions.QuestionCount = answerlog::kTestQuestions;
+    loadQuestionBank(state_.questions);
+    state_.questions.questionCount = answerlog::kTestQuestions;
 }
 
 void ExerciseSession::beginCheck(const NameList& names, Mode mode, int slot) {
-    state_.ProgramMode = mode;
-    state_.DisplayNames = names;
-    ApplyVocabulary(state_.DisplayNames, state_.SchemaNames);
-    LoadQuestionBank(state_.questions);
-    state_.questions.QuestionOrder[0] = slot;
-    state_.questions.QuestionCount = 1;
-    state_.QuestionPosition = 0;
+    state_.programMode = mode;
+    state_.displayNames = names;
+    applyVocabulary(state_.displayNames, state_.schemaNames);
+    loadQuestionBank(state_.questions);
+    state_.questions.questionOrder[0] = slot;
+    state_.questions.questionCount = 1;
+    state_.questionPosition = 0;
     showQuestionFields();
 }
 
 void ExerciseSession::startExamination() {
-    for (int slot = kFirstViewSlot; slot < kListSlots; ++slot) state_.DisplayNames[slot].clear();
-    state_.QuestionPosition = -1;
+    for (int slot = kFirstViewSlot; slot < kListSlots; ++slot) state_.displayNames[slot].clear();
+    state_.questionPosition = -1;
     EnterOutcome ignored;
     nextQuestion(ignored);
-    rewriteLog(answerlog::examinationHeader(state_.DisplayNames, state_.TestCode));
-    state_.PointsPossible = 0;
-    state_.PointsScored = 0;
-    state_.TestFinished = false;
+    rewriteLog(answerlog::examinationHeader(state_.displayNames, state_.testCode));
+    state_.pointsPossible = 0;
+    state_.pointsScored = 0;
+    state_.testFinished = false;
 }
 
 EnterOutcome ExerciseSession::stepExamination() {
-    if (state_.TestFinished) return {};
+    if (state_.testFinished) return {};
     const QString statement = currentQuestion().statement;
     return enter(statement, int(statement.size()), int(statement.size()));
 }
@@ -373,7 +373,7 @@ EnterOutcome checkStatement(const QString& statement, int slot, Mode mode, bool 
     session.setSpelling(spelling);
     const int end = int(statement.size());
     EnterOutcome outcome = session.enter(statement, end, end);
-    displayNames = session.state().DisplayNames;
+    displayNames = session.state().displayNames;
     return outcome;
 }
 

@@ -100,11 +100,11 @@ public:
     void endSignal();
 
     // The test and the teacher.
-    void setTeacherLoggedIn(bool in) { state_.TeacherLoggedIn = in; }
+    void setTeacherLoggedIn(bool in) { state_.teacherLoggedIn = in; }
     // "Log out": the teacher is gone and the program is back in the test.
     void logOut();
     // The replay of an answer file marks in the mode of testing oneself.
-    void examineAnswers() { state_.ProgramMode = Mode::TestYourself; }
+    void examineAnswers() { state_.programMode = Mode::TestYourself; }
     // Reads a saved answer file into the set: the names, the code, the order and the
     // statements; the log becomes the file's text. Returns the captions of its names.
     std::vector<DiagramCaption> loadAnswerFile(const answerlog::AnswerFile& file);

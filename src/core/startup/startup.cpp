@@ -178,7 +178,7 @@ QString dataSourceProblemText(const DataSourceCheck& check, const QString& direc
 
 }  // namespace
 
-StartupOutcome Main(const StartupContext& context) {
+StartupOutcome runStartup(const StartupContext& context) {
     if (context.logOutTeacher) context.logOutTeacher();
     const ProgramFiles files = programFiles(context.directory);
     const QString cannotStart = QStringLiteral("Cannot start");

@@ -54,7 +54,7 @@ struct StartupContext {
 
 // The start-up sequence: the data source file when missing (and a check that it names the
 // working copy), the master check, and a fresh working copy of the master.
-StartupOutcome Main(const StartupContext& context);
+StartupOutcome runStartup(const StartupContext& context);
 
 // Replaces the working copy by a copy of the master. The old copy is removed first, so the disk
 // needs room for one copy only; the new one is written under a temporary name and renamed when

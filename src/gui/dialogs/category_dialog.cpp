@@ -95,7 +95,7 @@ void CategoryDialog::confirm() {
         return;
     }
     hide();
-    program_.StartProgram(Mode::PractiseQuestions, categories);
+    program_.startProgram(Mode::PractiseQuestions, categories);
     deleteLater();
 }
 

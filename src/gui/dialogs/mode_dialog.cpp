@@ -138,7 +138,7 @@ void ModeDialog::confirm() {
         categories->show();
         categories->activateWindow();
     } else {
-        program_.StartProgram(mode_, QString());
+        program_.startProgram(mode_, QString());
     }
     deleteLater();
 }

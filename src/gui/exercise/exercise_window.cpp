@@ -18,13 +18,12 @@
 
 #include "mainwindow/main_window.h"
 #include "program.h"
-#include "twips.h"
 #include "results/results_window.h"
+#include "twips.h"
 
 namespace bsql {
 
 namespace {
-
 
 const QColor kFormGreen(149, 205, 155);
 const QColor kVersionText(224, 224, 224);
@@ -454,7 +453,7 @@ bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event) {
             }
         } else if (event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Space || key == Qt::Key_Comma) NormaliseStatement();
+            if (key == Qt::Key_Space || key == Qt::Key_Comma) normaliseStatement();
         }
         return false;
     }
@@ -483,7 +482,7 @@ void ExerciseWindow::setStatementText(const QString& text) {
     cursor.insertText(text);
 }
 
-void ExerciseWindow::NormaliseStatement() {
+void ExerciseWindow::normaliseStatement() {
     const QTextCursor before = statementEdit->textCursor();
     const NormaliseResult result =
         program_.session.tidy(statementEdit->toPlainText(), before.position(), before.anchor());
@@ -518,7 +517,7 @@ void ExerciseWindow::showOutcome(const EnterOutcome& outcome) {
     if (outcome.executedShown) executedStatementView->setPlainText(outcome.executed);
     if (outcome.showResults) program_.mainWindow()->showResults();
     if (outcome.examinationFinished) program_.finishExamination();
-    if (outcome.questionMoved) ShowQuestion();
+    if (outcome.questionMoved) showQuestion();
     if (outcome.signal != Signal::None) setSignal(outcome.signal);
     if (outcome.startSignalTimer) signalTimer->start();
 }
@@ -537,7 +536,7 @@ void ExerciseWindow::diagramLabelClicked(int box, int index) {
     const QString saved = statementEdit->toPlainText();
     if (index != 0) return;
     // In the test the results cannot be seen, and a quick view's mark would outlast it.
-    if (program_.session.state().ProgramMode == Mode::Test) return;
+    if (program_.session.state().programMode == Mode::Test) return;
     if (entering_ || StatementWatch::running()) return;
     setStatementText(QStringLiteral("SELECT * FROM ") + diagramCaption(box, 0) + QLatin1Char(';'));
     showOutcome(program_.session.quickView(diagramCaption(box, 0)));
@@ -574,12 +573,12 @@ StatementRunner::Result ExerciseWindow::execute(const QString& executed) {
     return result;
 }
 
-void ExerciseWindow::NextQuestion() {
+void ExerciseWindow::nextQuestion() {
     if (program_.session.nextQuestion().examinationFinished) program_.finishExamination();
-    ShowQuestion();
+    showQuestion();
 }
 
-void ExerciseWindow::ShowQuestion() {
+void ExerciseWindow::showQuestion() {
     const QuestionShown shown = program_.session.currentQuestion();
     // Before the first question of a set there is nothing to show.
     if (shown.position < 0) return;
@@ -594,10 +593,10 @@ void ExerciseWindow::ShowQuestion() {
 }
 
 void ExerciseWindow::questionScrolled(int value) {
-    const int before = program_.session.state().QuestionPosition;
+    const int before = program_.session.state().questionPosition;
     program_.session.moveToQuestion(value);
     // The statement in the box is not saved: moving away discards what was not recorded.
-    if (value != before) ShowQuestion();
+    if (value != before) showQuestion();
 }
 
 void ExerciseWindow::endSignal() {
@@ -606,7 +605,7 @@ void ExerciseWindow::endSignal() {
 }
 
 void ExerciseWindow::replayStep() {
-    if (program_.session.state().TestFinished) {
+    if (program_.session.state().testFinished) {
         replayTimer->stop();
         return;
     }
@@ -627,7 +626,7 @@ void ExerciseWindow::replayStep() {
         this,
         [this] {
             enterQueued_ = false;
-            if (!program_.session.state().TestFinished) pressEnter();
+            if (!program_.session.state().testFinished) pressEnter();
         },
         Qt::QueuedConnection);
 }

@@ -48,10 +48,10 @@ public:
     std::array<std::vector<QLabel*>, 4> diagramLabels;
     std::vector<QLabel*> legendLabels;  // "Number", "Text", "Date", "Counter"
 
-    void ShowQuestion();
+    void showQuestion();
     // Moves on to the next question and shows it.
-    void NextQuestion();
-    void NormaliseStatement();
+    void nextQuestion();
+    void normaliseStatement();
     void setDiagramCaptions(const std::vector<DiagramCaption>& captions);
     // The whole caption of a diagram label (box 0..3, index 0 the table); the label itself may
     // show it cut short.

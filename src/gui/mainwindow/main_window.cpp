@@ -15,14 +15,14 @@
 #include <cstdlib>
 
 #include "answerlog/answer_log.h"
+#include "dialogs/login_dialog.h"
+#include "dialogs/save_answers_dialog.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/help_window.h"
-#include "dialogs/login_dialog.h"
-#include "dialogs/save_answers_dialog.h"
-#include "results/answer_log_window.h"
 #include "program.h"
 #include "questions/question_bank.h"
+#include "results/answer_log_window.h"
 #include "results/results_window.h"
 
 namespace bsql {
@@ -199,7 +199,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::showChild(QWidget* child) {
-    program_.ActiveChild = child;
+    program_.activeChild = child;
     if (QMdiSubWindow* frame = Program::subWindowOf(child)) {
         frame->showMaximized();
         mdiArea_->setActiveSubWindow(frame);
@@ -227,7 +227,7 @@ void MainWindow::bringExerciseWindowToFront() {
 }
 
 void MainWindow::typeStatements() {
-    if (QMdiSubWindow* frame = Program::subWindowOf(program_.ActiveChild)) frame->hide();
+    if (QMdiSubWindow* frame = Program::subWindowOf(program_.activeChild)) frame->hide();
     ExerciseWindow* exercise = program_.exerciseWindow();
     showChild(exercise);
     typeStatementsAction->setChecked(true);
@@ -237,7 +237,7 @@ void MainWindow::typeStatements() {
 }
 
 void MainWindow::showResults() {
-    if (QMdiSubWindow* frame = Program::subWindowOf(program_.ActiveChild)) frame->hide();
+    if (QMdiSubWindow* frame = Program::subWindowOf(program_.activeChild)) frame->hide();
     ResultsWindow* results = program_.resultsWindow();
     showChild(results);
     typeStatementsAction->setChecked(false);
@@ -328,8 +328,8 @@ void MainWindow::toggleSpelling() {
 void MainWindow::showCurrentQuestion() {
     // Before the first question of the very first set there is nothing at the position to show.
     const ProgramState& s = program_.session.state();
-    if (s.QuestionPosition < 0 || s.QuestionPosition >= s.questions.QuestionCount) return;
-    program_.exerciseWindow()->ShowQuestion();
+    if (s.questionPosition < 0 || s.questionPosition >= s.questions.questionCount) return;
+    program_.exerciseWindow()->showQuestion();
 }
 
 void MainWindow::orderRandomly() {
@@ -346,7 +346,7 @@ void MainWindow::orderInSequence() {
 
 void MainWindow::chooseAction(AfterCorrect action) {
     program_.session.setAfterCorrect(action);
-    showOptions(program_.session.state().UserOptions);
+    showOptions(program_.session.state().userOptions);
 }
 
 void MainWindow::afterCorrectGreenSignal() {
@@ -399,7 +399,7 @@ void MainWindow::endTest() {
 }
 
 void MainWindow::whenLoggedIn(std::function<void()> then) {
-    if (program_.session.state().TeacherLoggedIn) {
+    if (program_.session.state().teacherLoggedIn) {
         then();
         return;
     }
@@ -412,7 +412,7 @@ void MainWindow::whenLoggedIn(std::function<void()> then) {
         QMetaObject::invokeMethod(
             this,
             [this, then] {
-                if (program_.session.state().TeacherLoggedIn) then();
+                if (program_.session.state().teacherLoggedIn) then();
             },
             Qt::QueuedConnection);
     });
@@ -421,7 +421,7 @@ void MainWindow::whenLoggedIn(std::function<void()> then) {
 
 void MainWindow::resumeTest() {
     whenLoggedIn([this] {
-        program_.ReadAnswerFile(
+        program_.readAnswerFile(
             QDir(program_.files.directory).filePath(answerlog::kResumeFileName));
     });
 }
@@ -453,7 +453,7 @@ void MainWindow::chooseAnswerFileAndExamine() {
             this,
             [this, chosen] {
                 // Without a choice the replay runs over the statements the set already holds.
-                if (!chosen.isEmpty() && !program_.ReadAnswerFile(chosen.first())) return;
+                if (!chosen.isEmpty() && !program_.readAnswerFile(chosen.first())) return;
                 program_.startExamination();
             },
             Qt::QueuedConnection);

@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "answerlog/grading.h"
 #include "answerlog/teacher_login.h"
@@ -22,14 +24,14 @@ namespace {
 // each of them succeeds.
 QuestionSet firstVariants() {
     QuestionSet set;
-    LoadQuestionBank(set);
-    set.QuestionCount = kTestQuestions;
-    for (int p = 0; p < kTestQuestions; ++p) set.QuestionOrder[p] = p * kGroupSize;
+    loadQuestionBank(set);
+    set.questionCount = kTestQuestions;
+    for (int p = 0; p < kTestQuestions; ++p) set.questionOrder[p] = p * kGroupSize;
     return set;
 }
 
 QString codeFor(const QuestionSet& set, int month = 3, int day = 5) {
-    return encodeTestCode({61, 72, 117}, set.QuestionOrder.data(), set.QuestionCount, month, day);
+    return encodeTestCode({61, 72, 117}, set.questionOrder.data(), set.questionCount, month, day);
 }
 
 QStringList linesOf(const QString& text) {
@@ -109,6 +111,137 @@ TEST(TestCode, CodesThatDoNotDecodeSayWhy) {
     }
 }
 
+// Codes worked out by hand from the rule, so that the encoder and the decoder cannot drift
+// together. For the first row, x = 61, y = 72, z = 117: a question character is
+// 61 + q - 72 + 117 - 50 = 56 + q (slot 0 gives 0x38, slot 52 gives 0x6C), the month
+// 2 * 61 + 3 - 72 + 117 - 50 = 120 (0x78) and the day 61 + 5 + 117 - 50 = 133 (0x85).
+struct FixedCode {
+    TestCodeKeys keys;
+    std::array<int, kTestQuestions> order;
+    int month, day;
+    const char* bytes;
+};
+
+const std::vector<FixedCode>& fixedCodes() {
+    static const std::vector<FixedCode> codes = {
+        {{61, 72, 117},
+         {0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52},
+         3,
+         5,
+         "\x3D\x48\x75"
+         "\x38\x3C\x40\x44\x48\x4C\x50\x54\x58\x5C\x60\x64\x68\x6C"
+         "\x78\x85"},
+        // The lowest codes: x - y + z - 50 = 21.
+        {{50, 79, 100},
+         {13, 0, 12, 1, 11, 2, 10, 3, 9, 4, 8, 5, 7, 6},
+         1,
+         1,
+         "\x32\x4F\x64"
+         "\x22\x15\x21\x16\x20\x17\x1F\x18\x1E\x19\x1D\x1A\x1C\x1B"
+         "\x48\x65"},
+        // The highest: the last slots, December the 31st, up to 199.
+        {{79, 50, 129},
+         {55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42},
+         12,
+         31,
+         "\x4F\x32\x81"
+         "\xA3\xA2\xA1\xA0\x9F\x9E\x9D\x9C\x9B\x9A\x99\x98\x97\x96"
+         "\xC7\xBD"},
+        {{64, 71, 113},
+         {27, 3, 41, 16, 8, 50, 33, 19, 0, 44, 12, 36, 55, 24},
+         10,
+         17,
+         "\x40\x47\x71"
+         "\x53\x3B\x61\x48\x40\x6A\x59\x4B\x38\x64\x44\x5C\x6F\x50"
+         "\x82\x90"},
+    };
+    return codes;
+}
+
+TEST(TestCode, WritesTheCharactersOfTheRule) {
+    for (const FixedCode& c : fixedCodes()) {
+        SCOPED_TRACE(::testing::Message() << c.keys.x << "," << c.keys.y << "," << c.keys.z);
+        const QString code = encodeTestCode(c.keys, c.order.data(), kTestQuestions, c.month, c.day);
+        EXPECT_EQ(code, QString::fromLatin1(c.bytes));
+        EXPECT_EQ(textfile::encode(code), QByteArray(c.bytes));
+    }
+}
+
+TEST(TestCode, ReadsTheCharactersOfTheRule) {
+    for (const FixedCode& c : fixedCodes()) {
+        SCOPED_TRACE(::testing::Message() << c.keys.x << "," << c.keys.y << "," << c.keys.z);
+        QString why;
+        const auto decoded = decodeTestCode(QString::fromLatin1(c.bytes), &why);
+        ASSERT_TRUE(decoded) << why.toStdString();
+        EXPECT_EQ(decoded->order, c.order);
+        EXPECT_EQ(decoded->month, c.month);
+        EXPECT_EQ(decoded->day, c.day);
+    }
+}
+
+// The first fixed code with one character changed, or dropped, by hand; the reason names what is
+// wrong.
+TEST(TestCode, HandMadeCodesOutOfRangeAreRefused) {
+    struct Case {
+        const char* name;
+        const char* bytes;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"slot 56 at position 2: 56 + 56 = 112",
+         "\x3D\x48\x75"
+         "\x38\x70\x40\x44\x48\x4C\x50\x54\x58\x5C\x60\x64\x68\x6C"
+         "\x78\x85",
+         "position 2"},
+        {"slot -1 at position 1: 56 - 1 = 55",
+         "\x3D\x48\x75"
+         "\x37\x3C\x40\x44\x48\x4C\x50\x54\x58\x5C\x60\x64\x68\x6C"
+         "\x78\x85",
+         "position 1"},
+        {"month 0: 120 - 3 = 117",
+         "\x3D\x48\x75"
+         "\x38\x3C\x40\x44\x48\x4C\x50\x54\x58\x5C\x60\x64\x68\x6C"
+         "\x75\x85",
+         "date"},
+        {"month 13: 120 + 10 = 130",
+         "\x3D\x48\x75"
+         "\x38\x3C\x40\x44\x48\x4C\x50\x54\x58\x5C\x60\x64\x68\x6C"
+         "\x82\x85",
+         "date"},
+        {"day 0: 133 - 5 = 128",
+         "\x3D\x48\x75"
+         "\x38\x3C\x40\x44\x48\x4C\x50\x54\x58\x5C\x60\x64\x68\x6C"
+         "\x78\x80",
+         "date"},
+        {"day 32: 133 + 27 = 160",
+         "\x3D\x48\x75"
+         "\x38\x3C\x40\x44\x48\x4C\x50\x54\x58\x5C\x60\x64\x68\x6C"
+         "\x78\xA0",
+         "date"},
+        {"x = 80",
+         "\x50\x48\x75"
+         "\x38\x3C\x40\x44\x48\x4C\x50\x54\x58\x5C\x60\x64\x68\x6C"
+         "\x78\x85",
+         "keys"},
+        {"z = 99",
+         "\x3D\x48\x63"
+         "\x38\x3C\x40\x44\x48\x4C\x50\x54\x58\x5C\x60\x64\x68\x6C"
+         "\x78\x85",
+         "keys"},
+        {"18 characters: the day is missing",
+         "\x3D\x48\x75"
+         "\x38\x3C\x40\x44\x48\x4C\x50\x54\x58\x5C\x60\x64\x68\x6C"
+         "\x78",
+         "18"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString why;
+        EXPECT_FALSE(decodeTestCode(QString::fromLatin1(c.bytes), &why));
+        EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << why.toStdString();
+    }
+}
+
 TEST(TestCode, DateBoxShowsDayAndMonthWithTheirSignBlanks) {
     DecodedTestCode code;
     code.day = 5;
@@ -137,7 +270,7 @@ TEST(AnswerLogLines, EntriesAreWrittenAsTheLogHasThem) {
 
 TEST(AnswerFile, WritesNamesCodeAndABlockPerPosition) {
     QuestionSet set = firstVariants();
-    set.SavedSQL[set.QuestionOrder[2]] = QStringLiteral("SELECT 1");
+    set.savedSql[set.questionOrder[2]] = QStringLiteral("SELECT 1");
     NameList names;
     for (int i = 0; i < kVocabularySlots; ++i) names[i] = QStringLiteral("name%1").arg(i);
     const QString code = codeFor(set);
@@ -167,18 +300,18 @@ TEST(AnswerFile, ALaterBlockForThePositionWinsAndMissingOnesAreEmpty) {
                                       kTestQuestions, nullptr);
     ASSERT_TRUE(file);
     ProgramState state;
-    LoadQuestionBank(state.questions);
-    state.questions.QuestionCount = kTestQuestions;
-    state.questions.SavedSQL[5] = QStringLiteral("left over from an earlier file");
+    loadQuestionBank(state.questions);
+    state.questions.questionCount = kTestQuestions;
+    state.questions.savedSql[5] = QStringLiteral("left over from an earlier file");
     applyAnswerFile(*file, state);
     const QuestionSet& set = state.questions;
-    EXPECT_EQ(set.SavedSQL[set.QuestionOrder[2]], QStringLiteral("SELECT 2"));
-    EXPECT_EQ(set.SavedSQL[set.QuestionOrder[0]], QStringLiteral("SELECT a"));
-    EXPECT_EQ(set.SavedSQL[set.QuestionOrder[1]], QString());
-    EXPECT_EQ(set.SavedSQL[5], QString());
-    EXPECT_EQ(state.DisplayNames[7], QStringLiteral("name7"));
-    EXPECT_EQ(state.TestCode, codeFor(firstVariants()));
-    EXPECT_EQ(set.QuestionOrder[13], 13 * kGroupSize);
+    EXPECT_EQ(set.savedSql[set.questionOrder[2]], QStringLiteral("SELECT 2"));
+    EXPECT_EQ(set.savedSql[set.questionOrder[0]], QStringLiteral("SELECT a"));
+    EXPECT_EQ(set.savedSql[set.questionOrder[1]], QString());
+    EXPECT_EQ(set.savedSql[5], QString());
+    EXPECT_EQ(state.displayNames[7], QStringLiteral("name7"));
+    EXPECT_EQ(state.testCode, codeFor(firstVariants()));
+    EXPECT_EQ(set.questionOrder[13], 13 * kGroupSize);
 }
 
 TEST(AnswerFile, BadFilesAreRefusedWithTheirReason) {
@@ -253,16 +386,16 @@ TEST(Grading, ThreeWrongThreePointAnswersScoreTwentyOfTwentyNine) {
     QuestionSet set = firstVariants();
     NameList names, schema;
     SeededRandom random(7);
-    DrawVocabulary(names, schema, random);
+    drawVocabulary(names, schema, random);
     int wrongThreePointers = 0;
     for (int p = 0; p < kTestQuestions; ++p) {
-        const int slot = set.QuestionOrder[p];
-        const bool threePoints = recordFields(set.QuestionBank[slot]).value(1) == "3";
+        const int slot = set.questionOrder[p];
+        const bool threePoints = recordFields(set.questionBank[slot]).value(1) == "3";
         if (threePoints && wrongThreePointers < 3) {
-            set.SavedSQL[slot] = QStringLiteral("SELECT * FROM %1").arg(names[0]);
+            set.savedSql[slot] = QStringLiteral("SELECT * FROM %1").arg(names[0]);
             ++wrongThreePointers;
         } else {
-            set.SavedSQL[slot] = renderModelAnswer(slot, names);
+            set.savedSql[slot] = renderModelAnswer(slot, names);
         }
     }
     ASSERT_EQ(wrongThreePointers, 3);
@@ -303,6 +436,30 @@ TEST(TeacherLogin, UserNameIgnoresCaseAndThePasswordDoesNot) {
     }
 }
 
+// A fresh installation has stored nothing, or keys left empty by an editor: the built-in login
+// holds, so a school is never locked out before it sets its own.
+TEST(TeacherLogin, AnEmptyStoreKeepsTheBuiltInLogin) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<std::pair<const char*, std::vector<const char*>>> cases = {
+        {"nothing stored", {}},
+        {"both keys empty", {"teacherUserName", "teacherPasswordHash"}},
+        {"only the hash, empty", {"teacherPasswordHash"}},
+    };
+    for (const auto& [name, emptyKeys] : cases) {
+        SCOPED_TRACE(name);
+        QSettings stored(dir.filePath(QStringLiteral("%1.ini").arg(QLatin1String(name))),
+                         QSettings::IniFormat);
+        for (const char* key : emptyKeys) stored.setValue(QLatin1String(key), QString());
+        stored.sync();
+        ASSERT_EQ(stored.allKeys().size(), static_cast<qsizetype>(emptyKeys.size()));
+        const TestSettings settings = TestSettings::load(stored);
+        EXPECT_TRUE(
+            teacherLoginAccepted(settings, QStringLiteral("rek"), QStringLiteral("lintmoss")));
+        EXPECT_FALSE(teacherLoginAccepted(settings, QStringLiteral("rek"), QString()));
+    }
+}
+
 TEST(TeacherLogin, ASchoolsOwnPasswordReplacesTheOldOne) {
     TestSettings settings;
     const auto hash = hashTeacherPassword(QStringLiteral("Vinter 2027"));
@@ -331,19 +488,46 @@ protected:
     bool mounted = false;
 };
 
-TEST_F(TinyDisk, AFailedSaveLeavesTheOlderFileAsItWas) {
-    const QString path = dir.filePath(QStringLiteral("Berg_Anna.txt"));
+// Saves answers over an older file in directory, where saveOnAFullDisk writes them as the disk
+// runs out of room after a few KiB.
+using Save = std::function<bool(const QString& path, const QString& content, QString* why)>;
+void expectAFailedSaveLeavesTheOlderFileAsItWas(const QString& directory,
+                                                const Save& saveOnAFullDisk) {
+    const QString path = QDir(directory).filePath(QStringLiteral("Berg_Anna.txt"));
     const QString older = QStringLiteral("the older answers\r\n");
     ASSERT_TRUE(textfile::writeWhole(path, older));
     QString why;
-    EXPECT_FALSE(textfile::writeWhole(path, QString(64 * 1024, QLatin1Char('x')), &why));
+    EXPECT_FALSE(saveOnAFullDisk(path, QString(64 * 1024, QLatin1Char('x')), &why));
     EXPECT_FALSE(why.isEmpty());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), textfile::encode(older));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_EQ(QDir(directory).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Berg_Anna.txt")})
         << "no temporary file is left behind";
+}
+
+TEST_F(TinyDisk, AFailedSaveLeavesTheOlderFileAsItWas) {
+    expectAFailedSaveLeavesTheOlderFileAsItWas(
+        dir.path(), [](const QString& path, const QString& content, QString* why) {
+            return textfile::writeWhole(path, content, why);
+        });
+}
+
+// The same without the right to mount: a limit on the size of a written file fails the write as
+// a full disk does.
+TEST(LimitedFileSize, AFailedSaveLeavesTheOlderFileAsItWas) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    expectAFailedSaveLeavesTheOlderFileAsItWas(
+        dir.path(), [](const QString& path, const QString& content, QString* why) {
+            const bsql::testing::FileSizeLimit limit(16 * 1024);
+            if (!limit.active()) {
+                ADD_FAILURE() << "cannot limit the file size: " << limit.why();
+                return true;
+            }
+            return textfile::writeWhole(path, content, why);
+        });
 }
 
 }  // namespace

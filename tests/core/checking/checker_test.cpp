@@ -63,7 +63,7 @@ Case abandon(const QString& record, const QString& statement) {
 void runCases(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(("record: " + c.record + "\nstatement: " + c.statement).toStdString());
-        const CheckResult result = CheckAnswer(c.statement, fieldsOf(c.record), Mode(c.mode));
+        const CheckResult result = checkAnswer(c.statement, fieldsOf(c.record), Mode(c.mode));
         EXPECT_STREQ(verdictName(result.verdict), verdictName(c.verdict));
         EXPECT_EQ(shown(result.message), c.message ? std::string(c.message) : shown(std::nullopt));
     }
@@ -467,7 +467,7 @@ TEST(CheckAnswer, NeverFailsOnOddInput) {
         for (const QString& statement : statements) {
             for (int mode : {1, 3}) {
                 SCOPED_TRACE((key[3] + u" | "_s + statement).toStdString());
-                const CheckResult result = CheckAnswer(statement, key, Mode(mode));
+                const CheckResult result = checkAnswer(statement, key, Mode(mode));
                 if (result.verdict == Verdict::Wrong && mode != 3) {
                     EXPECT_TRUE(result.message && !result.message->isEmpty());
                 } else if (result.verdict != Verdict::Wrong) {

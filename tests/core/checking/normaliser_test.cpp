@@ -21,11 +21,11 @@ protected:
                                                     "FName",      "LName", "MarriedTo", "LastRaid",
                                                     "tblTaxArea", "TId",   "AreaName",  "Tax"};
         for (int slot = 0; slot < kVocabularySlots; ++slot) names[slot] = vocabulary[slot];
-        LoadKeywords(names);
+        loadKeywords(names);
     }
 
     NormaliseResult run(const QString& text, bool spelling = true, int caret = 0) {
-        return NormaliseStatement(text, caret, names, spelling);
+        return normaliseStatement(text, caret, names, spelling);
     }
 
     NameList names;
@@ -40,10 +40,10 @@ struct Case {
 void expectCases(const std::vector<Case>& cases, const NameList& names) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        NormaliseResult on = NormaliseStatement(c.typed, 0, names, true);
+        NormaliseResult on = normaliseStatement(c.typed, 0, names, true);
         EXPECT_EQ(on.text, c.expected);
         EXPECT_EQ(on.error, c.error);
-        NormaliseResult off = NormaliseStatement(c.typed, 0, names, false);
+        NormaliseResult off = normaliseStatement(c.typed, 0, names, false);
         EXPECT_EQ(off.text, c.expected);
         EXPECT_TRUE(off.error.isEmpty());
     }
@@ -179,13 +179,13 @@ TEST_F(NormaliserTest, EveryMatchingSlotAddsItsSpelling) {
 TEST(NormaliserDrawnTest, UsesTheDrawnSpelling) {
     NameList display, schema;
     ScriptedRandom random({0.5});  // the firm, person and rural-district variants
-    DrawVocabulary(display, schema, random);
+    drawVocabulary(display, schema, random);
     NormaliseResult r =
-        NormaliseStatement("select firmname from tblfirm where firmregno=1", 0, display, true);
+        normaliseStatement("select firmname from tblfirm where firmregno=1", 0, display, true);
     EXPECT_EQ(r.text, "SELECT FirmName FROM tblFirm WHERE FirmRegNo=1");
     EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     // The schema's own names are unknown words while another vocabulary is drawn.
-    EXPECT_EQ(NormaliseStatement("SELECT Name FROM tblFirm", 0, display, true).error,
+    EXPECT_EQ(normaliseStatement("SELECT Name FROM tblFirm", 0, display, true).error,
               unknown("Name"));
 }
 
@@ -265,7 +265,7 @@ TEST_F(NormaliserTest, SelectionEndsAreCarriedOverAlike) {
     const QString typed = "CId , COUNT(PId)";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const NormaliseResult r = NormaliseStatement(typed, c.caret, c.anchor, names, false);
+        const NormaliseResult r = normaliseStatement(typed, c.caret, c.anchor, names, false);
         EXPECT_EQ(r.text, "CId,COUNT(PId)");
         EXPECT_EQ(r.anchor, c.expectedAnchor);
         EXPECT_EQ(r.caret, c.expectedCaret);

@@ -85,3 +85,22 @@ TEST(TextFile, WritesWholeFilesWithoutWaitingForTheDisk) {
     EXPECT_TRUE(QFileInfo(dir.filePath("taken")).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"});
 }
+
+// The answer log is made at the start of a test and only appended to after: an append to a
+// file that is gone fails and says so, rather than starting a log without its header.
+TEST(TextFile, AppendAddsToAnExistingFileAndNeverMakesOne) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("answers.txt");
+    QString why;
+    EXPECT_FALSE(textfile::append(path, QStringLiteral("1. a question\r\n"), &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{});
+
+    writeBytes(path, "header\r\n");
+    ASSERT_TRUE(textfile::append(path, QStringLiteral(u"caf\u00E9\r\n"), &why))
+        << why.toStdString();
+    ASSERT_TRUE(textfile::append(path, QStringLiteral("SUM: 1 of 1"), &why)) << why.toStdString();
+    EXPECT_EQ(readBytes(path), QByteArray("header\r\ncaf\xE9\r\nSUM: 1 of 1"));
+}

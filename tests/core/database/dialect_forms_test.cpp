@@ -45,5 +45,5 @@ TEST(DialectForms, DeleteFormsInAnyLetterCase) {
         {QStringLiteral(u"D\u00C9LETE * FROM t"), QStringLiteral(u"D\u00C9LETE * FROM t")},
         {"SELECT * FROM t", "SELECT * FROM t"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(ToEngineDialect(in), out) << in.toStdString();
+    for (const auto& [in, out] : cases) EXPECT_EQ(toEngineDialect(in), out) << in.toStdString();
 }

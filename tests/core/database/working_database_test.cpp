@@ -286,7 +286,7 @@ TEST(Dialect, RewritesOnlyOutsideLiteralsAndBrackets) {
         {"DELETE [my u].* FROM [my t]", "DELETE [my u].* FROM [my t]"},
         {"DELETE t.* FROM tt", "DELETE t.* FROM tt"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ToEngineDialect(c.in), c.out) << c.in.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(toEngineDialect(c.in), c.out) << c.in.toStdString();
 }
 
 TEST_F(WorkingDatabaseTest, GuardRefusesEveryWayOutOfTheWorkingCopy) {

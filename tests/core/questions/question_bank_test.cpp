@@ -12,12 +12,12 @@ namespace {
 
 QuestionSet loadedSet() {
     QuestionSet set;
-    LoadQuestionBank(set);
+    loadQuestionBank(set);
     return set;
 }
 
 std::vector<int> order(const QuestionSet& set) {
-    return {set.QuestionOrder.begin(), set.QuestionOrder.begin() + set.QuestionCount};
+    return {set.questionOrder.begin(), set.questionOrder.begin() + set.questionCount};
 }
 
 }  // namespace
@@ -26,42 +26,42 @@ TEST(QuestionBank, RecordsHaveNineFieldsAndTheirGroupsShareCategoryPointsAndKind
     QuestionSet set = loadedSet();
     for (int slot = 0; slot < kBankRecordCount; ++slot) {
         SCOPED_TRACE(slot);
-        QStringList f = recordFields(set.QuestionBank[slot]);
+        QStringList f = recordFields(set.questionBank[slot]);
         ASSERT_EQ(f.size(), 9);
-        QStringList first = recordFields(set.QuestionBank[slot - slot % 4]);
+        QStringList first = recordFields(set.questionBank[slot - slot % 4]);
         EXPECT_EQ(f[0], first[0]);
         EXPECT_EQ(f[1], first[1]);
         EXPECT_EQ(f[3], first[3]);
     }
     for (int slot = kBankRecordCount; slot < kListSlots; ++slot)
-        EXPECT_TRUE(set.QuestionBank[slot].isEmpty());
+        EXPECT_TRUE(set.questionBank[slot].isEmpty());
 }
 
 TEST(QuestionBank, KeepsTheRecordsCharacterForCharacter) {
     QuestionSet set = loadedSet();
-    EXPECT_EQ(set.QuestionBank[4],
+    EXPECT_EQ(set.questionBank[4],
               QString::fromUtf8("0::1::Fetch only the names of companies!::SELECT::"
                                 "\xc2\xa7tblCompany.Name\xc2\xbd::FROM::tblCompany::-::-"));
-    EXPECT_EQ(set.QuestionBank[27],
+    EXPECT_EQ(set.questionBank[27],
               QString::fromUtf8(
                   "2::2::Please produce a list with all information in the salary table where "
                   "the salary paid by the company is 7000 or greater!::SELECT::\xc2\xa7tblSalary."
                   "Income\xc2\xbd\xc2\xa7tblSalary.Year\xc2\xbd\xc2\xa7tblSalary.CId\xc2\xbd"
                   "\xc2\xa7tblSalary.PId::FROM::tblSalary::1a\xc2\xbdIncome>=7000/tblsalary."
                   "Income>=7000::-"));
-    EXPECT_EQ(set.QuestionBank[55],
+    EXPECT_EQ(set.questionBank[55],
               QString::fromUtf8("6::2::Sark cannot avoid being a tax area, but they are free to "
                                 "chose the tax rate. They chose 0! (Do not use percentage "
                                 "sign!)::UPDATE::tblTaxArea::Tax=0::-::1a\xc2\xbdtblTaxArea.Name="
                                 "'Sark'::-"));
     int sixteenWithTrailingSeparator = 0;
     for (int slot = 0; slot < kBankRecordCount; ++slot)
-        if (recordFields(set.QuestionBank[slot])[4].endsWith(QChar(0xBD)))
+        if (recordFields(set.questionBank[slot])[4].endsWith(QChar(0xBD)))
             ++sixteenWithTrailingSeparator;
     EXPECT_EQ(sixteenWithTrailingSeparator, 16);
     // Total points of one variant per group.
     int points = 0;
-    for (int g = 0; g < 14; ++g) points += recordFields(set.QuestionBank[4 * g])[1].toInt();
+    for (int g = 0; g < 14; ++g) points += recordFields(set.questionBank[4 * g])[1].toInt();
     EXPECT_EQ(points, 29);
 }
 
@@ -82,9 +82,9 @@ TEST(QuestionBank, ModeOneTakesAllVariantsOfTheChosenCategoriesInBankOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.categories.toStdString());
         QuestionSet set = loadedSet();
-        set.ChosenCategories = c.categories;
+        set.chosenCategories = c.categories;
         SeededRandom random(1);
-        int max = SelectQuestions(set, Mode::PractiseQuestions, random);
+        int max = selectQuestions(set, Mode::PractiseQuestions, random);
         EXPECT_EQ(order(set), c.expected);
         EXPECT_EQ(max, static_cast<int>(c.expected.size()) - 1);
     }
@@ -94,13 +94,13 @@ TEST(QuestionBank, ModesTwoAndThreeTakeOneVariantPerGroupAndClearSavedStatements
     for (int mode : {2, 3}) {
         for (double draw : {0.0, 0.3, 0.6, 0.99}) {
             QuestionSet set = loadedSet();
-            set.ChosenCategories = "0";  // not consulted outside mode 1
-            set.SavedSQL[5] = "SELECT 1";
+            set.chosenCategories = "0";  // not consulted outside mode 1
+            set.savedSql[5] = "SELECT 1";
             ScriptedRandom random({draw});
-            EXPECT_EQ(SelectQuestions(set, Mode(mode), random), 13);
-            ASSERT_EQ(set.QuestionCount, 14);
-            for (int g = 0; g < 14; ++g) EXPECT_EQ(set.QuestionOrder[g], 4 * g + int(draw * 4));
-            EXPECT_TRUE(set.SavedSQL[5].isEmpty());
+            EXPECT_EQ(selectQuestions(set, Mode(mode), random), 13);
+            ASSERT_EQ(set.questionCount, 14);
+            for (int g = 0; g < 14; ++g) EXPECT_EQ(set.questionOrder[g], 4 * g + int(draw * 4));
+            EXPECT_TRUE(set.savedSql[5].isEmpty());
         }
     }
 }
@@ -108,13 +108,13 @@ TEST(QuestionBank, ModesTwoAndThreeTakeOneVariantPerGroupAndClearSavedStatements
 TEST(QuestionBank, ShuffleThenUnsortRestoresBankOrder) {
     QuestionSet set = loadedSet();
     SeededRandom random(42);
-    SelectQuestions(set, Mode::TestYourself, random);
+    selectQuestions(set, Mode::TestYourself, random);
     std::vector<int> before = order(set);
-    QuestionsShuffle(set, random);
+    shuffleQuestions(set, random);
     std::vector<int> shuffled = order(set);
     EXPECT_NE(shuffled, before);
     EXPECT_TRUE(std::is_permutation(shuffled.begin(), shuffled.end(), before.begin()));
-    QuestionsUnSort(set);
+    unsortQuestions(set);
     EXPECT_EQ(order(set), before);
     EXPECT_TRUE(std::is_sorted(before.begin(), before.end()));
 }
@@ -122,13 +122,13 @@ TEST(QuestionBank, ShuffleThenUnsortRestoresBankOrder) {
 TEST(QuestionBank, ShuffleAndSortOfZeroOrOneQuestionChangeNothing) {
     for (int count : {0, 1}) {
         QuestionSet set = loadedSet();
-        set.QuestionCount = count;
-        set.QuestionOrder[0] = 7;
-        set.QuestionOrder[1] = 3;
+        set.questionCount = count;
+        set.questionOrder[0] = 7;
+        set.questionOrder[1] = 3;
         SeededRandom random(3);
-        QuestionsShuffle(set, random);
-        QuestionsUnSort(set);
-        EXPECT_EQ(set.QuestionOrder[0], 7);
-        EXPECT_EQ(set.QuestionOrder[1], 3);
+        shuffleQuestions(set, random);
+        unsortQuestions(set);
+        EXPECT_EQ(set.questionOrder[0], 7);
+        EXPECT_EQ(set.questionOrder[1], 3);
     }
 }

@@ -88,7 +88,7 @@ TEST(RouteStatementTest, RoutesAndTranslates) {
     const NameList display = displayNames();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const RoutedStatement routed = RouteStatement(c.typed, display, kSchemaNames);
+        const RoutedStatement routed = routeStatement(c.typed, display, kSchemaNames);
         EXPECT_EQ(routed.route, c.route);
         EXPECT_EQ(routed.statement, c.statement);
         EXPECT_EQ(routed.executed, c.executed);
@@ -100,12 +100,12 @@ TEST(RegisterViewTest, FillsTheViewSlotsThenReusesTheLast) {
     NameList display = displayNames();
     const int viewSlots = kListSlots - kFirstViewSlot;  // 84..100
     for (int view = 0; view < viewSlots; ++view)
-        RegisterView(display, QStringLiteral("vw%1 ").arg(view));
+        registerView(display, QStringLiteral("vw%1 ").arg(view));
     for (int view = 0; view < viewSlots; ++view)
         EXPECT_EQ(display[kFirstViewSlot + view], QStringLiteral("vw%1").arg(view));
 
-    RegisterView(display, "vwLate");
-    RegisterView(display, " vwLater ");
+    registerView(display, "vwLate");
+    registerView(display, " vwLater ");
     EXPECT_EQ(display[99], "vw15");
     EXPECT_EQ(display[100], "vwLater");
     EXPECT_EQ(display[kBlankSlot], " ");
@@ -114,8 +114,8 @@ TEST(RegisterViewTest, FillsTheViewSlotsThenReusesTheLast) {
 TEST(RegisterViewTest, TakesTheFirstEmptySlotFromSlotZero) {
     NameList display = displayNames();
     display[20].clear();
-    RegisterView(display, "vwFirst ");
-    RegisterView(display, "vwSecond ");
+    registerView(display, "vwFirst ");
+    registerView(display, "vwSecond ");
     EXPECT_EQ(display[20], "vwFirst");
     EXPECT_EQ(display[kFirstViewSlot], "vwSecond");
 }
@@ -123,8 +123,8 @@ TEST(RegisterViewTest, TakesTheFirstEmptySlotFromSlotZero) {
 TEST(RegisterViewTest, IgnoresABlankName) {
     NameList display = displayNames();
     for (int slot = kFirstViewSlot; slot < kListSlots; ++slot) display[slot] = "vwFull";
-    RegisterView(display, "  ");
-    RegisterView(display, "");
+    registerView(display, "  ");
+    registerView(display, "");
     EXPECT_EQ(display[100], "vwFull");
 }
 

@@ -44,7 +44,7 @@ void runCases(const std::vector<Case>& cases, const NameList& display) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString statement = c.statement;
-        TranslateStatement(statement, c.viewBody, display, kSchemaNames);
+        translateStatement(statement, c.viewBody, display, kSchemaNames);
         EXPECT_EQ(statement, c.expected);
     }
 }
@@ -195,6 +195,33 @@ TEST(TranslateStatementTest, FailuresLeaveTheStatementEmpty) {
         kPlain);
 }
 
+// The assembled statement has every double blank replaced by one, twice over, literals included:
+// each pass turns a run of n blanks into n / 2 rounded up, so 3 and 4 blanks end as 1, 5 as 2
+// (5 -> 3 -> 2) and 9 as 3 (9 -> 5 -> 3).
+TEST(TranslateStatementTest, BlankRunsInALiteralAreHalvedTwice) {
+    runCases(
+        {
+            {"two blanks", "SELECT FirmName FROM tblFirm WHERE FirmName='a  b'", false,
+             "SELECT Name AS [FirmName] FROM tblCompany WHERE Name='a b'"},
+            {"three blanks", "SELECT FirmName FROM tblFirm WHERE FirmName='a   b'", false,
+             "SELECT Name AS [FirmName] FROM tblCompany WHERE Name='a b'"},
+            {"four blanks", "SELECT FirmName FROM tblFirm WHERE FirmName='a    b'", false,
+             "SELECT Name AS [FirmName] FROM tblCompany WHERE Name='a b'"},
+            {"five blanks", "SELECT FirmName FROM tblFirm WHERE FirmName='a     b'", false,
+             "SELECT Name AS [FirmName] FROM tblCompany WHERE Name='a  b'"},
+            {"nine blanks", "SELECT FirmName FROM tblFirm WHERE FirmName='a         b'", false,
+             "SELECT Name AS [FirmName] FROM tblCompany WHERE Name='a   b'"},
+            {"three blanks alone in a literal", "SELECT FirmName FROM tblFirm WHERE FirmName='   '",
+             false, "SELECT Name AS [FirmName] FROM tblCompany WHERE Name=' '"},
+            {"five blanks in a literal field", "SELECT 'a     b' AS T FROM tblFirm", false,
+             "SELECT 'a  b' AS T FROM tblCompany"},
+            {"four blanks after a star", "SELECT * FROM tblFirm WHERE FirmName='a    b'", false,
+             "SELECT tblCompany.CId AS FirmId,tblCompany.Name AS FirmName FROM tblCompany WHERE "
+             "Name='a b'"},
+        },
+        kPlain);
+}
+
 TEST(TranslateStatementTest, DistinctInALiteralCutsTheFieldsAtTheWrongPlace) {
     runCases({{"cut after 16 characters",
                "SELECT FirmId,FirmName FROM tblFirm WHERE FirmName='DISTINCT'", false,
@@ -205,7 +232,7 @@ TEST(TranslateStatementTest, DistinctInALiteralCutsTheFieldsAtTheWrongPlace) {
 TEST(TranslateStatementTest, LongTextAfterFromIsKeptWhole) {
     QString condition = QStringLiteral("FirmName='") + QString(250, QLatin1Char('x')) + "'";
     QString statement = "SELECT FirmName FROM tblFirm WHERE FirmId>0 AND " + condition;
-    TranslateStatement(statement, false, kPlain, kSchemaNames);
+    translateStatement(statement, false, kPlain, kSchemaNames);
     EXPECT_EQ(statement, "SELECT Name AS [FirmName] FROM tblCompany WHERE CId>0 AND Name='" +
                              QString(250, QLatin1Char('x')) + "'");
 }
@@ -220,16 +247,16 @@ TEST(TranslateStatementTest, StarFailsWhenTheTextAfterFromHasTooManyWords) {
     const QString translatedPair = QStringLiteral(" AND CId>0");
 
     QString fits = star + andPair.repeated(47) + " ";  // 99 words, the last one empty
-    TranslateStatement(fits, false, kPlain, kSchemaNames);
+    translateStatement(fits, false, kPlain, kSchemaNames);
     EXPECT_EQ(fits, expandedHead + translatedPair.repeated(47) + " ");
 
     QString tooLong = star + andPair.repeated(48);  // 100 words
-    TranslateStatement(tooLong, false, kPlain, kSchemaNames);
+    translateStatement(tooLong, false, kPlain, kSchemaNames);
     EXPECT_EQ(tooLong, "");
 
     // Only the expansion of "*" keeps the words in a list.
     QString fields = "SELECT FirmName FROM tblFirm WHERE FirmId>0" + andPair.repeated(48);
-    TranslateStatement(fields, false, kPlain, kSchemaNames);
+    translateStatement(fields, false, kPlain, kSchemaNames);
     EXPECT_EQ(fields, "SELECT Name AS [FirmName] FROM tblCompany WHERE CId>0" +
                           translatedPair.repeated(48));
 }
@@ -281,7 +308,7 @@ TEST(ReplaceDrawnNamesTest, ReplacesEverySlotInOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ReplaceDrawnNames(c.statement, c.display, kSchemaNames), c.expected);
+        EXPECT_EQ(replaceDrawnNames(c.statement, c.display, kSchemaNames), c.expected);
     }
 }
 

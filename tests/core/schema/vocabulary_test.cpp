@@ -79,7 +79,7 @@ TEST(DrawVocabularyTest, PicksTheVariantOfEachDraw) {
         SCOPED_TRACE(c.name);
         NameList display, schema;
         ScriptedRandom random(c.draws);
-        DrawVocabulary(display, schema, random);
+        drawVocabulary(display, schema, random);
         EXPECT_EQ(vocabularyOf(display), c.expected);
     }
 }
@@ -98,7 +98,7 @@ public:
 TEST(DrawVocabularyTest, ReseedsThenDrawsOncePerChoice) {
     NameList display, schema;
     CountingRandom random;
-    DrawVocabulary(display, schema, random);
+    drawVocabulary(display, schema, random);
     EXPECT_EQ(random.calls, "r" + std::string(kDraws, 'n'));
 }
 
@@ -108,7 +108,7 @@ TEST(DrawVocabularyTest, SeededDrawsKeepTheRules) {
         SCOPED_TRACE(seed);
         NameList display, schema;
         SeededRandom random(seed);
-        DrawVocabulary(display, schema, random);
+        drawVocabulary(display, schema, random);
         // Both keys stand side by side in the salary table.
         EXPECT_NE(display[1], display[7]);
         if (display[6] == "tblCitizen" || display[6] == "tblIndividual") {
@@ -133,7 +133,7 @@ TEST(DrawVocabularyTest, FillsSchemaNamesAndKeywords) {
     NameList display, schema;
     display[84] = "vwTotals";
     ScriptedRandom random({0.5});
-    const auto captions = DrawVocabulary(display, schema, random);
+    const auto captions = drawVocabulary(display, schema, random);
 
     EXPECT_EQ(vocabularyOf(schema),
               QStringList({"tblCompany", "CId", "Name", "tblSalary", "Income", "Year", "tblPerson",
@@ -160,7 +160,7 @@ TEST(ApplyVocabularyTest, CaptionsShowEachLabelsSlot) {
         {3, 2, " n8"},  {3, 3, " n9"},  {3, 4, " n10"}, {3, 5, " n13"}, {3, 6, " n11"},
         {4, 0, " n12"}, {4, 1, " n13"}, {4, 2, " n14"}, {4, 3, " n15"},
     };
-    EXPECT_EQ(ApplyVocabulary(display, schema), expected);
+    EXPECT_EQ(applyVocabulary(display, schema), expected);
     // Restoring a saved vocabulary must not redraw it.
     for (int slot = 0; slot < kVocabularySlots; ++slot) EXPECT_EQ(display[slot], before[slot]);
     EXPECT_EQ(schema[13], "TId");
@@ -170,7 +170,7 @@ TEST(LoadKeywordsTest, WordsThenABlank) {
     NameList display;
     display[15] = "keep";
     display[84] = "view";
-    LoadKeywords(display);
+    loadKeywords(display);
 
     const std::vector<std::pair<int, QString>> expected{
         {16, "SELECT"}, {21, "AS"},  {22, "*"},  {23, ";"}, {28, "="},    {31, ">="},

@@ -46,9 +46,9 @@ protected:
         session.setToday([] { return QDate(2026, 11, 30); });
     }
 
-    const NameList& names() const { return session.state().DisplayNames; }
+    const NameList& names() const { return session.state().displayNames; }
     int slot() const {
-        return session.state().questions.QuestionOrder[session.state().QuestionPosition];
+        return session.state().questions.questionOrder[session.state().questionPosition];
     }
     EnterOutcome enter(const QString& text) {
         return session.enter(text, int(text.size()), int(text.size()));
@@ -117,8 +117,8 @@ TEST_F(SessionTest, OwnStatementsRunAndFollowTheChosenAction) {
 // grey one and says why, and one the normaliser rejects is never run.
 TEST_F(SessionTest, QuestionModesRunCheckAndRecord) {
     session.start(Mode::TestYourself, QString());
-    ASSERT_EQ(session.state().QuestionPosition, 0);
-    ASSERT_EQ(session.state().UserOptions.afterCorrect, AfterCorrect::Clear);
+    ASSERT_EQ(session.state().questionPosition, 0);
+    ASSERT_EQ(session.state().userOptions.afterCorrect, AfterCorrect::Clear);
 
     const int first = slot();
     const QString wrong = renderModelAnswer((first + 4) % kBankRecordCount, names());
@@ -128,21 +128,21 @@ TEST_F(SessionTest, QuestionModesRunCheckAndRecord) {
     EXPECT_EQ(outcome.signal, Signal::Grey);
     EXPECT_FALSE(outcome.message.isEmpty());
     EXPECT_FALSE(outcome.questionMoved);
-    EXPECT_EQ(session.state().questions.SavedSQL[first], outcome.statement);
+    EXPECT_EQ(session.state().questions.savedSql[first], outcome.statement);
 
     const int runsBefore = runner->runs;
     outcome = enter(QStringLiteral("SELEKT * FROM ") + names()[0]);
     EXPECT_TRUE(outcome.rejected);
     EXPECT_EQ(runner->runs, runsBefore);
     EXPECT_EQ(outcome.signal, Signal::None);
-    EXPECT_EQ(session.state().QuestionPosition, 0);
+    EXPECT_EQ(session.state().questionPosition, 0);
 
     outcome = enter(renderModelAnswer(first, names()));
     EXPECT_EQ(outcome.verdict, Verdict::Correct);
     EXPECT_EQ(outcome.signal, Signal::Green);
     EXPECT_TRUE(outcome.questionMoved);
-    EXPECT_EQ(session.state().QuestionPosition, 1);
-    EXPECT_EQ(session.state().questions.SavedSQL[first], renderModelAnswer(first, names()));
+    EXPECT_EQ(session.state().questionPosition, 1);
+    EXPECT_EQ(session.state().questions.savedSql[first], renderModelAnswer(first, names()));
     EXPECT_EQ(session.currentQuestion().position, 1);
 }
 
@@ -163,7 +163,7 @@ TEST_F(SessionTest, TheTestLogsEachAnswerAndRunsNothing) {
     const EnterOutcome outcome = enter(answer);
     EXPECT_EQ(runner->runs, 0);
     EXPECT_TRUE(outcome.questionMoved);
-    EXPECT_EQ(session.state().QuestionPosition, 1);
+    EXPECT_EQ(session.state().questionPosition, 1);
     lines = logLines();
     ASSERT_EQ(lines.size(), 19);
     EXPECT_EQ(lines[17], question);
@@ -184,8 +184,8 @@ TEST_F(SessionTest, AVanishedAnswerLogIsNotRecreatedAndTheStudentIsTold) {
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("cannot be written")))
         << prompts.shown[0].text.toStdString();
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("End test")));
-    EXPECT_EQ(session.state().questions.SavedSQL[answered], "SELECT * FROM " + names()[0]);
-    EXPECT_EQ(session.state().QuestionPosition, 1);
+    EXPECT_EQ(session.state().questions.savedSql[answered], "SELECT * FROM " + names()[0]);
+    EXPECT_EQ(session.state().questionPosition, 1);
     EXPECT_TRUE(session.answerFileText().contains("SELECT * FROM " + names()[0]));
 }
 
@@ -203,7 +203,7 @@ TEST_F(SessionTest, AnExaminationStepsToTheSumLine) {
     session.loadAnswerFile(*file);
     session.startExamination();
     int steps = 0;
-    while (!session.state().TestFinished && steps < 100) {
+    while (!session.state().testFinished && steps < 100) {
         const EnterOutcome outcome = session.stepExamination();
         ++steps;
         EXPECT_EQ(outcome.examinationFinished, steps == answerlog::kTestQuestions);
@@ -212,11 +212,11 @@ TEST_F(SessionTest, AnExaminationStepsToTheSumLine) {
     QFile written(log.path());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), bsql::testing::fixtureLog(QStringLiteral("Lund_Eva")));
-    EXPECT_EQ(session.state().PointsScored, 15);
+    EXPECT_EQ(session.state().pointsScored, 15);
     // A step after the end does nothing.
     const EnterOutcome after = session.stepExamination();
     EXPECT_FALSE(after.examinationFinished);
-    EXPECT_EQ(session.state().PointsPossible, 29);
+    EXPECT_EQ(session.state().pointsPossible, 29);
 }
 
 }  // namespace

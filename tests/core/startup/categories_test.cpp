@@ -30,11 +30,11 @@ TEST(CategoryString, BuildsTheStringThatSelectsTheQuestions) {
 
         // The string is only useful if the selection understands it.
         QuestionSet set;
-        LoadQuestionBank(set);
-        set.ChosenCategories = s;
+        loadQuestionBank(set);
+        set.chosenCategories = s;
         ScriptedRandom random({0.0});
-        SelectQuestions(set, Mode::PractiseQuestions, random);
-        EXPECT_EQ(set.QuestionCount, c.questions);
+        selectQuestions(set, Mode::PractiseQuestions, random);
+        EXPECT_EQ(set.questionCount, c.questions);
     }
 }
 

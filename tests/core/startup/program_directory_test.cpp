@@ -73,7 +73,7 @@ TEST_F(ProgramDirectory, UserDataDirectoryFollowsXdgDataHome) {
     EXPECT_EQ(userDataDirectory().toStdString(), userDirectory.toStdString());
 }
 
-TEST_F(ProgramDirectory, ChoosesTheDirectoryAndSeedsTheMasterWithoutTouchingTheInstallation) {
+TEST_F(ProgramDirectory, ChoosesTheDirectoryAndSeedsTheMasterWithoutTouchingThePackagedFiles) {
     struct Case {
         const char* name;
         bool masterBeside;
@@ -141,7 +141,7 @@ TEST_F(ProgramDirectory, ChoosesTheDirectoryAndSeedsTheMasterWithoutTouchingTheI
     }
 }
 
-TEST_F(ProgramDirectory, InstalledMasterPrefersTheExecutablesPrefix) {
+TEST_F(ProgramDirectory, ShippedMasterPrefersTheExecutablesPrefix) {
     EXPECT_EQ(installedMaster(bin).toStdString(), "");
     writeBytes(systemShare, "system");
     EXPECT_EQ(installedMaster(bin).toStdString(), systemShare.toStdString());

@@ -39,8 +39,8 @@ Started start(const QString& dir, ScriptedPrompts& prompts, std::function<void()
                                ++downloads;
                                if (download) download();
                            },
-                           &teacher};
-    StartupOutcome outcome = Main(context);
+                           [&] { teacher = false; }};
+    StartupOutcome outcome = runStartup(context);
     return {outcome, teacher, downloads};
 }
 
@@ -311,6 +311,19 @@ qint64 pagesOf(qint64 bytes) {
     return (bytes + kPage - 1) / kPage;
 }
 
+// After a start whose copy of the master ran out of room: it was refused with the reason, and
+// neither a working copy nor a part of one is left; the master is untouched.
+void expectTheRenewalFailedCleanly(const QString& dir, StartupOutcome outcome,
+                                   const ScriptedPrompts& prompts, const QString& reason) {
+    EXPECT_EQ(outcome, StartupOutcome::Failed);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.contains(reason)) << prompts.shown[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(dir).filePath(kWorkingFileName)));
+    EXPECT_TRUE(QDir(dir).entryList({"*.part"}, QDir::Files).isEmpty());
+    EXPECT_EQ(readBytes(QDir(dir).filePath(kMasterFileName)),
+              readBytes(bsql::testing::masterPath()));
+}
+
 }  // namespace
 
 // The old working copy goes before the new one is written, so a disk with room for one copy
@@ -355,12 +368,31 @@ TEST(Startup, RenewalThatRunsOutOfRoomLeavesNoWorkingCopy) {
                      << "); the test needs root or CAP_SYS_ADMIN";
     ASSERT_TRUE(QFile::copy(bsql::testing::masterPath(), QDir(dir).filePath(kMasterFileName)));
     ScriptedPrompts prompts({PromptAnswer::Ok});
-    EXPECT_EQ(start(dir, prompts).outcome, StartupOutcome::Failed);
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_TRUE(prompts.shown[0].text.contains("No space left on device"))
-        << prompts.shown[0].text.toStdString();
-    EXPECT_FALSE(QFile::exists(QDir(dir).filePath(kWorkingFileName)));
-    EXPECT_TRUE(QDir(dir).entryList({"*.part"}, QDir::Files).isEmpty());
-    EXPECT_EQ(readBytes(QDir(dir).filePath(kMasterFileName)),
-              readBytes(bsql::testing::masterPath()));
+    const StartupOutcome outcome = start(dir, prompts).outcome;
+    expectTheRenewalFailedCleanly(dir, outcome, prompts, QStringLiteral("No space left on device"));
+}
+
+// The same without the right to mount: the copy may not grow past half the master, so its write
+// fails as on a full disk. The old working copy of an earlier start goes first and stays gone.
+TEST(Startup, RenewalThatMayNotWriteTheWholeCopyLeavesNoWorkingCopy) {
+    const qint64 masterSize = QFileInfo(bsql::testing::masterPath()).size();
+    for (const bool startedBefore : {false, true}) {
+        SCOPED_TRACE(startedBefore ? "an earlier start made a working copy" : "the first start");
+        QTemporaryDir dir;
+        ASSERT_TRUE(QFile::copy(bsql::testing::masterPath(), dir.filePath(kMasterFileName)));
+        if (startedBefore) {
+            ScriptedPrompts prompts;
+            ASSERT_EQ(start(dir.path(), prompts).outcome, StartupOutcome::Ready);
+            ASSERT_TRUE(QFile::exists(dir.filePath(kWorkingFileName)));
+        }
+        ScriptedPrompts prompts({PromptAnswer::Ok});
+        StartupOutcome outcome = StartupOutcome::Ready;
+        {
+            const bsql::testing::FileSizeLimit limit(masterSize / 2);
+            ASSERT_TRUE(limit.active()) << limit.why();
+            outcome = start(dir.path(), prompts).outcome;
+        }
+        expectTheRenewalFailedCleanly(dir.path(), outcome, prompts,
+                                      QString::fromLocal8Bit(std::strerror(EFBIG)));
+    }
 }
