@@ -10,14 +10,14 @@
 
 #include "checking/checker.h"
 #include "checking/normaliser.h"
-#include "common/names.h"
+#include "common/name_lists.h"
 #include "common/random.h"
-#include "flow/question_flow.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/statement_routing.h"
 #include "schema/translation.h"
 #include "schema/vocabulary.h"
+#include "session/question_flow.h"
 
 namespace {
 

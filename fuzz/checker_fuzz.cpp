@@ -6,11 +6,11 @@
 
 #include "checking/checker.h"
 #include "checking/normaliser.h"
-#include "flow/question_flow.h"
 #include "fuzz_support.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/statement_routing.h"
+#include "session/question_flow.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "common/names.h"
+#include "common/name_lists.h"
 #include "common/random.h"
 #include "schema/vocabulary.h"
 

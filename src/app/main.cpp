@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/names.h"
+#include "common/name_lists.h"
 #include "common/random.h"
 #include "dialogs/category_dialog.h"
 #include "dialogs/mode_dialog.h"

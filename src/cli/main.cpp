@@ -19,7 +19,7 @@
 
 #include "answerlog/answer_file_grader.h"
 #include "answerlog/teacher_login.h"
-#include "common/names.h"
+#include "common/name_lists.h"
 #include "common/random.h"
 #include "common/text_file.h"
 #include "database/engine_memory.h"

@@ -5,7 +5,7 @@
 #include <QLayout>
 #include <QMessageBox>
 
-#include "common/names.h"
+#include "common/name_lists.h"
 
 namespace bsql {
 

@@ -30,7 +30,7 @@ QString oneLine(QString text) {
 }  // namespace
 
 QString testStateText(Program& program) {
-    const ProgramState& s = program.session.state();
+    const SessionState& s = program.session.state();
     QStringList lines;
     lines << QStringLiteral("mode=%1").arg(int(s.programMode));
     lines << QStringLiteral("position=%1").arg(s.questionPosition);

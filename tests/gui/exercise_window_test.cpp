@@ -70,7 +70,7 @@ protected:
         return exercise;
     }
 
-    ProgramState& state() { return program->session.stateForTests(); }
+    SessionState& state() { return program->session.stateForTests(); }
     QStringList logLines() {
         return textfile::readLines(program->answerLogPath()).value_or(QStringList());
     }
@@ -456,7 +456,7 @@ TEST_F(ExerciseWindowTest, ExaminationClosesTheBoxOfAnExecutedStatementAsEnterWo
     examining.startProgram(Mode::PractiseQuestions,
                            QStringLiteral(";6"));  // four UPDATE questions, each with a box
     ExerciseWindow* window = examining.exerciseWindow();
-    ProgramState& s = examining.session.stateForTests();
+    SessionState& s = examining.session.stateForTests();
     for (int p = 0; p < s.questions.questionCount; ++p) {
         const int answered = s.questions.questionOrder[p];
         s.questions.savedSql[answered] = renderModelAnswer(answered, s.displayNames);

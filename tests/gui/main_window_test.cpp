@@ -161,7 +161,7 @@ TEST_F(MainWindowTest, QuestionModesStartAtTheFirstQuestion) {
         SCOPED_TRACE(c.mode);
         SCOPED_TRACE(c.categories.toStdString());
         MainWindow* main = start(c.mode, c.categories);
-        const ProgramState& s = program->session.stateForTests();
+        const SessionState& s = program->session.stateForTests();
         EXPECT_EQ(int(s.programMode), c.mode);
         EXPECT_EQ(s.questions.questionCount, c.count);
         EXPECT_EQ(s.questionPosition, 0);
@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, TheTestLocksTheOptions) {
 TEST_F(MainWindowTest, OrderCommandsKeepThePosition) {
     MainWindow* main = start(1, QStringLiteral("0;1;2;3;4;5;6"));
     for (int i = 0; i < 5; ++i) exercise()->nextQuestion();
-    ProgramState& s = program->session.stateForTests();
+    SessionState& s = program->session.stateForTests();
     ASSERT_EQ(s.questionPosition, 5);
 
     main->randomOrderAction->trigger();
@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, ExitAnsweredNoKeepsTheSetRunning) {
     MainWindow* main = start(2);
     exercise()->nextQuestion();
     main->afterCorrectGreenSignal();
-    const ProgramState before = program->session.state();
+    const SessionState before = program->session.state();
 
     prompts = ScriptedPrompts({PromptAnswer::No, PromptAnswer::No});
     main->exitAction->trigger();

@@ -381,7 +381,7 @@ TEST_F(TestAdministrationTest, ClosingTheFileDialogReplaysTheSetsOwnStatements) 
 TEST_F(TestAdministrationTest, ABadFileIsReportedAndTheSetStaysAsItWas) {
     startTest();
     answerEveryQuestionWithItsModelAnswer();
-    const ProgramState before = program->session.state();
+    const SessionState before = program->session.state();
     const QString bad = QDir(answers.path()).filePath(QStringLiteral("short.txt"));
     ASSERT_TRUE(textfile::writeWhole(bad, QStringLiteral("only\r\nthree\r\nlines\r\n")));
     const QByteArray logBefore = logBytes();

@@ -16,10 +16,10 @@
 #include "answerlog/grading.h"
 #include "common/text_file.h"
 #include "database/working_database.h"
-#include "flow/question_flow.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/vocabulary.h"
+#include "session/question_flow.h"
 #include "test_support.h"
 
 namespace bsql::testing {

@@ -1,7 +1,7 @@
 #include "answerlog/answer_log.h"
 
 #include "common/text_file.h"
-#include "flow/question_flow.h"
+#include "session/question_flow.h"
 
 namespace bsql::answerlog {
 
@@ -183,7 +183,7 @@ std::optional<AnswerFile> readAnswerFile(const QString& path, int questionCount,
     return parseAnswerFile(*lines, questionCount, error);
 }
 
-void applyAnswerFile(const AnswerFile& file, ProgramState& state) {
+void applyAnswerFile(const AnswerFile& file, SessionState& state) {
     for (int i = 0; i < kVocabularySlots; ++i) state.displayNames[i] = file.names[i];
     state.testCode = file.testCode;
     QuestionSet& set = state.questions;
@@ -193,7 +193,7 @@ void applyAnswerFile(const AnswerFile& file, ProgramState& state) {
         set.savedSql[set.questionOrder[position - 1]] = statement;
 }
 
-QString recordExamination(ProgramState& state, bool correct, const QString& statement) {
+QString recordExamination(SessionState& state, bool correct, const QString& statement) {
     const int position = state.questionPosition;
     if (position < 0 || position >= kListSlots) return {};
     const int slot = state.questions.questionOrder[position];

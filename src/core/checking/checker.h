@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "common/modes.h"
-#include "common/names.h"
+#include "common/name_lists.h"
 
 namespace bsql {
 

@@ -1,6 +1,6 @@
 #include "common/prompts.h"
 
-#include "common/names.h"
+#include "common/name_lists.h"
 
 namespace bsql {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "common/names.h"
+#include "common/name_lists.h"
 #include "questions/question_bank.h"
 
 namespace bsql {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "common/modes.h"
-#include "common/names.h"
+#include "common/name_lists.h"
 #include "common/random.h"
 
 namespace bsql {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "common/names.h"
+#include "common/name_lists.h"
 
 namespace bsql {
 

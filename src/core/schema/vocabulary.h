@@ -3,7 +3,7 @@
 #include <QString>
 #include <vector>
 
-#include "common/names.h"
+#include "common/name_lists.h"
 #include "common/random.h"
 
 namespace bsql {

@@ -11,10 +11,10 @@
 #include "checking/normaliser.h"
 #include "common/prompts.h"
 #include "common/random.h"
-#include "flow/program_state.h"
-#include "flow/question_flow.h"
 #include "schema/vocabulary.h"
 #include "session/answer_log_writer.h"
+#include "session/question_flow.h"
+#include "session/session_state.h"
 #include "session/statement_runner.h"
 
 namespace bsql {
@@ -58,10 +58,10 @@ class ExerciseSession {
 public:
     ExerciseSession(RandomSource& random, AnswerLogWriter& log, Prompts& prompts);
 
-    const ProgramState& state() const { return state_; }
+    const SessionState& state() const { return state_; }
     // The state to change directly, for tests that set up a situation no user could reach
     // quickly (every answer of a set given at once, say).
-    ProgramState& stateForTests() { return state_; }
+    SessionState& stateForTests() { return state_; }
 
     // Where statements run; the session does not own it.
     void setRunner(StatementRunner* runner) { runner_ = runner; }
@@ -133,7 +133,7 @@ private:
     void rewriteLog(const QString& content);
     void keepStatement(const QString& statement);
 
-    ProgramState state_;
+    SessionState state_;
     RandomSource& random_;
     AnswerLogWriter& log_;
     Prompts& prompts_;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "database/working_database.h"
-#include "flow/question_flow.h"
 #include "schema/vocabulary.h"
 #include "session/exercise_session.h"
+#include "session/question_flow.h"
 #include "session/statement_runner.h"
 
 class QLabel;

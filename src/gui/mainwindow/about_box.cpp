@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/names.h"
+#include "common/name_lists.h"
 
 namespace bsql {
 

@@ -327,7 +327,7 @@ void MainWindow::toggleSpelling() {
 
 void MainWindow::showCurrentQuestion() {
     // Before the first question of the very first set there is nothing at the position to show.
-    const ProgramState& s = program_.session.state();
+    const SessionState& s = program_.session.state();
     if (s.questionPosition < 0 || s.questionPosition >= s.questions.questionCount) return;
     program_.exerciseWindow()->showQuestion();
 }

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "database/working_database.h"
-#include "flow/question_flow.h"
+#include "session/question_flow.h"
 #include "statement_watch.h"
 
 class QLabel;

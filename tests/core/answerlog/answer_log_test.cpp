@@ -299,7 +299,7 @@ TEST(AnswerFile, ALaterBlockForThePositionWinsAndMissingOnesAreEmpty) {
                                                  "3. again", "SELECT 2", "14. last", ""}),
                                       kTestQuestions, nullptr);
     ASSERT_TRUE(file);
-    ProgramState state;
+    SessionState state;
     loadQuestionBank(state.questions);
     state.questions.questionCount = kTestQuestions;
     state.questions.savedSql[5] = QStringLiteral("left over from an earlier file");

@@ -1,4 +1,4 @@
-#include "flow/question_flow.h"
+#include "session/question_flow.h"
 
 #include "questions/question_bank.h"
 

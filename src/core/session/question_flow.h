@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "common/modes.h"
-#include "common/names.h"
+#include "common/name_lists.h"
 #include "database/working_database.h"
 
 namespace bsql {

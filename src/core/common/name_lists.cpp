@@ -1,4 +1,4 @@
-#include "common/names.h"
+#include "common/name_lists.h"
 
 namespace bsql {
 

@@ -4,14 +4,14 @@
 #include <array>
 
 #include "common/modes.h"
-#include "common/names.h"
+#include "common/name_lists.h"
 #include "questions/question_bank.h"
 
 namespace bsql {
 
 // The state that the windows share for the whole run, owned by the program and passed by
 // reference.
-struct ProgramState {
+struct SessionState {
     Mode programMode = Mode::OwnStatements;
     UserOptions userOptions;
     QuestionSet questions;
