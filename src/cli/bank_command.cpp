@@ -1,0 +1,20 @@
+// bank: the question records as the program holds them.
+#include "command.h"
+#include "questions/question_bank.h"
+
+namespace bsql::cli {
+
+int commandBank(const QStringList& args) {
+    Command command(QStringLiteral("bank"), {},
+                    QStringLiteral("Prints the 56 question records, one per line, in slot order."));
+    if (auto done = command.parse(args)) return *done;
+    if (!command.positional().isEmpty())
+        return command.usageError(QStringLiteral("bank takes no arguments"));
+    QuestionSet set;
+    loadQuestionBank(set);
+    for (int slot = 0; slot < kListSlots && !set.questionBank[slot].isEmpty(); ++slot)
+        out(set.questionBank[slot] + QLatin1Char('\n'));
+    return 0;
+}
+
+}  // namespace bsql::cli

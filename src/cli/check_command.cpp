@@ -1,0 +1,157 @@
+// check: one statement run and checked as Enter does in the exercise window.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include "command.h"
+#include "database/working_database.h"
+#include "session/exercise_session.h"
+#include "startup/startup.h"
+
+namespace bsql::cli {
+
+namespace {
+
+struct CheckRun {
+    QString master;
+    int slot = 0;
+    int mode = 2;
+    bool spelling = true;
+    int timeLimitSeconds = 0;
+    NameList names;
+    QString statement;
+};
+
+// Runs the statement on a working copy in a temporary directory, which is gone when this returns.
+int runCheck(const Command& command, const CheckRun& run) {
+    QTemporaryDir work;
+    if (!work.isValid())
+        return command.usageError(QStringLiteral("cannot make a temporary directory"));
+    ProgramFiles files = programFiles(work.path());
+    files.master = run.master;
+    QString error;
+    if (!copyMasterOverWorking(files, &error))
+        return command.usageError(QStringLiteral("cannot copy the master database: ") + error);
+    DbError dbError;
+    auto database = WorkingDatabase::openFile(files.working, &dbError);
+    if (!database)
+        return command.usageError(QStringLiteral("cannot open the working copy: ") +
+                                  dbError.display());
+    database->setTimeLimit(run.timeLimitSeconds);
+    database->setProgressCallback(&StopSignals::keepRunning, nullptr);
+    if (StopSignals::pending()) return 1;
+
+    NameList names = run.names;
+    const EnterOutcome outcome =
+        checkStatement(run.statement, run.slot, Mode(run.mode), run.spelling, names, *database);
+    if (StopSignals::pending()) return 1;
+    QString verdict = outcome.rejected                      ? QStringLiteral("rejected")
+                      : outcome.verdict == Verdict::Correct ? QStringLiteral("correct")
+                                                            : QStringLiteral("wrong");
+    QJsonObject result{
+        {QStringLiteral("normalised"), outcome.statement},
+        {QStringLiteral("executed"), outcome.executed},
+        {QStringLiteral("verdict"), verdict},
+        {QStringLiteral("message"), outcome.message},
+        {QStringLiteral("error"),
+         outcome.error ? QJsonValue(outcome.error->display()) : QJsonValue()},
+    };
+    out(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) +
+        QLatin1Char('\n'));
+    return outcome.verdict == Verdict::Correct && !outcome.rejected ? 0 : 1;
+}
+
+}  // namespace
+
+int commandCheck(const QStringList& args) {
+    Command command(
+        QStringLiteral("check"), QStringLiteral("STATEMENT"),
+        QStringLiteral(
+            "Runs one statement as Enter does in the exercise window: it is tidied, translated "
+            "from the drawn names, run on a fresh working copy of the master and checked against "
+            "the question in bank slot N.\nPrints one JSON object with the keys normalised, "
+            "executed, verdict (correct, wrong or rejected), message and error.\nExit status: 0 "
+            "correct, 1 wrong or rejected, 2 bad usage."));
+    command.addOption(QStringLiteral("vocabulary"), kVocabularyHelp, QStringLiteral("FILE"));
+    command.addOption(QStringLiteral("slot"), kSlotHelp, QStringLiteral("N"));
+    command.addOption(QStringLiteral("mode"),
+                      QStringLiteral("The program mode the statement is checked in: 1 practise "
+                                     "with the test questions, 2 test yourself (default 2)."),
+                      QStringLiteral("1|2"));
+    command.addOption(QStringLiteral("spelling"),
+                      QStringLiteral("The spelling option: on rejects unknown words (default on)."),
+                      QStringLiteral("on|off"));
+    command.addOption(QStringLiteral("master"),
+                      QStringLiteral("The master database to copy (default: the master of the "
+                                     "desktop program)."),
+                      QStringLiteral("PATH"));
+    command.addOption(QStringLiteral("time-limit"),
+                      QStringLiteral("Stop the statement after SECONDS; 0: no limit (default: the "
+                                     "setting queryTimeLimitSeconds, 10)."),
+                      QStringLiteral("SECONDS"));
+    command.addArgument(QStringLiteral("STATEMENT"),
+                        QStringLiteral("The statement as typed; - reads it from standard input."));
+    if (auto done = command.parse(args)) return *done;
+    if (!command.isSet(QStringLiteral("vocabulary")))
+        return command.usageError(QStringLiteral("check needs --vocabulary FILE"));
+    if (!command.isSet(QStringLiteral("slot")))
+        return command.usageError(QStringLiteral("check needs --slot N"));
+    const QStringList positional = command.positional();
+    if (positional.size() != 1)
+        return command.usageError(
+            QStringLiteral("check needs exactly one STATEMENT (or - for standard input)"));
+
+    QString error;
+    auto slotValue = bankSlot(command, &error);
+    if (!slotValue) return command.usageError(error);
+    const int slot = *slotValue;
+    bool ok = false;
+    int mode = command.value(QStringLiteral("mode"), QStringLiteral("2")).toInt(&ok);
+    if (!ok || (mode != 1 && mode != 2))
+        return command.usageError(QStringLiteral("--mode must be 1 or 2"));
+    QString spellingText = command.value(QStringLiteral("spelling"), QStringLiteral("on"));
+    if (spellingText != QLatin1String("on") && spellingText != QLatin1String("off"))
+        return command.usageError(QStringLiteral("--spelling must be on or off"));
+    CheckRun run;
+    run.slot = slot;
+    run.mode = mode;
+    run.spelling = spellingText == QLatin1String("on");
+    run.timeLimitSeconds = storedTimeLimitSeconds();
+    if (command.isSet(QStringLiteral("time-limit"))) {
+        run.timeLimitSeconds = command.value(QStringLiteral("time-limit")).toInt(&ok);
+        if (!ok || run.timeLimitSeconds < 0)
+            return command.usageError(
+                QStringLiteral("--time-limit must be a whole number of seconds, 0 or more"));
+    }
+
+    auto names = readVocabulary(command.value(QStringLiteral("vocabulary")), &error);
+    if (!names) return command.usageError(error);
+    run.names = *names;
+
+    run.statement = positional[0];
+    if (run.statement == QLatin1String("-")) {
+        QFile in;
+        if (!in.open(stdin, QIODevice::ReadOnly))
+            return command.usageError(QStringLiteral("cannot read standard input"));
+        run.statement = QString::fromUtf8(in.readAll());
+        while (run.statement.endsWith(QLatin1Char('\n')) ||
+               run.statement.endsWith(QLatin1Char('\r')))
+            run.statement.chop(1);
+    }
+
+    QString directory = qEnvironmentVariable("BRENVALS_PROGRAM_DIR");
+    if (directory.isEmpty()) directory = programDirectory(QCoreApplication::applicationDirPath());
+    run.master = command.value(QStringLiteral("master"),
+                               programFiles(QDir(directory).absolutePath()).master);
+    if (!QFile::exists(run.master))
+        return command.usageError(QStringLiteral("cannot find the master database ") + run.master);
+    StopSignals stopSignals;
+    const int status = runCheck(command, run);
+    stopSignals.endAsAsked();
+    return status;
+}
+
+}  // namespace bsql::cli

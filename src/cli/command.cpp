@@ -1,0 +1,145 @@
+#include "command.h"
+
+#include <QFile>
+#include <QSettings>
+#include <cstdio>
+
+#include "common/text_file.h"
+#include "questions/question_bank.h"
+
+namespace bsql::cli {
+
+void out(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+}
+
+void err(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+}
+
+Command::Command(QString name, const QString& arguments, const QString& description)
+    : name_(std::move(name)), arguments_(arguments) {
+    parser_.setApplicationDescription(description);
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser_.addOption(help_);
+}
+
+void Command::addOption(const QString& name, const QString& description, const QString& valueName) {
+    parser_.addOption(QCommandLineOption(name, description, valueName));
+}
+
+void Command::addArgument(const QString& name, const QString& description) {
+    parser_.addPositionalArgument(name, description);
+}
+
+std::optional<int> Command::parse(const QStringList& args) {
+    if (!parser_.parse(QStringList{kProgram} + args)) return usageError(parser_.errorText());
+    if (parser_.isSet(help_)) {
+        out(helpText());
+        return 0;
+    }
+    return std::nullopt;
+}
+
+int Command::usageError(const QString& message) const {
+    err(QStringLiteral("%1 %2: %3 (see %1 %2 --help)\n").arg(kProgram, name_, message));
+    return 2;
+}
+
+// The parser's own usage line names the program file and puts [options] before the command;
+// ours reads as the command is typed.
+QString Command::helpText() const {
+    QString text = parser_.helpText();
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    QString usage = QStringLiteral("Usage: %1 %2 [options]").arg(kProgram, name_);
+    if (!arguments_.isEmpty()) usage += QLatin1Char(' ') + arguments_;
+    return usage + QLatin1Char('\n') + (lineEnd < 0 ? QString() : text.mid(lineEnd));
+}
+
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) {
+    stopSignal = signal;
+}
+
+}  // namespace
+
+StopSignals::StopSignals() {
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &previous_[i]);
+}
+
+bool StopSignals::pending() {
+    return stopSignal != 0;
+}
+
+void StopSignals::endAsAsked() {
+    restore();
+    if (pending()) std::raise(stopSignal);
+}
+
+void StopSignals::restore() {
+    if (restored_) return;
+    restored_ = true;
+    for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+}
+
+const QString kVocabularyHelp = QStringLiteral(
+    "File of the drawn names: 16 lines, as the vocabulary command prints them or as an answer "
+    "file begins.");
+const QString kSlotHelp = QStringLiteral("Bank slot of the question, 0 to 55.");
+
+std::optional<NameList> readVocabulary(const QString& path, QString* error) {
+    auto lines = textfile::readLines(path, error);
+    if (!lines) {
+        *error = QStringLiteral("cannot read the vocabulary file: ") + *error;
+        return std::nullopt;
+    }
+    if (lines->size() < kVocabularySlots) {
+        *error = QStringLiteral("the vocabulary file must hold 16 names, one per line");
+        return std::nullopt;
+    }
+    NameList names;
+    for (int i = 0; i < kVocabularySlots; ++i) names[i] = (*lines)[i];
+    return names;
+}
+
+std::optional<int> bankSlot(const Command& command, QString* error) {
+    bool ok = false;
+    int slot = command.value(QStringLiteral("slot")).toInt(&ok);
+    if (!ok || slot < 0 || slot >= kBankRecordCount) {
+        *error = QStringLiteral("--slot must be a bank slot from 0 to 55");
+        return std::nullopt;
+    }
+    return slot;
+}
+
+std::optional<QString> readPassword(const QString& path, QString* error) {
+    QFile file;
+    const bool opened = path == QLatin1String("-")
+                            ? file.open(stdin, QIODevice::ReadOnly)
+                            : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        *error =
+            QStringLiteral("cannot read the password file %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    QByteArray line = file.readLine();
+    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    return QString::fromUtf8(line);
+}
+
+int storedTimeLimitSeconds() {
+    const QSettings stored(QStringLiteral("Brenvals"), QStringLiteral("Brenvals SQL"));
+    bool ok = false;
+    const int seconds = stored.value(QStringLiteral("queryTimeLimitSeconds")).toInt(&ok);
+    return ok ? seconds : 10;
+}
+
+}  // namespace bsql::cli

@@ -1,0 +1,97 @@
+#pragma once
+
+// What the commands of brenvals-sql-cli share: the option parser of one command, printing, the
+// stop signals and the options that several commands take.
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <csignal>
+#include <optional>
+
+#include "common/name_lists.h"
+
+namespace bsql::cli {
+
+inline const QString kProgram = QStringLiteral("brenvals-sql-cli");
+
+// UTF-8 to standard output and standard error.
+void out(const QString& text);
+void err(const QString& text);
+
+// The options of one command, on a parser of its own. Bad usage is one line on standard error
+// and exit status 2; --help prints the command's help and exit status 0.
+class Command {
+public:
+    Command(QString name, const QString& arguments, const QString& description);
+
+    void addOption(const QString& name, const QString& description, const QString& valueName = {});
+    void addArgument(const QString& name, const QString& description);
+
+    // The exit status when the command is done with (help shown or bad usage), otherwise none.
+    std::optional<int> parse(const QStringList& args);
+
+    int usageError(const QString& message) const;
+
+    bool isSet(const QString& name) const { return parser_.isSet(name); }
+    QString value(const QString& name, const QString& fallback = {}) const {
+        return parser_.isSet(name) ? parser_.value(name) : fallback;
+    }
+    QStringList positional() const { return parser_.positionalArguments(); }
+
+private:
+    QString helpText() const;
+
+    QString name_;
+    QString arguments_;
+    QCommandLineParser parser_;
+    QCommandLineOption help_{QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                             QStringLiteral("Show this help.")};
+};
+
+// While a temporary file exists, SIGINT and SIGTERM stop the statement or the transfer instead
+// of the program, so the file is removed; afterwards the program ends as the signal asked.
+class StopSignals {
+public:
+    StopSignals();
+    ~StopSignals() { restore(); }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    static bool pending();
+    // A progress callback for the database door: a caught signal stops the statement.
+    static bool keepRunning(void*) { return !pending(); }
+
+    // Called once the temporary files are gone.
+    void endAsAsked();
+
+private:
+    void restore();
+
+    static constexpr int kSignals[2] = {SIGINT, SIGTERM};
+    struct sigaction previous_[2]{};
+    bool restored_ = false;
+};
+
+// Options of answer and check.
+extern const QString kVocabularyHelp;
+extern const QString kSlotHelp;
+// The 16 names of a vocabulary file (the first 16 lines of an answer file), or an error.
+std::optional<NameList> readVocabulary(const QString& path, QString* error);
+// The value of --slot, or an error when it names no bank slot.
+std::optional<int> bankSlot(const Command& command, QString* error);
+
+// The first line of FILE, or of standard input for "-".
+std::optional<QString> readPassword(const QString& path, QString* error);
+
+// The time limit of the desktop program: its setting, 10 seconds when unset.
+int storedTimeLimitSeconds();
+
+int commandBank(const QStringList& args);
+int commandVocabulary(const QStringList& args);
+int commandAnswer(const QStringList& args);
+int commandCheck(const QStringList& args);
+int commandDownload(const QStringList& args);
+int commandGrade(const QStringList& args);
+int commandTeacherLogin(const QStringList& args);
+
+}  // namespace bsql::cli
