@@ -69,8 +69,13 @@ void adopt(MainWindow* main, QWidget* child) {
 ExerciseWindow* Program::exerciseWindow() {
     if (!exerciseWindow_) {
         MainWindow* main = mainWindow();
-        exerciseWindow_ = new ExerciseWindow(*this);
+        exerciseWindow_ =
+            new ExerciseWindow(session, settings, prompts, files.dataSource, *resultsWindow());
         adopt(main, exerciseWindow_);
+        QObject::connect(exerciseWindow_, &ExerciseWindow::resultsWanted, main,
+                         &MainWindow::showResults);
+        QObject::connect(exerciseWindow_, &ExerciseWindow::examinationFinished, main,
+                         [this] { finishExamination(); });
         // Loading the exercise window loads the results window behind it.
         activeChild = exerciseWindow_;
         main->showResults();
@@ -81,8 +86,11 @@ ExerciseWindow* Program::exerciseWindow() {
 
 ResultsWindow* Program::resultsWindow() {
     if (!resultsWindow_) {
-        resultsWindow_ = new ResultsWindow(*this);
-        adopt(mainWindow(), resultsWindow_);
+        MainWindow* main = mainWindow();
+        resultsWindow_ = new ResultsWindow(settings, prompts);
+        adopt(main, resultsWindow_);
+        QObject::connect(resultsWindow_, &ResultsWindow::backPressed, main,
+                         &MainWindow::typeStatements);
     }
     return resultsWindow_;
 }
@@ -118,7 +126,9 @@ void Program::showOptions() {
 }
 
 ModeDialog* Program::showModeDialog(bool fromMenu) {
-    auto* dialog = new ModeDialog(*this, fromMenu ? mainWindow() : nullptr);
+    auto* dialog = new ModeDialog(
+        prompts, [this](Mode mode, const QString& categories) { startProgram(mode, categories); },
+        fromMenu ? mainWindow() : nullptr);
     // The test can be chosen only when the program starts.
     if (fromMenu) dialog->modeOptions[int(Mode::Test)]->setEnabled(false);
     dialog->show();

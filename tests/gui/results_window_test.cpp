@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(ResultsWindowTest, LayoutAndTexts) {
-    ResultsWindow window(*program);
+    ResultsWindow window(program->settings, program->prompts);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Brenval's SQL Results of statement"));
     EXPECT_EQ(window.backButton->text(), QStringLiteral("Back"));
     EXPECT_EQ(window.selectOnlyNotice->text(),

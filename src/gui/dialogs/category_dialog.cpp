@@ -14,13 +14,12 @@
 
 #include "dialogs/dialog_keys.h"
 #include "dialogs/mode_dialog.h"
-#include "program.h"
 #include "startup/categories.h"
 
 namespace bsql {
 
-CategoryDialog::CategoryDialog(Program& program, QWidget* parent)
-    : QDialog(parent), program_(program) {
+CategoryDialog::CategoryDialog(Prompts& prompts, StartSet start, QWidget* parent)
+    : QDialog(parent), prompts_(prompts), start_(std::move(start)) {
     setUpOptionsDialog(this, parent);
 
     headingLabel = new QLabel(QStringLiteral("Choose what  kinds of questions you want"), this);
@@ -90,18 +89,18 @@ void CategoryDialog::confirm() {
     for (int i = 0; i < 7; ++i) chosen[i] = categoryBoxes[i]->isChecked();
     const QString categories = categoryString(chosen);
     if (categories.isEmpty()) {
-        program_.prompts.ask({QStringLiteral("You must choose questions!"), QStringLiteral("Error"),
-                              PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
+        prompts_.ask({QStringLiteral("You must choose questions!"), QStringLiteral("Error"),
+                      PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
         return;
     }
     hide();
-    program_.startProgram(Mode::PractiseQuestions, categories);
+    start_(Mode::PractiseQuestions, categories);
     deleteLater();
 }
 
 void CategoryDialog::goBack() {
     hide();
-    auto* modes = new ModeDialog(program_, parentWidget());
+    auto* modes = new ModeDialog(prompts_, start_, parentWidget());
     modes->show();
     modes->activateWindow();
     deleteLater();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "common/modes.h"
+#include "dialogs/mode_dialog.h"
 
 class QCheckBox;
 class QFocusFrame;
@@ -14,14 +15,12 @@ class QRadioButton;
 
 namespace bsql {
 
-class Program;
-
 // The category dialog of the practice mode.
 class CategoryDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit CategoryDialog(Program& program, QWidget* parent = nullptr);
+    CategoryDialog(Prompts& prompts, StartSet start, QWidget* parent = nullptr);
 
     QLabel* headingLabel = nullptr;
     std::array<QCheckBox*, 8> categoryBoxes{};  // 0..6 the categories, 7 all of them
@@ -35,7 +34,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    Program& program_;
+    Prompts& prompts_;
+    StartSet start_;
 };
 
 }  // namespace bsql

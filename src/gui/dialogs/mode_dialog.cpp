@@ -14,7 +14,6 @@
 
 #include "dialogs/category_dialog.h"
 #include "dialogs/dialog_keys.h"
-#include "program.h"
 #include "startup/categories.h"
 
 namespace bsql {
@@ -53,7 +52,8 @@ QString ModeDialog::helpText() {
     return text;
 }
 
-ModeDialog::ModeDialog(Program& program, QWidget* parent) : QDialog(parent), program_(program) {
+ModeDialog::ModeDialog(Prompts& prompts, StartSet start, QWidget* parent)
+    : QDialog(parent), prompts_(prompts), start_(std::move(start)) {
     setUpOptionsDialog(this, parent);
 
     helpView = new QPlainTextEdit(this);
@@ -134,11 +134,11 @@ void ModeDialog::keyPressEvent(QKeyEvent* event) {
 void ModeDialog::confirm() {
     hide();
     if (mode_ == Mode::PractiseQuestions) {
-        auto* categories = new CategoryDialog(program_, parentWidget());
+        auto* categories = new CategoryDialog(prompts_, start_, parentWidget());
         categories->show();
         categories->activateWindow();
     } else {
-        program_.startProgram(mode_, QString());
+        start_(mode_, QString());
     }
     deleteLater();
 }

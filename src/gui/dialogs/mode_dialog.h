@@ -2,8 +2,10 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
 #include "common/modes.h"
+#include "common/prompts.h"
 
 class QCheckBox;
 class QFocusFrame;
@@ -14,7 +16,8 @@ class QRadioButton;
 
 namespace bsql {
 
-class Program;
+// Starts an exercise set in a mode; the categories matter only when practising chosen questions.
+using StartSet = std::function<void(Mode mode, const QString& categories)>;
 
 // The mode dialog. At program start it is the only window and has no parent; opened over a
 // running exercise set (with the main window as parent) it blocks that window until it closes,
@@ -23,7 +26,7 @@ class ModeDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit ModeDialog(Program& program, QWidget* parent = nullptr);
+    ModeDialog(Prompts& prompts, StartSet start, QWidget* parent = nullptr);
 
     QPlainTextEdit* helpView = nullptr;
     std::array<QRadioButton*, 4> modeOptions{};
@@ -40,7 +43,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    Program& program_;
+    Prompts& prompts_;
+    StartSet start_;
     Mode mode_ = Mode::OwnStatements;
 };
 

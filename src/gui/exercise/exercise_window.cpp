@@ -16,8 +16,6 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "mainwindow/main_window.h"
-#include "program.h"
 #include "results/results_window.h"
 #include "twips.h"
 
@@ -192,8 +190,15 @@ QFont statementFont() {
 
 }  // namespace
 
-ExerciseWindow::ExerciseWindow(Program& program, QWidget* parent)
-    : QWidget(parent), program_(program) {
+ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& settings,
+                               Prompts& prompts, QString dataSource, ResultsWindow& results,
+                               QWidget* parent)
+    : QWidget(parent),
+      session_(session),
+      settings_(settings),
+      prompts_(prompts),
+      dataSource_(std::move(dataSource)),
+      results_(results) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kFormGreen);
@@ -202,8 +207,8 @@ ExerciseWindow::ExerciseWindow(Program& program, QWidget* parent)
     // Smaller, the version label would cover the message box.
     setMinimumSize(px(8775), px(7080));
 
-    watch_ = new StatementWatch(this, [this] { return program_.settings.queryTimeLimitSeconds; });
-    program_.session.setRunner(this);
+    watch_ = new StatementWatch(this, [this] { return settings_.queryTimeLimitSeconds; });
+    session_.setRunner(this);
 
     schemaDiagram = new SchemaPicture(this);
     schemaDiagram->setGeometry(twipRect(120, 180, 8535, 2535));
@@ -485,7 +490,7 @@ void ExerciseWindow::setStatementText(const QString& text) {
 void ExerciseWindow::normaliseStatement() {
     const QTextCursor before = statementEdit->textCursor();
     const NormaliseResult result =
-        program_.session.tidy(statementEdit->toPlainText(), before.position(), before.anchor());
+        session_.tidy(statementEdit->toPlainText(), before.position(), before.anchor());
     setStatementText(result.text);
     placeCursor(result.caret, result.anchor);
     messageView->setPlainText(result.error);
@@ -505,8 +510,7 @@ void ExerciseWindow::pressEnter() {
     if (entering_ || StatementWatch::running()) return;
     entering_ = true;
     const QTextCursor cursor = statementEdit->textCursor();
-    showOutcome(
-        program_.session.enter(statementEdit->toPlainText(), cursor.position(), cursor.anchor()));
+    showOutcome(session_.enter(statementEdit->toPlainText(), cursor.position(), cursor.anchor()));
     entering_ = false;
 }
 
@@ -515,8 +519,8 @@ void ExerciseWindow::showOutcome(const EnterOutcome& outcome) {
     placeCursor(outcome.caret, outcome.anchor);
     messageView->setPlainText(outcome.message);
     if (outcome.executedShown) executedStatementView->setPlainText(outcome.executed);
-    if (outcome.showResults) program_.mainWindow()->showResults();
-    if (outcome.examinationFinished) program_.finishExamination();
+    if (outcome.showResults) emit resultsWanted();
+    if (outcome.examinationFinished) emit examinationFinished();
     if (outcome.questionMoved) showQuestion();
     if (outcome.signal != Signal::None) setSignal(outcome.signal);
     if (outcome.startSignalTimer) signalTimer->start();
@@ -536,19 +540,18 @@ void ExerciseWindow::diagramLabelClicked(int box, int index) {
     const QString saved = statementEdit->toPlainText();
     if (index != 0) return;
     // In the test the results cannot be seen, and a quick view's mark would outlast it.
-    if (program_.session.state().programMode == Mode::Test) return;
+    if (session_.state().programMode == Mode::Test) return;
     if (entering_ || StatementWatch::running()) return;
     setStatementText(QStringLiteral("SELECT * FROM ") + diagramCaption(box, 0) + QLatin1Char(';'));
-    showOutcome(program_.session.quickView(diagramCaption(box, 0)));
+    showOutcome(session_.quickView(diagramCaption(box, 0)));
     setStatementText(saved);
     statementEdit->moveCursor(QTextCursor::End);
 }
 
 StatementRunner::Result ExerciseWindow::select(const QString& executed) {
     StatementRunner::Result result;
-    ResultsWindow* results = program_.resultsWindow();
-    result.ok = results->refresh(executed, &result.error);
-    result.stopped = !result.ok && results->lastStop() != StopReason::None;
+    result.ok = results_.refresh(executed, &result.error);
+    result.stopped = !result.ok && results_.lastStop() != StopReason::None;
     return result;
 }
 
@@ -556,7 +559,7 @@ StatementRunner::Result ExerciseWindow::execute(const QString& executed) {
     StatementRunner::Result result;
     {
         std::unique_ptr<WorkingDatabase> database =
-            WorkingDatabase::open(program_.files.dataSource, &result.error);
+            WorkingDatabase::open(dataSource_, &result.error);
         if (database) {
             watch_->watch(*database);
             StatementWatch::Scope scope(*watch_);
@@ -568,18 +571,17 @@ StatementRunner::Result ExerciseWindow::execute(const QString& executed) {
         }
     }
     // The statement as executed, in a box of its own, before anything follows from it.
-    program_.prompts.ask(
-        {executed, QString(), PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
+    prompts_.ask({executed, QString(), PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
     return result;
 }
 
 void ExerciseWindow::nextQuestion() {
-    if (program_.session.nextQuestion().examinationFinished) program_.finishExamination();
+    if (session_.nextQuestion().examinationFinished) emit examinationFinished();
     showQuestion();
 }
 
 void ExerciseWindow::showQuestion() {
-    const QuestionShown shown = program_.session.currentQuestion();
+    const QuestionShown shown = session_.currentQuestion();
     // Before the first question of a set there is nothing to show.
     if (shown.position < 0) return;
     questionView->setPlainText(shown.text);
@@ -593,19 +595,19 @@ void ExerciseWindow::showQuestion() {
 }
 
 void ExerciseWindow::questionScrolled(int value) {
-    const int before = program_.session.state().questionPosition;
-    program_.session.moveToQuestion(value);
+    const int before = session_.state().questionPosition;
+    session_.moveToQuestion(value);
     // The statement in the box is not saved: moving away discards what was not recorded.
     if (value != before) showQuestion();
 }
 
 void ExerciseWindow::endSignal() {
     setSignal(Signal::None);
-    program_.session.endSignal();
+    session_.endSignal();
 }
 
 void ExerciseWindow::replayStep() {
-    if (program_.session.state().testFinished) {
+    if (session_.state().testFinished) {
         replayTimer->stop();
         return;
     }
@@ -626,7 +628,7 @@ void ExerciseWindow::replayStep() {
         this,
         [this] {
             enterQueued_ = false;
-            if (!program_.session.state().testFinished) pressEnter();
+            if (!session_.state().testFinished) pressEnter();
         },
         Qt::QueuedConnection);
 }

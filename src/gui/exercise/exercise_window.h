@@ -10,6 +10,7 @@
 #include "session/exercise_session.h"
 #include "session/question_flow.h"
 #include "session/statement_runner.h"
+#include "settings.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,7 +20,7 @@ class QTimer;
 
 namespace bsql {
 
-class Program;
+class ResultsWindow;
 class StatementWatch;
 
 // The exercise window: the schema diagram, the question, the statement box and the message box.
@@ -29,7 +30,10 @@ class ExerciseWindow : public QWidget, public StatementRunner {
     Q_OBJECT
 
 public:
-    explicit ExerciseWindow(Program& program, QWidget* parent = nullptr);
+    // Statements of the session run here: a SELECT into results' grid, any other on a connection
+    // of its own through the data source. settings is read as each statement starts.
+    ExerciseWindow(ExerciseSession& session, const AppSettings& settings, Prompts& prompts,
+                   QString dataSource, ResultsWindow& results, QWidget* parent = nullptr);
     ~ExerciseWindow() override;
 
     QWidget* schemaDiagram = nullptr;
@@ -69,6 +73,12 @@ public:
     static QColor restingColour();
     static QColor signalColour(Signal signal);
 
+signals:
+    // A run wants the results window in front.
+    void resultsWanted();
+    // The examination has written its sum line.
+    void examinationFinished();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -87,7 +97,11 @@ private:
     void fitCaption(QLabel* label);
     void fitMessageView();
 
-    Program& program_;
+    ExerciseSession& session_;
+    const AppSettings& settings_;
+    Prompts& prompts_;
+    QString dataSource_;
+    ResultsWindow& results_;
     StatementWatch* watch_ = nullptr;
     bool entering_ = false;     // an Enter is being handled (its message box may be open)
     bool enterQueued_ = false;  // replayTimer has pressed Enter and it has not been handled yet

@@ -15,8 +15,6 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "mainwindow/main_window.h"
-#include "program.h"
 #include "twips.h"
 
 namespace bsql {
@@ -103,12 +101,12 @@ QString rowCountText(int rows, bool more) {
 }
 }  // namespace
 
-ResultsWindow::ResultsWindow(Program& program, QWidget* parent)
-    : QWidget(parent), program_(program) {
+ResultsWindow::ResultsWindow(const AppSettings& settings, Prompts& prompts, QWidget* parent)
+    : QWidget(parent), settings_(settings), prompts_(prompts) {
     setWindowTitle(QStringLiteral("Brenval's SQL Results of statement"));
     resize(px(kDesignWidth), px(kDesignHeight));
 
-    watch_ = new StatementWatch(this, [this] { return program_.settings.queryTimeLimitSeconds; });
+    watch_ = new StatementWatch(this, [this] { return settings_.queryTimeLimitSeconds; });
     connectionError_ = {kErrorConnection,
                         QStringLiteral("The results window is not connected to the database.")};
 
@@ -130,8 +128,7 @@ ResultsWindow::ResultsWindow(Program& program, QWidget* parent)
 
     backButton = new QPushButton(QStringLiteral("Back"), this);
     backButton->setGeometry(px(kBackLeft), px(kBackTop), px(kBackWidth), px(kBackHeight));
-    connect(backButton, &QPushButton::clicked, this,
-            [this] { program_.mainWindow()->typeStatements(); });
+    connect(backButton, &QPushButton::clicked, this, &ResultsWindow::backPressed);
 
     selectOnlyNotice = new QLabel(
         QStringLiteral("Please observe that only SELECT statements return a recordset! The "
@@ -294,8 +291,8 @@ void ResultsWindow::fetchStopped(StopReason reason, const DbError& error) {
     // Rows fetched while scrolling: the grid ends where the stop came. A stop by the time
     // limit needs saying; a stop by the user does not.
     if (reason == StopReason::TimeLimit)
-        program_.prompts.ask({error.display(), QString(), PromptIcon::Exclamation,
-                              PromptButtons::Ok, PromptAnswer::Ok});
+        prompts_.ask({error.display(), QString(), PromptIcon::Exclamation, PromptButtons::Ok,
+                      PromptAnswer::Ok});
 }
 
 }  // namespace bsql

@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 
+#include "common/prompts.h"
 #include "database/working_database.h"
 #include "session/question_flow.h"
+#include "settings.h"
 #include "statement_watch.h"
 
 class QLabel;
@@ -18,14 +20,13 @@ class QTableView;
 
 namespace bsql {
 
-class Program;
-
 // The results window: the grid of the last SELECT, fed through its own connection.
 class ResultsWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ResultsWindow(Program& program, QWidget* parent = nullptr);
+    // settings is read as each statement starts, so a changed time limit holds at once.
+    ResultsWindow(const AppSettings& settings, Prompts& prompts, QWidget* parent = nullptr);
     ~ResultsWindow() override;
 
     QTableView* grid = nullptr;
@@ -49,6 +50,10 @@ public:
     // Fetches the rest of the result, watched like a statement (what Ctrl+End in the grid does).
     void fetchAllRows();
 
+signals:
+    // "Back": the student wants the exercise window again.
+    void backPressed();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,7 +65,8 @@ private:
     void fitColumns();
     void fillWidth();
 
-    Program& program_;
+    const AppSettings& settings_;
+    Prompts& prompts_;
     std::unique_ptr<WorkingDatabase> database_;
     DbError connectionError_;
     StatementWatch* watch_ = nullptr;
