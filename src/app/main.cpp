@@ -8,6 +8,7 @@
 
 #include "common/name_lists.h"
 #include "common/random.h"
+#include "common/settings_keys.h"
 #include "dialogs/category_dialog.h"
 #include "dialogs/mode_dialog.h"
 #include "mainwindow/about_box.h"
@@ -21,8 +22,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brenvals SQL"));
-    QApplication::setOrganizationName(QStringLiteral("Brenvals"));
+    QApplication::setApplicationName(bsql::settings::kApplicationName);
+    QApplication::setOrganizationName(bsql::settings::kOrganizationName);
     QApplication::setApplicationVersion(bsql::versionText());
     QApplication::setWindowIcon(bsql::programIcon());
 

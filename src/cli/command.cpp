@@ -1,9 +1,9 @@
 #include "command.h"
 
 #include <QFile>
-#include <QSettings>
 #include <cstdio>
 
+#include "common/settings_keys.h"
 #include "common/text_file.h"
 #include "questions/question_bank.h"
 
@@ -136,10 +136,10 @@ std::optional<QString> readPassword(const QString& path, QString* error) {
 }
 
 int storedTimeLimitSeconds() {
-    const QSettings stored(QStringLiteral("Brenvals"), QStringLiteral("Brenvals SQL"));
     bool ok = false;
-    const int seconds = stored.value(QStringLiteral("queryTimeLimitSeconds")).toInt(&ok);
-    return ok ? seconds : 10;
+    const int seconds =
+        settings::openSettings()->value(settings::kQueryTimeLimitSecondsKey).toInt(&ok);
+    return ok ? seconds : settings::kQueryTimeLimitSecondsDefault;
 }
 
 }  // namespace bsql::cli

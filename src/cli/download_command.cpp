@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QSettings>
 #include <QUrl>
 #include <cstdio>
 
@@ -34,7 +33,7 @@ bool applyUrl(const QString& text, DownloadConfig& config, QString* error) {
         return false;
     }
     config.host = url.host();
-    config.port = url.port(DownloadConfig::kDefaultPort);
+    config.port = url.port(settings::kDownloadPortDefault);
     const QString path = url.path(QUrl::FullyDecoded);
     if (!path.isEmpty() && path != QLatin1String("/")) config.remotePath = path;
     return true;
@@ -91,8 +90,7 @@ int commandDownload(const QStringList& args) {
     if (!command.positional().isEmpty())
         return command.usageError(QStringLiteral("unexpected argument ") + command.positional()[0]);
 
-    const QSettings stored(QStringLiteral("Brenvals"), QStringLiteral("Brenvals SQL"));
-    DownloadConfig config = DownloadConfig::load(stored);
+    DownloadConfig config = DownloadConfig::load(*settings::openSettings());
     QString error;
     if (command.isSet(QStringLiteral("url")) &&
         !applyUrl(command.value(QStringLiteral("url")), config, &error))

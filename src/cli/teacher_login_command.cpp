@@ -3,6 +3,7 @@
 
 #include "answerlog/teacher_login.h"
 #include "command.h"
+#include "common/settings_keys.h"
 
 namespace bsql::cli {
 
@@ -38,15 +39,16 @@ int commandTeacherLogin(const QStringList& args) {
         err(QStringLiteral("%1 teacher-login: the password could not be hashed\n").arg(kProgram));
         return 1;
     }
-    QSettings stored(QStringLiteral("Brenvals"), QStringLiteral("Brenvals SQL"));
-    if (!user.isEmpty()) stored.setValue(QStringLiteral("teacherUserName"), user);
-    stored.setValue(QStringLiteral("teacherPasswordHash"), *hash);
-    stored.sync();
-    if (stored.status() != QSettings::NoError) {
-        err(QStringLiteral("%1 teacher-login: cannot write %2\n").arg(kProgram, stored.fileName()));
+    const auto stored = settings::openSettings();
+    if (!user.isEmpty()) stored->setValue(settings::kTeacherUserNameKey, user);
+    stored->setValue(settings::kTeacherPasswordHashKey, *hash);
+    stored->sync();
+    if (stored->status() != QSettings::NoError) {
+        err(QStringLiteral("%1 teacher-login: cannot write %2\n")
+                .arg(kProgram, stored->fileName()));
         return 1;
     }
-    out(QStringLiteral("The teacher's login is stored in %1\n").arg(stored.fileName()));
+    out(QStringLiteral("The teacher's login is stored in %1\n").arg(stored->fileName()));
     return 0;
 }
 

@@ -1,21 +1,19 @@
 #include "settings.h"
 
-#include <QSettings>
-
 namespace bsql {
 
 AppSettings AppSettings::load() {
     AppSettings s;
-    QSettings stored(QStringLiteral("Brenvals"), QStringLiteral("Brenvals SQL"));
+    const auto stored = settings::openSettings();
     bool ok = false;
-    const int limit = stored.value(QStringLiteral("queryTimeLimitSeconds")).toInt(&ok);
+    const int limit = stored->value(settings::kQueryTimeLimitSecondsKey).toInt(&ok);
     if (ok) s.queryTimeLimitSeconds = limit;
-    if (stored.contains(QStringLiteral("homepageUrl")))
-        s.homepageUrl = stored.value(QStringLiteral("homepageUrl")).toString();
-    if (stored.contains(QStringLiteral("referenceUrl")))
-        s.referenceUrl = stored.value(QStringLiteral("referenceUrl")).toString();
-    s.download = DownloadConfig::load(stored);
-    s.test = TestSettings::load(stored);
+    if (stored->contains(settings::kHomepageUrlKey))
+        s.homepageUrl = stored->value(settings::kHomepageUrlKey).toString();
+    if (stored->contains(settings::kReferenceUrlKey))
+        s.referenceUrl = stored->value(settings::kReferenceUrlKey).toString();
+    s.download = DownloadConfig::load(*stored);
+    s.test = TestSettings::load(*stored);
     return s;
 }
 

@@ -3,22 +3,17 @@
 #include <QString>
 
 #include "answerlog/teacher_login.h"
+#include "common/settings_keys.h"
 #include "download/download_config.h"
 
 namespace bsql {
 
-// What a site may change without a new build, kept with QSettings (organization "Brenvals",
-// application "Brenvals SQL").
+// What a site may change without a new build (keys and defaults in common/settings_keys.h).
 struct AppSettings {
-    // The home page is a placeholder on a reserved domain until the product has a site.
-    static inline const QString kDefaultHomepageUrl =
-        QStringLiteral("https://brenvals.example/sql/");
-    static inline const QString kDefaultReferenceUrl =
-        QStringLiteral("https://www.w3schools.com/sql/");
-
-    int queryTimeLimitSeconds = 10;  // a statement running longer is stopped; 0 or less: never
-    QString homepageUrl = kDefaultHomepageUrl;    // "Home&page"
-    QString referenceUrl = kDefaultReferenceUrl;  // "Re&ference", an SQL tutorial
+    // A statement running longer is stopped; 0 or less: never.
+    int queryTimeLimitSeconds = settings::kQueryTimeLimitSecondsDefault;
+    QString homepageUrl = settings::kHomepageUrlDefault;    // "Home&page"
+    QString referenceUrl = settings::kReferenceUrlDefault;  // "Re&ference", an SQL tutorial
     DownloadConfig download;  // where "&Update database" fetches a new master from
     TestSettings test;        // the teacher's login and the answers directory
 

@@ -26,18 +26,18 @@ TEST(AppSettings, StoredValuesReplaceTheDefaults) {
          {},
          {},
          10,
-         AppSettings::kDefaultHomepageUrl,
-         AppSettings::kDefaultReferenceUrl},
+         settings::kHomepageUrlDefault,
+         settings::kReferenceUrlDefault},
         {"all stored", 25, "https://school.test/", "https://sql.test/", 25, "https://school.test/",
          "https://sql.test/"},
-        {"no limit", 0, {}, "", 0, AppSettings::kDefaultHomepageUrl, ""},
+        {"no limit", 0, {}, "", 0, settings::kHomepageUrlDefault, ""},
         {"limit not a number",
          "soon",
          {},
          {},
          10,
-         AppSettings::kDefaultHomepageUrl,
-         AppSettings::kDefaultReferenceUrl},
+         settings::kHomepageUrlDefault,
+         settings::kReferenceUrlDefault},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,7 +67,7 @@ TEST(AppSettings, DownloadSettingsComeFromTheSameStore) {
     const AppSettings s = AppSettings::load();
     EXPECT_EQ(s.download.host, QStringLiteral("ftp.school.test"));
     EXPECT_EQ(s.download.timeoutSeconds, 5);
-    EXPECT_EQ(s.download.password, DownloadConfig::kDefaultPassword);
+    EXPECT_EQ(s.download.password, settings::kDownloadPasswordDefault);
 }
 
 }  // namespace

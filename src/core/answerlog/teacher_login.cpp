@@ -9,11 +9,11 @@ namespace bsql {
 
 TestSettings TestSettings::load(QSettings& stored) {
     TestSettings s;
-    const QString user = stored.value(QStringLiteral("teacherUserName")).toString();
+    const QString user = stored.value(settings::kTeacherUserNameKey).toString();
     if (!user.isEmpty()) s.teacherUserName = user;
-    const QString hash = stored.value(QStringLiteral("teacherPasswordHash")).toString();
+    const QString hash = stored.value(settings::kTeacherPasswordHashKey).toString();
     if (!hash.isEmpty()) s.teacherPasswordHash = hash;
-    s.answersDirectory = stored.value(QStringLiteral("answersDirectory")).toString();
+    s.answersDirectory = stored.value(settings::kAnswersDirectoryKey).toString();
     return s;
 }
 

@@ -7,24 +7,23 @@ namespace bsql {
 
 DownloadConfig DownloadConfig::load(const QSettings& stored) {
     DownloadConfig c;
-    auto text = [&](const char* key, QString& target) {
-        const QString name = QString::fromLatin1(key);
-        if (stored.contains(name)) target = stored.value(name).toString();
+    auto text = [&](const QString& key, QString& target) {
+        if (stored.contains(key)) target = stored.value(key).toString();
     };
-    auto number = [&](const char* key, int& target, int low, int high) {
+    auto number = [&](const QString& key, int& target, int low, int high) {
         bool ok = false;
-        const int value = stored.value(QString::fromLatin1(key)).toInt(&ok);
+        const int value = stored.value(key).toInt(&ok);
         if (ok && value >= low && value <= high) target = value;
     };
-    text("downloadHost", c.host);
+    text(settings::kDownloadHostKey, c.host);
     c.host = c.host.trimmed();
-    number("downloadPort", c.port, 1, 65535);
-    text("downloadPath", c.remotePath);
-    text("downloadUser", c.user);
-    text("downloadPassword", c.password);
-    if (stored.contains(QStringLiteral("downloadTls")))
-        c.tls = stored.value(QStringLiteral("downloadTls")).toBool();
-    number("downloadTimeoutSeconds", c.timeoutSeconds, 1, 24 * 60 * 60);
+    number(settings::kDownloadPortKey, c.port, 1, 65535);
+    text(settings::kDownloadPathKey, c.remotePath);
+    text(settings::kDownloadUserKey, c.user);
+    text(settings::kDownloadPasswordKey, c.password);
+    if (stored.contains(settings::kDownloadTlsKey))
+        c.tls = stored.value(settings::kDownloadTlsKey).toBool();
+    number(settings::kDownloadTimeoutSecondsKey, c.timeoutSeconds, 1, 24 * 60 * 60);
     return c;
 }
 
