@@ -598,7 +598,7 @@ TEST_F(ExerciseWindowTest, TypedKeysLandWhereTheyWereTypedWhileTheBoxTidies) {
         exercise->statementEdit->setTextCursor(cursor);
         QTest::keyClicks(exercise->statementEdit, c.typed);
         // Enter tidies once more before it runs the statement.
-        exercise->normaliseStatement();
+        exercise->tidyStatement();
         const auto tidied = [&](const QString& s) {
             return bsql::normaliseStatement(s, 0, state().displayNames, true).text;
         };

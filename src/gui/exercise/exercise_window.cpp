@@ -56,7 +56,7 @@ struct Box {
 };
 
 const std::array<Box, 4>& boxes() {
-    static const std::array<Box, 4> table = {{
+    static const std::array<Box, 4> kTable = {{
         {0,
          "Table of companies paying salary",
          "tblCompany",
@@ -85,7 +85,7 @@ const std::array<Box, 4>& boxes() {
           {"Name", {"Name of tax area", ColumnType::Text}},
           {"Tax", {"Tax in taxarea", ColumnType::Number}}}},
     }};
-    return table;
+    return kTable;
 }
 
 constexpr int kHeaderWidth = 1935, kHeaderHeight = 300;
@@ -458,7 +458,7 @@ bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event) {
             }
         } else if (event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Space || key == Qt::Key_Comma) normaliseStatement();
+            if (key == Qt::Key_Space || key == Qt::Key_Comma) tidyStatement();
         }
         return false;
     }
@@ -487,7 +487,7 @@ void ExerciseWindow::setStatementText(const QString& text) {
     cursor.insertText(text);
 }
 
-void ExerciseWindow::normaliseStatement() {
+void ExerciseWindow::tidyStatement() {
     const QTextCursor before = statementEdit->textCursor();
     const NormaliseResult result =
         session_.tidy(statementEdit->toPlainText(), before.position(), before.anchor());

@@ -55,7 +55,7 @@ public:
     void showQuestion();
     // Moves on to the next question and shows it.
     void nextQuestion();
-    void normaliseStatement();
+    void tidyStatement();
     void setDiagramCaptions(const std::vector<DiagramCaption>& captions);
     // The whole caption of a diagram label (box 0..3, index 0 the table); the label itself may
     // show it cut short.
