@@ -31,11 +31,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--startup-check") == 0) startupCheck = true;
 
-    // BRENVALS_PROGRAM_DIR puts the program's files elsewhere, so a test can run on a copy.
-    QString directory = qEnvironmentVariable("BRENVALS_PROGRAM_DIR");
-    if (directory.isEmpty())
-        directory = bsql::programDirectory(QCoreApplication::applicationDirPath());
-    directory = QDir(directory).absolutePath();
+    const QString directory = QDir(bsql::resolveProgramDirectory({})).absolutePath();
 
     // The start-up check runs where no one can answer a message box: boxes are printed and the
     // program ends with a failure instead of waiting.

@@ -1,6 +1,4 @@
 // check: one statement run and checked as Enter does in the exercise window.
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -142,10 +140,7 @@ int commandCheck(const QStringList& args) {
             run.statement.chop(1);
     }
 
-    QString directory = qEnvironmentVariable("BRENVALS_PROGRAM_DIR");
-    if (directory.isEmpty()) directory = programDirectory(QCoreApplication::applicationDirPath());
-    run.master = command.value(QStringLiteral("master"),
-                               programFiles(QDir(directory).absolutePath()).master);
+    run.master = command.value(QStringLiteral("master"), defaultMaster());
     if (!QFile::exists(run.master))
         return command.usageError(QStringLiteral("cannot find the master database ") + run.master);
     StopSignals stopSignals;

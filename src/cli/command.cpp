@@ -1,11 +1,13 @@
 #include "command.h"
 
+#include <QDir>
 #include <QFile>
 #include <cstdio>
 
 #include "common/settings_keys.h"
 #include "common/text_file.h"
 #include "questions/question_bank.h"
+#include "startup/startup.h"
 
 namespace bsql::cli {
 
@@ -133,6 +135,10 @@ std::optional<QString> readPassword(const QString& path, QString* error) {
     QByteArray line = file.readLine();
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
     return QString::fromUtf8(line);
+}
+
+QString defaultMaster() {
+    return programFiles(QDir(resolveProgramDirectory({})).absolutePath()).master;
 }
 
 int storedTimeLimitSeconds() {

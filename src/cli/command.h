@@ -80,6 +80,9 @@ std::optional<NameList> readVocabulary(const QString& path, QString* error);
 // The value of --slot, or an error when it names no bank slot.
 std::optional<int> bankSlot(const Command& command, QString* error);
 
+// The master of the desktop program's directory.
+QString defaultMaster();
+
 // The first line of FILE, or of standard input for "-".
 std::optional<QString> readPassword(const QString& path, QString* error);
 

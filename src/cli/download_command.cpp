@@ -1,5 +1,4 @@
 // download: a new master database from the FTP server, checked and put in place.
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -113,9 +112,7 @@ int commandDownload(const QStringList& args) {
                 QStringLiteral("--timeout must be a whole number of seconds, 1 to 86400"));
     }
 
-    QString directory =
-        command.value(QStringLiteral("program-dir"), qEnvironmentVariable("BRENVALS_PROGRAM_DIR"));
-    if (directory.isEmpty()) directory = programDirectory(QCoreApplication::applicationDirPath());
+    const QString directory = resolveProgramDirectory(command.value(QStringLiteral("program-dir")));
     if (!QFileInfo(directory).isDir())
         return command.usageError(QStringLiteral("no program directory ") + directory);
     QString master = programFiles(QDir(directory).absolutePath()).master;

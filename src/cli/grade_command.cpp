@@ -1,5 +1,4 @@
 // grade: saved answer files marked as "Examine answers" does.
-#include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
 #include <set>
@@ -72,10 +71,7 @@ int commandGrade(const QStringList& args) {
 
     // Before any database opens: the jobs would otherwise wait on each other's allocations.
     useLockFreeEngineMemory();
-    QString directory = qEnvironmentVariable("BRENVALS_PROGRAM_DIR");
-    if (directory.isEmpty()) directory = programDirectory(QCoreApplication::applicationDirPath());
-    const QString masterPath = command.value(QStringLiteral("master"),
-                                             programFiles(QDir(directory).absolutePath()).master);
+    const QString masterPath = command.value(QStringLiteral("master"), defaultMaster());
     QString error;
     const auto master = answerlog::readMasterImage(masterPath, &error);
     if (!master) return command.usageError(error);

@@ -1,5 +1,6 @@
 #include "startup/startup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +57,13 @@ QString programDirectory(const QString& executableDirectory) {
             QFile::setPermissions(seeded, QFile::ReadOwner | QFile::WriteOwner);
     }
     return data;
+}
+
+QString resolveProgramDirectory(const QString& chosen) {
+    if (!chosen.isEmpty()) return chosen;
+    const QString environment = qEnvironmentVariable("BRENVALS_PROGRAM_DIR");
+    if (!environment.isEmpty()) return environment;
+    return programDirectory(QCoreApplication::applicationDirPath());
 }
 
 QString dataSourceText(const QString& directory) {

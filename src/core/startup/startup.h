@@ -26,6 +26,11 @@ ProgramFiles programFiles(const QString& directory);
 // written beside the executable or into the installed data.
 QString programDirectory(const QString& executableDirectory);
 
+// The program directory both programs use: the one chosen (a --program-dir option, empty when
+// none), else the environment variable BRENVALS_PROGRAM_DIR (so a test can run on a copy), else
+// programDirectory() of the running executable. A chosen directory is returned as given.
+QString resolveProgramDirectory(const QString& chosen);
+
 // The per-user data directory of an installed program, the same for both programs.
 QString userDataDirectory();
 

@@ -45,7 +45,8 @@ class ProgramDirectory : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(root.isValid());
-        for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS"}) saved[name] = qgetenv(name);
+        for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "BRENVALS_PROGRAM_DIR"})
+            saved[name] = qgetenv(name);
         qputenv("XDG_DATA_HOME", root.filePath("home/data").toUtf8());
         qputenv("XDG_DATA_DIRS", root.filePath("system").toUtf8());
         QDir().mkpath(bin);
@@ -138,6 +139,34 @@ TEST_F(ProgramDirectory, ChoosesTheDirectoryAndSeedsTheMasterWithoutTouchingTheP
         EXPECT_EQ(QDir(userDirectory).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(),
                   kMasterFileName.toStdString())
             << "no temporary file is left";
+    }
+}
+
+// Without an executable beside a master (a test has no application object) the default is the
+// per-user directory.
+TEST_F(ProgramDirectory, AChosenDirectoryComesBeforeTheEnvironmentAndItBeforeTheDefault) {
+    struct Case {
+        const char* name;
+        QString chosen;
+        std::optional<QByteArray> environment;  // BRENVALS_PROGRAM_DIR; none: unset
+        QString expected;
+    };
+    const QString option = root.filePath("option");
+    const QString fromEnvironment = root.filePath("environment");
+    const std::vector<Case> cases = {
+        {"the option wins over the variable", option, fromEnvironment.toUtf8(), option},
+        {"a relative option is kept as given", "rel/dir", fromEnvironment.toUtf8(), "rel/dir"},
+        {"no option: the variable", {}, fromEnvironment.toUtf8(), fromEnvironment},
+        {"an empty variable counts as unset", {}, QByteArray(""), userDirectory},
+        {"neither: the default", {}, {}, userDirectory},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.environment)
+            qputenv("BRENVALS_PROGRAM_DIR", *c.environment);
+        else
+            qunsetenv("BRENVALS_PROGRAM_DIR");
+        EXPECT_EQ(resolveProgramDirectory(c.chosen).toStdString(), c.expected.toStdString());
     }
 }
 
