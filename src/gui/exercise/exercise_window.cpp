@@ -349,7 +349,6 @@ void ExerciseWindow::buildDiagram() {
         label->setGeometry(twipRect(legendLeft[i], 2160, 855, 300));
         label->setAlignment(Qt::AlignCenter);
         paintLabel(label, columnColour(legend[i].second), ink);
-        legendLabels.push_back(label);
     }
 
     for (const Mark& mark : relationshipMarks()) {

@@ -50,7 +50,6 @@ public:
     QTimer* replayTimer = nullptr;
     // One list per table box, in the diagram's order: the table's header, then its columns.
     std::array<std::vector<QLabel*>, 4> diagramLabels;
-    std::vector<QLabel*> legendLabels;  // "Number", "Text", "Date", "Counter"
 
     void showQuestion();
     // Moves on to the next question and shows it.
