@@ -117,13 +117,9 @@ int commandCheck(const QStringList& args) {
     run.slot = slot;
     run.mode = mode;
     run.spelling = spellingText == QLatin1String("on");
-    run.timeLimitSeconds = storedTimeLimitSeconds();
-    if (command.isSet(QStringLiteral("time-limit"))) {
-        run.timeLimitSeconds = command.value(QStringLiteral("time-limit")).toInt(&ok);
-        if (!ok || run.timeLimitSeconds < 0)
-            return command.usageError(
-                QStringLiteral("--time-limit must be a whole number of seconds, 0 or more"));
-    }
+    const auto timeLimit = timeLimitSeconds(command, &error);
+    if (!timeLimit) return command.usageError(error);
+    run.timeLimitSeconds = *timeLimit;
 
     auto names = readVocabulary(command.value(QStringLiteral("vocabulary")), &error);
     if (!names) return command.usageError(error);

@@ -141,11 +141,19 @@ QString defaultMaster() {
     return programFiles(QDir(resolveProgramDirectory({})).absolutePath()).master;
 }
 
-int storedTimeLimitSeconds() {
+std::optional<int> timeLimitSeconds(const Command& command, QString* error) {
     bool ok = false;
-    const int seconds =
-        settings::openSettings()->value(settings::kQueryTimeLimitSecondsKey).toInt(&ok);
-    return ok ? seconds : settings::kQueryTimeLimitSecondsDefault;
+    if (!command.isSet(QStringLiteral("time-limit"))) {
+        const int stored =
+            settings::openSettings()->value(settings::kQueryTimeLimitSecondsKey).toInt(&ok);
+        return ok ? stored : settings::kQueryTimeLimitSecondsDefault;
+    }
+    const int seconds = command.value(QStringLiteral("time-limit")).toInt(&ok);
+    if (!ok || seconds < 0) {
+        *error = QStringLiteral("--time-limit must be a whole number of seconds, 0 or more");
+        return std::nullopt;
+    }
+    return seconds;
 }
 
 }  // namespace bsql::cli

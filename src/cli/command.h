@@ -86,8 +86,9 @@ QString defaultMaster();
 // The first line of FILE, or of standard input for "-".
 std::optional<QString> readPassword(const QString& path, QString* error);
 
-// The time limit of the desktop program: its setting, 10 seconds when unset.
-int storedTimeLimitSeconds();
+// The value of --time-limit SECONDS (of check and grade), or the desktop program's time limit
+// when it is not given; an error when it is no whole number of seconds, 0 or more.
+std::optional<int> timeLimitSeconds(const Command& command, QString* error);
 
 int commandBank(const QStringList& args);
 int commandVocabulary(const QStringList& args);

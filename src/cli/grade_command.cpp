@@ -61,24 +61,19 @@ int commandGrade(const QStringList& args) {
     const int jobs = command.value(QStringLiteral("jobs"), QStringLiteral("1")).toInt(&ok);
     if (!ok || jobs < 1 || jobs > 64)
         return command.usageError(QStringLiteral("--jobs must be a whole number from 1 to 64"));
-    int timeLimit = storedTimeLimitSeconds();
-    if (command.isSet(QStringLiteral("time-limit"))) {
-        timeLimit = command.value(QStringLiteral("time-limit")).toInt(&ok);
-        if (!ok || timeLimit < 0)
-            return command.usageError(
-                QStringLiteral("--time-limit must be a whole number of seconds, 0 or more"));
-    }
+    QString error;
+    const auto timeLimit = timeLimitSeconds(command, &error);
+    if (!timeLimit) return command.usageError(error);
 
     // Before any database opens: the jobs would otherwise wait on each other's allocations.
     useLockFreeEngineMemory();
     const QString masterPath = command.value(QStringLiteral("master"), defaultMaster());
-    QString error;
     const auto master = answerlog::readMasterImage(masterPath, &error);
     if (!master) return command.usageError(error);
 
     answerlog::GradeJob job;
     job.master = *master;
-    job.timeLimitSeconds = timeLimit;
+    job.timeLimitSeconds = *timeLimit;
     job.jobs = jobs;
     const bool toStandardOutput = files.size() == 1 && !command.isSet(QStringLiteral("out"));
     if (command.isSet(QStringLiteral("out"))) {
