@@ -27,11 +27,12 @@
 
 namespace bsql {
 
-Program::Program(ProgramFiles files, Prompts& prompts, RandomSource& random, AppSettings settings)
-    : prompts(prompts),
-      random(random),
-      files(std::move(files)),
-      settings(std::move(settings)),
+Program::Program(ProgramFiles programFiles, Prompts& userPrompts, RandomSource& randomSource,
+                 AppSettings appSettings)
+    : prompts(userPrompts),
+      random(randomSource),
+      files(std::move(programFiles)),
+      settings(std::move(appSettings)),
       answerLog(QDir(this->files.directory).filePath(answerlog::kAnswerLogFileName)),
       session(random, answerLog, prompts),
       openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {}

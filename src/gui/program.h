@@ -28,7 +28,8 @@ class ModeDialog;
 // that live from their first use to the end of the run.
 class Program {
 public:
-    Program(ProgramFiles files, Prompts& prompts, RandomSource& random, AppSettings settings);
+    Program(ProgramFiles programFiles, Prompts& userPrompts, RandomSource& randomSource,
+            AppSettings appSettings);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

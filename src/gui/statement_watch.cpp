@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kEventsIntervalMs = 100;
 
-StatementWatch* g_running = nullptr;
+StatementWatch* runningWatch = nullptr;
 
 QList<QPointer<QWidget>>& busyWidgets() {
     static QList<QPointer<QWidget>> widgets;
@@ -28,7 +28,7 @@ StatementWatch::StatementWatch(QWidget* host, std::function<int()> limitSeconds)
 
 StatementWatch::~StatementWatch() {
     hideBusy();
-    if (g_running == this) g_running = nullptr;
+    if (runningWatch == this) runningWatch = nullptr;
     delete bar_.data();
 }
 
@@ -37,7 +37,7 @@ void StatementWatch::watch(WorkingDatabase& database) {
 }
 
 StatementWatch* StatementWatch::running() {
-    return g_running;
+    return runningWatch;
 }
 
 void StatementWatch::disableWhileBusy(QWidget* widget) {
@@ -47,7 +47,7 @@ void StatementWatch::disableWhileBusy(QWidget* widget) {
 }
 
 StatementWatch::Scope::Scope(StatementWatch& watch) : watch_(watch) {
-    g_running = &watch;
+    runningWatch = &watch;
     watch.reason_ = StopReason::None;
     watch.limitUsed_ = watch.limitSeconds_ ? watch.limitSeconds_() : 0;
     watch.limitMs_ = watch.limitUsed_ > 0 ? qint64(watch.limitUsed_) * 1000 : 0;
@@ -57,7 +57,7 @@ StatementWatch::Scope::Scope(StatementWatch& watch) : watch_(watch) {
 
 StatementWatch::Scope::~Scope() {
     watch_.hideBusy();
-    if (g_running == &watch_) g_running = nullptr;
+    if (runningWatch == &watch_) runningWatch = nullptr;
 }
 
 StopReason StatementWatch::Scope::stopReason() const {
@@ -69,7 +69,7 @@ DbError StatementWatch::Scope::error() const {
 }
 
 void StatementWatch::stop() {
-    if (g_running == this && reason_ == StopReason::None) reason_ = StopReason::User;
+    if (runningWatch == this && reason_ == StopReason::None) reason_ = StopReason::User;
 }
 
 bool StatementWatch::progress(void* self) {
@@ -78,7 +78,7 @@ bool StatementWatch::progress(void* self) {
 
 bool StatementWatch::onProgress() {
     // Steps outside a watched statement (none are expected) simply run.
-    if (g_running != this) return true;
+    if (runningWatch != this) return true;
     if (reason_ != StopReason::None) return false;
     const qint64 elapsed = clock_.elapsed();
     if (limitMs_ > 0 && elapsed >= limitMs_) {

@@ -162,13 +162,13 @@ TEST_F(DownloadCommandTest, EverySettingHasAnOption) {
     const QString other = programDir.filePath(QStringLiteral("other.mdb"));
     ASSERT_TRUE(QFile::copy(master, other));
 
-    const CliRun r = run({QStringLiteral("--program-dir=") + programDir.path(),
-                          QStringLiteral("--master=") + other,
-                          QStringLiteral("--url=ftp://127.0.0.1:%1/").arg(server.port()),
-                          QStringLiteral("--path=brenvalSQL/taxreg000.mdb"),
-                          QStringLiteral("--user=") + c.user, QStringLiteral("--password-file=-"),
-                          QStringLiteral("--no-tls"), QStringLiteral("--timeout=20")},
-                         c.password.toUtf8() + '\n');
+    const CliRun r = run(
+        {QStringLiteral("--program-dir=") + programDir.path(), QStringLiteral("--master=") + other,
+         QStringLiteral("--url=ftp://127.0.0.1:%1/").arg(server.port()),
+         QStringLiteral("--path=brenvalSQL/taxreg000.mdb"), QStringLiteral("--user=") + c.user,
+         QStringLiteral("--password-file=-"), QStringLiteral("--no-tls"),
+         QStringLiteral("--timeout=20")},
+        c.password.toUtf8() + '\n');
 
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(readBytes(other), offered);
@@ -191,10 +191,10 @@ TEST_F(DownloadCommandTest, AStopSignalKeepsTheOldMasterAndLeavesNoFile) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir.path());
         p.setProcessEnvironment(env);
-        p.start(kCli, {QStringLiteral("download"), QStringLiteral("--program-dir"),
-                       programDir.path(), QStringLiteral("--url"), url(server.port()),
-                       QStringLiteral("--user"), c.user, QStringLiteral("--password-file"),
-                       QStringLiteral("-")});
+        p.start(kCli,
+                {QStringLiteral("download"), QStringLiteral("--program-dir"), programDir.path(),
+                 QStringLiteral("--url"), url(server.port()), QStringLiteral("--user"), c.user,
+                 QStringLiteral("--password-file"), QStringLiteral("-")});
         ASSERT_TRUE(p.waitForStarted(10000));
         p.write(c.password.toUtf8() + '\n');
         p.closeWriteChannel();
@@ -212,8 +212,9 @@ TEST_F(DownloadCommandTest, AStopSignalKeepsTheOldMasterAndLeavesNoFile) {
         err += p.readAllStandardError();
 
         EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
-        EXPECT_TRUE(err.contains("the download failed, the master is unchanged: The download was "
-                                 "cancelled."))
+        EXPECT_TRUE(
+            err.contains("the download failed, the master is unchanged: The download was "
+                         "cancelled."))
             << err.toStdString();
         EXPECT_EQ(readBytes(master), oldMaster);
         EXPECT_EQ(programFiles(), QStringList{kMasterFileName});

@@ -8,7 +8,7 @@ namespace bsql {
 // clause as the checker cuts it: conditions spelled as a complete tail of the key's item, join
 // conditions in the key's own order, ORDER BY exactly as the key has it.
 const std::array<QString, kBankRecordCount>& modelAnswerTemplates() {
-    static const std::array<QString, kBankRecordCount> answers = {
+    static const std::array<QString, kBankRecordCount> kAnswers = {
         // All information; the program expands "*" into the table's qualified columns.
         u"SELECT * FROM {0}"_s,
         u"SELECT * FROM {3}"_s,
@@ -76,7 +76,7 @@ const std::array<QString, kBankRecordCount>& modelAnswerTemplates() {
         u"UPDATE {12} SET {15}=26 WHERE {12}.{14}='Jersey'"_s,
         u"UPDATE {12} SET {15}=0 WHERE {12}.{14}='Sark'"_s,
     };
-    return answers;
+    return kAnswers;
 }
 
 QString renderModelAnswer(int slot, const NameList& names) {

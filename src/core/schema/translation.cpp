@@ -14,18 +14,18 @@ constexpr int kMaxWordsAfterFrom = 99;
 
 // Slots of the vocabulary that make up the expansion of "*".
 enum Slot {
-    kCompanyId = 1,
-    kCompanyName = 2,
-    kIncome = 4,
-    kYear = 5,
-    kPersonId = 7,
-    kFirstName = 8,
-    kLastName = 9,
-    kMarriedTo = 10,
-    kLastRaid = 11,
-    kTaxAreaId = 13,
-    kTaxAreaName = 14,
-    kTax = 15,
+    CompanyId = 1,
+    CompanyName = 2,
+    Income = 4,
+    Year = 5,
+    PersonId = 7,
+    FirstName = 8,
+    LastName = 9,
+    MarriedTo = 10,
+    LastRaid = 11,
+    TaxAreaId = 13,
+    TaxAreaName = 14,
+    Tax = 15,
 };
 
 // A statement takes dozens of short searches: finding the first character with Qt's vectorised
@@ -143,23 +143,23 @@ QString starColumns(const QString& tables, const NameList& displayNames) {
         if (!containsIn(columns, displayNames[slot])) add(marker, slot);
     };
     if (containsIn(tables, u"tblCompany")) {
-        add("$1", kCompanyId);
-        add("$1", kCompanyName);
+        add("$1", CompanyId);
+        add("$1", CompanyName);
     }
     if (containsIn(tables, u"tblSalary")) {
-        add("$2", kIncome);
-        add("$2", kYear);
-        addKey("$2", kCompanyId);
-        addKey("$2", kPersonId);
+        add("$2", Income);
+        add("$2", Year);
+        addKey("$2", CompanyId);
+        addKey("$2", PersonId);
     }
     if (containsIn(tables, u"tblPerson")) {
-        addKey("$3", kPersonId);
-        for (int slot : {kFirstName, kLastName, kMarriedTo, kTaxAreaId, kLastRaid}) add("$3", slot);
+        addKey("$3", PersonId);
+        for (int slot : {FirstName, LastName, MarriedTo, TaxAreaId, LastRaid}) add("$3", slot);
     }
     if (containsIn(tables, u"tblTaxArea")) {
-        addKey("$4", kTaxAreaId);
-        add("$4", kTaxAreaName);
-        add("$4", kTax);
+        addKey("$4", TaxAreaId);
+        add("$4", TaxAreaName);
+        add("$4", Tax);
     }
     return columns.mid(1);
 }
@@ -216,8 +216,8 @@ std::optional<QString> expandStar(QString fields, bool viewBody, const QString& 
 // run of n; the table markers are resolved in the same scan, as neither step can make or break
 // the other's matches.
 QString collapseBlanksAndResolveMarkers(QStringView text) {
-    static const QString tables[] = {QStringLiteral("tblCompany."), QStringLiteral("tblSalary."),
-                                     QStringLiteral("tblPerson."), QStringLiteral("tblTaxArea.")};
+    static const QString kTables[] = {QStringLiteral("tblCompany."), QStringLiteral("tblSalary."),
+                                      QStringLiteral("tblPerson."), QStringLiteral("tblTaxArea.")};
     QString result;
     result.reserve(text.size() + 64);
     const qsizetype size = text.size();
@@ -230,7 +230,7 @@ QString collapseBlanksAndResolveMarkers(QStringView text) {
             for (qsizetype k = 0; k < kept; ++k) result += QLatin1Char(' ');
         } else if (c == QLatin1Char('$') && i + 1 < size && text[i + 1] >= QLatin1Char('1') &&
                    text[i + 1] <= QLatin1Char('4')) {
-            result += tables[text[i + 1].unicode() - u'1'];
+            result += kTables[text[i + 1].unicode() - u'1'];
             i += 2;
         } else {
             result += c;

@@ -109,7 +109,7 @@ constexpr std::array<CaptionItem, 19> kCaptionItems{{
 }  // namespace
 
 const std::array<QString, kVocabularySlots>& schemaVocabulary() {
-    static const std::array<QString, kVocabularySlots> names{
+    static const std::array<QString, kVocabularySlots> kNames{
         QStringLiteral("tblCompany"), QStringLiteral("CId"),       QStringLiteral("Name"),
         QStringLiteral("tblSalary"),  QStringLiteral("Income"),    QStringLiteral("Year"),
         QStringLiteral("tblPerson"),  QStringLiteral("PId"),       QStringLiteral("FName"),
@@ -117,7 +117,7 @@ const std::array<QString, kVocabularySlots>& schemaVocabulary() {
         QStringLiteral("tblTaxArea"), QStringLiteral("TId"),       QStringLiteral("Name"),
         QStringLiteral("Tax"),
     };
-    return names;
+    return kNames;
 }
 
 void loadKeywords(NameList& displayNames) {

@@ -19,7 +19,7 @@
 namespace bsql {
 
 QString ModeDialog::helpText() {
-    static const char* const lines[] = {
+    static const char* const kLines[] = {
         "Brenval's SQL is a tool for learning SQL. There ",
         "are four different options, as seen below.",
         " ",
@@ -48,7 +48,7 @@ QString ModeDialog::helpText() {
         "can be opened using Microsoft Access.",
     };
     QString text;
-    for (const char* line : lines) text += QString::fromLatin1(line) + QStringLiteral("\r\n");
+    for (const char* line : kLines) text += QString::fromLatin1(line) + QStringLiteral("\r\n");
     return text;
 }
 

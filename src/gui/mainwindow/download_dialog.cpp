@@ -136,9 +136,9 @@ void DownloadDialog::readProgress() {
 }
 
 void DownloadDialog::readLine(const QString& line) {
-    static const QRegularExpression progress(
+    static const QRegularExpression kProgress(
         QStringLiteral("^received (\\d+)(?: of (\\d+))? bytes$"));
-    const QRegularExpressionMatch match = progress.match(line);
+    const QRegularExpressionMatch match = kProgress.match(line);
     if (match.hasMatch()) {
         received_ = match.captured(1).toLongLong();
         expected_ = match.captured(2).isEmpty() ? -1 : match.captured(2).toLongLong();
@@ -197,10 +197,10 @@ void DownloadDialog::helperFinished(int exitCode, QProcess::ExitStatus status) {
 
 void DownloadDialog::helperError(QProcess::ProcessError error) {
     if (error != QProcess::FailedToStart || finished_) return;
-    finish({DownloadOutcome::NoHelper, QStringLiteral("The program %1, which downloads the "
-                                                      "database, cannot be started: %2")
-                                           .arg(QDir::toNativeSeparators(helperProgram),
-                                                helper_->errorString())});
+    finish({DownloadOutcome::NoHelper,
+            QStringLiteral("The program %1, which downloads the "
+                           "database, cannot be started: %2")
+                .arg(QDir::toNativeSeparators(helperProgram), helper_->errorString())});
 }
 
 // SIGTERM lets the child remove its temporary file; only one that does not end is killed.

@@ -31,8 +31,8 @@ bool HelpWindow::hasContents() const {
 }
 
 const QUrl& HelpWindow::homePage() {
-    static const QUrl page(QStringLiteral("qrc:/help/index.html"));
-    return page;
+    static const QUrl kPage(QStringLiteral("qrc:/help/index.html"));
+    return kPage;
 }
 
 }  // namespace bsql
