@@ -58,7 +58,7 @@ public:
     StopSignals& operator=(const StopSignals&) = delete;
 
     static bool pending();
-    // A progress callback for the database door: a caught signal stops the statement.
+    // A progress callback for the working database: a caught signal stops the statement.
     static bool keepRunning(void*) { return !pending(); }
 
     // Called once the temporary files are gone.

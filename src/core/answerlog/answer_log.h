@@ -13,7 +13,7 @@
 #include "session/session_state.h"
 
 // The answer log of a test and the saved answer files. All texts here are the exact lines the
-// files hold, CR LF included; the text-file door turns them into single bytes.
+// files hold, CR LF included; the text-file functions turn them into single bytes.
 namespace bsql::answerlog {
 
 inline const QString kAnswerLogFileName = QStringLiteral("answers.txt");

@@ -84,7 +84,7 @@ const QString kRefusedText = QStringLiteral(
 // A statement that filled the engine's memory frees it block by block as it ends; left to
 // itself the C library gives memory back to the system after nearly each block, one system call
 // apiece, which held the window up for most of a second. It keeps freed memory instead, and the
-// door hands it back in one call once a statement has failed.
+// working database hands it back in one call once a statement has failed.
 void keepFreedMemoryForNow() {
 #if defined(__GLIBC__)
     static const bool kept = mallopt(M_TRIM_THRESHOLD, int(2 * limits::kMemoryBytes)) != 0;

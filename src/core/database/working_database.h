@@ -65,7 +65,7 @@ DbError stoppedByUserError();
 // The error of a SELECT (or the SELECT of a CREATE VIEW) that the translation left empty.
 DbError untranslatedStatementError();
 
-// The one door to the working database. Every statement passes the dialect layer (the Access
+// The one way to the working database. Every statement passes the dialect layer (the Access
 // forms students type), the guard (only the working copy can be read or changed) and the limits.
 class WorkingDatabase {
 public:
@@ -104,7 +104,7 @@ public:
     using ProgressCallback = bool (*)(void* context);
     void setProgressCallback(ProgressCallback callback, void* context);
 
-    // A time limit of the door's own, counted from the start of each query or execute (the rows
+    // A time limit of the database's own, counted from the start of each query or execute (the rows
     // fetched later included); 0 or less: none. The desktop program watches time itself.
     void setTimeLimit(int seconds);
 
@@ -116,7 +116,7 @@ private:
     DbError errorOf(const class QSqlError& e) const;
     void startStatement();
     bool onProgress();
-    // Runs the door's own statements past the guard, and past any limit or stop left over.
+    // Runs the program's own statements past the guard, and past any limit or stop left over.
     void runUnguarded(const std::function<void(sqlite3*)>& work);
     void dropConnectionState(sqlite3* handle);
     static void guardedFormat(sqlite3_context* context, int argc, sqlite3_value** argv);

@@ -194,7 +194,7 @@ void ExerciseSession::runStatement(EnterOutcome& outcome) {
     StatementRunner::Result result;
     if (routed.route == StatementRoute::Select) {
         result = runner_->select(routed.executed);
-        // What the database door calls empty, the translation emptied.
+        // What the database calls empty, the translation emptied.
         if (!result.ok && !result.stopped && routed.executed.trimmed().isEmpty())
             result.error = untranslatedStatementError();
     } else {
