@@ -3,15 +3,12 @@
 #include <QString>
 #include <array>
 
+#include "brenvals_version.h"
+
 namespace bsql {
 
-// The program's release and title, shown in the version label, the About box and message boxes.
-inline constexpr int kVersionMajor = 1;
-inline constexpr int kVersionMinor = 1;
-inline constexpr int kVersionRevision = 14;
+// The program's title, shown in the About box and message boxes.
 inline const QString kApplicationTitle = QStringLiteral("Brenvals SQL");
-
-QString versionText();  // "1.1.14"
 
 // Lists of 101 slots (0..100), the fixed bound of the program's shared arrays.
 inline constexpr int kListSlots = 101;
