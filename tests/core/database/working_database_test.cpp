@@ -224,7 +224,9 @@ TEST_F(WorkingDatabaseTest, FormatFunctionsWorkWithinTheLimits) {
         auto q = db->query("SELECT " + c.expression, &error);
         ASSERT_TRUE(q && q->next()) << error.display().toStdString();
         EXPECT_EQ(q->value(0).isNull(), c.expected.isNull());
-        if (!c.expected.isNull()) EXPECT_EQ(q->value(0).toString(), c.expected.toString());
+        if (!c.expected.isNull()) {
+            EXPECT_EQ(q->value(0).toString(), c.expected.toString());
+        }
     }
 }
 
