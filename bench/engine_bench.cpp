@@ -17,6 +17,7 @@
 #include "schema/statement_routing.h"
 #include "schema/translation.h"
 #include "schema/vocabulary.h"
+#include "scripted_random.h"
 #include "session/question_flow.h"
 
 namespace {

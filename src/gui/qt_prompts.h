@@ -11,7 +11,6 @@ namespace bsql {
 class QtPrompts : public Prompts {
 public:
     explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
-    void setParent(QWidget* parent) { parent_ = parent; }
     PromptAnswer ask(const PromptRequest& request) override;
 
 private:

@@ -13,6 +13,7 @@
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/vocabulary.h"
+#include "scripted_random.h"
 #include "session/exercise_session.h"
 #include "test_support.h"
 

@@ -32,11 +32,4 @@ inline bool isQuestionMode(Mode mode) {
     return mode == Mode::PractiseQuestions || mode == Mode::TestYourself;
 }
 
-// The mode a number names; false when it names none.
-inline bool modeFromNumber(int number, Mode* mode) {
-    if (number < 0 || number > 3) return false;
-    *mode = static_cast<Mode>(number);
-    return true;
-}
-
 }  // namespace bsql

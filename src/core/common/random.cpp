@@ -32,13 +32,4 @@ double SeededRandom::next() {
     return std::uniform_real_distribution<double>(0.0, 1.0)(engine_);
 }
 
-ScriptedRandom::ScriptedRandom(std::vector<double> values) : values_(std::move(values)) {}
-
-double ScriptedRandom::next() {
-    if (values_.empty()) return 0.0;
-    double v = values_[index_ % values_.size()];
-    ++index_;
-    return v;
-}
-
 }  // namespace bsql

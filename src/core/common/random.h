@@ -3,12 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <random>
-#include <vector>
 
 namespace bsql {
 
 // Source of uniform numbers in [0, 1). The program reseeds from the clock before each draw;
-// tests pass a fixed seed or a scripted sequence instead.
+// tests pass a fixed seed or a scripted sequence (tests/support/scripted_random.h) instead.
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
@@ -31,18 +30,6 @@ public:
 private:
     std::optional<std::uint64_t> fixedSeed_;
     std::mt19937_64 engine_;
-};
-
-// Hands out the given numbers in turn, then starts again from the first.
-class ScriptedRandom : public RandomSource {
-public:
-    explicit ScriptedRandom(std::vector<double> values);
-    void reseed() override {}
-    double next() override;
-
-private:
-    std::vector<double> values_;
-    std::size_t index_ = 0;
 };
 
 }  // namespace bsql

@@ -502,11 +502,6 @@ QSqlDatabase WorkingDatabase::connection() const {
     return QSqlDatabase::database(name_, false);
 }
 
-void WorkingDatabase::interrupt() {
-    interrupted_ = true;
-    if (sqlite3* handle = nativeHandle(connection())) sqlite3_interrupt(handle);
-}
-
 void WorkingDatabase::setProgressCallback(ProgressCallback callback, void* context) {
     progress_ = callback;
     progressContext_ = context;

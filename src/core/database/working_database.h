@@ -96,9 +96,6 @@ public:
     QSqlDatabase connection() const;
     QString databasePath() const { return path_; }
 
-    // Stops the statement that runs now (from a progress callback or a timer).
-    void interrupt();
-
     // Called often while a statement runs; returning false stops it. Used for the time limit
     // and the stop button.
     using ProgressCallback = bool (*)(void* context);

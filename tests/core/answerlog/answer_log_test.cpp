@@ -15,6 +15,7 @@
 #include "database/working_database.h"
 #include "questions/model_answers.h"
 #include "schema/vocabulary.h"
+#include "scripted_random.h"
 #include "test_support.h"
 
 namespace bsql::answerlog {

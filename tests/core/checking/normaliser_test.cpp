@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "schema/vocabulary.h"
+#include "scripted_random.h"
 
 namespace bsql {
 namespace {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "scripted_random.h"
+
 using namespace bsql;
 
 namespace {

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "scripted_random.h"
+
 namespace bsql {
 namespace {
 

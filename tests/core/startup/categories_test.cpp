@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "questions/question_bank.h"
+#include "scripted_random.h"
 
 namespace bsql {
 namespace {
