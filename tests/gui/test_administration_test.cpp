@@ -140,8 +140,9 @@ protected:
             static_cast<QDialog*>(files)->accept();
         }
         settle();
-        if (exercise->replayTimer->isActive())
+        if (exercise->replayTimer->isActive()) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !exercise->replayTimer->isActive(); }, 30000));
+        }
     }
 
     QTemporaryDir answers;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/settings_keys.h"
 #include "common/text_file.h"
 #include "database/working_database.h"
 
@@ -24,7 +25,8 @@ QString userDataDirectory() {
     // Named here rather than taken from the application's name, which differs between the two
     // programs; the place is the one earlier versions used.
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/Brenvals/Brenvals SQL");
+           QLatin1Char('/') + settings::kOrganizationName + QLatin1Char('/') +
+           settings::kApplicationName;
 }
 
 QString installedMaster(const QString& executableDirectory) {
