@@ -23,8 +23,8 @@ std::optional<QByteArray> readMasterImage(const QString& path, QString* error) {
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("cannot be read: %1").arg(file.errorString()));
     QByteArray bytes = file.readAll();
-    static const QByteArray header("SQLite format 3\0", 16);
-    if (!bytes.startsWith(header)) return fail(QStringLiteral("is not a database"));
+    static const QByteArray kHeader("SQLite format 3\0", 16);
+    if (!bytes.startsWith(kHeader)) return fail(QStringLiteral("is not a database"));
     return bytes;
 }
 

@@ -74,13 +74,13 @@ QString prepareCondition(QString piece) {
     // LIKE is held in a spelling without blanks while the piece is cut and trimmed.
     piece = text::replaced(piece, u" LIKE "_s, u"_LIKE_"_s);
     piece = text::trimBlanks(text::beforeFirst(piece, u"~"_s));
-    static const std::array<std::pair<QString, QString>, 4> joins = {{
+    static const std::array<std::pair<QString, QString>, 4> kJoins = {{
         {u"tblSalary.CId=tblCompany.CId"_s, u"tblCompany.CId=tblSalary.CId"_s},
         {u"tblPerson.PId=tblSalary.PId"_s, u"tblSalary.PId=tblPerson.PId"_s},
         {u"tblTaxArea.TId=tblPerson.TId"_s, u"tblPerson.TId=tblTaxArea.TId"_s},
         {u"MarriedTo=PId"_s, u"PId=MarriedTo"_s},
     }};
-    for (const auto& [written, keyForm] : joins) {
+    for (const auto& [written, keyForm] : kJoins) {
         if (piece == written) {
             piece = keyForm;
             break;
@@ -89,45 +89,45 @@ QString prepareCondition(QString piece) {
     return text::replaced(piece, u"_LIKE_"_s, u" LIKE "_s);
 }
 
-// T is the text the WHERE clause is cut from; S decides whether there is one at all.
-Outcome conditionTest(MatchTable& table, const QString& S, const QString& T,
+// source is the text the WHERE clause is cut from; statement decides whether there is one at all.
+Outcome conditionTest(MatchTable& table, const QString& statement, const QString& source,
                       const QuestionFieldList& questionFields, bool needOperator) {
     const QString& conditions = questionFields[7];
-    const bool hasWhere = S.contains(u"WHERE"_s);
+    const bool hasWhere = statement.contains(u"WHERE"_s);
     if (conditions == u"-"_s) {
         if (hasWhere) return wrong(u"5.1 No conditions are expected!"_s);
         return std::nullopt;
     }
     if (!hasWhere) return wrong(u"5.2 Conditions are expected!"_s);
 
-    const QStringList clauses = text::cut(T, u" WHERE "_s);
+    const QStringList clauses = text::cut(source, u" WHERE "_s);
     if (clauses.size() < 2) return abandoned();
-    QString W = text::beforeFirst(clauses[1], u" GROUP BY"_s);
-    W = text::beforeFirst(W, u" ORDER BY"_s);
-    W = text::beforeFirst(W, u";"_s);
+    QString where = text::beforeFirst(clauses[1], u" GROUP BY"_s);
+    where = text::beforeFirst(where, u" ORDER BY"_s);
+    where = text::beforeFirst(where, u";"_s);
 
     const QString code = text::beforeFirst(conditions, kItemSeparator);
-    static const std::array<QString, 6> knownCodes = {u"1a"_s, u"2a"_s, u"3a"_s,
-                                                      u"4a"_s, u"2b"_s, u"3b"_s};
-    if (std::find(knownCodes.begin(), knownCodes.end(), code) == knownCodes.end())
+    static const std::array<QString, 6> kKnownCodes = {u"1a"_s, u"2a"_s, u"3a"_s,
+                                                       u"4a"_s, u"2b"_s, u"3b"_s};
+    if (std::find(kKnownCodes.begin(), kKnownCodes.end(), code) == kKnownCodes.end())
         return std::nullopt;
 
-    W = text::replaced(text::replaced(W, u"("_s, QString()), u")"_s, QString());
+    where = text::replaced(text::replaced(where, u"("_s, QString()), u")"_s, QString());
     const QString joiner = code.contains(u'a') ? u" AND "_s : u" OR "_s;
-    QStringList student = text::cut(W, joiner);
+    QStringList student = text::cut(where, joiner);
     for (QString& piece : student) piece = prepareCondition(piece);
     const QStringList key = text::cut(text::fromPosition(conditions, 4), kItemSeparator);
     return matchItems(table, student, key, kTail, needOperator, u"6. Not correct condition!"_s,
                       u"7. At least one condition is lacking!"_s);
 }
 
-CheckResult checkSelect(const QString& S, const QuestionFieldList& questionFields) {
-    if (text::substringAt(S, 1, 6) != questionFields[3])
+CheckResult checkSelect(const QString& statement, const QuestionFieldList& questionFields) {
+    if (text::substringAt(statement, 1, 6) != questionFields[3])
         return wrong(u"1. Wrong kind of SQL statement!"_s);
     MatchTable table;
 
-    const QString R = text::fromPosition(S, 8);
-    const QStringList pieces = text::cut(R, u" FROM "_s);
+    const QString afterSelect = text::fromPosition(statement, 8);
+    const QStringList pieces = text::cut(afterSelect, u" FROM "_s);
     QStringList fields = text::cut(pieces[0], u","_s);
     for (QString& field : fields) field = text::firstWord(field);
     if (Outcome out = matchItems(table, fields, text::cut(questionFields[4], kItemSeparator),
@@ -142,26 +142,27 @@ CheckResult checkSelect(const QString& S, const QuestionFieldList& questionField
                        false, u"4.1 Too many tables!"_s, u"4.2 At least one table is lacking!"_s))
         return *out;
 
-    if (Outcome out = conditionTest(table, S, R, questionFields, true)) return *out;
+    if (Outcome out = conditionTest(table, statement, afterSelect, questionFields, true))
+        return *out;
 
     const QString& order = questionFields[8];
     if (order != u"-"_s) {
-        const int at = text::positionOf(S, u"ORDER"_s);
+        const int at = text::positionOf(statement, u"ORDER"_s);
         if (at == 0) return abandoned();
-        QString written = text::replaced(text::fromPosition(S, at), u";"_s, QString());
+        QString written = text::replaced(text::fromPosition(statement, at), u";"_s, QString());
         written = text::trimBlanks(text::replaced(written, u"ASC"_s, QString()));
         if (written != order) return wrong(u"8. The order is not correct!"_s);
     }
     return {Verdict::Correct, std::nullopt};
 }
 
-CheckResult checkInsert(const QString& S, const QuestionFieldList& questionFields) {
-    if (text::substringAt(S, 1, 11) != u"INSERT INTO"_s)
+CheckResult checkInsert(const QString& statement, const QuestionFieldList& questionFields) {
+    if (text::substringAt(statement, 1, 11) != u"INSERT INTO"_s)
         return wrong(u"1. Wrong kind of SQL statement!"_s);
-    const QString P = text::fromPosition(S, 13);
-    if (text::firstWord(P) != questionFields[4]) return wrong(u"2. Wrong table!"_s);
+    const QString afterKeyword = text::fromPosition(statement, 13);
+    if (text::firstWord(afterKeyword) != questionFields[4]) return wrong(u"2. Wrong table!"_s);
 
-    const QStringList brackets = text::cut(P, u"("_s);
+    const QStringList brackets = text::cut(afterKeyword, u"("_s);
     if (brackets.size() < 3) return abandoned();
     const QStringList names = text::cut(text::beforeFirst(brackets[1], u")"_s), u","_s);
     const QStringList values = text::cut(text::beforeFirst(brackets[2], u")"_s), u","_s);
@@ -187,13 +188,13 @@ CheckResult checkInsert(const QString& S, const QuestionFieldList& questionField
     return {Verdict::Correct, std::nullopt};
 }
 
-CheckResult checkUpdate(const QString& S, const QuestionFieldList& questionFields) {
-    if (text::substringAt(S, 1, 6) != u"UPDATE"_s)
+CheckResult checkUpdate(const QString& statement, const QuestionFieldList& questionFields) {
+    if (text::substringAt(statement, 1, 6) != u"UPDATE"_s)
         return wrong(u"1. Wrong kind of SQL statement!"_s);
-    const QString P = text::fromPosition(S, 8);
-    if (text::firstWord(P) != questionFields[4]) return wrong(u"2. Wrong table!"_s);
+    const QString afterKeyword = text::fromPosition(statement, 8);
+    if (text::firstWord(afterKeyword) != questionFields[4]) return wrong(u"2. Wrong table!"_s);
 
-    const QStringList setPieces = text::cut(P, u"SET "_s);
+    const QStringList setPieces = text::cut(afterKeyword, u"SET "_s);
     if (setPieces.size() < 2) return abandoned();
     const QStringList student = text::cut(text::beforeFirst(setPieces[1], u" WHERE"_s), u","_s);
     if (student.size() > kMatchRows) return abandoned();
@@ -208,7 +209,8 @@ CheckResult checkUpdate(const QString& S, const QuestionFieldList& questionField
                                  u"5.1 At least one field is not correct!"_s))
         return *out;
     // A bare value repeating the tail of a key condition is accepted here.
-    if (Outcome out = conditionTest(table, S, S, questionFields, false)) return *out;
+    if (Outcome out = conditionTest(table, statement, statement, questionFields, false))
+        return *out;
     return {Verdict::Correct, std::nullopt};
 }
 
@@ -216,14 +218,14 @@ CheckResult checkUpdate(const QString& S, const QuestionFieldList& questionField
 
 CheckResult checkAnswer(const QString& executed, const QuestionFieldList& questionFields,
                         Mode programMode) {
-    QString S = text::trimBlanks(text::replaced(executed, u";"_s, QString()));
-    S = text::trimBlanks(text::replaced(S, u"DELETE FROM"_s, u"DELETE * FROM"_s));
-    S = text::trimBlanks(text::replaced(S, u"  "_s, u" "_s));
+    QString statement = text::trimBlanks(text::replaced(executed, u";"_s, QString()));
+    statement = text::trimBlanks(text::replaced(statement, u"DELETE FROM"_s, u"DELETE * FROM"_s));
+    statement = text::trimBlanks(text::replaced(statement, u"  "_s, u" "_s));
 
     const QString& kind = questionFields[3];
-    if (kind == u"SELECT"_s || kind == u"DELETE"_s) return checkSelect(S, questionFields);
-    if (kind == u"INSERT"_s) return checkInsert(S, questionFields);
-    if (kind == u"UPDATE"_s) return checkUpdate(S, questionFields);
+    if (kind == u"SELECT"_s || kind == u"DELETE"_s) return checkSelect(statement, questionFields);
+    if (kind == u"INSERT"_s) return checkInsert(statement, questionFields);
+    if (kind == u"UPDATE"_s) return checkUpdate(statement, questionFields);
     // The test shows no verdicts while it runs.
     if (programMode == Mode::Test) return {Verdict::Wrong, std::nullopt};
     return wrong(u"Wrong answer!"_s);

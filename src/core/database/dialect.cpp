@@ -44,16 +44,16 @@ QStringList keywords(const QString& s) {
 
 // #yyyy-mm-dd#, #m/d/yyyy#, optionally with a time, as ISO text.
 QString dateLiteral(const QString& inner, bool* ok) {
-    static const QRegularExpression iso(QStringLiteral(
+    static const QRegularExpression kIsoDate(QStringLiteral(
         "^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:\\s+(\\d{1,2}:\\d{2}(?::\\d{2})?))?\\s*$"));
-    static const QRegularExpression us(QStringLiteral(
+    static const QRegularExpression kUsDate(QStringLiteral(
         "^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2,4})(?:\\s+(\\d{1,2}:\\d{2}(?::\\d{2})?))?\\s*$"));
     int y = 0, m = 0, d = 0;
     QString time;
-    if (auto mi = iso.match(inner); mi.hasMatch()) {
+    if (auto mi = kIsoDate.match(inner); mi.hasMatch()) {
         y = mi.captured(1).toInt(), m = mi.captured(2).toInt(), d = mi.captured(3).toInt();
         time = mi.captured(4);
-    } else if (auto mu = us.match(inner); mu.hasMatch()) {
+    } else if (auto mu = kUsDate.match(inner); mu.hasMatch()) {
         m = mu.captured(1).toInt(), d = mu.captured(2).toInt(), y = mu.captured(3).toInt();
         if (mu.captured(3).size() == 2) y += y < 30 ? 2000 : 1900;
         time = mu.captured(4);
@@ -123,11 +123,11 @@ QString toEngineDialect(const QString& statement) {
     if (!mentions(out, "delete")) return out;
     // DELETE * FROM t and DELETE t.* FROM t delete from t. Another qualifier (DELETE u.* FROM t)
     // is no such form: it goes to the engine as written, which refuses it.
-    static const QRegularExpression deleteForm(
+    static const QRegularExpression kDeleteForm(
         QStringLiteral("^(\\s*DELETE)\\s+(?:\\*|(\\[[^\\]]*\\]|[\\w$]+)\\s*\\.\\s*\\*)\\s*(FROM\\b)"
                        "\\s*(\\[[^\\]]*\\]|[\\w$]+)?"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    const QRegularExpressionMatch form = deleteForm.match(out);
+    const QRegularExpressionMatch form = kDeleteForm.match(out);
     if (form.hasMatch()) {
         auto bare = [](QString name) {
             if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))

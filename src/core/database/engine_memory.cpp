@@ -86,10 +86,10 @@ void stop(void*) {}
 }  // namespace
 
 bool useLockFreeEngineMemory() {
-    static const sqlite3_mem_methods methods = {allocate, release, resize, blockSize,
-                                                roundUp,  start,   stop,   nullptr};
+    static const sqlite3_mem_methods kMethods = {allocate, release, resize, blockSize,
+                                                 roundUp,  start,   stop,   nullptr};
     // Both or neither: the engine's own bound needs its count, which needs the lock.
-    if (sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) != SQLITE_OK) return false;
+    if (sqlite3_config(SQLITE_CONFIG_MALLOC, &kMethods) != SQLITE_OK) return false;
     if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK) return false;
     return true;
 }

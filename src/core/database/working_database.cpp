@@ -29,12 +29,12 @@ QAtomicInteger<quint64> connectionCounter;
 // Read-only pragmas that only describe the schema; every other pragma is refused, since many
 // write the schema, change the journal or touch other files.
 bool isDescriptivePragma(const char* name) {
-    static const char* const allowed[] = {"table_info",       "table_xinfo",    "table_list",
-                                          "index_list",       "index_info",     "index_xinfo",
-                                          "foreign_key_list", "collation_list", "function_list",
-                                          "compile_options",  "database_list"};
+    static const char* const kAllowed[] = {"table_info",       "table_xinfo",    "table_list",
+                                           "index_list",       "index_info",     "index_xinfo",
+                                           "foreign_key_list", "collation_list", "function_list",
+                                           "compile_options",  "database_list"};
     if (!name) return false;
-    for (const char* a : allowed)
+    for (const char* a : kAllowed)
         if (sqlite3_stricmp(name, a) == 0) return true;
     return false;
 }
@@ -87,8 +87,9 @@ const QString kRefusedText = QStringLiteral(
 // working database hands it back in one call once a statement has failed.
 void keepFreedMemoryForNow() {
 #if defined(__GLIBC__)
-    static const bool kept = mallopt(M_TRIM_THRESHOLD, int(2 * limits::kMemoryBytes)) != 0;
-    Q_UNUSED(kept);
+    static const bool kTrimThresholdSet =
+        mallopt(M_TRIM_THRESHOLD, int(2 * limits::kMemoryBytes)) != 0;
+    Q_UNUSED(kTrimThresholdSet);
 #endif
 }
 

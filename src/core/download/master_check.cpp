@@ -17,13 +17,13 @@ struct Table {
 };
 
 const std::vector<Table>& masterTables() {
-    static const std::vector<Table> tables = {
+    static const std::vector<Table> kTables = {
         {"tblCompany", {"CId", "Name"}},
         {"tblSalary", {"Income", "Year", "CId", "PId"}},
         {"tblPerson", {"PId", "FName", "LName", "MarriedTo", "TId", "LastRaid"}},
         {"tblTaxArea", {"TId", "Name", "Tax"}},
     };
-    return tables;
+    return kTables;
 }
 
 struct CloseDb {

@@ -18,8 +18,8 @@ namespace bsql {
 namespace {
 
 bool curlReady() {
-    static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ready;
+    static const bool kCurlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return kCurlReady;
 }
 
 // What a file created now would get: read and write for everyone the umask allows.
@@ -239,41 +239,41 @@ struct MasterDownload::Impl {
     }
 };
 
-MasterDownload::MasterDownload(DownloadConfig config, QString masterPath) : d(new Impl) {
-    d->config = std::move(config);
-    d->masterPath = std::move(masterPath);
+MasterDownload::MasterDownload(DownloadConfig config, QString masterPath) : d_(new Impl) {
+    d_->config = std::move(config);
+    d_->masterPath = std::move(masterPath);
 }
 
 MasterDownload::~MasterDownload() = default;
 
 bool MasterDownload::start() {
-    if (d->state != Impl::State::Idle) return d->state == Impl::State::Running;
-    return d->start();
+    if (d_->state != Impl::State::Idle) return d_->state == Impl::State::Running;
+    return d_->start();
 }
 
 bool MasterDownload::poll(int waitMs) {
-    return d->poll(waitMs);
+    return d_->poll(waitMs);
 }
 
 void MasterDownload::cancel() {
-    if (d->state == Impl::State::Done) return;
-    d->fail(DownloadOutcome::Cancelled, QStringLiteral("The download was cancelled."));
+    if (d_->state == Impl::State::Done) return;
+    d_->fail(DownloadOutcome::Cancelled, QStringLiteral("The download was cancelled."));
 }
 
 bool MasterDownload::running() const {
-    return d->state == Impl::State::Running;
+    return d_->state == Impl::State::Running;
 }
 
 qint64 MasterDownload::bytesReceived() const {
-    return d->received;
+    return d_->received;
 }
 
 qint64 MasterDownload::bytesExpected() const {
-    return d->expected;
+    return d_->expected;
 }
 
 const DownloadResult& MasterDownload::result() const {
-    return d->result;
+    return d_->result;
 }
 
 DownloadResult downloadMaster(const DownloadConfig& config, const QString& masterPath,

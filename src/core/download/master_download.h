@@ -43,7 +43,7 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> d;
+    std::unique_ptr<Impl> d_;
 };
 
 // Runs a whole download, calling progress(received, expected) now and then.

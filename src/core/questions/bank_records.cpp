@@ -8,7 +8,7 @@ namespace bsql {
 // each expected column is opened by "\u00a7" and alternatives are separated by "/".
 const std::array<QString, kBankRecordCount>& bankRecords() {
     static const std::array<QString, kBankRecordCount>
-        records =
+        kRecords =
             {
                 u"0::1::Fetch all information in the company table!::SELECT::§tblCompany.CId½§tblCompany.Name::FROM::tblCompany::-::-"_s,
                 u"0::1::Fetch all information in the salary table!::SELECT::§tblSalary.Income½§tblSalary.Year½§tblSalary.CId½§tblSalary.PId::FROM::tblSalary::-::-"_s,
@@ -67,7 +67,7 @@ const std::array<QString, kBankRecordCount>& bankRecords() {
                 u"6::2::Jersey has good economy. The tax drops to 26! (Do not use percentage sign!)::UPDATE::tblTaxArea::Tax=26::-::1a½tblTaxArea.Name='Jersey'::-"_s,
                 u"6::2::Sark cannot avoid being a tax area, but they are free to chose the tax rate. They chose 0! (Do not use percentage sign!)::UPDATE::tblTaxArea::Tax=0::-::1a½tblTaxArea.Name='Sark'::-"_s,
             };
-    return records;
+    return kRecords;
 }
 
 }  // namespace bsql

@@ -114,9 +114,13 @@ TEST(MasterCheck, ADamagedPageOfRowsIsRefused) {
         ASSERT_EQ(queryError(path, QStringLiteral("SELECT name FROM sqlite_schema"), &tables),
                   QString());
         EXPECT_TRUE(tables.contains(QLatin1String(c.table)));
-        const QString readError =
-            queryError(path, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(c.table)));
-        ASSERT_TRUE(readError.contains(QLatin1String("malformed"))) << readError.toStdString();
+        // Rows overwritten make a read fail. Pointers run off the page, and what a read then
+        // meets depends on the memory beyond it, so only the check is asked about them.
+        if (c.damage == Damage::Rows) {
+            const QString readError =
+                queryError(path, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(c.table)));
+            ASSERT_TRUE(readError.contains(QLatin1String("malformed"))) << readError.toStdString();
+        }
 
         const QByteArray damaged = readBytes(path);
         problem.clear();
