@@ -118,12 +118,16 @@ ModeDialog::ModeDialog(Prompts& prompts, StartSet start, QWidget* parent)
     QPalette marked = focusFrame->palette();
     marked.setColor(QPalette::WindowText, marked.color(QPalette::Highlight));
     focusFrame->setPalette(marked);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         focusFrame->setWidget(now == helpView || now == okButton ? now : nullptr);
     });
 
     resize(440, 470);
     okButton->setFocus();
+}
+
+ModeDialog::~ModeDialog() {
+    disconnect(focusWatch_);
 }
 
 void ModeDialog::keyPressEvent(QKeyEvent* event) {

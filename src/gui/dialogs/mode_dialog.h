@@ -27,6 +27,7 @@ class ModeDialog : public QDialog {
 
 public:
     ModeDialog(Prompts& prompts, StartSet start, QWidget* parent = nullptr);
+    ~ModeDialog() override;
 
     QPlainTextEdit* helpView = nullptr;
     std::array<QRadioButton*, 4> modeOptions{};
@@ -45,6 +46,9 @@ protected:
 private:
     Prompts& prompts_;
     StartSet start_;
+    // Focus moves while the dialog's widgets are destroyed, after this class is gone: the watch
+    // ends first.
+    QMetaObject::Connection focusWatch_;
     Mode mode_ = Mode::OwnStatements;
 };
 
