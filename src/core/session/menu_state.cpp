@@ -10,9 +10,6 @@ MenuState menuState(Mode startedMode) {
             state.questionOrderShown = false;
             state.questionOrder = false;
             state.questionScrollBarShown = false;
-            state.afterCorrectTitle = QStringLiteral("When correct SQL");
-            state.clearCaption = QStringLiteral("Clear SQL");
-            state.showResultsClearCaption = QStringLiteral("Show results, clear SQL");
             break;
         case Mode::PractiseQuestions:
         case Mode::TestYourself:
@@ -26,10 +23,6 @@ MenuState menuState(Mode startedMode) {
             state.showResults = false;
             state.updateDatabase = false;
             state.options = false;
-            // The captions the menu was built with; the menu is off anyway.
-            state.afterCorrectTitle = QStringLiteral("When correct SQL");
-            state.clearCaption = QStringLiteral("Clear SQL");
-            state.showResultsClearCaption = QStringLiteral("Show results, clear SQL");
             break;
     }
     return state;

@@ -21,9 +21,10 @@ struct MenuState {
     bool afterCorrect = true;
     bool testMenuShown = true;
     bool questionScrollBarShown = true;
-    QString afterCorrectTitle;
-    QString clearCaption;             // the second action after a correct answer
-    QString showResultsClearCaption;  // the fourth
+    // The captions the menu is built with; the question modes change them.
+    QString afterCorrectTitle = QStringLiteral("When correct SQL");
+    QString clearCaption = QStringLiteral("Clear SQL");  // the second action after a correct answer
+    QString showResultsClearCaption = QStringLiteral("Show results, clear SQL");  // the fourth
 
     bool operator==(const MenuState&) const = default;
 };
