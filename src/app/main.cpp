@@ -9,12 +9,12 @@
 #include "common/name_lists.h"
 #include "common/random.h"
 #include "common/settings_keys.h"
+#include "desktop_program.h"
 #include "dialogs/category_dialog.h"
 #include "dialogs/mode_dialog.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/download_dialog.h"
 #include "mainwindow/main_window.h"
-#include "program.h"
 #include "qt_prompts.h"
 #include "settings.h"
 #include "startup/startup.h"
@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     bsql::PrintedPrompts printed(stderr);
     bsql::Prompts& prompts = startupCheck ? static_cast<bsql::Prompts&>(printed) : boxes;
     bsql::SeededRandom random;
-    bsql::Program program(bsql::programFiles(directory), prompts, random,
-                          bsql::AppSettings::load());
+    bsql::DesktopProgram program(bsql::programFiles(directory), prompts, random,
+                                 bsql::AppSettings::load());
 
     bsql::StartupContext context;
     context.directory = directory;
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     if (bsql::runStartup(context) != bsql::StartupOutcome::Ready) return 1;
     if (printed.printed() > 0) return 1;
 
-    program.showModeDialog(false);
+    program.showModeDialog();
     bsql::startTestStateWriter(program);
     if (startupCheck) {
         QTimer::singleShot(0, &app, [] {

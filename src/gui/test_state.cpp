@@ -9,11 +9,11 @@
 #include <QTimer>
 
 #include "common/text_file.h"
+#include "desktop_program.h"
 #include "dialogs/login_dialog.h"
 #include "dialogs/save_answers_dialog.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/main_window.h"
-#include "program.h"
 #include "questions/question_bank.h"
 #include "results/answer_log_window.h"
 #include "results/results_window.h"
@@ -22,6 +22,16 @@ namespace bsql {
 
 namespace {
 
+template <class T>
+T* part(const QObject* window, const char* name) {
+    return window->findChild<T*>(QLatin1String(name));
+}
+
+QString shownText(const QObject* window, const char* name) {
+    const auto* view = part<QPlainTextEdit>(window, name);
+    return view ? view->toPlainText() : QString();
+}
+
 QString oneLine(QString text) {
     return text.replace(QLatin1Char('\r'), QStringLiteral("\\r"))
         .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
@@ -29,7 +39,7 @@ QString oneLine(QString text) {
 
 }  // namespace
 
-QString testStateText(Program& program) {
+QString testStateText(DesktopProgram& program) {
     const SessionState& s = program.session.state();
     QStringList lines;
     lines << QStringLiteral("mode=%1").arg(int(s.programMode));
@@ -40,25 +50,29 @@ QString testStateText(Program& program) {
     lines << QStringLiteral("slot=%1").arg(slot);
     for (int i = 0; i < kVocabularySlots; ++i)
         lines << QStringLiteral("name%1=%2").arg(i).arg(s.displayNames[i]);
-    if (ExerciseWindow* form = program.loadedExerciseWindow()) {
-        lines << QStringLiteral("question=") + oneLine(form->questionView->toPlainText());
-        lines << QStringLiteral("sql=") + oneLine(form->statementEdit->toPlainText());
-        lines << QStringLiteral("executed=") + oneLine(form->executedStatementView->toPlainText());
-        lines << QStringLiteral("message=") + oneLine(form->messageView->toPlainText());
-        QColor signal =
-            form->statementCaption->palette().color(form->statementCaption->backgroundRole());
-        lines << QStringLiteral("signal=") + signal.name();
-        lines << QStringLiteral("typing=%1")
-                     .arg(form->statementEdit->hasFocus() && form->isActiveWindow() ? 1 : 0);
+    MainWindow* main = program.loadedMainWindow();
+    ExerciseWindow* form = main ? main->loadedExerciseWindow() : nullptr;
+    if (form) {
+        lines << QStringLiteral("question=") + oneLine(shownText(form, "questionView"));
+        lines << QStringLiteral("sql=") + oneLine(form->statementText());
+        lines << QStringLiteral("executed=") + oneLine(shownText(form, "executedStatementView"));
+        lines << QStringLiteral("message=") + oneLine(shownText(form, "messageView"));
+        const auto* caption = part<QLabel>(form, "statementCaption");
+        lines << QStringLiteral("signal=") +
+                     caption->palette().color(caption->backgroundRole()).name();
+        const auto* edit = part<QPlainTextEdit>(form, "statementEdit");
+        lines
+            << QStringLiteral("typing=%1").arg(edit->hasFocus() && form->isActiveWindow() ? 1 : 0);
     }
+    ResultsWindow* results = main ? main->loadedResultsWindow() : nullptr;
     QString front = QStringLiteral("none");
-    if (program.activeChild && program.activeChild == program.loadedExerciseWindow())
+    if (main && form && main->frontWindow() == form)
         front = QStringLiteral("exercise");
-    else if (program.activeChild && program.activeChild == program.loadedResultsWindow())
+    else if (main && results && main->frontWindow() == results)
         front = QStringLiteral("results");
     lines << QStringLiteral("front=") + front;
     lines << QStringLiteral("teacher=%1").arg(s.teacherLoggedIn ? 1 : 0);
-    if (MainWindow* main = program.loadedMainWindow(); main && main->isVisible()) {
+    if (main && main->isVisible()) {
         // Where a person would click to open each menu, in the main window's coordinates.
         QMenuBar* bar = main->menuBar();
         for (QAction* menu : bar->actions()) {
@@ -70,15 +84,15 @@ QString testStateText(Program& program) {
                          .arg(centre.y());
         }
     }
-    if (AnswerLogWindow* log = program.loadedAnswerLogWindow(); log && log->isVisible()) {
-        const QStringList shown = log->logView->toPlainText().split(QLatin1Char('\n'));
+    if (AnswerLogWindow* log = main ? main->loadedAnswerLogWindow() : nullptr;
+        log && log->isVisible()) {
+        const QStringList shown = shownText(log, "logView").split(QLatin1Char('\n'));
         QString last;
         for (const QString& line : shown)
             if (!line.isEmpty()) last = line;
         lines << QStringLiteral("answerLogLast=") + oneLine(last);
     }
-    if (ResultsWindow* results = program.loadedResultsWindow(); results && results->model) {
-        QSqlQueryModel* m = results->model;
+    if (const auto* m = results ? part<QSqlQueryModel>(results, "resultsModel") : nullptr) {
         QStringList headers;
         for (int c = 0; c < m->columnCount(); ++c)
             headers << m->headerData(c, Qt::Horizontal).toString();
@@ -92,7 +106,7 @@ QString testStateText(Program& program) {
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-void startTestStateWriter(Program& program) {
+void startTestStateWriter(DesktopProgram& program) {
     const QString path = qEnvironmentVariable("BRENVALS_TEST_STATE");
     if (path.isEmpty()) return;
     auto* timer = new QTimer(QCoreApplication::instance());

@@ -18,6 +18,7 @@
 #include "ftp_test_server.h"
 #include "startup/startup.h"
 #include "test_support.h"
+#include "window_parts.h"
 
 using namespace bsql;
 using bsql::testing::FtpTestServer;
@@ -82,11 +83,11 @@ TEST_F(DownloadDialogTest, CaptionLabelAndTimerBeforeTheTransfer) {
     ScriptedPrompts prompts;
     DownloadDialog dialog({}, master, prompts);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Brenval's SQL Download database"));
-    EXPECT_EQ(dialog.downloadingLabel->text(), QStringLiteral("Downloading database"));
-    EXPECT_EQ(dialog.cancelButton->text(), QStringLiteral("Cancel"));
-    EXPECT_TRUE(dialog.delayTimer->isActive());
-    EXPECT_TRUE(dialog.delayTimer->isSingleShot());
-    EXPECT_EQ(dialog.delayTimer->interval(), 500);
+    EXPECT_EQ(ui::downloadingLabel(&dialog)->text(), QStringLiteral("Downloading database"));
+    EXPECT_EQ(ui::cancelButton(&dialog)->text(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(ui::delayTimer(&dialog)->isActive());
+    EXPECT_TRUE(ui::delayTimer(&dialog)->isSingleShot());
+    EXPECT_EQ(ui::delayTimer(&dialog)->interval(), 500);
     EXPECT_EQ(dialog.helper(), nullptr);
     // The transfer is left to the command-line tool beside the program.
     EXPECT_EQ(dialog.helperProgram,
@@ -164,12 +165,12 @@ TEST_F(DownloadDialogTest, CancelStopsTheTransferAndShowsTheWarning) {
 
     // The window keeps handling events while the server holds the rest of the file back.
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.bytesReceived() == 16384; }, 20000));
-    EXPECT_EQ(dialog.progressBar->maximum(), 1000);
-    EXPECT_EQ(dialog.progressBar->value(), int(16384 * 1000 / offered.size()));
+    EXPECT_EQ(ui::progressBar(&dialog)->maximum(), 1000);
+    EXPECT_EQ(ui::progressBar(&dialog)->value(), int(16384 * 1000 / offered.size()));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(prompts.shown.empty());
 
-    QTest::mouseClick(dialog.cancelButton, Qt::LeftButton);
+    QTest::mouseClick(ui::cancelButton(&dialog), Qt::LeftButton);
 
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.QDialog::result(), int(QDialog::Rejected));
@@ -189,7 +190,7 @@ TEST_F(DownloadDialogTest, CancellingEndsTheChildAndKeepsTheOldMaster) {
     };
     const std::vector<Case> cases = {
         {"Cancel button",
-         [](DownloadDialog& d) { QTest::mouseClick(d.cancelButton, Qt::LeftButton); }},
+         [](DownloadDialog& d) { QTest::mouseClick(ui::cancelButton(&d), Qt::LeftButton); }},
         {"Esc", [](DownloadDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
         {"close box",
          [](DownloadDialog& d) {
@@ -270,7 +271,7 @@ TEST_F(DownloadDialogTest, CancelBeforeTheTransferStartsIsAFailure) {
     DownloadDialog dialog(config, master, prompts);
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape);
-    EXPECT_FALSE(dialog.delayTimer->isActive());
+    EXPECT_FALSE(ui::delayTimer(&dialog)->isActive());
     EXPECT_EQ(dialog.helper(), nullptr);
     EXPECT_FALSE(dialog.succeeded());
     ASSERT_EQ(prompts.shown.size(), 1u);

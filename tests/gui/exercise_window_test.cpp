@@ -22,8 +22,8 @@
 
 #include "checking/normaliser.h"
 #include "common/text_file.h"
+#include "desktop_program.h"
 #include "mainwindow/main_window.h"
-#include "program.h"
 #include "program_fixture.h"
 #include "qt_prompts.h"
 #include "questions/model_answers.h"
@@ -31,6 +31,7 @@
 #include "results/results_window.h"
 #include "startup/startup.h"
 #include "test_support.h"
+#include "window_parts.h"
 
 namespace bsql {
 namespace {
@@ -63,35 +64,35 @@ protected:
     ExerciseWindowTest() : ProgramFixture(20240611) {}
 
     ExerciseWindow* start(int mode, const QString& categories = {}) {
-        program->startProgram(Mode(mode), categories);
-        exercise = program->exerciseWindow();
+        program->mainWindow()->startProgram(Mode(mode), categories);
+        exercise = program->mainWindow()->exerciseWindow();
         // A short signal keeps the tests quick; the timer's path is the same.
-        exercise->signalTimer->setInterval(20);
+        ui::signalTimer(exercise)->setInterval(20);
         return exercise;
     }
 
     SessionState& state() { return program->session.stateForTests(); }
     QStringList logLines() {
-        return textfile::readLines(program->answerLogPath()).value_or(QStringList());
+        return textfile::readLines(program->answerLog.path()).value_or(QStringList());
     }
     MainWindow* main() { return program->mainWindow(); }
-    ResultsWindow* results() { return program->resultsWindow(); }
+    ResultsWindow* results() { return program->mainWindow()->resultsWindow(); }
     int slot() { return state().questions.questionOrder[state().questionPosition]; }
     // A drawn name as a statement writes it: in brackets when it holds a blank.
     QString name(int vocabularySlot) {
         const QString n = state().displayNames[vocabularySlot];
         return n.contains(QLatin1Char(' ')) ? QLatin1Char('[') + n + QLatin1Char(']') : n;
     }
-    QString text() { return exercise->statementEdit->toPlainText(); }
-    QColor signal() { return exercise->statementCaption->palette().color(QPalette::Window); }
+    QString text() { return ui::statementEdit(exercise)->toPlainText(); }
+    QColor signal() { return ui::statementCaption(exercise)->palette().color(QPalette::Window); }
 
     void type(const QString& statement) {
-        exercise->statementEdit->setPlainText(statement);
-        exercise->statementEdit->moveCursor(QTextCursor::End);
+        ui::statementEdit(exercise)->setPlainText(statement);
+        ui::statementEdit(exercise)->moveCursor(QTextCursor::End);
     }
     void enter(const QString& statement) {
         type(statement);
-        QTest::keyClick(exercise->statementEdit, Qt::Key_Return);
+        QTest::keyClick(ui::statementEdit(exercise), Qt::Key_Return);
     }
 
     // Moves to the first question from `from` on whose key asks for the given kind.
@@ -99,7 +100,7 @@ protected:
         const QuestionSet& set = state().questions;
         for (int p = from; p < set.questionCount; ++p) {
             if (recordFields(set.questionBank[set.questionOrder[p]]).value(3) == kind) {
-                exercise->questionScrollBar->setValue(p);
+                ui::questionScrollBar(exercise)->setValue(p);
                 return p;
             }
         }
@@ -112,7 +113,7 @@ protected:
     // The signal lasts a second; the ceiling is generous because qWaitFor returns as soon as the
     // timer stops, and a loaded machine may deliver it late.
     void waitForSignalEnd() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !exercise->signalTimer->isActive(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ui::signalTimer(exercise)->isActive(); }, 20000));
     }
 
     ExerciseWindow* exercise = nullptr;
@@ -146,16 +147,17 @@ TEST_F(ExerciseWindowTest, CorrectAnswerInMode2TakesTheChosenAction) {
         const QString answer = modelAnswer();
         enter(answer);
 
-        EXPECT_EQ(exercise->messageView->toPlainText(), QString());
+        EXPECT_EQ(ui::messageView(exercise)->toPlainText(), QString());
         EXPECT_EQ(state().questions.savedSql[answered], answer);
         EXPECT_EQ(state().questionPosition, c.movesOn ? position + 1 : position);
-        EXPECT_EQ(program->activeChild, c.resultsShown ? static_cast<QWidget*>(results())
-                                                       : static_cast<QWidget*>(exercise));
+        EXPECT_EQ(program->mainWindow()->frontWindow(), c.resultsShown
+                                                            ? static_cast<QWidget*>(results())
+                                                            : static_cast<QWidget*>(exercise));
         EXPECT_EQ(signal(), c.green ? kGreen : ExerciseWindow::restingColour());
         // Moving on shows the next question's own (empty) statement; staying keeps the answer.
         EXPECT_EQ(text(), c.movesOn ? QString() : answer);
         if (c.resultsShown) {
-            EXPECT_GT(results()->model->rowCount(), 0);
+            EXPECT_GT(ui::model(results())->rowCount(), 0);
         }
         waitForSignalEnd();
         EXPECT_EQ(signal(), ExerciseWindow::restingColour());
@@ -171,12 +173,12 @@ TEST_F(ExerciseWindowTest, WrongAnswerTurnsTheCaptionGreyForAMomentAndKeepsTheSt
     enter(wrong);
 
     EXPECT_EQ(signal(), kGrey);
-    EXPECT_TRUE(exercise->signalTimer->isActive());
+    EXPECT_TRUE(ui::signalTimer(exercise)->isActive());
     EXPECT_EQ(state().questionPosition, position);
     EXPECT_EQ(text(), wrong);
     EXPECT_EQ(state().questions.savedSql[slot()], wrong);
-    EXPECT_FALSE(exercise->messageView->toPlainText().isEmpty());
-    EXPECT_EQ(program->activeChild, exercise);
+    EXPECT_FALSE(ui::messageView(exercise)->toPlainText().isEmpty());
+    EXPECT_EQ(program->mainWindow()->frontWindow(), exercise);
     waitForSignalEnd();
     EXPECT_EQ(signal(), ExerciseWindow::restingColour());
 }
@@ -216,25 +218,26 @@ TEST_F(ExerciseWindowTest, Mode0AfterRunActionsAndTheMessageBoxWithTheExecutedSt
 
         ASSERT_EQ(prompts.shown.size(), 1u);
         const PromptRequest& box = prompts.shown[0];
-        EXPECT_EQ(box.text, exercise->executedStatementView->toPlainText());
+        EXPECT_EQ(box.text, ui::executedStatementView(exercise)->toPlainText());
         EXPECT_TRUE(box.text.startsWith(QStringLiteral("UPDATE tblTaxArea SET ")));
         EXPECT_TRUE(box.title.isEmpty());
         EXPECT_EQ(box.buttons, PromptButtons::Ok);
-        EXPECT_EQ(exercise->messageView->toPlainText(), QString());
+        EXPECT_EQ(ui::messageView(exercise)->toPlainText(), QString());
         EXPECT_EQ(signal(), c.green ? kGreen : ExerciseWindow::restingColour());
         EXPECT_EQ(text(), c.cleared ? QString() : update);
-        EXPECT_EQ(program->activeChild, c.resultsShown ? static_cast<QWidget*>(results())
-                                                       : static_cast<QWidget*>(exercise));
+        EXPECT_EQ(program->mainWindow()->frontWindow(), c.resultsShown
+                                                            ? static_cast<QWidget*>(results())
+                                                            : static_cast<QWidget*>(exercise));
         // Only a statement left standing that is no SELECT raises the notice.
         if (c.resultsShown) {
-            EXPECT_EQ(results()->selectOnlyNotice->isVisible(), !c.cleared);
+            EXPECT_EQ(ui::selectOnlyNotice(results())->isVisible(), !c.cleared);
         }
         waitForSignalEnd();
     }
 
     ASSERT_TRUE(
         results()->refresh(QStringLiteral("SELECT Tax FROM tblTaxArea WHERE TId=1"), nullptr));
-    EXPECT_EQ(results()->model->data(results()->model->index(0, 0)).toInt(), 33);
+    EXPECT_EQ(ui::model(results())->data(ui::model(results())->index(0, 0)).toInt(), 33);
 }
 
 TEST_F(ExerciseWindowTest, Mode0ShowsTheDatabaseErrorAfterTheMessageBox) {
@@ -243,12 +246,14 @@ TEST_F(ExerciseWindowTest, Mode0ShowsTheDatabaseErrorAfterTheMessageBox) {
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     enter(QStringLiteral("DELETE FROM tblNowhere;"));
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(exercise->messageView->toPlainText(), QStringLiteral("1 no such table: tblNowhere"));
+    EXPECT_EQ(ui::messageView(exercise)->toPlainText(),
+              QStringLiteral("1 no such table: tblNowhere"));
     EXPECT_EQ(signal(), ExerciseWindow::restingColour());
 
     // A failed SELECT reports in the same form and shows no box.
     enter(QStringLiteral("SELECT * FROM tblNowhere;"));
-    EXPECT_EQ(exercise->messageView->toPlainText(), QStringLiteral("1 no such table: tblNowhere"));
+    EXPECT_EQ(ui::messageView(exercise)->toPlainText(),
+              QStringLiteral("1 no such table: tblNowhere"));
     EXPECT_EQ(prompts.shown.size(), 1u);
 }
 
@@ -256,13 +261,13 @@ TEST_F(ExerciseWindowTest, CreatedViewBecomesAKnownWord) {
     start(0);
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     enter(QStringLiteral("CREATE VIEW Rich AS SELECT %1 FROM %2;").arg(name(2), name(0)));
-    EXPECT_EQ(exercise->messageView->toPlainText(), QString());
+    EXPECT_EQ(ui::messageView(exercise)->toPlainText(), QString());
     EXPECT_EQ(state().displayNames[kFirstViewSlot], QStringLiteral("Rich"));
     enter(QStringLiteral("select * from rich;"));
-    EXPECT_EQ(exercise->executedStatementView->toPlainText().left(14),
+    EXPECT_EQ(ui::executedStatementView(exercise)->toPlainText().left(14),
               QStringLiteral("SELECT * FROM "));
-    EXPECT_EQ(exercise->messageView->toPlainText(), QString());
-    EXPECT_EQ(results()->model->rowCount(), 11);
+    EXPECT_EQ(ui::messageView(exercise)->toPlainText(), QString());
+    EXPECT_EQ(ui::model(results())->rowCount(), 11);
 }
 
 TEST_F(ExerciseWindowTest, QuickViewShowsTheTableAndPutsTheHalfTypedStatementBack) {
@@ -271,11 +276,12 @@ TEST_F(ExerciseWindowTest, QuickViewShowsTheTableAndPutsTheHalfTypedStatementBac
     const QString recorded = state().questions.savedSql[slot()];
     const QString halfTyped = QStringLiteral("SELECT %1 FR").arg(name(8));
     type(halfTyped);
-    QTest::mouseClick(exercise->diagramLabels[2][0], Qt::LeftButton);
+    QTest::mouseClick(ui::diagramLabel(exercise, 2, 0), Qt::LeftButton);
 
-    EXPECT_EQ(program->activeChild, results());
-    EXPECT_EQ(results()->model->rowCount(), 17);
-    EXPECT_EQ(results()->model->headerData(1, Qt::Horizontal).toString(), state().displayNames[8]);
+    EXPECT_EQ(program->mainWindow()->frontWindow(), results());
+    EXPECT_EQ(ui::model(results())->rowCount(), 17);
+    EXPECT_EQ(ui::model(results())->headerData(1, Qt::Horizontal).toString(),
+              state().displayNames[8]);
     EXPECT_EQ(text(), halfTyped);
     EXPECT_EQ(state().questionPosition, position);
     EXPECT_EQ(state().questions.savedSql[slot()], recorded) << "a quick view records nothing";
@@ -293,22 +299,22 @@ TEST_F(ExerciseWindowTest, OnlyTableHeadersRunAQuickViewAndNoneInTheTest) {
     start(0);
     type(QStringLiteral("x"));
     results()->refresh(QStringLiteral("SELECT 1"), nullptr);
-    QTest::mouseClick(exercise->diagramLabels[1][2], Qt::LeftButton);
-    EXPECT_EQ(program->activeChild, exercise);
-    EXPECT_EQ(results()->model->rowCount(), 1);
+    QTest::mouseClick(ui::diagramLabel(exercise, 1, 2), Qt::LeftButton);
+    EXPECT_EQ(program->mainWindow()->frontWindow(), exercise);
+    EXPECT_EQ(ui::model(results())->rowCount(), 1);
     EXPECT_FALSE(state().userOptions.quickView);
 
-    QTest::mouseClick(exercise->diagramLabels[3][0], Qt::LeftButton);
-    EXPECT_EQ(program->activeChild, results());
-    EXPECT_EQ(results()->model->rowCount(), 8);
+    QTest::mouseClick(ui::diagramLabel(exercise, 3, 0), Qt::LeftButton);
+    EXPECT_EQ(program->mainWindow()->frontWindow(), results());
+    EXPECT_EQ(ui::model(results())->rowCount(), 8);
     EXPECT_EQ(text(), QStringLiteral("x"));
 
-    program->startProgram(Mode::Test, {});
+    program->mainWindow()->startProgram(Mode::Test, {});
     for (int box = 0; box < 4; ++box) {
         SCOPED_TRACE(box);
         results()->refresh(QStringLiteral("SELECT 1"), nullptr);
-        QTest::mouseClick(exercise->diagramLabels[box][0], Qt::LeftButton);
-        EXPECT_EQ(results()->model->rowCount(), 1);
+        QTest::mouseClick(ui::diagramLabel(exercise, box, 0), Qt::LeftButton);
+        EXPECT_EQ(ui::model(results())->rowCount(), 1);
         EXPECT_FALSE(state().userOptions.quickView);
     }
 }
@@ -330,8 +336,8 @@ TEST_F(ExerciseWindowTest, EnterNeverLeavesALineBreak) {
         program->session.setSpelling(false);
         // A statement the database rejects keeps the box filled in every mode.
         type(QStringLiteral("SELECT nothing FROM nowhere;"));
-        exercise->statementEdit->moveCursor(QTextCursor::StartOfLine);
-        QTest::keyClick(exercise->statementEdit, c.key, c.modifiers);
+        ui::statementEdit(exercise)->moveCursor(QTextCursor::StartOfLine);
+        QTest::keyClick(ui::statementEdit(exercise), c.key, c.modifiers);
         const QString saved = state().questions.savedSql[state().questions.questionOrder[0]];
         const QString shown = c.mode == 3 ? saved : text();
         EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
@@ -343,7 +349,7 @@ TEST_F(ExerciseWindowTest, EnterNeverLeavesALineBreak) {
 TEST_F(ExerciseWindowTest, EnterInTheTestHandsTheAnswerToTheLogAndMovesOn) {
     start(3);
     program->session.setSpelling(false);
-    const QString question = exercise->questionView->toPlainText();
+    const QString question = ui::questionView(exercise)->toPlainText();
     const int answered = slot();
     enter(QStringLiteral("select * from nowhere"));
     const QStringList log = logLines();
@@ -352,26 +358,26 @@ TEST_F(ExerciseWindowTest, EnterInTheTestHandsTheAnswerToTheLogAndMovesOn) {
     EXPECT_EQ(log.last(), QStringLiteral("SELECT * FROM nowhere"));
     EXPECT_EQ(state().questions.savedSql[answered], log.last());
     EXPECT_EQ(state().questionPosition, 1);
-    EXPECT_TRUE(exercise->questionView->toPlainText().startsWith(QStringLiteral("2. ")));
-    EXPECT_EQ(exercise->messageView->toPlainText(), QString()) << "nothing was run";
+    EXPECT_TRUE(ui::questionView(exercise)->toPlainText().startsWith(QStringLiteral("2. ")));
+    EXPECT_EQ(ui::messageView(exercise)->toPlainText(), QString()) << "nothing was run";
     EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(ExerciseWindowTest, CommaAndBlankReleaseTidyTheStatementWhileItIsTyped) {
     start(0);
-    exercise->statementEdit->clear();
-    QTest::keyClicks(exercise->statementEdit,
+    ui::statementEdit(exercise)->clear();
+    QTest::keyClicks(ui::statementEdit(exercise),
                      QStringLiteral("select %1 , %2").arg(name(1), name(2)));
     // Each release rewrote the text and left the caret at its end, so typing went on there.
     EXPECT_EQ(text(), QStringLiteral("SELECT %1,%2").arg(name(1), name(2)));
 
     type(QStringLiteral("SELECT a,b FROM t"));
-    QTextCursor caret = exercise->statementEdit->textCursor();
+    QTextCursor caret = ui::statementEdit(exercise)->textCursor();
     caret.setPosition(8);
-    exercise->statementEdit->setTextCursor(caret);
-    QTest::keyClick(exercise->statementEdit, Qt::Key_Comma);
+    ui::statementEdit(exercise)->setTextCursor(caret);
+    QTest::keyClick(ui::statementEdit(exercise), Qt::Key_Comma);
     EXPECT_EQ(text(), QStringLiteral("SELECT a,,b FROM t"));
-    EXPECT_EQ(exercise->statementEdit->textCursor().position(), 9);
+    EXPECT_EQ(ui::statementEdit(exercise)->textCursor().position(), 9);
 }
 
 TEST_F(ExerciseWindowTest, QuestionBoxPassesTheFocusToTheStatementBox) {
@@ -379,8 +385,8 @@ TEST_F(ExerciseWindowTest, QuestionBoxPassesTheFocusToTheStatementBox) {
     main()->show();
     QApplication::setActiveWindow(main());
     ASSERT_TRUE(QTest::qWaitForWindowActive(main()));
-    exercise->questionView->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return exercise->statementEdit->hasFocus(); }, 10000));
+    ui::questionView(exercise)->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui::statementEdit(exercise)->hasFocus(); }, 10000));
 }
 
 TEST_F(ExerciseWindowTest, ScrollingAwayDiscardsAStatementThatWasNotRecorded) {
@@ -390,11 +396,11 @@ TEST_F(ExerciseWindowTest, ScrollingAwayDiscardsAStatementThatWasNotRecorded) {
     ASSERT_EQ(state().questions.savedSql[slot()], recorded);
     type(QStringLiteral("SELECT half"));
 
-    exercise->questionScrollBar->setValue(1);
+    ui::questionScrollBar(exercise)->setValue(1);
     EXPECT_EQ(state().questionPosition, 1);
-    EXPECT_TRUE(exercise->questionView->toPlainText().startsWith(QStringLiteral("2. ")));
+    EXPECT_TRUE(ui::questionView(exercise)->toPlainText().startsWith(QStringLiteral("2. ")));
     EXPECT_EQ(text(), QString());
-    exercise->questionScrollBar->setValue(0);
+    ui::questionScrollBar(exercise)->setValue(0);
     EXPECT_EQ(text(), recorded);
 }
 
@@ -402,7 +408,7 @@ TEST_F(ExerciseWindowTest, CorrectAnswerOnTheLastQuestionWrapsToTheFirst) {
     start(1, QStringLiteral(";6"));  // the four UPDATE questions
     ASSERT_EQ(state().questions.questionCount, 4);
     state().questions.savedSql[state().questions.questionOrder[0]] = QStringLiteral("kept");
-    exercise->questionScrollBar->setValue(3);
+    ui::questionScrollBar(exercise)->setValue(3);
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     enter(modelAnswer());
     EXPECT_EQ(state().questionPosition, 0);
@@ -431,9 +437,9 @@ TEST_F(ExerciseWindowTest, ExaminationLogsEachVerdictMovesOnAndStops) {
     state().teacherLoggedIn = true;
     state().questionPosition = -1;
     exercise->nextQuestion();
-    exercise->replayTimer->setInterval(1);
-    exercise->replayTimer->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !exercise->replayTimer->isActive(); }, 20000));
+    ui::replayTimer(exercise)->setInterval(1);
+    ui::replayTimer(exercise)->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::replayTimer(exercise)->isActive(); }, 20000));
 
     const LoggedEntries logged = loggedEntries(logLines());
     const std::vector<bool>& entries = logged.verdicts;
@@ -452,10 +458,11 @@ TEST_F(ExerciseWindowTest, ExaminationLogsEachVerdictMovesOnAndStops) {
 
 TEST_F(ExerciseWindowTest, ExaminationClosesTheBoxOfAnExecutedStatementAsEnterWould) {
     QtPrompts screen;
-    Program examining(programFiles(dir.path()), screen, random, settings);
-    examining.startProgram(Mode::PractiseQuestions,
-                           QStringLiteral(";6"));  // four UPDATE questions, each with a box
-    ExerciseWindow* window = examining.exerciseWindow();
+    DesktopProgram examining(programFiles(dir.path()), screen, random, settings);
+    examining.mainWindow()->startProgram(
+        Mode::PractiseQuestions,
+        QStringLiteral(";6"));  // four UPDATE questions, each with a box
+    ExerciseWindow* window = examining.mainWindow()->exerciseWindow();
     SessionState& s = examining.session.stateForTests();
     for (int p = 0; p < s.questions.questionCount; ++p) {
         const int answered = s.questions.questionOrder[p];
@@ -475,9 +482,9 @@ TEST_F(ExerciseWindowTest, ExaminationClosesTheBoxOfAnExecutedStatementAsEnterWo
     s.teacherLoggedIn = true;
     s.questionPosition = -1;
     window->nextQuestion();
-    window->replayTimer->setInterval(5);
-    window->replayTimer->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->replayTimer->isActive(); }, 30000));
+    ui::replayTimer(window)->setInterval(5);
+    ui::replayTimer(window)->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::replayTimer(window)->isActive(); }, 30000));
     EXPECT_EQ(rescued, 0);
     const LoggedEntries logged = loggedEntries(logLines());
     EXPECT_EQ(logged.verdicts, std::vector<bool>(4, true));
@@ -492,20 +499,20 @@ TEST_F(ExerciseWindowTest, StatementWithoutEndIsStoppedAtTheTimeLimit) {
     enter(
         QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
                        "SELECT MAX(x) FROM c;"));
-    EXPECT_EQ(exercise->messageView->toPlainText(),
+    EXPECT_EQ(ui::messageView(exercise)->toPlainText(),
               QStringLiteral("9 The statement was stopped after 1 second (time limit)."));
     EXPECT_EQ(prompts.shown.size(), 1u);
-    EXPECT_TRUE(exercise->statementEdit->isEnabled());
+    EXPECT_TRUE(ui::statementEdit(exercise)->isEnabled());
     EXPECT_EQ(StatementWatch::running(), nullptr);
 
     // In the question modes it counts as wrong, and the reason stands in the message box.
-    program->startProgram(Mode::TestYourself, {});
+    program->mainWindow()->startProgram(Mode::TestYourself, {});
     program->session.setSpelling(false);
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     enter(
         QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
                        "SELECT MAX(x) FROM c;"));
-    EXPECT_EQ(exercise->messageView->toPlainText(),
+    EXPECT_EQ(ui::messageView(exercise)->toPlainText(),
               QStringLiteral("9 The statement was stopped after 1 second (time limit)."));
     EXPECT_EQ(signal(), kGrey);
     EXPECT_EQ(state().questions.savedSql[slot()], text());
@@ -525,11 +532,11 @@ TEST_F(ExerciseWindowTest, StopButtonStopsARunningSelectAndHoldsOtherInputBack) 
         StatementWatch* watch = StatementWatch::running();
         if (!watch || !watch->stopButton()) return;
         sawBusy = watch->busyShown() && watch->busyBar()->isVisible();
-        statementBoxOff = !exercise->statementEdit->isEnabled();
+        statementBoxOff = !ui::statementEdit(exercise)->isEnabled();
         menusOff = !main()->menuBar()->isEnabled();
-        const QString before = exercise->messageView->toPlainText();
-        QTest::keyClicks(exercise->messageView, QStringLiteral("typed"));
-        typingHeld = exercise->messageView->toPlainText() == before;
+        const QString before = ui::messageView(exercise)->toPlainText();
+        QTest::keyClicks(ui::messageView(exercise), QStringLiteral("typed"));
+        typingHeld = ui::messageView(exercise)->toPlainText() == before;
         QTest::mouseClick(watch->stopButton(), Qt::LeftButton);
     });
     // Seventeen persons to the seventh power times eight areas: minutes of work.
@@ -540,20 +547,20 @@ TEST_F(ExerciseWindowTest, StopButtonStopsARunningSelectAndHoldsOtherInputBack) 
     EXPECT_TRUE(statementBoxOff);
     EXPECT_TRUE(menusOff);
     EXPECT_TRUE(typingHeld);
-    EXPECT_EQ(exercise->messageView->toPlainText(),
+    EXPECT_EQ(ui::messageView(exercise)->toPlainText(),
               QStringLiteral("9 The statement was stopped by the user."));
-    EXPECT_TRUE(exercise->statementEdit->isEnabled());
+    EXPECT_TRUE(ui::statementEdit(exercise)->isEnabled());
     EXPECT_TRUE(main()->menuBar()->isEnabled());
     EXPECT_FALSE(results()->statementWatch().busyBar()->isVisible());
-    EXPECT_EQ(program->activeChild, exercise);
+    EXPECT_EQ(program->mainWindow()->frontWindow(), exercise);
 }
 
 TEST_F(ExerciseWindowTest, CrossJoinShowsItsFirstRowsAndAnUnfinishedResultBlocksNoChange) {
     start(0);
     enter(QStringLiteral("SELECT * FROM %1,%2,%3,%4;").arg(name(0), name(3), name(6), name(12)));
-    ASSERT_EQ(exercise->messageView->toPlainText(), QString());
-    EXPECT_EQ(program->activeChild, results());
-    QSqlQueryModel* model = results()->model;
+    ASSERT_EQ(ui::messageView(exercise)->toPlainText(), QString());
+    EXPECT_EQ(program->mainWindow()->frontWindow(), results());
+    QSqlQueryModel* model = ui::model(results());
     EXPECT_TRUE(model->canFetchMore());
     EXPECT_GT(model->rowCount(), 0);
     EXPECT_LT(model->rowCount(), 1000) << "of 11 * 36 * 17 * 8 = 53856 rows";
@@ -561,9 +568,9 @@ TEST_F(ExerciseWindowTest, CrossJoinShowsItsFirstRowsAndAnUnfinishedResultBlocks
     main()->typeStatements();
     prompts = ScriptedPrompts({PromptAnswer::Ok, PromptAnswer::Ok});
     enter(QStringLiteral("INSERT INTO %1 (%2) VALUES ('Acme');").arg(name(0), name(2)));
-    EXPECT_EQ(exercise->messageView->toPlainText(), QString());
+    EXPECT_EQ(ui::messageView(exercise)->toPlainText(), QString());
     enter(QStringLiteral("DELETE FROM %1 WHERE %2=1;").arg(name(0), name(1)));
-    EXPECT_EQ(exercise->messageView->toPlainText(), QString());
+    EXPECT_EQ(ui::messageView(exercise)->toPlainText(), QString());
     EXPECT_EQ(prompts.shown.size(), 2u);
 
     enter(QStringLiteral("SELECT %1 FROM %2;").arg(name(2), name(0)));
@@ -592,32 +599,33 @@ TEST_F(ExerciseWindowTest, TypedKeysLandWhereTheyWereTypedWhileTheBoxTidies) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.before + "|" + c.typed + "|" + c.after).toStdString());
-        exercise->statementEdit->setPlainText(c.before + c.after);
-        QTextCursor cursor = exercise->statementEdit->textCursor();
+        ui::statementEdit(exercise)->setPlainText(c.before + c.after);
+        QTextCursor cursor = ui::statementEdit(exercise)->textCursor();
         cursor.setPosition(c.before.size());
-        exercise->statementEdit->setTextCursor(cursor);
-        QTest::keyClicks(exercise->statementEdit, c.typed);
+        ui::statementEdit(exercise)->setTextCursor(cursor);
+        QTest::keyClicks(ui::statementEdit(exercise), c.typed);
         // Enter tidies once more before it runs the statement.
         exercise->tidyStatement();
         const auto tidied = [&](const QString& s) {
             return bsql::normaliseStatement(s, 0, state().displayNames, true).text;
         };
         EXPECT_EQ(text(), tidied(c.before + c.typed + c.after));
-        EXPECT_EQ(text().mid(exercise->statementEdit->textCursor().position()), tidied(c.after));
+        EXPECT_EQ(text().mid(ui::statementEdit(exercise)->textCursor().position()),
+                  tidied(c.after));
     }
 }
 
 TEST_F(ExerciseWindowTest, ASelectionKeepsTheSameCharactersThroughATidy) {
     start(0);
-    exercise->statementEdit->setPlainText(QStringLiteral("SELECT hex(x),y FROM t"));
-    QTextCursor cursor = exercise->statementEdit->textCursor();
+    ui::statementEdit(exercise)->setPlainText(QStringLiteral("SELECT hex(x),y FROM t"));
+    QTextCursor cursor = ui::statementEdit(exercise)->textCursor();
     cursor.setPosition(11);  // "x),y"
     cursor.setPosition(15, QTextCursor::KeepAnchor);
-    exercise->statementEdit->setTextCursor(cursor);
-    QTest::keyRelease(exercise->statementEdit, Qt::Key_Space);
+    ui::statementEdit(exercise)->setTextCursor(cursor);
+    QTest::keyRelease(ui::statementEdit(exercise), Qt::Key_Space);
     EXPECT_EQ(text(), QStringLiteral("SELECT hex (x),y FROM t"));
-    EXPECT_EQ(exercise->statementEdit->textCursor().selectedText(), QStringLiteral("x),y"));
-    EXPECT_EQ(exercise->statementEdit->textCursor().position(), 16) << "the caret at its end";
+    EXPECT_EQ(ui::statementEdit(exercise)->textCursor().selectedText(), QStringLiteral("x),y"));
+    EXPECT_EQ(ui::statementEdit(exercise)->textCursor().position(), 16) << "the caret at its end";
 }
 
 TEST_F(ExerciseWindowTest, CountOfAllRowsAndOfAFieldRunHeadedField0) {
@@ -628,41 +636,41 @@ TEST_F(ExerciseWindowTest, CountOfAllRowsAndOfAFieldRunHeadedField0) {
           QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2>5").arg(name(0), name(1))}) {
         SCOPED_TRACE(statement.toStdString());
         main()->typeStatements();
-        exercise->statementEdit->clear();
-        QTest::keyClicks(exercise->statementEdit, statement);
-        QTest::keyClick(exercise->statementEdit, Qt::Key_Return);
-        EXPECT_EQ(exercise->messageView->toPlainText(), QString());
+        ui::statementEdit(exercise)->clear();
+        QTest::keyClicks(ui::statementEdit(exercise), statement);
+        QTest::keyClick(ui::statementEdit(exercise), Qt::Key_Return);
+        EXPECT_EQ(ui::messageView(exercise)->toPlainText(), QString());
         EXPECT_EQ(text(), statement);
-        EXPECT_EQ(program->activeChild, results());
-        QSqlQueryModel* model = results()->model;
+        EXPECT_EQ(program->mainWindow()->frontWindow(), results());
+        QSqlQueryModel* model = ui::model(results());
         ASSERT_EQ(model->columnCount(), 1);
         EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Field0"));
         ASSERT_EQ(model->rowCount(), 1);
         EXPECT_GT(model->data(model->index(0, 0)).toInt(), 0);
     }
     // Eleven companies, six of them after the fifth.
-    EXPECT_EQ(results()->model->data(results()->model->index(0, 0)).toInt(), 6);
+    EXPECT_EQ(ui::model(results())->data(ui::model(results())->index(0, 0)).toInt(), 6);
 }
 
 TEST_F(ExerciseWindowTest, AClickInTheQuestionScrollBarsTrackMovesOneQuestion) {
     start(2);
     ASSERT_EQ(state().questionPosition, 0);
-    exercise->questionScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    ui::questionScrollBar(exercise)->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(state().questionPosition, 1);
-    exercise->questionScrollBar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    ui::questionScrollBar(exercise)->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(state().questionPosition, 2);
-    exercise->questionScrollBar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    ui::questionScrollBar(exercise)->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_EQ(state().questionPosition, 1);
 }
 
 TEST_F(ExerciseWindowTest, ALongDrawnNameIsCutShortAloneAndWholeInItsTooltip) {
     start(0);
-    QLabel* longName = exercise->diagramLabels[3][1];
-    QLabel* neighbour = exercise->diagramLabels[3][2];
-    QLabel* header = exercise->diagramLabels[3][0];
+    QLabel* longName = ui::diagramLabel(exercise, 3, 1);
+    QLabel* neighbour = ui::diagramLabel(exercise, 3, 2);
+    QLabel* header = ui::diagramLabel(exercise, 3, 0);
     const QFont columnFont = QApplication::font(longName);
     std::map<QLabel*, qreal> sizesBefore;
-    for (const auto& labels : exercise->diagramLabels)
+    for (const auto& labels : ui::diagramLabels(exercise))
         for (QLabel* label : labels) sizesBefore[label] = label->font().pointSizeF();
     exercise->setDiagramCaptions({{4, 1, QStringLiteral(" Rural districtTaxDistrictIdentity")},
                                   {4, 2, QStringLiteral(" Rural districtName")},
@@ -682,7 +690,7 @@ TEST_F(ExerciseWindowTest, ALongDrawnNameIsCutShortAloneAndWholeInItsTooltip) {
     EXPECT_EQ(neighbour->toolTip(), QStringLiteral("Name of tax area"));
     EXPECT_LE(neighbour->fontMetrics().horizontalAdvance(neighbour->text()), neighbour->width());
     // Every other label keeps its size.
-    for (const auto& labels : exercise->diagramLabels)
+    for (const auto& labels : ui::diagramLabels(exercise))
         for (QLabel* label : labels) {
             if (label == longName || label == neighbour || label == header) continue;
             SCOPED_TRACE(label->objectName().toStdString());
@@ -692,7 +700,7 @@ TEST_F(ExerciseWindowTest, ALongDrawnNameIsCutShortAloneAndWholeInItsTooltip) {
     // The quick view asks for the table by its whole name.
     program->session.setSpelling(false);
     QTest::mouseClick(header, Qt::LeftButton);
-    EXPECT_EQ(exercise->executedStatementView->toPlainText(),
+    EXPECT_EQ(ui::executedStatementView(exercise)->toPlainText(),
               QStringLiteral("SELECT * FROM tblRuralDistrictsOfTheTaxAuthority;"));
 
     // A short name is shown whole again, in the diagram's size, with the plain tooltip.
@@ -706,7 +714,7 @@ TEST_F(ExerciseWindowTest, TheMessageBoxShowsARefusalWhole) {
     start(0);
     program->session.setSpelling(false);
     main()->show();
-    const QRect design = exercise->messageView->geometry();
+    const QRect design = ui::messageView(exercise)->geometry();
     for (const QString& refused :
          {QStringLiteral("ATTACH 'x.db' AS y"), QStringLiteral("VACUUM INTO 'copy.db'"),
           QStringLiteral("PRAGMA journal_mode=DELETE")}) {
@@ -714,18 +722,18 @@ TEST_F(ExerciseWindowTest, TheMessageBoxShowsARefusalWhole) {
         prompts = ScriptedPrompts({PromptAnswer::Ok});
         main()->typeStatements();
         enter(refused);
-        const QString message = exercise->messageView->toPlainText();
+        const QString message = ui::messageView(exercise)->toPlainText();
         ASSERT_TRUE(message.contains(QStringLiteral("not allowed"))) << message.toStdString();
         QCoreApplication::processEvents();
-        EXPECT_EQ(exercise->messageView->verticalScrollBar()->maximum(), 0)
+        EXPECT_EQ(ui::messageView(exercise)->verticalScrollBar()->maximum(), 0)
             << "every line in sight";
-        EXPECT_GT(exercise->messageView->height(), design.height());
-        EXPECT_FALSE(
-            exercise->messageView->geometry().intersects(exercise->versionLabel->geometry()));
+        EXPECT_GT(ui::messageView(exercise)->height(), design.height());
+        EXPECT_FALSE(ui::messageView(exercise)->geometry().intersects(
+            ui::versionLabel(exercise)->geometry()));
     }
     // A short message gives the box its own size back.
     enter(QStringLiteral("SELECT * FROM nowhere"));
-    EXPECT_EQ(exercise->messageView->geometry(), design);
+    EXPECT_EQ(ui::messageView(exercise)->geometry(), design);
 }
 
 TEST_F(ExerciseWindowTest, ASmallMainWindowNeverLaysTheControlsOverOneAnother) {
@@ -735,23 +743,24 @@ TEST_F(ExerciseWindowTest, ASmallMainWindowNeverLaysTheControlsOverOneAnother) {
     QCoreApplication::processEvents();
     EXPECT_GE(exercise->width(), exercise->minimumWidth());
     EXPECT_GE(exercise->height(), exercise->minimumHeight());
-    EXPECT_FALSE(exercise->versionLabel->geometry().intersects(exercise->messageView->geometry()));
-    EXPECT_TRUE(exercise->rect().contains(exercise->versionLabel->geometry()));
+    EXPECT_FALSE(
+        ui::versionLabel(exercise)->geometry().intersects(ui::messageView(exercise)->geometry()));
+    EXPECT_TRUE(exercise->rect().contains(ui::versionLabel(exercise)->geometry()));
     main()->showResults();
     main()->resize(300, 200);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(results()->backButton->geometry().intersects(results()->grid->geometry()));
-    EXPECT_TRUE(results()->rect().contains(results()->rowCountLabel->geometry()));
+    EXPECT_FALSE(ui::backButton(results())->geometry().intersects(ui::grid(results())->geometry()));
+    EXPECT_TRUE(results()->rect().contains(ui::rowCountLabel(results())->geometry()));
 }
 
 TEST_F(ExerciseWindowTest, VersionLabelAloneFollowsTheWindowSize) {
     start(0);
-    EXPECT_EQ(exercise->versionLabel->text(), QStringLiteral("Ver. 1.1.14"));
+    EXPECT_EQ(ui::versionLabel(exercise)->text(), QStringLiteral("Ver. 1.1.14"));
     exercise->resize(800, 600);
-    const QRect sql = exercise->statementEdit->geometry();
+    const QRect sql = ui::statementEdit(exercise)->geometry();
     exercise->resize(1000, 700);
-    EXPECT_EQ(exercise->versionLabel->geometry().bottomRight(), QPoint(999, 699));
-    EXPECT_EQ(exercise->statementEdit->geometry(), sql);
+    EXPECT_EQ(ui::versionLabel(exercise)->geometry().bottomRight(), QPoint(999, 699));
+    EXPECT_EQ(ui::statementEdit(exercise)->geometry(), sql);
 }
 
 }  // namespace

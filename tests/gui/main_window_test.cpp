@@ -17,16 +17,18 @@
 #include <functional>
 #include <memory>
 
+#include "desktop_program.h"
 #include "dialogs/category_dialog.h"
 #include "dialogs/mode_dialog.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/help_window.h"
-#include "program.h"
+#include "mainwindow/main_window.h"
 #include "program_fixture.h"
 #include "results/results_window.h"
 #include "startup/startup.h"
 #include "test_support.h"
+#include "window_parts.h"
 
 namespace bsql {
 namespace {
@@ -47,19 +49,25 @@ protected:
     }
 
     MainWindow* start(int mode, const QString& categories = {}) {
-        program->startProgram(Mode(mode), categories);
+        program->mainWindow()->startProgram(Mode(mode), categories);
         return program->mainWindow();
     }
 
-    ExerciseWindow* exercise() { return program->loadedExerciseWindow(); }
-    ResultsWindow* results() { return program->loadedResultsWindow(); }
-    static bool shown(QWidget* child) { return Program::subWindowOf(child)->isVisible(); }
+    ExerciseWindow* exercise() {
+        return (program->loadedMainWindow() ? program->loadedMainWindow()->loadedExerciseWindow()
+                                            : nullptr);
+    }
+    ResultsWindow* results() {
+        return (program->loadedMainWindow() ? program->loadedMainWindow()->loadedResultsWindow()
+                                            : nullptr);
+    }
+    static bool shown(QWidget* child) { return MainWindow::subWindowOf(child)->isVisible(); }
 };
 
 QStringList captions(const MainWindow* main) {
-    return {main->afterCorrectMenu->title(), main->afterCorrectGreenAction->text(),
-            main->afterCorrectClearAction->text(), main->afterCorrectShowAction->text(),
-            main->afterCorrectShowClearAction->text()};
+    return {ui::afterCorrectMenu(main)->title(), ui::afterCorrectGreenAction(main)->text(),
+            ui::afterCorrectClearAction(main)->text(), ui::afterCorrectShowAction(main)->text(),
+            ui::afterCorrectShowClearAction(main)->text()};
 }
 
 TEST_F(MainWindowTest, MenuTreeHasItsCaptionsKeysAndMarks) {
@@ -72,32 +80,32 @@ TEST_F(MainWindowTest, MenuTreeHasItsCaptionsKeysAndMarks) {
         bool checked;
     };
     const std::vector<Item> items = {
-        {main->fileMenu->menuAction(), "&File", "", false},
-        {main->typeStatementsAction, "&Type SQL statements", "Ctrl+T", true},
-        {main->showResultsAction, "&See current results", "Ctrl+R", false},
-        {main->updateDatabaseAction, "&Update database", "Ctrl+U", false},
-        {main->exitAction, "E&xit", "Ctrl+X", false},
-        {main->optionsMenu->menuAction(), "&Options", "", false},
-        {main->spellingAction, "Do &not accept spelling mistakes", "Ctrl+N", true},
-        {main->questionOrderMenu->menuAction(), "Question order", "", false},
-        {main->randomOrderAction, "Random", "Ctrl+I", false},
-        {main->sequenceOrderAction, "Sequence", "Ctrl+J", false},
-        {main->afterCorrectMenu->menuAction(), "When correct SQL", "", false},
-        {main->afterCorrectGreenAction, "Show green signal, don't clear SQL", "", false},
-        {main->afterCorrectClearAction, "Clear SQL", "", false},
-        {main->afterCorrectShowAction, "Show results, dont clear SQL", "", false},
-        {main->afterCorrectShowClearAction, "Show results, clear SQL", "", false},
-        {main->changeModeAction, "Change program &mode", "Ctrl+M", false},
-        {main->helpMenu->menuAction(), "&Help", "", false},
-        {main->helpAction, "&Help", "Ctrl+H", false},
-        {main->homepageAction, "Home&page", "Ctrl+P", false},
-        {main->referenceAction, "Re&ference", "Ctrl+F", false},
-        {main->aboutAction, "&About", "Ctrl+A", false},
-        {main->testMenu->menuAction(), "Test", "", false},
-        {main->endTestAction, "End test", "", false},
-        {main->resumeTestAction, "Resume Test", "", false},
-        {main->logOutAction, "Log out", "", false},
-        {main->examineAnswersAction, "Examine answers", "", false},
+        {ui::fileMenu(main)->menuAction(), "&File", "", false},
+        {ui::typeStatementsAction(main), "&Type SQL statements", "Ctrl+T", true},
+        {ui::showResultsAction(main), "&See current results", "Ctrl+R", false},
+        {ui::updateDatabaseAction(main), "&Update database", "Ctrl+U", false},
+        {ui::exitAction(main), "E&xit", "Ctrl+X", false},
+        {ui::optionsMenu(main)->menuAction(), "&Options", "", false},
+        {ui::spellingAction(main), "Do &not accept spelling mistakes", "Ctrl+N", true},
+        {ui::questionOrderMenu(main)->menuAction(), "Question order", "", false},
+        {ui::randomOrderAction(main), "Random", "Ctrl+I", false},
+        {ui::sequenceOrderAction(main), "Sequence", "Ctrl+J", false},
+        {ui::afterCorrectMenu(main)->menuAction(), "When correct SQL", "", false},
+        {ui::afterCorrectGreenAction(main), "Show green signal, don't clear SQL", "", false},
+        {ui::afterCorrectClearAction(main), "Clear SQL", "", false},
+        {ui::afterCorrectShowAction(main), "Show results, dont clear SQL", "", false},
+        {ui::afterCorrectShowClearAction(main), "Show results, clear SQL", "", false},
+        {ui::changeModeAction(main), "Change program &mode", "Ctrl+M", false},
+        {ui::helpMenu(main)->menuAction(), "&Help", "", false},
+        {ui::helpAction(main), "&Help", "Ctrl+H", false},
+        {ui::homepageAction(main), "Home&page", "Ctrl+P", false},
+        {ui::referenceAction(main), "Re&ference", "Ctrl+F", false},
+        {ui::aboutAction(main), "&About", "Ctrl+A", false},
+        {ui::testMenu(main)->menuAction(), "Test", "", false},
+        {ui::endTestAction(main), "End test", "", false},
+        {ui::resumeTestAction(main), "Resume Test", "", false},
+        {ui::logOutAction(main), "Log out", "", false},
+        {ui::examineAnswersAction(main), "Examine answers", "", false},
     };
     for (const Item& item : items) {
         SCOPED_TRACE(item.caption);
@@ -106,7 +114,8 @@ TEST_F(MainWindowTest, MenuTreeHasItsCaptionsKeysAndMarks) {
         EXPECT_EQ(item.action->isChecked(), item.checked);
     }
     // Separators stand before Exit, before Change program mode and before About.
-    for (QAction* item : {main->exitAction, main->changeModeAction, main->aboutAction}) {
+    for (QAction* item :
+         {ui::exitAction(main), ui::changeModeAction(main), ui::aboutAction(main)}) {
         const QList<QAction*> siblings = qobject_cast<QMenu*>(item->parent())->actions();
         const int at = siblings.indexOf(item);
         ASSERT_GT(at, 0);
@@ -118,30 +127,30 @@ TEST_F(MainWindowTest, ModeZeroShowsNoQuestionsAndActsOnCorrectStatements) {
     MainWindow* main = start(0);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(program->session.state().programMode, Mode::OwnStatements);
-    EXPECT_FALSE(main->testMenu->menuAction()->isVisible());
-    EXPECT_FALSE(main->questionOrderMenu->menuAction()->isVisible());
-    EXPECT_FALSE(main->questionOrderMenu->menuAction()->isEnabled());
+    EXPECT_FALSE(ui::testMenu(main)->menuAction()->isVisible());
+    EXPECT_FALSE(ui::questionOrderMenu(main)->menuAction()->isVisible());
+    EXPECT_FALSE(ui::questionOrderMenu(main)->menuAction()->isEnabled());
     EXPECT_EQ(captions(main),
               (QStringList{"When correct SQL", "Show green signal, don't clear SQL", "Clear SQL",
                            "Show results, dont clear SQL", "Show results, clear SQL"}));
-    EXPECT_FALSE(main->afterCorrectGreenAction->isChecked());
-    EXPECT_FALSE(main->afterCorrectClearAction->isChecked());
-    EXPECT_TRUE(main->afterCorrectShowAction->isChecked());
-    EXPECT_FALSE(main->afterCorrectShowClearAction->isChecked());
+    EXPECT_FALSE(ui::afterCorrectGreenAction(main)->isChecked());
+    EXPECT_FALSE(ui::afterCorrectClearAction(main)->isChecked());
+    EXPECT_TRUE(ui::afterCorrectShowAction(main)->isChecked());
+    EXPECT_FALSE(ui::afterCorrectShowClearAction(main)->isChecked());
     EXPECT_EQ(program->session.state().userOptions.afterCorrect, AfterCorrect::ShowResults);
     EXPECT_TRUE(program->session.state().userOptions.spelling);
-    EXPECT_TRUE(main->spellingAction->isChecked());
-    EXPECT_TRUE(exercise()->questionView->toPlainText().isEmpty());
-    EXPECT_FALSE(exercise()->questionScrollBar->isVisible());
-    EXPECT_EQ(program->activeChild, exercise());
+    EXPECT_TRUE(ui::spellingAction(main)->isChecked());
+    EXPECT_TRUE(ui::questionView(exercise())->toPlainText().isEmpty());
+    EXPECT_FALSE(ui::questionScrollBar(exercise())->isVisible());
+    EXPECT_EQ(program->mainWindow()->frontWindow(), exercise());
     EXPECT_TRUE(shown(exercise()));
     EXPECT_FALSE(shown(results()));
-    EXPECT_TRUE(main->typeStatementsAction->isChecked());
-    EXPECT_FALSE(main->showResultsAction->isChecked());
+    EXPECT_TRUE(ui::typeStatementsAction(main)->isChecked());
+    EXPECT_FALSE(ui::showResultsAction(main)->isChecked());
     // The question order cannot be reached in this mode, not even by its Ctrl key.
     const auto order = program->session.state().questions.questionOrder;
-    main->randomOrderAction->trigger();
-    EXPECT_FALSE(main->randomOrderAction->isChecked());
+    ui::randomOrderAction(main)->trigger();
+    EXPECT_FALSE(ui::randomOrderAction(main)->isChecked());
     EXPECT_EQ(program->session.state().questions.questionOrder, order);
 }
 
@@ -165,21 +174,21 @@ TEST_F(MainWindowTest, QuestionModesStartAtTheFirstQuestion) {
         EXPECT_EQ(int(s.programMode), c.mode);
         EXPECT_EQ(s.questions.questionCount, c.count);
         EXPECT_EQ(s.questionPosition, 0);
-        EXPECT_EQ(main->randomOrderAction->isChecked(), c.random);
-        EXPECT_EQ(main->sequenceOrderAction->isChecked(), !c.random);
+        EXPECT_EQ(ui::randomOrderAction(main)->isChecked(), c.random);
+        EXPECT_EQ(ui::sequenceOrderAction(main)->isChecked(), !c.random);
         EXPECT_EQ(captions(main),
                   (QStringList{"When correct answer", "Show green signal, don't clear SQL",
                                "Clear SQL, next question", "Show results, dont clear SQL",
                                "Show results, clear SQL, next question"}));
-        EXPECT_TRUE(main->afterCorrectClearAction->isChecked());
-        EXPECT_FALSE(main->afterCorrectShowAction->isChecked());
+        EXPECT_TRUE(ui::afterCorrectClearAction(main)->isChecked());
+        EXPECT_FALSE(ui::afterCorrectShowAction(main)->isChecked());
         EXPECT_EQ(s.userOptions.afterCorrect, AfterCorrect::Clear);
-        EXPECT_FALSE(main->testMenu->menuAction()->isVisible());
-        EXPECT_TRUE(main->questionOrderMenu->menuAction()->isVisible());
-        EXPECT_TRUE(main->questionOrderMenu->menuAction()->isEnabled());
-        EXPECT_TRUE(exercise()->questionScrollBar->isVisible());
-        EXPECT_EQ(exercise()->questionScrollBar->maximum(), c.count - 1);
-        EXPECT_TRUE(exercise()->questionView->toPlainText().startsWith(QStringLiteral("1. ")));
+        EXPECT_FALSE(ui::testMenu(main)->menuAction()->isVisible());
+        EXPECT_TRUE(ui::questionOrderMenu(main)->menuAction()->isVisible());
+        EXPECT_TRUE(ui::questionOrderMenu(main)->menuAction()->isEnabled());
+        EXPECT_TRUE(ui::questionScrollBar(exercise())->isVisible());
+        EXPECT_EQ(ui::questionScrollBar(exercise())->maximum(), c.count - 1);
+        EXPECT_TRUE(ui::questionView(exercise())->toPlainText().startsWith(QStringLiteral("1. ")));
         if (c.mode == 1) {
             EXPECT_EQ(s.questions.chosenCategories, c.categories);
             for (int i = 1; i < c.count; ++i)
@@ -198,18 +207,18 @@ TEST_F(MainWindowTest, TheTestLocksTheOptions) {
     MainWindow* main = start(3);
     EXPECT_EQ(program->session.state().questions.questionCount, 14);
     EXPECT_EQ(program->session.state().questionPosition, 0);
-    EXPECT_TRUE(main->randomOrderAction->isChecked());
+    EXPECT_TRUE(ui::randomOrderAction(main)->isChecked());
     EXPECT_EQ(program->session.state().userOptions.afterCorrect, AfterCorrect::Clear);
-    EXPECT_FALSE(main->optionsMenu->menuAction()->isEnabled());
-    EXPECT_FALSE(main->showResultsAction->isEnabled());
-    EXPECT_FALSE(main->updateDatabaseAction->isEnabled());
-    EXPECT_TRUE(main->testMenu->menuAction()->isVisible());
-    EXPECT_TRUE(exercise()->questionScrollBar->isVisible());
+    EXPECT_FALSE(ui::optionsMenu(main)->menuAction()->isEnabled());
+    EXPECT_FALSE(ui::showResultsAction(main)->isEnabled());
+    EXPECT_FALSE(ui::updateDatabaseAction(main)->isEnabled());
+    EXPECT_TRUE(ui::testMenu(main)->menuAction()->isVisible());
+    EXPECT_TRUE(ui::questionScrollBar(exercise())->isVisible());
     // Items of the locked menu do nothing, whatever reaches them.
-    main->spellingAction->trigger();
-    main->changeModeAction->trigger();
+    ui::spellingAction(main)->trigger();
+    ui::changeModeAction(main)->trigger();
     EXPECT_TRUE(program->session.state().userOptions.spelling);
-    EXPECT_TRUE(main->spellingAction->isChecked());
+    EXPECT_TRUE(ui::spellingAction(main)->isChecked());
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<ModeDialog*>(w) && w->isVisible());
 }
@@ -220,42 +229,42 @@ TEST_F(MainWindowTest, OrderCommandsKeepThePosition) {
     SessionState& s = program->session.stateForTests();
     ASSERT_EQ(s.questionPosition, 5);
 
-    main->randomOrderAction->trigger();
-    EXPECT_TRUE(main->randomOrderAction->isChecked());
-    EXPECT_FALSE(main->sequenceOrderAction->isChecked());
+    ui::randomOrderAction(main)->trigger();
+    EXPECT_TRUE(ui::randomOrderAction(main)->isChecked());
+    EXPECT_FALSE(ui::sequenceOrderAction(main)->isChecked());
     EXPECT_EQ(s.questionPosition, 5);
     std::vector<int> order(s.questions.questionOrder.begin(),
                            s.questions.questionOrder.begin() + s.questions.questionCount);
     EXPECT_FALSE(std::is_sorted(order.begin(), order.end()));
-    const QString shownQuestion = exercise()->questionView->toPlainText();
+    const QString shownQuestion = ui::questionView(exercise())->toPlainText();
     EXPECT_TRUE(shownQuestion.startsWith(QStringLiteral("6. ")));
     EXPECT_EQ(s.questionFields[2], recordFields(s.questions.questionBank[order[5]]).value(2));
 
-    main->sequenceOrderAction->trigger();
-    EXPECT_FALSE(main->randomOrderAction->isChecked());
-    EXPECT_TRUE(main->sequenceOrderAction->isChecked());
+    ui::sequenceOrderAction(main)->trigger();
+    EXPECT_FALSE(ui::randomOrderAction(main)->isChecked());
+    EXPECT_TRUE(ui::sequenceOrderAction(main)->isChecked());
     EXPECT_EQ(s.questionPosition, 5);
     for (int i = 0; i < s.questions.questionCount; ++i) EXPECT_EQ(s.questions.questionOrder[i], i);
-    EXPECT_TRUE(exercise()->questionView->toPlainText().startsWith(QStringLiteral("6. ")));
+    EXPECT_TRUE(ui::questionView(exercise())->toPlainText().startsWith(QStringLiteral("6. ")));
     EXPECT_EQ(s.questionFields[2], recordFields(s.questions.questionBank[5]).value(2));
 }
 
 TEST_F(MainWindowTest, SpellingOptionFollowsItsMark) {
     MainWindow* main = start(0);
     for (bool checked : {false, true, false}) {
-        main->spellingAction->trigger();
-        EXPECT_EQ(main->spellingAction->isChecked(), checked);
+        ui::spellingAction(main)->trigger();
+        EXPECT_EQ(ui::spellingAction(main)->isChecked(), checked);
         EXPECT_EQ(program->session.state().userOptions.spelling, checked);
     }
-    main->setSpelling(true);
-    EXPECT_TRUE(main->spellingAction->isChecked());
+    ui::spellingAction(main)->trigger();
+    EXPECT_TRUE(ui::spellingAction(main)->isChecked());
     EXPECT_TRUE(program->session.state().userOptions.spelling);
 }
 
 TEST_F(MainWindowTest, CorrectActionsAreExclusive) {
     MainWindow* main = start(2);
-    QAction* items[] = {main->afterCorrectGreenAction, main->afterCorrectClearAction,
-                        main->afterCorrectShowAction, main->afterCorrectShowClearAction};
+    QAction* items[] = {ui::afterCorrectGreenAction(main), ui::afterCorrectClearAction(main),
+                        ui::afterCorrectShowAction(main), ui::afterCorrectShowClearAction(main)};
     // Each twice: choosing the item already chosen keeps it.
     for (int chosen : {0, 0, 3, 1, 2, 2}) {
         SCOPED_TRACE(chosen);
@@ -272,28 +281,29 @@ TEST_F(MainWindowTest, SwitchingWindowsKeepsTheMarksOnTheWindowInFront) {
         bool exercise;
     };
     const std::vector<Step> steps = {
-        {main->showResultsAction, false},   {main->showResultsAction, false},
-        {main->typeStatementsAction, true}, {main->typeStatementsAction, true},
-        {main->showResultsAction, false},   {main->typeStatementsAction, true}};
+        {ui::showResultsAction(main), false},   {ui::showResultsAction(main), false},
+        {ui::typeStatementsAction(main), true}, {ui::typeStatementsAction(main), true},
+        {ui::showResultsAction(main), false},   {ui::typeStatementsAction(main), true}};
     for (const Step& step : steps) {
         step.item->trigger();
-        EXPECT_EQ(program->activeChild, step.exercise ? static_cast<QWidget*>(exercise())
-                                                      : static_cast<QWidget*>(results()));
+        EXPECT_EQ(program->mainWindow()->frontWindow(), step.exercise
+                                                            ? static_cast<QWidget*>(exercise())
+                                                            : static_cast<QWidget*>(results()));
         EXPECT_EQ(shown(exercise()), step.exercise);
         EXPECT_EQ(shown(results()), !step.exercise);
-        EXPECT_TRUE(Program::subWindowOf(program->activeChild)->isMaximized());
-        EXPECT_EQ(main->typeStatementsAction->isChecked(), step.exercise);
-        EXPECT_EQ(main->showResultsAction->isChecked(), !step.exercise);
-        EXPECT_FALSE(main->updateDatabaseAction->isChecked());
+        EXPECT_TRUE(MainWindow::subWindowOf(program->mainWindow()->frontWindow())->isMaximized());
+        EXPECT_EQ(ui::typeStatementsAction(main)->isChecked(), step.exercise);
+        EXPECT_EQ(ui::showResultsAction(main)->isChecked(), !step.exercise);
+        EXPECT_FALSE(ui::updateDatabaseAction(main)->isChecked());
     }
     // A new exercise set brings the exercise window back from the results.
-    main->showResultsAction->trigger();
-    program->startProgram(Mode::OwnStatements, {});
-    EXPECT_EQ(program->activeChild, exercise());
+    ui::showResultsAction(main)->trigger();
+    program->mainWindow()->startProgram(Mode::OwnStatements, {});
+    EXPECT_EQ(program->mainWindow()->frontWindow(), exercise());
     EXPECT_TRUE(shown(exercise()));
     EXPECT_FALSE(shown(results()));
-    EXPECT_TRUE(main->typeStatementsAction->isChecked());
-    EXPECT_FALSE(main->showResultsAction->isChecked());
+    EXPECT_TRUE(ui::typeStatementsAction(main)->isChecked());
+    EXPECT_FALSE(ui::showResultsAction(main)->isChecked());
 }
 
 TEST_F(MainWindowTest, ResultsNoticeShowsForStatementsThatAreNoSelect) {
@@ -314,12 +324,12 @@ TEST_F(MainWindowTest, ResultsNoticeShowsForStatementsThatAreNoSelect) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
-        results()->selectOnlyNotice->setVisible(c.noticeBefore);
-        exercise()->statementEdit->setPlainText(QString::fromLatin1(c.statement));
+        ui::selectOnlyNotice(results())->setVisible(c.noticeBefore);
+        ui::statementEdit(exercise())->setPlainText(QString::fromLatin1(c.statement));
         main->showResults();
-        EXPECT_EQ(results()->selectOnlyNotice->isVisible(), c.noticeAfter);
+        EXPECT_EQ(ui::selectOnlyNotice(results())->isVisible(), c.noticeAfter);
         main->typeStatements();
-        EXPECT_FALSE(results()->selectOnlyNotice->isVisibleTo(results()));
+        EXPECT_FALSE(ui::selectOnlyNotice(results())->isVisibleTo(results()));
     }
 }
 
@@ -330,7 +340,7 @@ TEST_F(MainWindowTest, ExitAnsweredNoKeepsTheSetRunning) {
     const SessionState before = program->session.state();
 
     prompts = ScriptedPrompts({PromptAnswer::No, PromptAnswer::No});
-    main->exitAction->trigger();
+    ui::exitAction(main)->trigger();
     main->close();
     ASSERT_EQ(prompts.shown.size(), 2u);
     for (const PromptRequest& box : prompts.shown) {
@@ -346,10 +356,10 @@ TEST_F(MainWindowTest, ExitAnsweredNoKeepsTheSetRunning) {
     EXPECT_EQ(program->session.state().questionPosition, before.questionPosition);
     EXPECT_EQ(program->session.state().userOptions, before.userOptions);
     EXPECT_EQ(program->session.state().questions.questionOrder, before.questions.questionOrder);
-    EXPECT_TRUE(main->afterCorrectGreenAction->isChecked());
+    EXPECT_TRUE(ui::afterCorrectGreenAction(main)->isChecked());
 
     prompts = ScriptedPrompts({PromptAnswer::Yes});
-    main->exitAction->trigger();
+    ui::exitAction(main)->trigger();
     EXPECT_EQ(prompts.shown.size(), 1u);
     EXPECT_FALSE(main->isVisible());
 }
@@ -359,14 +369,14 @@ TEST_F(MainWindowTest, TheResultsCaptionShowsInTheTitleWhileTheResultsAreInFront
     const QString frame = QStringLiteral("Brenval's SQL (Central Tax Authority)");
     EXPECT_EQ(main->windowTitle(), frame);
     for (int round = 0; round < 2; ++round) {
-        main->showResultsAction->trigger();
+        ui::showResultsAction(main)->trigger();
         EXPECT_EQ(main->windowTitle(),
                   frame + QStringLiteral(" - [Brenval's SQL Results of statement]"));
-        main->typeStatementsAction->trigger();
+        ui::typeStatementsAction(main)->trigger();
         EXPECT_EQ(main->windowTitle(), frame);
     }
     main->showResults();
-    program->startProgram(Mode::OwnStatements, {});
+    program->mainWindow()->startProgram(Mode::OwnStatements, {});
     EXPECT_EQ(main->windowTitle(), frame);
 }
 
@@ -384,8 +394,8 @@ TEST_F(MainWindowTest, ClosingWhileAStatementRunsAsksWhetherToStopItAndExit) {
     const QString endless = QStringLiteral("SELECT MAX(%1) FROM %2,%2,%2,%2,%2,%2,%2,%3;")
                                 .arg(bracketed(15), bracketed(6), bracketed(12));
     auto enter = [&] {
-        exercise()->statementEdit->setPlainText(endless);
-        QTest::keyClick(exercise()->statementEdit, Qt::Key_Return);
+        ui::statementEdit(exercise())->setPlainText(endless);
+        QTest::keyClick(ui::statementEdit(exercise()), Qt::Key_Return);
     };
     const PromptRequest question{
         QStringLiteral("A statement is running. Do you want to stop it and exit?"),
@@ -416,7 +426,7 @@ TEST_F(MainWindowTest, ClosingWhileAStatementRunsAsksWhetherToStopItAndExit) {
         ASSERT_EQ(prompts.shown.size(), 1u);
         expectQuestion(prompts.shown[0]);
         EXPECT_TRUE(main->isVisible());
-        EXPECT_EQ(exercise()->messageView->toPlainText(),
+        EXPECT_EQ(ui::messageView(exercise())->toPlainText(),
                   QStringLiteral("9 The statement was stopped by the user."));
     }
 
@@ -432,7 +442,7 @@ TEST_F(MainWindowTest, ClosingWhileAStatementRunsAsksWhetherToStopItAndExit) {
         expectQuestion(prompts.shown[0]);
         EXPECT_FALSE(main->isVisible());
         EXPECT_EQ(StatementWatch::running(), nullptr);
-        EXPECT_EQ(exercise()->messageView->toPlainText(),
+        EXPECT_EQ(ui::messageView(exercise())->toPlainText(),
                   QStringLiteral("9 The statement was stopped by the user."));
     }
 }
@@ -441,39 +451,39 @@ TEST_F(MainWindowTest, CtrlKeysOfTheMenusWinInTheStatementBox) {
     MainWindow* main = start(0);
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    exercise()->statementEdit->setFocus();
-    exercise()->statementEdit->setPlainText(QStringLiteral("SELECT"));
+    ui::statementEdit(exercise())->setFocus();
+    ui::statementEdit(exercise())->setPlainText(QStringLiteral("SELECT"));
 
     prompts = ScriptedPrompts({PromptAnswer::No});
-    QTest::keyClick(exercise()->statementEdit, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(ui::statementEdit(exercise()), Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(exercise()->statementEdit->toPlainText(), QStringLiteral("SELECT"));
+    EXPECT_EQ(ui::statementEdit(exercise())->toPlainText(), QStringLiteral("SELECT"));
 
-    QTest::keyClick(exercise()->statementEdit, Qt::Key_R, Qt::ControlModifier);
-    EXPECT_EQ(program->activeChild, results());
-    EXPECT_TRUE(main->showResultsAction->isChecked());
+    QTest::keyClick(ui::statementEdit(exercise()), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(program->mainWindow()->frontWindow(), results());
+    EXPECT_TRUE(ui::showResultsAction(main)->isChecked());
 }
 
 TEST_F(MainWindowTest, AboutBoxNamesTheProgramAndItsVersion) {
     MainWindow* main = start(0);
-    main->aboutAction->trigger();
+    ui::aboutAction(main)->trigger();
     auto* about = main->findChild<AboutBox*>();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
     EXPECT_TRUE(about->isModal());
     EXPECT_EQ(about->windowTitle(), QStringLiteral("About Brenvals SQL"));
-    EXPECT_EQ(about->titleLabel->text(), QStringLiteral("Brenvals SQL"));
-    EXPECT_EQ(about->versionLabel->text(), QStringLiteral("Version 1.1.14"));
-    EXPECT_TRUE(about->descriptionLabel->text().startsWith(
+    EXPECT_EQ(ui::titleLabel(about)->text(), QStringLiteral("Brenvals SQL"));
+    EXPECT_EQ(ui::versionLabel(about)->text(), QStringLiteral("Version 1.1.14"));
+    EXPECT_TRUE(ui::descriptionLabel(about)->text().startsWith(
         QStringLiteral("A program made for the study and practice of SQL.")));
-    EXPECT_FALSE(about->iconLabel->pixmap().isNull());
-    EXPECT_EQ(about->okButton->text(), QStringLiteral("OK"));
+    EXPECT_FALSE(ui::iconLabel(about)->pixmap().isNull());
+    EXPECT_EQ(ui::okButton(about)->text(), QStringLiteral("OK"));
 
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         SCOPED_TRACE(key);
         QPointer<AboutBox> box = main->findChild<AboutBox*>();
         if (!box) {
-            main->aboutAction->trigger();
+            ui::aboutAction(main)->trigger();
             box = main->findChild<AboutBox*>();
         }
         ASSERT_TRUE(box);
@@ -486,11 +496,11 @@ TEST_F(MainWindowTest, AboutBoxNamesTheProgramAndItsVersion) {
 
 TEST_F(MainWindowTest, HelpShowsTheProgramsOwnPages) {
     MainWindow* main = start(0);
-    main->helpAction->trigger();
+    ui::helpAction(main)->trigger();
     HelpWindow* help = main->helpWindow();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
-    const QString text = help->browser->toPlainText();
+    const QString text = ui::browser(help)->toPlainText();
     for (const char* needle : {"1. Wrong kind of SQL statement!", "8. The order is not correct!",
                                "2. Wrong table!", "5.1 At least one field is not correct!",
                                "Practice own SQL statements", "Do the test", "tblTaxArea"}) {
@@ -507,22 +517,22 @@ TEST_F(MainWindowTest, WebPagesAndDownloadGoWhereTheyAreTold) {
     program->settings.homepageUrl = QStringLiteral("https://home.test/");
     program->settings.referenceUrl = QStringLiteral("https://tutorial.test/sql");
     std::vector<QUrl> opened;
-    program->openUrl = [&](const QUrl& url) {
-        opened.push_back(url);
-        return false;  // a failure goes unreported
-    };
     int downloads = 0;
     MainWindow* main = start(0);
-    main->updateDatabaseAction->trigger();  // nothing plugged in yet: nothing happens
+    main->setUrlOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return false;  // a failure goes unreported
+    });
+    ui::updateDatabaseAction(main)->trigger();  // nothing plugged in yet: nothing happens
     program->updateDatabase = [&] { ++downloads; };
-    main->updateDatabaseAction->trigger();
-    main->homepageAction->trigger();
-    main->referenceAction->trigger();
+    ui::updateDatabaseAction(main)->trigger();
+    ui::homepageAction(main)->trigger();
+    ui::referenceAction(main)->trigger();
     EXPECT_EQ(downloads, 1);
     EXPECT_EQ(opened,
               (std::vector<QUrl>{QUrl("https://home.test/"), QUrl("https://tutorial.test/sql")}));
-    EXPECT_FALSE(main->updateDatabaseAction->isChecked());
-    EXPECT_TRUE(main->typeStatementsAction->isChecked());
+    EXPECT_FALSE(ui::updateDatabaseAction(main)->isChecked());
+    EXPECT_TRUE(ui::typeStatementsAction(main)->isChecked());
 }
 
 }  // namespace

@@ -15,14 +15,15 @@
 #include <functional>
 #include <memory>
 
+#include "desktop_program.h"
 #include "dialogs/category_dialog.h"
 #include "dialogs/mode_dialog.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/main_window.h"
-#include "program.h"
 #include "program_fixture.h"
 #include "startup/startup.h"
 #include "test_support.h"
+#include "window_parts.h"
 
 namespace bsql {
 namespace {
@@ -62,29 +63,29 @@ protected:
 
     // The category dialog, reached from the mode dialog by the practice option.
     CategoryDialog* openCategories(bool fromMenu) {
-        ModeDialog* modes = program->showModeDialog(fromMenu);
-        modes->modeOptions[1]->click();
-        modes->okButton->click();
+        ModeDialog* modes = showModeDialog(fromMenu);
+        ui::modeOption(modes, 1)->click();
+        ui::okButton(modes)->click();
         flushDeletes();
         return theVisibleDialog<CategoryDialog>();
     }
 };
 
 TEST_F(ModeDialogsTest, ModeDialogOffersTheFourModes) {
-    ModeDialog* modes = program->showModeDialog(false);
+    ModeDialog* modes = showModeDialog(false);
     EXPECT_EQ(modes->windowTitle(), QStringLiteral("Brenval's SQL - Options"));
     EXPECT_FALSE(modes->isModal());
     const QStringList captions = {"Practice own SQL statements",
                                   "Practice using the test questions",
                                   "Test yourself using the test questions", "Do the test"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(modes->modeOptions[i]->text(), captions[i]);
-        EXPECT_EQ(modes->modeOptions[i]->isChecked(), i == 0);
-        EXPECT_TRUE(modes->modeOptions[i]->isEnabled());
+        EXPECT_EQ(ui::modeOption(modes, i)->text(), captions[i]);
+        EXPECT_EQ(ui::modeOption(modes, i)->isChecked(), i == 0);
+        EXPECT_TRUE(ui::modeOption(modes, i)->isEnabled());
     }
-    EXPECT_EQ(modes->okButton->text(), QStringLiteral("OK"));
+    EXPECT_EQ(ui::okButton(modes)->text(), QStringLiteral("OK"));
 
-    const QStringList lines = modes->helpView->toPlainText().split(QLatin1Char('\n'));
+    const QStringList lines = ui::helpView(modes)->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 26);
     EXPECT_EQ(lines[0], QStringLiteral("Brenval's SQL is a tool for learning SQL. There "));
     EXPECT_EQ(lines[10], QStringLiteral("test. If you choose this you will se anothor "));
@@ -93,85 +94,85 @@ TEST_F(ModeDialogsTest, ModeDialogOffersTheFourModes) {
     EXPECT_EQ(lines[25], QStringLiteral("can be opened using Microsoft Access."));
     EXPECT_TRUE(ModeDialog::helpText().endsWith(QStringLiteral("Access.\r\n")));
     EXPECT_EQ(ModeDialog::helpText().count(QStringLiteral("\r\n")), 26);
-    EXPECT_TRUE(modes->helpView->isReadOnly());
+    EXPECT_TRUE(ui::helpView(modes)->isReadOnly());
 }
 
 TEST_F(ModeDialogsTest, TabRunsThroughTheOptionsTheHelpTextAndOkWithAVisibleFocus) {
     for (bool fromMenu : {false, true}) {
         SCOPED_TRACE(fromMenu ? "from the menu" : "at start");
-        if (fromMenu) program->startProgram(Mode::OwnStatements, {});
-        ModeDialog* modes = program->showModeDialog(fromMenu);
+        if (fromMenu) program->mainWindow()->startProgram(Mode::OwnStatements, {});
+        ModeDialog* modes = showModeDialog(fromMenu);
         modes->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(modes));
-        ASSERT_EQ(QApplication::focusWidget(), modes->okButton);
+        ASSERT_EQ(QApplication::focusWidget(), ui::okButton(modes));
 
         // The checked option stands for the group; the arrows move among the options.
-        QTest::keyClick(modes->okButton, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), modes->modeOptions[0]);
-        QTest::keyClick(modes->modeOptions[0], Qt::Key_Down);
-        EXPECT_EQ(QApplication::focusWidget(), modes->modeOptions[1]);
+        QTest::keyClick(ui::okButton(modes), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), ui::modeOption(modes, 0));
+        QTest::keyClick(ui::modeOption(modes, 0), Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), ui::modeOption(modes, 1));
         EXPECT_EQ(modes->chosenMode(), Mode::PractiseQuestions);
-        QTest::keyClick(modes->modeOptions[1], Qt::Key_Up);
+        QTest::keyClick(ui::modeOption(modes, 1), Qt::Key_Up);
         EXPECT_EQ(modes->chosenMode(), Mode::OwnStatements);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), modes->helpView);
-        QTest::keyClick(modes->helpView, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), modes->okButton);
-        QTest::keyClick(modes->okButton, Qt::Key_Backtab);
-        EXPECT_EQ(QApplication::focusWidget(), modes->helpView);
+        EXPECT_EQ(QApplication::focusWidget(), ui::helpView(modes));
+        QTest::keyClick(ui::helpView(modes), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), ui::okButton(modes));
+        QTest::keyClick(ui::okButton(modes), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), ui::helpView(modes));
 
         // The help text scrolls from the keyboard but takes no typing.
-        const QString help = modes->helpView->toPlainText();
-        modes->helpView->resize(modes->helpView->width(), 80);
-        QScrollBar* bar = modes->helpView->verticalScrollBar();
+        const QString help = ui::helpView(modes)->toPlainText();
+        ui::helpView(modes)->resize(ui::helpView(modes)->width(), 80);
+        QScrollBar* bar = ui::helpView(modes)->verticalScrollBar();
         ASSERT_GT(bar->maximum(), 0);
         bar->setValue(0);
-        QTest::keyClick(modes->helpView, Qt::Key_PageDown);
+        QTest::keyClick(ui::helpView(modes), Qt::Key_PageDown);
         EXPECT_GT(bar->value(), 0);
-        QTest::keyClicks(modes->helpView, QStringLiteral("typed"));
-        EXPECT_EQ(modes->helpView->toPlainText(), help);
-        EXPECT_FALSE(modes->helpView->textCursor().hasSelection());
+        QTest::keyClicks(ui::helpView(modes), QStringLiteral("typed"));
+        EXPECT_EQ(ui::helpView(modes)->toPlainText(), help);
+        EXPECT_FALSE(ui::helpView(modes)->textCursor().hasSelection());
 
         // The focus shows: the button and the text look different with the focus than without.
-        for (QWidget* widget :
-             {static_cast<QWidget*>(modes->okButton), static_cast<QWidget*>(modes->helpView)}) {
+        for (QWidget* widget : {static_cast<QWidget*>(ui::okButton(modes)),
+                                static_cast<QWidget*>(ui::helpView(modes))}) {
             const QRect around = widget->geometry().adjusted(-4, -4, 4, 4);
             widget->setFocus();
             const QImage focused = modes->grab(around).toImage();
-            modes->modeOptions[0]->setFocus();
+            ui::modeOption(modes, 0)->setFocus();
             const QImage unfocused = modes->grab(around).toImage();
             EXPECT_NE(focused, unfocused) << widget->objectName().toStdString();
         }
-        modes->helpView->setFocus();
+        ui::helpView(modes)->setFocus();
 
         // Enter with the focus on the text is OK.
-        QTest::keyClick(modes->helpView, Qt::Key_Return);
+        QTest::keyClick(ui::helpView(modes), Qt::Key_Return);
         flushDeletes();
         EXPECT_TRUE(visibleDialogs<ModeDialog>().empty());
     }
 }
 
 TEST_F(ModeDialogsTest, OkWithoutChoosingStartsOwnStatements) {
-    ModeDialog* modes = program->showModeDialog(false);
-    modes->okButton->click();
+    ModeDialog* modes = showModeDialog(false);
+    ui::okButton(modes)->click();
     flushDeletes();
     EXPECT_TRUE(visibleDialogs<ModeDialog>().empty());
     EXPECT_EQ(program->session.state().programMode, Mode::OwnStatements);
     MainWindow* main = program->mainWindow();
     EXPECT_TRUE(main->isVisible());
-    EXPECT_FALSE(main->testMenu->menuAction()->isVisible());
-    EXPECT_FALSE(main->questionOrderMenu->menuAction()->isVisible());
-    EXPECT_TRUE(main->afterCorrectShowAction->isChecked());
-    EXPECT_TRUE(program->exerciseWindow()->questionView->toPlainText().isEmpty());
+    EXPECT_FALSE(ui::testMenu(main)->menuAction()->isVisible());
+    EXPECT_FALSE(ui::questionOrderMenu(main)->menuAction()->isVisible());
+    EXPECT_TRUE(ui::afterCorrectShowAction(main)->isChecked());
+    EXPECT_TRUE(ui::questionView(program->mainWindow()->exerciseWindow())->toPlainText().isEmpty());
 }
 
 TEST_F(ModeDialogsTest, EachModeButtonStartsItsMode) {
     for (int mode : {2, 3, 0}) {
         SCOPED_TRACE(mode);
-        ModeDialog* modes = program->showModeDialog(false);
-        modes->modeOptions[mode]->click();
+        ModeDialog* modes = showModeDialog(false);
+        ui::modeOption(modes, mode)->click();
         EXPECT_EQ(int(modes->chosenMode()), mode);
-        modes->okButton->click();
+        ui::okButton(modes)->click();
         flushDeletes();
         EXPECT_EQ(int(program->session.state().programMode), mode);
         EXPECT_TRUE(visibleDialogs<CategoryDialog>().empty());
@@ -195,8 +196,8 @@ TEST_F(ModeDialogsTest, CategoryDialogPassesTheTickedCategories) {
         SCOPED_TRACE(c.name);
         CategoryDialog* categories = openCategories(false);
         ASSERT_NE(categories, nullptr);
-        for (int box : c.clicks) categories->categoryBoxes[box]->click();
-        categories->okButton->click();
+        for (int box : c.clicks) ui::categoryBox(categories, box)->click();
+        ui::okButton(categories)->click();
         flushDeletes();
         EXPECT_TRUE(visibleDialogs<CategoryDialog>().empty());
         EXPECT_EQ(program->session.state().programMode, Mode::PractiseQuestions);
@@ -204,7 +205,7 @@ TEST_F(ModeDialogsTest, CategoryDialogPassesTheTickedCategories) {
                   QString::fromLatin1(c.categories));
         EXPECT_EQ(program->session.state().questions.questionCount, c.count);
         EXPECT_EQ(program->session.state().questionPosition, 0);
-        EXPECT_TRUE(program->mainWindow()->sequenceOrderAction->isChecked());
+        EXPECT_TRUE(ui::sequenceOrderAction(program->mainWindow())->isChecked());
     }
     EXPECT_TRUE(prompts.shown.empty());
 }
@@ -213,31 +214,31 @@ TEST_F(ModeDialogsTest, CategoryDialogLooksAsItShould) {
     CategoryDialog* categories = openCategories(false);
     ASSERT_NE(categories, nullptr);
     EXPECT_EQ(categories->windowTitle(), QStringLiteral("Brenval's SQL - Options"));
-    EXPECT_EQ(categories->headingLabel->text(),
+    EXPECT_EQ(ui::headingLabel(categories)->text(),
               QStringLiteral("Choose what  kinds of questions you want"));
     const QStringList captions = {"1. SELECT", "2. ORDER BY",        "3. WHERE",  "4.FUNCTIONS",
                                   "5. JOINS",  "6. INSERT / DELETE", "7. UPDATE", "All questions"};
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(categories->categoryBoxes[i]->text(), captions[i]);
-        EXPECT_FALSE(categories->categoryBoxes[i]->isChecked());
+        EXPECT_EQ(ui::categoryBox(categories, i)->text(), captions[i]);
+        EXPECT_FALSE(ui::categoryBox(categories, i)->isChecked());
     }
-    EXPECT_EQ(categories->okButton->text(), QStringLiteral("OK"));
-    EXPECT_EQ(categories->backButton->text(), QStringLiteral("BACK"));
+    EXPECT_EQ(ui::okButton(categories)->text(), QStringLiteral("OK"));
+    EXPECT_EQ(ui::backButton(categories)->text(), QStringLiteral("BACK"));
 
     // Unticking "All questions" leaves the other boxes as they are.
-    categories->categoryBoxes[7]->click();
-    categories->categoryBoxes[7]->click();
-    for (int i = 0; i < 7; ++i) EXPECT_TRUE(categories->categoryBoxes[i]->isChecked());
-    EXPECT_FALSE(categories->categoryBoxes[7]->isChecked());
+    ui::categoryBox(categories, 7)->click();
+    ui::categoryBox(categories, 7)->click();
+    for (int i = 0; i < 7; ++i) EXPECT_TRUE(ui::categoryBox(categories, i)->isChecked());
+    EXPECT_FALSE(ui::categoryBox(categories, 7)->isChecked());
 }
 
 TEST_F(ModeDialogsTest, NoCategoryIsRefused) {
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     CategoryDialog* categories = openCategories(false);
     ASSERT_NE(categories, nullptr);
-    categories->categoryBoxes[7]->click();
-    for (int i = 0; i < 7; ++i) categories->categoryBoxes[i]->click();
-    categories->okButton->click();
+    ui::categoryBox(categories, 7)->click();
+    for (int i = 0; i < 7; ++i) ui::categoryBox(categories, i)->click();
+    ui::okButton(categories)->click();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, QStringLiteral("You must choose questions!"));
     EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Error"));
@@ -245,51 +246,53 @@ TEST_F(ModeDialogsTest, NoCategoryIsRefused) {
     EXPECT_EQ(prompts.shown[0].buttons, PromptButtons::Ok);
     flushDeletes();
     EXPECT_EQ(theVisibleDialog<CategoryDialog>(), categories);
-    EXPECT_EQ(program->loadedExerciseWindow(), nullptr);
+    EXPECT_EQ((program->loadedMainWindow() ? program->loadedMainWindow()->loadedExerciseWindow()
+                                           : nullptr),
+              nullptr);
 }
 
 TEST_F(ModeDialogsTest, ChangingTheModeFromTheMenuExcludesTheTest) {
-    program->startProgram(Mode::TestYourself, {});
+    program->mainWindow()->startProgram(Mode::TestYourself, {});
     MainWindow* main = program->mainWindow();
     const int position = program->session.state().questionPosition;
 
-    main->changeModeAction->trigger();
+    ui::changeModeAction(main)->trigger();
     ModeDialog* modes = theVisibleDialog<ModeDialog>();
     ASSERT_NE(modes, nullptr);
     EXPECT_TRUE(modes->isModal());
-    EXPECT_FALSE(modes->modeOptions[3]->isEnabled());
-    EXPECT_TRUE(modes->modeOptions[0]->isChecked());
+    EXPECT_FALSE(ui::modeOption(modes, 3)->isEnabled());
+    EXPECT_TRUE(ui::modeOption(modes, 0)->isChecked());
 
-    modes->modeOptions[1]->click();
-    modes->okButton->click();
+    ui::modeOption(modes, 1)->click();
+    ui::okButton(modes)->click();
     flushDeletes();
     CategoryDialog* categories = theVisibleDialog<CategoryDialog>();
     ASSERT_NE(categories, nullptr);
     EXPECT_TRUE(categories->isModal());
-    categories->categoryBoxes[3]->click();
-    categories->backButton->click();
+    ui::categoryBox(categories, 3)->click();
+    ui::backButton(categories)->click();
     flushDeletes();
 
     // BACK gives a fresh mode dialog, still over the running set: the test stays excluded.
     EXPECT_TRUE(visibleDialogs<CategoryDialog>().empty());
     ModeDialog* fresh = theVisibleDialog<ModeDialog>();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_FALSE(fresh->modeOptions[3]->isEnabled());
+    EXPECT_FALSE(ui::modeOption(fresh, 3)->isEnabled());
     EXPECT_TRUE(fresh->isModal());
-    EXPECT_TRUE(fresh->modeOptions[0]->isChecked());
+    EXPECT_TRUE(ui::modeOption(fresh, 0)->isChecked());
     EXPECT_EQ(fresh->chosenMode(), Mode::OwnStatements);
 
     // And so on, however often BACK is pressed.
-    fresh->modeOptions[1]->click();
-    fresh->okButton->click();
+    ui::modeOption(fresh, 1)->click();
+    ui::okButton(fresh)->click();
     flushDeletes();
     categories = theVisibleDialog<CategoryDialog>();
     ASSERT_NE(categories, nullptr);
-    categories->backButton->click();
+    ui::backButton(categories)->click();
     flushDeletes();
     fresh = theVisibleDialog<ModeDialog>();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_FALSE(fresh->modeOptions[3]->isEnabled());
+    EXPECT_FALSE(ui::modeOption(fresh, 3)->isEnabled());
 
     // Closing it leaves the running set as it was.
     fresh->close();
@@ -304,35 +307,39 @@ TEST_F(ModeDialogsTest, ChangingTheModeFromTheMenuExcludesTheTest) {
 TEST_F(ModeDialogsTest, BackAtStartOffersTheTestAgain) {
     CategoryDialog* categories = openCategories(false);
     ASSERT_NE(categories, nullptr);
-    categories->backButton->click();
+    ui::backButton(categories)->click();
     flushDeletes();
     ModeDialog* fresh = theVisibleDialog<ModeDialog>();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_TRUE(fresh->modeOptions[3]->isEnabled());
+    EXPECT_TRUE(ui::modeOption(fresh, 3)->isEnabled());
     EXPECT_FALSE(fresh->isModal());
-    fresh->modeOptions[3]->click();
-    fresh->okButton->click();
+    ui::modeOption(fresh, 3)->click();
+    ui::okButton(fresh)->click();
     flushDeletes();
     EXPECT_EQ(program->session.state().programMode, Mode::Test);
 }
 
 TEST_F(ModeDialogsTest, ClosingTheDialogsAtStartEndsTheProgram) {
-    ModeDialog* modes = program->showModeDialog(false);
+    ModeDialog* modes = showModeDialog(false);
     EXPECT_EQ(runUntilQuitOr(5000, [&] { modes->close(); }), 0);
     flushDeletes();
     EXPECT_TRUE(visibleDialogs<ModeDialog>().empty());
-    EXPECT_EQ(program->loadedExerciseWindow(), nullptr);
+    EXPECT_EQ((program->loadedMainWindow() ? program->loadedMainWindow()->loadedExerciseWindow()
+                                           : nullptr),
+              nullptr);
 
     CategoryDialog* categories = openCategories(false);
     ASSERT_NE(categories, nullptr);
     EXPECT_FALSE(categories->isModal());
     EXPECT_EQ(runUntilQuitOr(5000, [&] { categories->close(); }), 0);
-    EXPECT_EQ(program->loadedExerciseWindow(), nullptr);
+    EXPECT_EQ((program->loadedMainWindow() ? program->loadedMainWindow()->loadedExerciseWindow()
+                                           : nullptr),
+              nullptr);
 }
 
 TEST_F(ModeDialogsTest, ClosingTheDialogsFromTheMenuKeepsTheProgram) {
-    program->startProgram(Mode::OwnStatements, {});
-    program->mainWindow()->changeModeAction->trigger();
+    program->mainWindow()->startProgram(Mode::OwnStatements, {});
+    ui::changeModeAction(program->mainWindow())->trigger();
     ModeDialog* modes = theVisibleDialog<ModeDialog>();
     ASSERT_NE(modes, nullptr);
     EXPECT_EQ(runUntilQuitOr(300, [&] { modes->close(); }), 1);
@@ -341,7 +348,7 @@ TEST_F(ModeDialogsTest, ClosingTheDialogsFromTheMenuKeepsTheProgram) {
 }
 
 TEST_F(ModeDialogsTest, EscapeDoesNotCloseTheDialogs) {
-    ModeDialog* modes = program->showModeDialog(false);
+    ModeDialog* modes = showModeDialog(false);
     QTest::keyClick(modes, Qt::Key_Escape);
     EXPECT_TRUE(modes->isVisible());
     CategoryDialog* categories = openCategories(false);

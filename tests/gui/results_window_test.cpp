@@ -14,12 +14,13 @@
 #include <QTimer>
 #include <memory>
 
+#include "desktop_program.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/main_window.h"
-#include "program.h"
 #include "program_fixture.h"
 #include "startup/startup.h"
 #include "test_support.h"
+#include "window_parts.h"
 
 namespace bsql {
 namespace {
@@ -44,7 +45,7 @@ protected:
     void SetUp() override {
         ProgramFixture::SetUp();
         if (HasFatalFailure()) return;
-        results = program->resultsWindow();
+        results = program->mainWindow()->resultsWindow();
         ASSERT_TRUE(results->setConnection(program->files.dataSource));
     }
 
@@ -60,39 +61,39 @@ protected:
 TEST_F(ResultsWindowTest, LayoutAndTexts) {
     ResultsWindow window(program->settings, program->prompts);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Brenval's SQL Results of statement"));
-    EXPECT_EQ(window.backButton->text(), QStringLiteral("Back"));
-    EXPECT_EQ(window.selectOnlyNotice->text(),
+    EXPECT_EQ(ui::backButton(&window)->text(), QStringLiteral("Back"));
+    EXPECT_EQ(ui::selectOnlyNotice(&window)->text(),
               QStringLiteral("Please observe that only SELECT statements return a recordset! The "
                              "results shown now are not to be taken as valid!"));
     window.show();
     window.resize(665, 383);
     QCoreApplication::processEvents();
     // The grid fills the window's width, with the same margin on either side.
-    EXPECT_EQ(window.grid->geometry(), QRect(8, 16, 665 - 16, 289));
-    EXPECT_EQ(window.backButton->geometry(), QRect(8, 312, 81, 33));
+    EXPECT_EQ(ui::grid(&window)->geometry(), QRect(8, 16, 665 - 16, 289));
+    EXPECT_EQ(ui::backButton(&window)->geometry(), QRect(8, 312, 81, 33));
 
     // A larger window gives the room to the grid; button, row count and notice stay beneath it,
     // the row count under the button.
     for (const QSize size : {QSize(665, 383), QSize(1200, 800)}) {
         SCOPED_TRACE(size.width());
         window.resize(size);
-        window.selectOnlyNotice->setVisible(true);
+        ui::selectOnlyNotice(&window)->setVisible(true);
         QCoreApplication::processEvents();
-        const QRect grid = window.grid->geometry();
+        const QRect grid = ui::grid(&window)->geometry();
         EXPECT_EQ(grid.topLeft(), QPoint(8, 16));
         EXPECT_EQ(grid.right(), size.width() - 8 - 1);
-        EXPECT_EQ(window.backButton->geometry().top() - grid.bottom(), 312 - (16 + 289) + 1);
-        const QRect count = window.rowCountLabel->geometry();
-        const QRect notice = window.selectOnlyNotice->geometry();
+        EXPECT_EQ(ui::backButton(&window)->geometry().top() - grid.bottom(), 312 - (16 + 289) + 1);
+        const QRect count = ui::rowCountLabel(&window)->geometry();
+        const QRect notice = ui::selectOnlyNotice(&window)->geometry();
         EXPECT_EQ(count.left(), 8);
-        EXPECT_GT(count.top(), window.backButton->geometry().bottom());
+        EXPECT_GT(count.top(), ui::backButton(&window)->geometry().bottom());
         EXPECT_LT(count.bottom(), size.height());
-        EXPECT_GE(count.width(), window.rowCountLabel->fontMetrics().horizontalAdvance(
+        EXPECT_GE(count.width(), ui::rowCountLabel(&window)->fontMetrics().horizontalAdvance(
                                      QStringLiteral("53,856 rows so far; scroll for more")));
         EXPECT_GT(notice.top(), grid.bottom());
         EXPECT_LT(notice.bottom(), size.height());
         EXPECT_FALSE(notice.intersects(count));
-        EXPECT_FALSE(notice.intersects(window.backButton->geometry()));
+        EXPECT_FALSE(notice.intersects(ui::backButton(&window)->geometry()));
     }
     EXPECT_EQ(window.minimumSize(), QSize(665, 383)) << "smaller, the controls would overlap";
 }
@@ -102,15 +103,16 @@ TEST_F(ResultsWindowTest, ColumnsFitTheirContentsAndTheGridHasNoEmptyStrip) {
     program->mainWindow()->showResults();
     auto columnsWidth = [&] {
         int sum = 0;
-        for (int c = 0; c < results->model->columnCount(); ++c)
-            sum += results->grid->columnWidth(c);
+        for (int c = 0; c < ui::model(results)->columnCount(); ++c)
+            sum += ui::grid(results)->columnWidth(c);
         return sum;
     };
     ASSERT_TRUE(results->refresh(QStringLiteral("SELECT CId, Name FROM tblCompany"), nullptr));
     QCoreApplication::processEvents();
-    EXPECT_EQ(columnsWidth(), results->grid->viewport()->width());
-    EXPECT_GE(results->grid->columnWidth(0), results->grid->horizontalHeader()->sectionSizeHint(0));
-    EXPECT_LT(results->grid->columnWidth(0), results->grid->viewport()->width() / 2)
+    EXPECT_EQ(columnsWidth(), ui::grid(results)->viewport()->width());
+    EXPECT_GE(ui::grid(results)->columnWidth(0),
+              ui::grid(results)->horizontalHeader()->sectionSizeHint(0));
+    EXPECT_LT(ui::grid(results)->columnWidth(0), ui::grid(results)->viewport()->width() / 2)
         << "only the last column takes the room left";
 
     // Wider than the window: every column as wide as its contents, the last one too.
@@ -121,11 +123,11 @@ TEST_F(ResultsWindowTest, ColumnsFitTheirContentsAndTheGridHasNoEmptyStrip) {
                                   QString(60, QLatin1Char('c')));
     ASSERT_TRUE(results->refresh(wide, nullptr));
     QCoreApplication::processEvents();
-    EXPECT_GT(columnsWidth(), results->grid->viewport()->width());
+    EXPECT_GT(columnsWidth(), ui::grid(results)->viewport()->width());
     for (int c = 0; c < 3; ++c) {
-        const int contents = results->grid->horizontalHeader()->sectionSizeHint(c);
-        EXPECT_GE(results->grid->columnWidth(c),
-                  std::min(contents, results->grid->viewport()->width() / 2))
+        const int contents = ui::grid(results)->horizontalHeader()->sectionSizeHint(c);
+        EXPECT_GE(ui::grid(results)->columnWidth(c),
+                  std::min(contents, ui::grid(results)->viewport()->width() / 2))
             << c;
     }
 }
@@ -134,37 +136,38 @@ TEST_F(ResultsWindowTest, RowCountSaysHowManyRowsAreFetchedAndWhetherMoreFollow)
     results->resize(665, 383);
     results->show();
     ASSERT_TRUE(results->refresh(QStringLiteral("SELECT * FROM tblCompany"), nullptr));
-    EXPECT_EQ(results->rowCountLabel->text(), QStringLiteral("11 rows"));
+    EXPECT_EQ(ui::rowCountLabel(results)->text(), QStringLiteral("11 rows"));
     ASSERT_TRUE(results->refresh(QStringLiteral("SELECT * FROM tblCompany WHERE CId=1"), nullptr));
-    EXPECT_EQ(results->rowCountLabel->text(), QStringLiteral("1 row"));
+    EXPECT_EQ(ui::rowCountLabel(results)->text(), QStringLiteral("1 row"));
     ASSERT_TRUE(results->refresh(QStringLiteral("SELECT * FROM tblCompany WHERE CId<0"), nullptr));
-    EXPECT_EQ(results->rowCountLabel->text(), QStringLiteral("0 rows"));
+    EXPECT_EQ(ui::rowCountLabel(results)->text(), QStringLiteral("0 rows"));
 
     ASSERT_TRUE(results->refresh(kCrossJoin, nullptr));
     QCoreApplication::processEvents();
-    const int fetched = results->model->rowCount();
+    const int fetched = ui::model(results)->rowCount();
     ASSERT_LT(fetched, 53856);
-    EXPECT_EQ(results->rowCountLabel->text(),
+    EXPECT_EQ(ui::rowCountLabel(results)->text(),
               QStringLiteral("%1 rows so far; scroll for more").arg(fetched));
     // Scrolling fetches more, and the count follows.
-    results->grid->scrollToBottom();
+    ui::grid(results)->scrollToBottom();
     QCoreApplication::processEvents();
-    ASSERT_GT(results->model->rowCount(), fetched);
-    EXPECT_EQ(results->rowCountLabel->text(),
-              QStringLiteral("%1 rows so far; scroll for more").arg(results->model->rowCount()));
+    ASSERT_GT(ui::model(results)->rowCount(), fetched);
+    EXPECT_EQ(
+        ui::rowCountLabel(results)->text(),
+        QStringLiteral("%1 rows so far; scroll for more").arg(ui::model(results)->rowCount()));
 
     // Ctrl+End fetches the rest and goes to the last row.
-    results->grid->setCurrentIndex(results->model->index(0, 0));
-    QTest::keyClick(results->grid, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(results->model->rowCount(), 53856);
-    EXPECT_FALSE(results->model->canFetchMore());
-    EXPECT_EQ(results->rowCountLabel->text(), QStringLiteral("53,856 rows"));
-    EXPECT_EQ(results->grid->currentIndex().row(), 53855);
+    ui::grid(results)->setCurrentIndex(ui::model(results)->index(0, 0));
+    QTest::keyClick(ui::grid(results), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(ui::model(results)->rowCount(), 53856);
+    EXPECT_FALSE(ui::model(results)->canFetchMore());
+    EXPECT_EQ(ui::rowCountLabel(results)->text(), QStringLiteral("53,856 rows"));
+    EXPECT_EQ(ui::grid(results)->currentIndex().row(), 53855);
     EXPECT_TRUE(prompts.shown.empty());
 
     // A failed statement leaves no count behind.
     refreshFails(QStringLiteral("SELECT * FROM tblNowhere"));
-    EXPECT_EQ(results->rowCountLabel->text(), QString());
+    EXPECT_EQ(ui::rowCountLabel(results)->text(), QString());
     results->hide();
 }
 
@@ -175,9 +178,9 @@ TEST_F(ResultsWindowTest, CtrlEndIsStoppedAtTheTimeLimitAndByStop) {
     program->settings.queryTimeLimitSeconds = 1;
     ASSERT_TRUE(results->refresh(kStalling, nullptr));
     prompts = ScriptedPrompts({PromptAnswer::Ok});
-    QTest::keyClick(results->grid, Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(results->model->rowCount(), 299);
-    EXPECT_EQ(results->rowCountLabel->text(), QStringLiteral("299 rows"));
+    QTest::keyClick(ui::grid(results), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(ui::model(results)->rowCount(), 299);
+    EXPECT_EQ(ui::rowCountLabel(results)->text(), QStringLiteral("299 rows"));
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text,
               QStringLiteral("9 The statement was stopped after 1 second (time limit)."));
@@ -199,7 +202,7 @@ TEST_F(ResultsWindowTest, CtrlEndIsStoppedAtTheTimeLimitAndByStop) {
     });
     results->fetchAllRows();
     EXPECT_TRUE(pressed);
-    EXPECT_EQ(results->model->rowCount(), 299);
+    EXPECT_EQ(ui::model(results)->rowCount(), 299);
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_FALSE(results->statementWatch().busyBar()->isVisible());
 }
@@ -207,9 +210,11 @@ TEST_F(ResultsWindowTest, CtrlEndIsStoppedAtTheTimeLimitAndByStop) {
 TEST_F(ResultsWindowTest, ColumnHeadingsAreTheResultsNames) {
     ASSERT_TRUE(results->refresh(
         QStringLiteral("SELECT Name AS [FirmName], CId AS FirmId FROM tblCompany"), nullptr));
-    EXPECT_EQ(results->model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("FirmName"));
-    EXPECT_EQ(results->model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("FirmId"));
-    EXPECT_EQ(results->model->rowCount(), 11);
+    EXPECT_EQ(ui::model(results)->headerData(0, Qt::Horizontal).toString(),
+              QStringLiteral("FirmName"));
+    EXPECT_EQ(ui::model(results)->headerData(1, Qt::Horizontal).toString(),
+              QStringLiteral("FirmId"));
+    EXPECT_EQ(ui::model(results)->rowCount(), 11);
     EXPECT_EQ(results->lastStop(), StopReason::None);
 }
 
@@ -217,8 +222,8 @@ TEST_F(ResultsWindowTest, FailedRefreshReportsTheErrorAndEmptiesTheGrid) {
     ASSERT_TRUE(results->refresh(QStringLiteral("SELECT * FROM tblTaxArea"), nullptr));
     const DbError error = refreshFails(QStringLiteral("SELECT * FROM tblNowhere"));
     EXPECT_EQ(error.display(), QStringLiteral("1 no such table: tblNowhere"));
-    EXPECT_EQ(results->model->rowCount(), 0);
-    EXPECT_EQ(results->model->columnCount(), 0);
+    EXPECT_EQ(ui::model(results)->rowCount(), 0);
+    EXPECT_EQ(ui::model(results)->columnCount(), 0);
 }
 
 TEST_F(ResultsWindowTest, WithoutAConnectionTheRefreshFails) {
@@ -232,23 +237,23 @@ TEST_F(ResultsWindowTest, HugeResultFetchesOnlyWhatTheGridShows) {
     results->show();
     ASSERT_TRUE(results->refresh(kCrossJoin, nullptr));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(results->model->canFetchMore());
-    EXPECT_GT(results->model->rowCount(), 0);
-    EXPECT_LT(results->model->rowCount(), 1000) << "of 53856 rows";
-    EXPECT_EQ(results->model->columnCount(), 15);
+    EXPECT_TRUE(ui::model(results)->canFetchMore());
+    EXPECT_GT(ui::model(results)->rowCount(), 0);
+    EXPECT_LT(ui::model(results)->rowCount(), 1000) << "of 53856 rows";
+    EXPECT_EQ(ui::model(results)->columnCount(), 15);
 
     // Scrolling to the bottom fetches the next batch, and only that.
-    const int before = results->model->rowCount();
-    results->grid->scrollToBottom();
+    const int before = ui::model(results)->rowCount();
+    ui::grid(results)->scrollToBottom();
     QCoreApplication::processEvents();
-    EXPECT_GT(results->model->rowCount(), before);
-    EXPECT_LT(results->model->rowCount(), 2000);
+    EXPECT_GT(ui::model(results)->rowCount(), before);
+    EXPECT_LT(ui::model(results)->rowCount(), 2000);
     results->hide();
 }
 
 TEST_F(ResultsWindowTest, UnfinishedResultBlocksNoChangeOverAnotherConnection) {
     ASSERT_TRUE(results->refresh(kCrossJoin, nullptr));
-    ASSERT_TRUE(results->model->canFetchMore());
+    ASSERT_TRUE(ui::model(results)->canFetchMore());
 
     DbError error;
     auto other = WorkingDatabase::open(program->files.dataSource, &error);
@@ -270,10 +275,10 @@ TEST_F(ResultsWindowTest, UnfinishedResultBlocksNoChangeOverAnotherConnection) {
                                                 "Name='Renamed' UNION ALL SELECT COUNT(*) FROM "
                                                 "tblSalary WHERE CId=2"),
                                  nullptr));
-    ASSERT_EQ(results->model->rowCount(), 3);
-    EXPECT_EQ(results->model->data(results->model->index(0, 0)).toInt(), 1);
-    EXPECT_EQ(results->model->data(results->model->index(1, 0)).toInt(), 1);
-    EXPECT_EQ(results->model->data(results->model->index(2, 0)).toInt(), 0);
+    ASSERT_EQ(ui::model(results)->rowCount(), 3);
+    EXPECT_EQ(ui::model(results)->data(ui::model(results)->index(0, 0)).toInt(), 1);
+    EXPECT_EQ(ui::model(results)->data(ui::model(results)->index(1, 0)).toInt(), 1);
+    EXPECT_EQ(ui::model(results)->data(ui::model(results)->index(2, 0)).toInt(), 0);
 }
 
 TEST_F(ResultsWindowTest, EndlessSelectIsStoppedAtTheTimeLimit) {
@@ -286,7 +291,7 @@ TEST_F(ResultsWindowTest, EndlessSelectIsStoppedAtTheTimeLimit) {
 
     // The connection is fine afterwards.
     ASSERT_TRUE(results->refresh(QStringLiteral("SELECT * FROM tblPerson"), nullptr));
-    EXPECT_EQ(results->model->rowCount(), 17);
+    EXPECT_EQ(ui::model(results)->rowCount(), 17);
 }
 
 TEST_F(ResultsWindowTest, StopButtonAndEscapeStopTheStatement) {
@@ -299,7 +304,7 @@ TEST_F(ResultsWindowTest, StopButtonAndEscapeStopTheStatement) {
     const std::vector<Case> cases = {
         {"Stop", [](StatementWatch& w) { QTest::mouseClick(w.stopButton(), Qt::LeftButton); }},
         {"Escape anywhere",
-         [this](StatementWatch&) { QTest::keyClick(results->grid, Qt::Key_Escape); }},
+         [this](StatementWatch&) { QTest::keyClick(ui::grid(results), Qt::Key_Escape); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,13 +330,13 @@ TEST_F(ResultsWindowTest, StopButtonAndEscapeStopTheStatement) {
 TEST_F(ResultsWindowTest, FetchThatStallsWhileScrollingIsStoppedAndTheGridKeepsItsRows) {
     program->settings.queryTimeLimitSeconds = 1;
     ASSERT_TRUE(results->refresh(kStalling, nullptr));
-    const int first = results->model->rowCount();
+    const int first = ui::model(results)->rowCount();
     EXPECT_GT(first, 0);
     EXPECT_LT(first, 299);
     prompts = ScriptedPrompts({PromptAnswer::Ok});
-    results->model->fetchMore();
-    EXPECT_EQ(results->model->rowCount(), 299);
-    EXPECT_FALSE(results->model->canFetchMore());
+    ui::model(results)->fetchMore();
+    EXPECT_EQ(ui::model(results)->rowCount(), 299);
+    EXPECT_FALSE(ui::model(results)->canFetchMore());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text,
               QStringLiteral("9 The statement was stopped after 1 second (time limit)."));
@@ -339,10 +344,12 @@ TEST_F(ResultsWindowTest, FetchThatStallsWhileScrollingIsStoppedAndTheGridKeepsI
 
 TEST_F(ResultsWindowTest, BackReturnsToTheExerciseWindow) {
     program->mainWindow()->showResults();
-    EXPECT_EQ(program->activeChild, results);
-    QTest::mouseClick(results->backButton, Qt::LeftButton);
-    EXPECT_EQ(program->activeChild, program->loadedExerciseWindow());
-    EXPECT_TRUE(program->mainWindow()->typeStatementsAction->isChecked());
+    EXPECT_EQ(program->mainWindow()->frontWindow(), results);
+    QTest::mouseClick(ui::backButton(results), Qt::LeftButton);
+    EXPECT_EQ(program->mainWindow()->frontWindow(),
+              (program->loadedMainWindow() ? program->loadedMainWindow()->loadedExerciseWindow()
+                                           : nullptr));
+    EXPECT_TRUE(ui::typeStatementsAction(program->mainWindow())->isChecked());
 }
 
 }  // namespace

@@ -16,16 +16,17 @@
 #include "answerlog/grading.h"
 #include "common/text_file.h"
 #include "database/working_database.h"
+#include "desktop_program.h"
 #include "dialogs/login_dialog.h"
 #include "dialogs/save_answers_dialog.h"
 #include "exercise/exercise_window.h"
 #include "made_answer_files.h"
 #include "mainwindow/main_window.h"
-#include "program.h"
 #include "program_fixture.h"
 #include "questions/model_answers.h"
 #include "results/answer_log_window.h"
 #include "test_support.h"
+#include "window_parts.h"
 
 namespace bsql {
 namespace {
@@ -66,23 +67,23 @@ protected:
     }
 
     void startTest() {
-        program->startProgram(Mode::Test, {});
-        exercise = program->exerciseWindow();
+        program->mainWindow()->startProgram(Mode::Test, {});
+        exercise = program->mainWindow()->exerciseWindow();
         main = program->mainWindow();
     }
 
     void enter(const QString& statement) {
-        exercise->statementEdit->setPlainText(statement);
-        exercise->statementEdit->moveCursor(QTextCursor::End);
-        QTest::keyClick(exercise->statementEdit, Qt::Key_Return);
+        ui::statementEdit(exercise)->setPlainText(statement);
+        ui::statementEdit(exercise)->moveCursor(QTextCursor::End);
+        QTest::keyClick(ui::statementEdit(exercise), Qt::Key_Return);
     }
 
     QStringList logLines() {
-        return textfile::readLines(program->answerLogPath()).value_or(QStringList());
+        return textfile::readLines(program->answerLog.path()).value_or(QStringList());
     }
 
     QByteArray logBytes() {
-        QFile file(program->answerLogPath());
+        QFile file(program->answerLog.path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
@@ -92,9 +93,9 @@ protected:
         settle();
         auto* login = visible<LoginDialog>();
         ASSERT_TRUE(login);
-        login->userNameEdit->setText(user);
-        login->passwordEdit->setText(password);
-        login->okButton->click();
+        ui::userNameEdit(login)->setText(user);
+        ui::passwordEdit(login)->setText(password);
+        ui::okButton(login)->click();
         settle();
     }
 
@@ -109,21 +110,21 @@ protected:
 
     // Saves the set's answers through "End test" under the given names.
     void saveThroughEndTest(const QString& first, const QString& last) {
-        main->endTestAction->trigger();
+        ui::endTestAction(main)->trigger();
         settle();
         auto* save = visible<SaveAnswersDialog>();
         ASSERT_TRUE(save);
-        save->firstNameEdit->setText(first);
-        save->lastNameEdit->setText(last);
-        save->okButton->click();
+        ui::firstNameEdit(save)->setText(first);
+        ui::lastNameEdit(save)->setText(last);
+        ui::okButton(save)->click();
         settle();
     }
 
     // Examines file (or, when empty, closes the file dialog without a choice) and waits for
     // the replay to end.
     void examine(const QString& file) {
-        exercise->replayTimer->setInterval(1);
-        main->examineAnswersAction->trigger();
+        ui::replayTimer(exercise)->setInterval(1);
+        ui::examineAnswersAction(main)->trigger();
         settle();
         if (visible<LoginDialog>()) logIn();
         auto* files = visible<QFileDialog>();
@@ -140,8 +141,9 @@ protected:
             static_cast<QDialog*>(files)->accept();
         }
         settle();
-        if (exercise->replayTimer->isActive()) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !exercise->replayTimer->isActive(); }, 30000));
+        if (ui::replayTimer(exercise)->isActive()) {
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return !ui::replayTimer(exercise)->isActive(); }, 30000));
         }
     }
 
@@ -219,19 +221,19 @@ TEST_F(TestAdministrationTest, SaveDialogKeepsItsTextWhenSomethingIsMissingOrWro
     for (const Case& c : cases) {
         SCOPED_TRACE(c.last);
         prompts = ScriptedPrompts({PromptAnswer::Ok});
-        main->endTestAction->trigger();
+        ui::endTestAction(main)->trigger();
         settle();
         auto* save = visible<SaveAnswersDialog>();
         ASSERT_TRUE(save);
-        save->firstNameEdit->setText(QString::fromUtf8(c.first));
-        save->lastNameEdit->setText(QString::fromUtf8(c.last));
-        save->okButton->click();
+        ui::firstNameEdit(save)->setText(QString::fromUtf8(c.first));
+        ui::lastNameEdit(save)->setText(QString::fromUtf8(c.last));
+        ui::okButton(save)->click();
         settle();
         ASSERT_EQ(prompts.shown.size(), 1u);
         EXPECT_TRUE(prompts.shown[0].text.startsWith(QString::fromUtf8(c.message)))
             << prompts.shown[0].text.toStdString();
         EXPECT_EQ(visible<SaveAnswersDialog>(), save) << "the dialog stays open";
-        EXPECT_EQ(save->lastNameEdit->text(), QString::fromUtf8(c.last));
+        EXPECT_EQ(ui::lastNameEdit(save)->text(), QString::fromUtf8(c.last));
         save->close();
         settle();
     }
@@ -256,15 +258,15 @@ TEST_F(TestAdministrationTest, ASaveThatFailsSaysSoAndClosesTheDialog) {
 TEST_F(TestAdministrationTest, LoginAcceptsTheUserNameInAnyCaseOnly) {
     startTest();
     prompts = ScriptedPrompts({PromptAnswer::Ok});
-    main->resumeTestAction->trigger();  // no resume.txt: once logged in, that is reported
+    ui::resumeTestAction(main)->trigger();  // no resume.txt: once logged in, that is reported
     settle();
     auto* login = visible<LoginDialog>();
     ASSERT_TRUE(login);
     EXPECT_EQ(login->windowTitle(), QStringLiteral("Login"));
-    EXPECT_EQ(login->passwordEdit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(ui::passwordEdit(login)->echoMode(), QLineEdit::Password);
 
-    login->userNameEdit->setText(QStringLiteral("rek"));
-    login->passwordEdit->setText(QStringLiteral("LINTMOSS"));
+    ui::userNameEdit(login)->setText(QStringLiteral("rek"));
+    ui::passwordEdit(login)->setText(QStringLiteral("LINTMOSS"));
     // Esc presses OK, not Cancel.
     QTest::keyClick(login, Qt::Key_Escape);
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -272,13 +274,13 @@ TEST_F(TestAdministrationTest, LoginAcceptsTheUserNameInAnyCaseOnly) {
     EXPECT_EQ(prompts.shown[0].title, QStringLiteral("Login"));
     EXPECT_TRUE(login->isVisible());
     EXPECT_FALSE(program->session.state().teacherLoggedIn);
-    EXPECT_EQ(login->passwordEdit->selectedText(), QStringLiteral("LINTMOSS"))
+    EXPECT_EQ(ui::passwordEdit(login)->selectedText(), QStringLiteral("LINTMOSS"))
         << "the whole password is selected, so typing replaces it";
 
     prompts = ScriptedPrompts({PromptAnswer::Ok});
-    login->userNameEdit->setText(QStringLiteral("REK"));
-    login->passwordEdit->setText(QStringLiteral("lintmoss"));
-    QTest::keyClick(login->passwordEdit, Qt::Key_Return);
+    ui::userNameEdit(login)->setText(QStringLiteral("REK"));
+    ui::passwordEdit(login)->setText(QStringLiteral("lintmoss"));
+    QTest::keyClick(ui::passwordEdit(login), Qt::Key_Return);
     settle();
     EXPECT_TRUE(program->session.state().teacherLoggedIn);
     EXPECT_FALSE(visible<LoginDialog>());
@@ -289,16 +291,16 @@ TEST_F(TestAdministrationTest, LoginAcceptsTheUserNameInAnyCaseOnly) {
 TEST_F(TestAdministrationTest, CancelLeavesTheTeacherLoggedOutAndDoesNothingMore) {
     startTest();
     program->session.setTeacherLoggedIn(true);
-    main->logOutAction->trigger();
+    ui::logOutAction(main)->trigger();
     EXPECT_FALSE(program->session.state().teacherLoggedIn);
     EXPECT_EQ(program->session.state().programMode, Mode::Test);
 
     prompts = ScriptedPrompts();
-    main->examineAnswersAction->trigger();
+    ui::examineAnswersAction(main)->trigger();
     settle();
     auto* login = visible<LoginDialog>();
     ASSERT_TRUE(login);
-    login->cancelButton->click();
+    ui::cancelButton(login)->click();
     settle();
     EXPECT_FALSE(program->session.state().teacherLoggedIn);
     EXPECT_FALSE(visible<QFileDialog>());
@@ -359,7 +361,7 @@ TEST_F(TestAdministrationTest, ExaminationMarksTheSavedFileAsTheGradingEngineDoe
     auto* results = visible<AnswerLogWindow>();
     ASSERT_TRUE(results);
     EXPECT_EQ(results->windowTitle(), QStringLiteral("Results"));
-    EXPECT_TRUE(results->logView->toPlainText().contains(
+    EXPECT_TRUE(ui::logView(results)->toPlainText().contains(
         QStringLiteral("SUM: %1 of 29").arg(grade.scored)));
 
     // A second examination of the same file, still logged in, marks it the same way.
@@ -390,7 +392,7 @@ TEST_F(TestAdministrationTest, ABadFileIsReportedAndTheSetStaysAsItWas) {
     examine(bad);
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("short.txt")));
-    EXPECT_FALSE(exercise->replayTimer->isActive());
+    EXPECT_FALSE(ui::replayTimer(exercise)->isActive());
     EXPECT_EQ(program->session.state().displayNames, before.displayNames);
     EXPECT_EQ(program->session.state().questions.savedSql, before.questions.savedSql);
     EXPECT_EQ(program->session.state().questions.questionOrder, before.questions.questionOrder);
@@ -412,7 +414,7 @@ TEST_F(TestAdministrationTest, ResumeTestRestoresTheStatementsOfResumeTxt) {
         statement.clear();
     program->session.setTeacherLoggedIn(true);
     prompts = ScriptedPrompts({PromptAnswer::Ok});
-    main->resumeTestAction->trigger();
+    ui::resumeTestAction(main)->trigger();
     settle();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_EQ(prompts.shown[0].text, QStringLiteral(" 5/ 3"));
@@ -421,7 +423,7 @@ TEST_F(TestAdministrationTest, ResumeTestRestoresTheStatementsOfResumeTxt) {
     EXPECT_EQ(set.savedSql[set.questionOrder[5]], expected.savedSql[expected.questionOrder[5]]);
     // The log is rewritten from the restored answers, and the question on screen shows its own.
     EXPECT_EQ(logLines().size(), 16 + 1 + 28);
-    EXPECT_EQ(exercise->statementEdit->toPlainText(),
+    EXPECT_EQ(ui::statementEdit(exercise)->toPlainText(),
               set.savedSql[set.questionOrder[program->session.state().questionPosition]]);
 }
 
@@ -429,10 +431,11 @@ TEST(AnswerLogWindowTest, SaysSoWhenThereIsNoLog) {
     QTemporaryDir dir;
     AnswerLogWindow window;
     window.load(dir.filePath(QStringLiteral("answers.txt")));
-    EXPECT_TRUE(window.logView->toPlainText().startsWith(QStringLiteral("There is no answer log")));
+    EXPECT_TRUE(
+        ui::logView(&window)->toPlainText().startsWith(QStringLiteral("There is no answer log")));
     window.show();
     window.resize(600, 400);
-    EXPECT_EQ(window.logView->geometry().topLeft(), QPoint(16, 16));
+    EXPECT_EQ(ui::logView(&window)->geometry().topLeft(), QPoint(16, 16));
 }
 
 }  // namespace

@@ -14,10 +14,13 @@
 #include <ostream>
 
 #include "common/random.h"
-#include "program.h"
+#include "desktop_program.h"
+#include "dialogs/mode_dialog.h"
+#include "mainwindow/main_window.h"
 #include "settings.h"
 #include "startup/startup.h"
 #include "test_support.h"
+#include "window_parts.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -48,16 +51,22 @@ protected:
         context.directory = dir.path();
         context.prompts = &prompts;
         ASSERT_EQ(runStartup(context), StartupOutcome::Ready);
-        program = std::make_unique<Program>(programFiles(dir.path()), prompts, random, settings);
+        program =
+            std::make_unique<DesktopProgram>(programFiles(dir.path()), prompts, random, settings);
     }
 
     void TearDown() override { program.reset(); }
+
+    // The mode dialog as the program starts with it, or as the menu opens it.
+    ModeDialog* showModeDialog(bool fromMenu) {
+        return fromMenu ? program->mainWindow()->showModeDialog() : program->showModeDialog();
+    }
 
     QTemporaryDir dir;
     ScriptedPrompts prompts;
     SeededRandom random;
     AppSettings settings;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<DesktopProgram> program;
 };
 
 }  // namespace bsql::testing

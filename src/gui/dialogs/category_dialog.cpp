@@ -22,10 +22,10 @@ CategoryDialog::CategoryDialog(Prompts& prompts, StartSet start, QWidget* parent
     : QDialog(parent), prompts_(prompts), start_(std::move(start)) {
     setUpOptionsDialog(this, parent);
 
-    headingLabel = new QLabel(QStringLiteral("Choose what  kinds of questions you want"), this);
-    QFont bold = headingLabel->font();
+    headingLabel_ = new QLabel(QStringLiteral("Choose what  kinds of questions you want"), this);
+    QFont bold = headingLabel_->font();
     bold.setBold(true);
-    headingLabel->setFont(bold);
+    headingLabel_->setFont(bold);
 
     const QString captions[] = {
         QStringLiteral("1. SELECT"), QStringLiteral("2. ORDER BY"),
@@ -35,34 +35,34 @@ CategoryDialog::CategoryDialog(Prompts& prompts, StartSet start, QWidget* parent
     };
     auto* boxes = new QVBoxLayout;
     for (int i = 0; i < 8; ++i) {
-        categoryBoxes[i] = new QCheckBox(captions[i], this);
+        categoryBoxes_[i] = new QCheckBox(captions[i], this);
         if (i == 7) boxes->addSpacing(8);
-        boxes->addWidget(categoryBoxes[i]);
+        boxes->addWidget(categoryBoxes_[i]);
     }
-    connect(categoryBoxes[7], &QCheckBox::toggled, this, [this](bool on) {
+    connect(categoryBoxes_[7], &QCheckBox::toggled, this, [this](bool on) {
         if (!on) return;
-        for (QCheckBox* box : categoryBoxes) box->setChecked(true);
+        for (QCheckBox* box : categoryBoxes_) box->setChecked(true);
     });
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setDefault(true);
-    backButton = new QPushButton(QStringLiteral("BACK"), this);
-    backButton->setAutoDefault(false);
-    for (QPushButton* button : {okButton, backButton}) button->setMinimumWidth(88);
-    connect(okButton, &QPushButton::clicked, this, &CategoryDialog::confirm);
-    connect(backButton, &QPushButton::clicked, this, &CategoryDialog::goBack);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setDefault(true);
+    backButton_ = new QPushButton(QStringLiteral("BACK"), this);
+    backButton_->setAutoDefault(false);
+    for (QPushButton* button : {okButton_, backButton_}) button->setMinimumWidth(88);
+    connect(okButton_, &QPushButton::clicked, this, &CategoryDialog::confirm);
+    connect(backButton_, &QPushButton::clicked, this, &CategoryDialog::goBack);
 
     setObjectName(QStringLiteral("categoryDialog"));
-    headingLabel->setObjectName(QStringLiteral("headingLabel"));
+    headingLabel_->setObjectName(QStringLiteral("headingLabel"));
     for (int i = 0; i < 8; ++i)
-        categoryBoxes[i]->setObjectName(QStringLiteral("categoryBox%1").arg(i));
-    okButton->setObjectName(QStringLiteral("okButton"));
-    backButton->setObjectName(QStringLiteral("backButton"));
+        categoryBoxes_[i]->setObjectName(QStringLiteral("categoryBox%1").arg(i));
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    backButton_->setObjectName(QStringLiteral("backButton"));
 
     auto* buttons = new QVBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(okButton);
-    buttons->addWidget(backButton);
+    buttons->addWidget(okButton_);
+    buttons->addWidget(backButton_);
 
     auto* body = new QHBoxLayout;
     body->addSpacing(12);
@@ -71,7 +71,7 @@ CategoryDialog::CategoryDialog(Prompts& prompts, StartSet start, QWidget* parent
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 12, 12);
-    layout->addWidget(headingLabel);
+    layout->addWidget(headingLabel_);
     layout->addSpacing(8);
     layout->addLayout(body);
 
@@ -86,7 +86,7 @@ void CategoryDialog::keyPressEvent(QKeyEvent* event) {
 
 void CategoryDialog::confirm() {
     std::array<bool, 7> chosen{};
-    for (int i = 0; i < 7; ++i) chosen[i] = categoryBoxes[i]->isChecked();
+    for (int i = 0; i < 7; ++i) chosen[i] = categoryBoxes_[i]->isChecked();
     const QString categories = categoryString(chosen);
     if (categories.isEmpty()) {
         prompts_.ask({QStringLiteral("You must choose questions!"), QStringLiteral("Error"),

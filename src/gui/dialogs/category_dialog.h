@@ -22,11 +22,6 @@ class CategoryDialog : public QDialog {
 public:
     CategoryDialog(Prompts& prompts, StartSet start, QWidget* parent = nullptr);
 
-    QLabel* headingLabel = nullptr;
-    std::array<QCheckBox*, 8> categoryBoxes{};  // 0..6 the categories, 7 all of them
-    QPushButton* okButton = nullptr;
-    QPushButton* backButton = nullptr;
-
     void confirm();
     void goBack();
 
@@ -34,6 +29,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QLabel* headingLabel_ = nullptr;
+    std::array<QCheckBox*, 8> categoryBoxes_{};  // 0..6 the categories, 7 all of them
+    QPushButton* okButton_ = nullptr;
+    QPushButton* backButton_ = nullptr;
     Prompts& prompts_;
     StartSet start_;
 };

@@ -27,48 +27,48 @@ LoginDialog::LoginDialog(const TestSettings& settings, Prompts& prompts,
     setObjectName(QStringLiteral("loginDialog"));
     setLoggedIn_(false);
 
-    userNameEdit = new QLineEdit(this);
-    userNameEdit->setObjectName(QStringLiteral("userNameEdit"));
-    passwordEdit = new QLineEdit(this);
-    passwordEdit->setObjectName(QStringLiteral("passwordEdit"));
-    passwordEdit->setEchoMode(QLineEdit::Password);
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    for (QPushButton* button : {okButton, cancelButton}) {
+    userNameEdit_ = new QLineEdit(this);
+    userNameEdit_->setObjectName(QStringLiteral("userNameEdit"));
+    passwordEdit_ = new QLineEdit(this);
+    passwordEdit_->setObjectName(QStringLiteral("passwordEdit"));
+    passwordEdit_->setEchoMode(QLineEdit::Password);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    for (QPushButton* button : {okButton_, cancelButton_}) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
-    connect(okButton, &QPushButton::clicked, this, &LoginDialog::confirm);
-    connect(cancelButton, &QPushButton::clicked, this, &LoginDialog::cancel);
-    userNameEdit->installEventFilter(this);
-    passwordEdit->installEventFilter(this);
+    connect(okButton_, &QPushButton::clicked, this, &LoginDialog::confirm);
+    connect(cancelButton_, &QPushButton::clicked, this, &LoginDialog::cancel);
+    userNameEdit_->installEventFilter(this);
+    passwordEdit_->installEventFilter(this);
 
     auto* userLabel = new QLabel(QStringLiteral("&User Name:"), this);
-    userLabel->setBuddy(userNameEdit);
+    userLabel->setBuddy(userNameEdit_);
     auto* passwordLabel = new QLabel(QStringLiteral("&Password:"), this);
-    passwordLabel->setBuddy(passwordEdit);
+    passwordLabel->setBuddy(passwordEdit_);
     auto* fields = new QFormLayout;
-    fields->addRow(userLabel, userNameEdit);
-    fields->addRow(passwordLabel, passwordEdit);
+    fields->addRow(userLabel, userNameEdit_);
+    fields->addRow(passwordLabel, passwordEdit_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addSpacing(6);
-    layout->addLayout(buttonRow(okButton, cancelButton));
+    layout->addLayout(buttonRow(okButton_, cancelButton_));
     resize(320, sizeHint().height());
-    userNameEdit->setFocus();
+    userNameEdit_->setFocus();
 }
 
 bool LoginDialog::eventFilter(QObject* watched, QEvent* event) {
     if (isEnter(event)) {
-        if (watched == userNameEdit) {
-            passwordEdit->setFocus();
+        if (watched == userNameEdit_) {
+            passwordEdit_->setFocus();
             return true;
         }
-        if (watched == passwordEdit) {
-            okButton->setFocus();
+        if (watched == passwordEdit_) {
+            okButton_->setFocus();
             confirm();
             return true;
         }
@@ -90,15 +90,15 @@ void LoginDialog::closeEvent(QCloseEvent* event) {
 }
 
 void LoginDialog::confirm() {
-    if (teacherLoginAccepted(settings_, userNameEdit->text(), passwordEdit->text())) {
+    if (teacherLoginAccepted(settings_, userNameEdit_->text(), passwordEdit_->text())) {
         setLoggedIn_(true);
         accept();
         return;
     }
     prompts_.ask({QStringLiteral("Invalid Password, try again!"), QStringLiteral("Login"),
                   PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
-    passwordEdit->setFocus();
-    passwordEdit->selectAll();
+    passwordEdit_->setFocus();
+    passwordEdit_->selectAll();
 }
 
 void LoginDialog::cancel() {

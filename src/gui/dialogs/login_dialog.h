@@ -21,11 +21,6 @@ public:
     LoginDialog(const TestSettings& settings, Prompts& prompts,
                 std::function<void(bool)> setLoggedIn, QWidget* parent = nullptr);
 
-    QLineEdit* userNameEdit = nullptr;
-    QLineEdit* passwordEdit = nullptr;
-    QPushButton* okButton = nullptr;
-    QPushButton* cancelButton = nullptr;
-
     void confirm();
     void cancel();
 
@@ -35,6 +30,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QLineEdit* userNameEdit_ = nullptr;
+    QLineEdit* passwordEdit_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     const TestSettings& settings_;
     Prompts& prompts_;
     std::function<void(bool)> setLoggedIn_;

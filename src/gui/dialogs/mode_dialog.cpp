@@ -56,17 +56,17 @@ ModeDialog::ModeDialog(Prompts& prompts, StartSet start, QWidget* parent)
     : QDialog(parent), prompts_(prompts), start_(std::move(start)) {
     setUpOptionsDialog(this, parent);
 
-    helpView = new QPlainTextEdit(this);
+    helpView_ = new QPlainTextEdit(this);
     QString text = helpText();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.chop(1);  // the last line's end would show as an empty line of its own
-    helpView->setPlainText(text);
+    helpView_->setPlainText(text);
     // Read and scrolled, with the keyboard too (arrows, Page Up and Down), but never edited or
     // selected.
-    helpView->setReadOnly(true);
-    helpView->setTextInteractionFlags(Qt::NoTextInteraction);
-    helpView->setFocusPolicy(Qt::StrongFocus);
-    helpView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    helpView_->setReadOnly(true);
+    helpView_->setTextInteractionFlags(Qt::NoTextInteraction);
+    helpView_->setFocusPolicy(Qt::StrongFocus);
+    helpView_->setLineWrapMode(QPlainTextEdit::NoWrap);
 
     const QString captions[] = {
         QStringLiteral("Practice own SQL statements"),
@@ -76,54 +76,55 @@ ModeDialog::ModeDialog(Prompts& prompts, StartSet start, QWidget* parent)
     };
     auto* options = new QVBoxLayout;
     for (int i = 0; i < 4; ++i) {
-        modeOptions[i] = new QRadioButton(captions[i], this);
-        connect(modeOptions[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        modeOptions_[i] = new QRadioButton(captions[i], this);
+        connect(modeOptions_[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) mode_ = Mode(i);
         });
-        options->addWidget(modeOptions[i]);
+        options->addWidget(modeOptions_[i]);
     }
-    modeOptions[0]->setChecked(true);
+    modeOptions_[0]->setChecked(true);
     // Over a running exercise set (from the menu, or BACK from a category dialog opened there)
     // the test cannot be chosen; it is chosen only when the program starts.
-    if (parent) modeOptions[int(Mode::Test)]->setEnabled(false);
+    if (parent) modeOptions_[int(Mode::Test)]->setEnabled(false);
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setDefault(true);
-    okButton->setMinimumWidth(88);
-    connect(okButton, &QPushButton::clicked, this, &ModeDialog::confirm);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setDefault(true);
+    okButton_->setMinimumWidth(88);
+    connect(okButton_, &QPushButton::clicked, this, &ModeDialog::confirm);
 
     setObjectName(QStringLiteral("modeDialog"));
-    helpView->setObjectName(QStringLiteral("helpView"));
+    helpView_->setObjectName(QStringLiteral("helpView"));
     for (int i = 0; i < 4; ++i)
-        modeOptions[i]->setObjectName(QStringLiteral("modeOption%1").arg(i));
-    okButton->setObjectName(QStringLiteral("okButton"));
+        modeOptions_[i]->setObjectName(QStringLiteral("modeOption%1").arg(i));
+    okButton_->setObjectName(QStringLiteral("okButton"));
 
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(options, 1);
-    bottom->addWidget(okButton, 0, Qt::AlignBottom);
+    bottom->addWidget(okButton_, 0, Qt::AlignBottom);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
-    layout->addWidget(helpView, 1);
+    layout->addWidget(helpView_, 1);
     layout->addSpacing(6);
     layout->addLayout(bottom);
 
     // Tab runs through the options (the arrows move among them), the help text and OK.
-    setTabOrder(modeOptions[3], helpView);
-    setTabOrder(helpView, okButton);
+    setTabOrder(modeOptions_[3], helpView_);
+    setTabOrder(helpView_, okButton_);
     showKeyboardFocus(this);
     // The style draws a focused text box and the default button as it draws them without the
     // focus; a frame in the selection colour marks them while they have it.
-    focusFrame = new QFocusFrame(this);
-    QPalette marked = focusFrame->palette();
+    focusFrame_ = new QFocusFrame(this);
+    focusFrame_->setObjectName(QStringLiteral("focusFrame"));
+    QPalette marked = focusFrame_->palette();
     marked.setColor(QPalette::WindowText, marked.color(QPalette::Highlight));
-    focusFrame->setPalette(marked);
+    focusFrame_->setPalette(marked);
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        focusFrame->setWidget(now == helpView || now == okButton ? now : nullptr);
+        focusFrame_->setWidget(now == helpView_ || now == okButton_ ? now : nullptr);
     });
 
     resize(440, 470);
-    okButton->setFocus();
+    okButton_->setFocus();
 }
 
 ModeDialog::~ModeDialog() {
@@ -133,6 +134,10 @@ ModeDialog::~ModeDialog() {
 void ModeDialog::keyPressEvent(QKeyEvent* event) {
     if (isEscape(event)) return;
     QDialog::keyPressEvent(event);
+}
+
+void ModeDialog::allowTest(bool allowed) {
+    modeOptions_[int(Mode::Test)]->setEnabled(allowed);
 }
 
 void ModeDialog::confirm() {

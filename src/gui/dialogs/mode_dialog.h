@@ -29,12 +29,9 @@ public:
     ModeDialog(Prompts& prompts, StartSet start, QWidget* parent = nullptr);
     ~ModeDialog() override;
 
-    QPlainTextEdit* helpView = nullptr;
-    std::array<QRadioButton*, 4> modeOptions{};
-    QPushButton* okButton = nullptr;
-    QFocusFrame* focusFrame = nullptr;  // around the help text or OK while it has the focus
-
     Mode chosenMode() const { return mode_; }
+    // Whether "Do the test" can be chosen: only when the program starts.
+    void allowTest(bool allowed);
     void confirm();
 
     // The explanation of the four options, each line ended by CR LF.
@@ -44,6 +41,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QPlainTextEdit* helpView_ = nullptr;
+    std::array<QRadioButton*, 4> modeOptions_{};
+    QPushButton* okButton_ = nullptr;
+    QFocusFrame* focusFrame_ = nullptr;  // around the help text or OK while it has the focus
     Prompts& prompts_;
     StartSet start_;
     // Focus moves while the dialog's widgets are destroyed, after this class is gone: the watch

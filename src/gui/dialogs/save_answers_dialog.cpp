@@ -24,41 +24,43 @@ SaveAnswersDialog::SaveAnswersDialog(Prompts& prompts,
     setWindowTitle(QStringLiteral("Login"));
     setObjectName(QStringLiteral("saveAnswersDialog"));
 
-    firstNameLabel = new QLabel(QStringLiteral("Your first name"), this);
-    lastNameLabel = new QLabel(QStringLiteral("Your last name"), this);
-    firstNameEdit = new QLineEdit(this);
-    firstNameEdit->setObjectName(QStringLiteral("firstNameEdit"));
-    lastNameEdit = new QLineEdit(this);
-    lastNameEdit->setObjectName(QStringLiteral("lastNameEdit"));
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    cancelButton->setAutoDefault(false);
-    connect(okButton, &QPushButton::clicked, this, &SaveAnswersDialog::confirm);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    firstNameEdit->installEventFilter(this);
-    lastNameEdit->installEventFilter(this);
+    firstNameLabel_ = new QLabel(QStringLiteral("Your first name"), this);
+    lastNameLabel_ = new QLabel(QStringLiteral("Your last name"), this);
+    firstNameLabel_->setObjectName(QStringLiteral("firstNameLabel"));
+    lastNameLabel_->setObjectName(QStringLiteral("lastNameLabel"));
+    firstNameEdit_ = new QLineEdit(this);
+    firstNameEdit_->setObjectName(QStringLiteral("firstNameEdit"));
+    lastNameEdit_ = new QLineEdit(this);
+    lastNameEdit_->setObjectName(QStringLiteral("lastNameEdit"));
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setDefault(true);
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton_->setAutoDefault(false);
+    connect(okButton_, &QPushButton::clicked, this, &SaveAnswersDialog::confirm);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    firstNameEdit_->installEventFilter(this);
+    lastNameEdit_->installEventFilter(this);
 
     auto* fields = new QFormLayout;
-    fields->addRow(firstNameLabel, firstNameEdit);
-    fields->addRow(lastNameLabel, lastNameEdit);
+    fields->addRow(firstNameLabel_, firstNameEdit_);
+    fields->addRow(lastNameLabel_, lastNameEdit_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
     layout->addSpacing(6);
-    layout->addLayout(buttonRow(okButton, cancelButton));
+    layout->addLayout(buttonRow(okButton_, cancelButton_));
     resize(360, sizeHint().height());
-    firstNameEdit->setFocus();
+    firstNameEdit_->setFocus();
 }
 
 bool SaveAnswersDialog::eventFilter(QObject* watched, QEvent* event) {
     if (isEnter(event)) {
-        if (watched == firstNameEdit) {
-            lastNameEdit->setFocus();
+        if (watched == firstNameEdit_) {
+            lastNameEdit_->setFocus();
             return true;
         }
-        if (watched == lastNameEdit) {
+        if (watched == lastNameEdit_) {
             confirm();
             return true;
         }
@@ -67,14 +69,14 @@ bool SaveAnswersDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SaveAnswersDialog::confirm() {
-    if (firstNameEdit->text().isEmpty() || lastNameEdit->text().isEmpty()) {
+    if (firstNameEdit_->text().isEmpty() || lastNameEdit_->text().isEmpty()) {
         prompts_.ask({QStringLiteral("You forgot something"), QString(), PromptIcon::None,
                       PromptButtons::Ok, PromptAnswer::Ok});
         return;
     }
     QString why;
     const auto fileName =
-        answerlog::answerFileName(firstNameEdit->text(), lastNameEdit->text(), &why);
+        answerlog::answerFileName(firstNameEdit_->text(), lastNameEdit_->text(), &why);
     if (!fileName) {
         // The names become the file's name; one that is not a plain name is typed again.
         prompts_.ask({why + QStringLiteral(" Please type your names again."), QString(),

@@ -20,19 +20,18 @@ public:
     SaveAnswersDialog(Prompts& prompts, std::function<bool(const QString& fileName)> save,
                       QWidget* parent = nullptr);
 
-    QLabel* firstNameLabel = nullptr;
-    QLabel* lastNameLabel = nullptr;
-    QLineEdit* firstNameEdit = nullptr;
-    QLineEdit* lastNameEdit = nullptr;
-    QPushButton* okButton = nullptr;
-    QPushButton* cancelButton = nullptr;
-
     void confirm();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* firstNameLabel_ = nullptr;
+    QLabel* lastNameLabel_ = nullptr;
+    QLineEdit* firstNameEdit_ = nullptr;
+    QLineEdit* lastNameEdit_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     Prompts& prompts_;
     std::function<bool(const QString&)> save_;
 };

@@ -210,12 +210,12 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
     watch_ = new StatementWatch(this, [this] { return settings_.queryTimeLimitSeconds; });
     session_.setRunner(this);
 
-    schemaDiagram = new SchemaPicture(this);
-    schemaDiagram->setGeometry(twipRect(120, 180, 8535, 2535));
-    schemaDiagram->setAutoFillBackground(true);
-    QPalette canvas = schemaDiagram->palette();
+    schemaDiagram_ = new SchemaPicture(this);
+    schemaDiagram_->setGeometry(twipRect(120, 180, 8535, 2535));
+    schemaDiagram_->setAutoFillBackground(true);
+    QPalette canvas = schemaDiagram_->palette();
     canvas.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
-    schemaDiagram->setPalette(canvas);
+    schemaDiagram_->setPalette(canvas);
     buildDiagram();
 
     auto caption = [this](const QString& text, const QRect& place) {
@@ -224,78 +224,78 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
         paintLabel(label, restingColour(), QApplication::palette().color(QPalette::Text));
         return label;
     };
-    questionCaption = caption(QStringLiteral(" Question:"), twipRect(127, 2820, 1575, 255));
-    statementCaption = caption(QStringLiteral(" SQL statement:"), twipRect(127, 3900, 1575, 255));
-    messageCaption = caption(QStringLiteral(" Error message:"), twipRect(127, 4980, 1575, 255));
+    questionCaption_ = caption(QStringLiteral(" Question:"), twipRect(127, 2820, 1575, 255));
+    statementCaption_ = caption(QStringLiteral(" SQL statement:"), twipRect(127, 3900, 1575, 255));
+    messageCaption_ = caption(QStringLiteral(" Error message:"), twipRect(127, 4980, 1575, 255));
 
-    questionView = new QPlainTextEdit(this);
-    questionView->setGeometry(twipRect(120, 3060, 8535, 735));
-    questionView->setReadOnly(true);
-    questionView->installEventFilter(this);
+    questionView_ = new QPlainTextEdit(this);
+    questionView_->setGeometry(twipRect(120, 3060, 8535, 735));
+    questionView_->setReadOnly(true);
+    questionView_->installEventFilter(this);
 
-    statementEdit = new QPlainTextEdit(this);
-    statementEdit->setGeometry(twipRect(120, 4140, 8535, 735));
-    statementEdit->setFont(statementFont());
-    statementEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    statementEdit->setTabChangesFocus(true);
-    statementEdit->installEventFilter(this);
-    StatementWatch::disableWhileBusy(statementEdit);
+    statementEdit_ = new QPlainTextEdit(this);
+    statementEdit_->setGeometry(twipRect(120, 4140, 8535, 735));
+    statementEdit_->setFont(statementFont());
+    statementEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    statementEdit_->setTabChangesFocus(true);
+    statementEdit_->installEventFilter(this);
+    StatementWatch::disableWhileBusy(statementEdit_);
 
-    messageView = new QPlainTextEdit(this);
-    messageView->setGeometry(twipRect(120, 5220, 8535, 615));
-    messageView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    messageView->setReadOnly(true);
+    messageView_ = new QPlainTextEdit(this);
+    messageView_->setGeometry(twipRect(120, 5220, 8535, 615));
+    messageView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    messageView_->setReadOnly(true);
     // A message longer than the box's design height lets the box grow into the free room below
     // it, so it reads whole; only what does not fit there needs the scroll bar.
-    connect(messageView, &QPlainTextEdit::textChanged, this, &ExerciseWindow::fitMessageView);
+    connect(messageView_, &QPlainTextEdit::textChanged, this, &ExerciseWindow::fitMessageView);
 
-    questionScrollBar = new QScrollBar(Qt::Horizontal, this);
-    questionScrollBar->setGeometry(twipRect(4560, 2820, 4095, 255));
-    questionScrollBar->setRange(0, 0);
+    questionScrollBar_ = new QScrollBar(Qt::Horizontal, this);
+    questionScrollBar_->setGeometry(twipRect(4560, 2820, 4095, 255));
+    questionScrollBar_->setRange(0, 0);
     // A click in the track moves one question, as the arrows do.
-    questionScrollBar->setPageStep(1);
-    connect(questionScrollBar, &QScrollBar::valueChanged, this, &ExerciseWindow::questionScrolled);
+    questionScrollBar_->setPageStep(1);
+    connect(questionScrollBar_, &QScrollBar::valueChanged, this, &ExerciseWindow::questionScrolled);
 
-    executedStatementView = new QPlainTextEdit(this);
-    executedStatementView->setGeometry(twipRect(165, 6465, 8535, 735));
-    executedStatementView->setFont(statementFont());
-    executedStatementView->hide();
+    executedStatementView_ = new QPlainTextEdit(this);
+    executedStatementView_->setGeometry(twipRect(165, 6465, 8535, 735));
+    executedStatementView_->setFont(statementFont());
+    executedStatementView_->hide();
 
-    versionLabel = new QLabel(
+    versionLabel_ = new QLabel(
         QStringLiteral("Ver. %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision),
         this);
-    paintLabel(versionLabel, kFormGreen, kVersionText);
-    versionLabel->adjustSize();
+    paintLabel(versionLabel_, kFormGreen, kVersionText);
+    versionLabel_->adjustSize();
 
-    signalTimer = new QTimer(this);
-    signalTimer->setInterval(1000);
-    signalTimer->setSingleShot(true);
-    connect(signalTimer, &QTimer::timeout, this, &ExerciseWindow::endSignal);
-    replayTimer = new QTimer(this);
-    replayTimer->setInterval(250);
-    connect(replayTimer, &QTimer::timeout, this, &ExerciseWindow::replayStep);
+    signalTimer_ = new QTimer(this);
+    signalTimer_->setInterval(1000);
+    signalTimer_->setSingleShot(true);
+    connect(signalTimer_, &QTimer::timeout, this, &ExerciseWindow::endSignal);
+    replayTimer_ = new QTimer(this);
+    replayTimer_->setInterval(250);
+    connect(replayTimer_, &QTimer::timeout, this, &ExerciseWindow::replayStep);
 
     const std::pair<QObject*, const char*> names[] = {
-        {schemaDiagram, "schemaDiagram"},
-        {questionCaption, "questionCaption"},
-        {questionView, "questionView"},
-        {statementCaption, "statementCaption"},
-        {statementEdit, "statementEdit"},
-        {messageCaption, "messageCaption"},
-        {messageView, "messageView"},
-        {questionScrollBar, "questionScrollBar"},
-        {executedStatementView, "executedStatementView"},
-        {versionLabel, "versionLabel"},
-        {signalTimer, "signalTimer"},
-        {replayTimer, "replayTimer"},
+        {schemaDiagram_, "schemaDiagram"},
+        {questionCaption_, "questionCaption"},
+        {questionView_, "questionView"},
+        {statementCaption_, "statementCaption"},
+        {statementEdit_, "statementEdit"},
+        {messageCaption_, "messageCaption"},
+        {messageView_, "messageView"},
+        {questionScrollBar_, "questionScrollBar"},
+        {executedStatementView_, "executedStatementView"},
+        {versionLabel_, "versionLabel"},
+        {signalTimer_, "signalTimer"},
+        {replayTimer_, "replayTimer"},
     };
     for (const auto& [object, name] : names) object->setObjectName(QLatin1String(name));
     setObjectName(QStringLiteral("exerciseWindow"));
 
-    setTabOrder(statementEdit, messageView);
-    setTabOrder(messageView, questionScrollBar);
-    setTabOrder(questionScrollBar, questionView);
-    setFocusProxy(statementEdit);
+    setTabOrder(statementEdit_, messageView_);
+    setTabOrder(messageView_, questionScrollBar_);
+    setTabOrder(questionScrollBar_, questionView_);
+    setFocusProxy(statementEdit_);
 }
 
 ExerciseWindow::~ExerciseWindow() = default;
@@ -304,7 +304,8 @@ void ExerciseWindow::buildDiagram() {
     const QColor ink = Qt::black;
     for (int b = 0; b < 4; ++b) {
         const Box& box = boxes()[b];
-        auto* header = new QLabel(QLatin1Char(' ') + QLatin1String(box.schemaTable), schemaDiagram);
+        auto* header =
+            new QLabel(QLatin1Char(' ') + QLatin1String(box.schemaTable), schemaDiagram_);
         header->setGeometry(twipRect(box.left, 0, kHeaderWidth, kHeaderHeight));
         header->setToolTip(QString::fromUtf8(box.headerTip));
         QFont bold = header->font();
@@ -312,28 +313,28 @@ void ExerciseWindow::buildDiagram() {
         header->setFont(bold);
         header->setCursor(Qt::PointingHandCursor);
         paintLabel(header, kHeaderColour, ink);
-        diagramLabels[b].push_back(header);
+        diagramLabels_[b].push_back(header);
         int index = 1;
         for (const auto& [schemaName, column] : box.columns) {
-            auto* label = new QLabel(QLatin1Char(' ') + QLatin1String(schemaName), schemaDiagram);
+            auto* label = new QLabel(QLatin1Char(' ') + QLatin1String(schemaName), schemaDiagram_);
             label->setGeometry(twipRect(box.left + kColumnIndent, kColumnStep * index, kColumnWidth,
                                         kColumnHeight));
             label->setToolTip(QString::fromUtf8(column.tip));
             paintLabel(label, columnColour(column.type), ink);
-            diagramLabels[b].push_back(label);
+            diagramLabels_[b].push_back(label);
             ++index;
         }
-        for (int i = 0; i < int(diagramLabels[b].size()); ++i) {
-            diagramLabels[b][i]->setObjectName(
+        for (int i = 0; i < int(diagramLabels_[b].size()); ++i) {
+            diagramLabels_[b][i]->setObjectName(
                 i == 0 ? QStringLiteral("tableLabel%1").arg(b + 1)
                        : QStringLiteral("columnLabel%1_%2").arg(b + 1).arg(i));
-            diagramLabels[b][i]->setProperty("box", b);
-            diagramLabels[b][i]->setProperty("index", i);
-            diagramLabels[b][i]->installEventFilter(this);
-            diagramLabels[b][i]->setProperty("baseFont", diagramLabels[b][i]->font());
-            diagramLabels[b][i]->setProperty("caption", diagramLabels[b][i]->text());
-            diagramLabels[b][i]->setProperty("tip", diagramLabels[b][i]->toolTip());
-            fitCaption(diagramLabels[b][i]);
+            diagramLabels_[b][i]->setProperty("box", b);
+            diagramLabels_[b][i]->setProperty("index", i);
+            diagramLabels_[b][i]->installEventFilter(this);
+            diagramLabels_[b][i]->setProperty("baseFont", diagramLabels_[b][i]->font());
+            diagramLabels_[b][i]->setProperty("caption", diagramLabels_[b][i]->text());
+            diagramLabels_[b][i]->setProperty("tip", diagramLabels_[b][i]->toolTip());
+            fitCaption(diagramLabels_[b][i]);
         }
     }
 
@@ -345,14 +346,14 @@ void ExerciseWindow::buildDiagram() {
     }};
     const std::array<int, 4> legendLeft = {960, 1800, 2640, 120};
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(QString::fromUtf8(legend[i].first), schemaDiagram);
+        auto* label = new QLabel(QString::fromUtf8(legend[i].first), schemaDiagram_);
         label->setGeometry(twipRect(legendLeft[i], 2160, 855, 300));
         label->setAlignment(Qt::AlignCenter);
         paintLabel(label, columnColour(legend[i].second), ink);
     }
 
     for (const Mark& mark : relationshipMarks()) {
-        auto* label = new QLabel(QString::fromUtf8(mark.text), schemaDiagram);
+        auto* label = new QLabel(QString::fromUtf8(mark.text), schemaDiagram_);
         label->setGeometry(twipRect(mark.left, mark.top, kMarkSize, kMarkSize));
         label->setAlignment(Qt::AlignCenter);
         QFont font = label->font();
@@ -385,7 +386,7 @@ void ExerciseWindow::fitCaption(QLabel* label) {
 void ExerciseWindow::setDiagramCaptions(const std::vector<DiagramCaption>& captions) {
     for (const DiagramCaption& c : captions) {
         if (c.box < 1 || c.box > 4) continue;
-        auto& labels = diagramLabels[c.box - 1];
+        auto& labels = diagramLabels_[c.box - 1];
         if (c.index < 0 || c.index >= int(labels.size())) continue;
         labels[c.index]->setProperty("caption", c.caption);
         fitCaption(labels[c.index]);
@@ -393,7 +394,7 @@ void ExerciseWindow::setDiagramCaptions(const std::vector<DiagramCaption>& capti
 }
 
 QString ExerciseWindow::diagramCaption(int box, int index) const {
-    return diagramLabels[box][index]->property("caption").toString();
+    return diagramLabels_[box][index]->property("caption").toString();
 }
 
 QColor ExerciseWindow::restingColour() {
@@ -413,42 +414,43 @@ QColor ExerciseWindow::signalColour(Signal signal) {
 }
 
 void ExerciseWindow::setSignal(Signal signal) {
-    QPalette palette = statementCaption->palette();
+    QPalette palette = statementCaption_->palette();
     palette.setColor(QPalette::Window, signalColour(signal));
-    statementCaption->setPalette(palette);
+    statementCaption_->setPalette(palette);
 }
 
 void ExerciseWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    versionLabel->move(width() - versionLabel->width(), height() - versionLabel->height());
+    versionLabel_->move(width() - versionLabel_->width(), height() - versionLabel_->height());
     fitMessageView();
 }
 
 void ExerciseWindow::fitMessageView() {
     const QRect design = twipRect(120, 5220, 8535, 615);
-    const QMargins frame = messageView->contentsMargins();
+    const QMargins frame = messageView_->contentsMargins();
     const int textWidth =
-        messageView->viewport()->width() - 2 * int(messageView->document()->documentMargin());
-    const QRect text = messageView->fontMetrics().boundingRect(
-        QRect(0, 0, std::max(1, textWidth), 1 << 20), Qt::TextWordWrap, messageView->toPlainText());
+        messageView_->viewport()->width() - 2 * int(messageView_->document()->documentMargin());
+    const QRect text =
+        messageView_->fontMetrics().boundingRect(QRect(0, 0, std::max(1, textWidth), 1 << 20),
+                                                 Qt::TextWordWrap, messageView_->toPlainText());
     // The margin above and below the text, and a little more: the box scrolls as soon as its
     // last line lacks a pixel.
-    const int wanted = text.height() + 3 * int(messageView->document()->documentMargin()) + 2 +
+    const int wanted = text.height() + 3 * int(messageView_->document()->documentMargin()) + 2 +
                        frame.top() + frame.bottom();
     // Down to the version label at most, never over it.
-    const int room = versionLabel->y() - 2 - design.top();
-    messageView->setGeometry(design.adjusted(
+    const int room = versionLabel_->y() - 2 - design.top();
+    messageView_->setGeometry(design.adjusted(
         0, 0, 0,
         std::clamp(wanted, design.height(), std::max(design.height(), room)) - design.height()));
 }
 
 void ExerciseWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    statementEdit->setFocus();
+    statementEdit_->setFocus();
 }
 
 bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == statementEdit) {
+    if (watched == statementEdit_) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -461,8 +463,8 @@ bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == questionView) {
-        if (event->type() == QEvent::FocusIn) statementEdit->setFocus();
+    if (watched == questionView_) {
+        if (event->type() == QEvent::FocusIn) statementEdit_->setFocus();
         return false;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -479,64 +481,64 @@ bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ExerciseWindow::setStatementText(const QString& text) {
-    if (statementEdit->toPlainText() == text) return;
+    if (statementEdit_->toPlainText() == text) return;
     // Through a cursor rather than setPlainText, so the edit can still be undone.
-    QTextCursor cursor(statementEdit->document());
+    QTextCursor cursor(statementEdit_->document());
     cursor.select(QTextCursor::Document);
     cursor.insertText(text);
 }
 
 void ExerciseWindow::tidyStatement() {
-    const QTextCursor before = statementEdit->textCursor();
+    const QTextCursor before = statementEdit_->textCursor();
     const NormaliseResult result =
-        session_.tidy(statementEdit->toPlainText(), before.position(), before.anchor());
+        session_.tidy(statementEdit_->toPlainText(), before.position(), before.anchor());
     setStatementText(result.text);
     placeCursor(result.caret, result.anchor);
-    messageView->setPlainText(result.error);
+    messageView_->setPlainText(result.error);
 }
 
 void ExerciseWindow::placeCursor(int caret, int anchor) {
     // The caret goes back after the character it followed, so the next key lands where it was
     // typed even when the tidy put blanks in front of it.
-    const int end = int(statementEdit->document()->characterCount() - 1);
-    QTextCursor cursor = statementEdit->textCursor();
+    const int end = int(statementEdit_->document()->characterCount() - 1);
+    QTextCursor cursor = statementEdit_->textCursor();
     cursor.setPosition(std::clamp(anchor, 0, end));
     cursor.setPosition(std::clamp(caret, 0, end), QTextCursor::KeepAnchor);
-    statementEdit->setTextCursor(cursor);
+    statementEdit_->setTextCursor(cursor);
 }
 
 void ExerciseWindow::pressEnter() {
     if (entering_ || StatementWatch::running()) return;
     entering_ = true;
-    const QTextCursor cursor = statementEdit->textCursor();
-    showOutcome(session_.enter(statementEdit->toPlainText(), cursor.position(), cursor.anchor()));
+    const QTextCursor cursor = statementEdit_->textCursor();
+    showOutcome(session_.enter(statementEdit_->toPlainText(), cursor.position(), cursor.anchor()));
     entering_ = false;
 }
 
 void ExerciseWindow::showOutcome(const EnterOutcome& outcome) {
     setStatementText(outcome.statement);
     placeCursor(outcome.caret, outcome.anchor);
-    messageView->setPlainText(outcome.message);
-    if (outcome.executedShown) executedStatementView->setPlainText(outcome.executed);
+    messageView_->setPlainText(outcome.message);
+    if (outcome.executedShown) executedStatementView_->setPlainText(outcome.executed);
     if (outcome.showResults) emit resultsWanted();
     if (outcome.examinationFinished) emit examinationFinished();
     if (outcome.questionMoved) showQuestion();
     if (outcome.signal != Signal::None) setSignal(outcome.signal);
-    if (outcome.startSignalTimer) signalTimer->start();
+    if (outcome.startSignalTimer) signalTimer_->start();
 }
 
 void ExerciseWindow::aboutToRun(const QString& statement, const QString& executed) {
     // While a long statement runs, the boxes show it as it runs.
-    if (statement != statementEdit->toPlainText()) {
-        const int caret = statementEdit->textCursor().position();
+    if (statement != statementEdit_->toPlainText()) {
+        const int caret = statementEdit_->textCursor().position();
         setStatementText(statement);
         placeCursor(caret, caret);
     }
-    executedStatementView->setPlainText(executed);
+    executedStatementView_->setPlainText(executed);
 }
 
 void ExerciseWindow::diagramLabelClicked(int box, int index) {
-    const QString saved = statementEdit->toPlainText();
+    const QString saved = statementEdit_->toPlainText();
     if (index != 0) return;
     // In the test the results cannot be seen, and a quick view's mark would outlast it.
     if (session_.state().programMode == Mode::Test) return;
@@ -544,7 +546,7 @@ void ExerciseWindow::diagramLabelClicked(int box, int index) {
     setStatementText(QStringLiteral("SELECT * FROM ") + diagramCaption(box, 0) + QLatin1Char(';'));
     showOutcome(session_.quickView(diagramCaption(box, 0)));
     setStatementText(saved);
-    statementEdit->moveCursor(QTextCursor::End);
+    statementEdit_->moveCursor(QTextCursor::End);
 }
 
 StatementRunner::Result ExerciseWindow::select(const QString& executed) {
@@ -579,18 +581,37 @@ void ExerciseWindow::nextQuestion() {
     showQuestion();
 }
 
+void ExerciseWindow::beginSet(int questionCount, bool scrollBarShown, bool withQuestions) {
+    // An empty choice of categories leaves the scroll bar at 0.
+    questionScrollBar_->setMaximum(std::max(0, questionCount - 1));
+    questionScrollBar_->setVisible(scrollBarShown);
+    if (withQuestions)
+        showQuestion();
+    else
+        questionView_->clear();
+}
+
+void ExerciseWindow::startReplay() {
+    statementEdit_->setFocus();
+    replayTimer_->start();
+}
+
+QString ExerciseWindow::statementText() const {
+    return statementEdit_->toPlainText();
+}
+
 void ExerciseWindow::showQuestion() {
     const QuestionShown shown = session_.currentQuestion();
     // Before the first question of a set there is nothing to show.
     if (shown.position < 0) return;
-    questionView->setPlainText(shown.text);
-    statementEdit->setPlainText(shown.statement);
-    statementEdit->moveCursor(QTextCursor::End);
+    questionView_->setPlainText(shown.text);
+    statementEdit_->setPlainText(shown.statement);
+    statementEdit_->moveCursor(QTextCursor::End);
     {
-        const QSignalBlocker quiet(questionScrollBar);
-        questionScrollBar->setRange(0, std::max(0, shown.count - 1));
+        const QSignalBlocker quiet(questionScrollBar_);
+        questionScrollBar_->setRange(0, std::max(0, shown.count - 1));
     }
-    questionScrollBar->setValue(shown.position);
+    questionScrollBar_->setValue(shown.position);
 }
 
 void ExerciseWindow::questionScrolled(int value) {
@@ -607,14 +628,14 @@ void ExerciseWindow::endSignal() {
 
 void ExerciseWindow::replayStep() {
     if (session_.state().testFinished) {
-        replayTimer->stop();
+        replayTimer_->stop();
         return;
     }
     if (entering_) {
         // The replay waits at the box that shows an executed statement; the next keystroke
         // would close it, as Enter does.
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && box->text() == executedStatementView->toPlainText()) {
+        if (box && box->text() == executedStatementView_->toPlainText()) {
             if (QPushButton* ok = box->defaultButton()) ok->click();
         }
         return;

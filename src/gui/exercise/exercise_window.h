@@ -36,20 +36,13 @@ public:
                    QString dataSource, ResultsWindow& results, QWidget* parent = nullptr);
     ~ExerciseWindow() override;
 
-    QWidget* schemaDiagram = nullptr;
-    QLabel* questionCaption = nullptr;
-    QPlainTextEdit* questionView = nullptr;
-    QLabel* statementCaption = nullptr;
-    QPlainTextEdit* statementEdit = nullptr;
-    QLabel* messageCaption = nullptr;
-    QPlainTextEdit* messageView = nullptr;
-    QScrollBar* questionScrollBar = nullptr;
-    QPlainTextEdit* executedStatementView = nullptr;
-    QLabel* versionLabel = nullptr;
-    QTimer* signalTimer = nullptr;
-    QTimer* replayTimer = nullptr;
-    // One list per table box, in the diagram's order: the table's header, then its columns.
-    std::array<std::vector<QLabel*>, 4> diagramLabels;
+    // A new exercise set of questionCount questions: the scroll bar runs over them, and the first
+    // is shown unless the set has no questions (own statements).
+    void beginSet(int questionCount, bool scrollBarShown, bool withQuestions);
+    // Starts pressing Enter on each stored statement of an examination, one after the other.
+    void startReplay();
+    // The statement as it stands in the statement box.
+    QString statementText() const;
 
     void showQuestion();
     // Moves on to the next question and shows it.
@@ -84,6 +77,20 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget* schemaDiagram_ = nullptr;
+    QLabel* questionCaption_ = nullptr;
+    QPlainTextEdit* questionView_ = nullptr;
+    QLabel* statementCaption_ = nullptr;
+    QPlainTextEdit* statementEdit_ = nullptr;
+    QLabel* messageCaption_ = nullptr;
+    QPlainTextEdit* messageView_ = nullptr;
+    QScrollBar* questionScrollBar_ = nullptr;
+    QPlainTextEdit* executedStatementView_ = nullptr;
+    QLabel* versionLabel_ = nullptr;
+    QTimer* signalTimer_ = nullptr;
+    QTimer* replayTimer_ = nullptr;
+    // One list per table box, in the diagram's order: the table's header, then its columns.
+    std::array<std::vector<QLabel*>, 4> diagramLabels_;
     void buildDiagram();
     void diagramLabelClicked(int box, int index);
     void questionScrolled(int value);

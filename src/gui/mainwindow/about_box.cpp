@@ -62,55 +62,55 @@ QIcon programIcon() {
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About ") + kApplicationTitle);
 
-    iconLabel = new QLabel(this);
-    iconLabel->setPixmap(drawIcon(48));
-    iconLabel->setFixedSize(48, 48);
+    iconLabel_ = new QLabel(this);
+    iconLabel_->setPixmap(drawIcon(48));
+    iconLabel_->setFixedSize(48, 48);
 
-    titleLabel = new QLabel(kApplicationTitle, this);
-    QFont titleFont = titleLabel->font();
+    titleLabel_ = new QLabel(kApplicationTitle, this);
+    QFont titleFont = titleLabel_->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
     titleFont.setBold(true);
-    titleLabel->setFont(titleFont);
+    titleLabel_->setFont(titleFont);
 
-    versionLabel = new QLabel(QStringLiteral("Version ") + versionText(), this);
+    versionLabel_ = new QLabel(QStringLiteral("Version ") + versionText(), this);
 
-    descriptionLabel = new QLabel(
+    descriptionLabel_ = new QLabel(
         QStringLiteral("A program made for the study and practice of SQL. Write statements "
                        "against a small database of a tax authority, run them, and have them "
                        "checked against the answers to the test questions."),
         this);
-    descriptionLabel->setWordWrap(true);
+    descriptionLabel_->setWordWrap(true);
 
-    okButton = new QPushButton(QStringLiteral("OK"), this);
-    okButton->setDefault(true);
-    okButton->setMinimumWidth(88);
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setDefault(true);
+    okButton_->setMinimumWidth(88);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
     setObjectName(QStringLiteral("aboutBox"));
-    iconLabel->setObjectName(QStringLiteral("iconLabel"));
-    titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    versionLabel->setObjectName(QStringLiteral("versionLabel"));
-    descriptionLabel->setObjectName(QStringLiteral("descriptionLabel"));
-    okButton->setObjectName(QStringLiteral("okButton"));
+    iconLabel_->setObjectName(QStringLiteral("iconLabel"));
+    titleLabel_->setObjectName(QStringLiteral("titleLabel"));
+    versionLabel_->setObjectName(QStringLiteral("versionLabel"));
+    descriptionLabel_->setObjectName(QStringLiteral("descriptionLabel"));
+    okButton_->setObjectName(QStringLiteral("okButton"));
 
     auto* heading = new QVBoxLayout;
-    heading->addWidget(titleLabel);
-    heading->addWidget(versionLabel);
+    heading->addWidget(titleLabel_);
+    heading->addWidget(versionLabel_);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(iconLabel, 0, Qt::AlignTop);
+    top->addWidget(iconLabel_, 0, Qt::AlignTop);
     top->addSpacing(12);
     top->addLayout(heading, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(okButton);
+    buttons->addWidget(okButton_);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 12);
     layout->addLayout(top);
     layout->addWidget(rule(this));
-    layout->addWidget(descriptionLabel);
+    layout->addWidget(descriptionLabel_);
     layout->addStretch(1);
     layout->addWidget(rule(this));
     layout->addLayout(buttons);

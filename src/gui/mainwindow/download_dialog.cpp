@@ -41,33 +41,33 @@ DownloadDialog::DownloadDialog(DownloadConfig config, QString masterPath, Prompt
     setWindowTitle(QStringLiteral("Brenval's SQL Download database"));
     setModal(true);
 
-    downloadingLabel = new QLabel(QStringLiteral("Downloading database"), this);
-    progressBar = new QProgressBar(this);
-    progressBar->setRange(0, 0);  // busy until the server tells the size
-    progressBar->setTextVisible(true);
-    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    connect(cancelButton, &QPushButton::clicked, this, &DownloadDialog::reject);
+    downloadingLabel_ = new QLabel(QStringLiteral("Downloading database"), this);
+    progressBar_ = new QProgressBar(this);
+    progressBar_->setRange(0, 0);  // busy until the server tells the size
+    progressBar_->setTextVisible(true);
+    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(cancelButton_, &QPushButton::clicked, this, &DownloadDialog::reject);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(cancelButton);
+    buttons->addWidget(cancelButton_);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(downloadingLabel);
-    layout->addWidget(progressBar);
+    layout->addWidget(downloadingLabel_);
+    layout->addWidget(progressBar_);
     layout->addLayout(buttons);
     setMinimumWidth(360);
 
-    delayTimer = new QTimer(this);
-    delayTimer->setSingleShot(true);
-    delayTimer->setInterval(500);
-    connect(delayTimer, &QTimer::timeout, this, &DownloadDialog::startTransfer);
+    delayTimer_ = new QTimer(this);
+    delayTimer_->setSingleShot(true);
+    delayTimer_->setInterval(500);
+    connect(delayTimer_, &QTimer::timeout, this, &DownloadDialog::startTransfer);
     const std::pair<QObject*, const char*> names[] = {
-        {this, "downloadDialog"},     {downloadingLabel, "downloadingLabel"},
-        {progressBar, "progressBar"}, {cancelButton, "cancelButton"},
-        {delayTimer, "delayTimer"},
+        {this, "downloadDialog"},      {downloadingLabel_, "downloadingLabel"},
+        {progressBar_, "progressBar"}, {cancelButton_, "cancelButton"},
+        {delayTimer_, "delayTimer"},
     };
     for (const auto& [object, name] : names) object->setObjectName(QLatin1String(name));
-    delayTimer->start();
+    delayTimer_->start();
 }
 
 DownloadDialog::~DownloadDialog() {
@@ -81,7 +81,7 @@ DownloadDialog::~DownloadDialog() {
 }
 
 void DownloadDialog::startTransfer() {
-    delayTimer->stop();
+    delayTimer_->stop();
     if (helper_ || finished_) return;
     // What needs no server is found here, with the same reasons the tool would give.
     if (const auto failure = settingsFailure(config_)) {
@@ -155,9 +155,9 @@ void DownloadDialog::readLine(const QString& line) {
 void DownloadDialog::showProgress() {
     if (expected_ <= 0) return;
     const QLocale locale;
-    progressBar->setRange(0, 1000);
-    progressBar->setValue(static_cast<int>(qMin(received_, expected_) * 1000 / expected_));
-    progressBar->setFormat(
+    progressBar_->setRange(0, 1000);
+    progressBar_->setValue(static_cast<int>(qMin(received_, expected_) * 1000 / expected_));
+    progressBar_->setFormat(
         QStringLiteral("%1 of %2")
             .arg(locale.formattedDataSize(received_), locale.formattedDataSize(expected_)));
 }
@@ -214,7 +214,7 @@ void DownloadDialog::stopHelper() {
 
 void DownloadDialog::reject() {
     if (finished_) return;
-    delayTimer->stop();
+    delayTimer_->stop();
     if (helper_) {
         cancelling_ = true;
         stopHelper();

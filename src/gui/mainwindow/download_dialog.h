@@ -32,11 +32,6 @@ public:
                    QWidget* parent = nullptr);
     ~DownloadDialog() override;
 
-    QLabel* downloadingLabel = nullptr;
-    QProgressBar* progressBar = nullptr;
-    QPushButton* cancelButton = nullptr;
-    QTimer* delayTimer = nullptr;  // one shot, 500 ms: starts the transfer
-
     // The program that does the transfer: brenvals-sql-cli beside the desktop program. Another
     // one may be set before the transfer starts (the tests name a missing one).
     QString helperProgram;
@@ -55,6 +50,10 @@ public:
     void reject() override;
 
 private:
+    QLabel* downloadingLabel_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QTimer* delayTimer_ = nullptr;  // one shot, 500 ms: starts the transfer
     void readProgress();
     void readLine(const QString& line);
     void readRest();

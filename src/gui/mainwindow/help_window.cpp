@@ -16,18 +16,19 @@ namespace bsql {
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     registerHelpPages();
     setWindowTitle(QStringLiteral("Brenvals SQL - Help"));
-    browser = new QTextBrowser(this);
-    browser->setOpenExternalLinks(true);
-    browser->document()->setDocumentMargin(12);
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName(QStringLiteral("browser"));
+    browser_->setOpenExternalLinks(true);
+    browser_->document()->setDocumentMargin(12);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(browser);
-    if (QFile::exists(QStringLiteral(":/help/index.html"))) browser->setSource(homePage());
+    layout->addWidget(browser_);
+    if (QFile::exists(QStringLiteral(":/help/index.html"))) browser_->setSource(homePage());
     resize(640, 560);
 }
 
 bool HelpWindow::hasContents() const {
-    return !browser->document()->isEmpty();
+    return !browser_->document()->isEmpty();
 }
 
 const QUrl& HelpWindow::homePage() {

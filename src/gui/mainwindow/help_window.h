@@ -13,12 +13,13 @@ class HelpWindow : public QWidget {
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
 
-    QTextBrowser* browser = nullptr;
-
     // False when the pages could not be loaded.
     bool hasContents() const;
 
     static const QUrl& homePage();
+
+private:
+    QTextBrowser* browser_ = nullptr;
 };
 
 }  // namespace bsql

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -12,15 +13,17 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdlib>
 
 #include "answerlog/answer_log.h"
+#include "common/text_file.h"
 #include "dialogs/login_dialog.h"
+#include "dialogs/mode_dialog.h"
 #include "dialogs/save_answers_dialog.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/help_window.h"
-#include "program.h"
 #include "questions/question_bank.h"
 #include "results/answer_log_window.h"
 #include "results/results_window.h"
@@ -44,7 +47,14 @@ namespace {
 const QString kMainTitle = QStringLiteral("Brenval's SQL (Central Tax Authority)");
 }
 
-MainWindow::MainWindow(Program& program, QWidget* parent) : QMainWindow(parent), program_(program) {
+MainWindow::MainWindow(Parts parts, QWidget* parent)
+    : QMainWindow(parent),
+      session_(parts.session),
+      settings_(parts.settings),
+      files_(parts.files),
+      prompts_(parts.prompts),
+      answerLogPath_(std::move(parts.answerLogPath)),
+      openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     setWindowTitle(kMainTitle);
     setObjectName(QStringLiteral("mainWindow"));
     mdiArea_ = new QMdiArea(this);
@@ -60,104 +70,234 @@ MainWindow::MainWindow(Program& program, QWidget* parent) : QMainWindow(parent),
 
 MainWindow::~MainWindow() = default;
 
+ExerciseWindow* MainWindow::loadedExerciseWindow() const {
+    return exerciseWindow_;
+}
+ResultsWindow* MainWindow::loadedResultsWindow() const {
+    return resultsWindow_;
+}
+AnswerLogWindow* MainWindow::loadedAnswerLogWindow() const {
+    return answerLogWindow_;
+}
 HelpWindow* MainWindow::helpWindow() const {
     return help_;
+}
+
+QMdiSubWindow* MainWindow::subWindowOf(QWidget* child) {
+    return child ? qobject_cast<QMdiSubWindow*>(child->parentWidget()) : nullptr;
+}
+
+// A child window lives in a frameless frame of the main window, hidden until it is switched to.
+void MainWindow::adopt(QWidget* child) {
+    QMdiSubWindow* frame = mdiArea_->addSubWindow(child, Qt::FramelessWindowHint);
+    frame->hide();
+}
+
+ExerciseWindow* MainWindow::exerciseWindow() {
+    if (!exerciseWindow_) {
+        exerciseWindow_ =
+            new ExerciseWindow(session_, settings_, prompts_, files_.dataSource, *resultsWindow());
+        adopt(exerciseWindow_);
+        connect(exerciseWindow_, &ExerciseWindow::resultsWanted, this, &MainWindow::showResults);
+        connect(exerciseWindow_, &ExerciseWindow::examinationFinished, this,
+                &MainWindow::finishExamination);
+        // Loading the exercise window loads the results window behind it.
+        front_ = exerciseWindow_;
+        showResults();
+        typeStatements();
+    }
+    return exerciseWindow_;
+}
+
+ResultsWindow* MainWindow::resultsWindow() {
+    if (!resultsWindow_) {
+        resultsWindow_ = new ResultsWindow(settings_, prompts_);
+        adopt(resultsWindow_);
+        connect(resultsWindow_, &ResultsWindow::backPressed, this, &MainWindow::typeStatements);
+    }
+    return resultsWindow_;
+}
+
+AnswerLogWindow* MainWindow::answerLogWindow() {
+    if (!answerLogWindow_) answerLogWindow_ = new AnswerLogWindow(this);
+    return answerLogWindow_;
+}
+
+void MainWindow::startProgram(Mode mode, const QString& categories) {
+    ExerciseWindow* exercise = exerciseWindow();
+    exercise->setDiagramCaptions(session_.start(mode, categories));
+    const MenuState menus = menuState(mode);
+    applyMenuState(menus);
+    front_ = exercise;
+    show();
+    // The dialog that started the set has just gone; the keyboard belongs to the main window.
+    raise();
+    activateWindow();
+    bringExerciseWindowToFront();
+    resultsWindow()->setConnection(files_.dataSource);
+    exercise->beginSet(session_.state().questions.questionCount, menus.questionScrollBarShown,
+                       mode != Mode::OwnStatements);
+    if (mode != Mode::OwnStatements) showQuestionOrder(mode != Mode::PractiseQuestions);
+    showOptions();
+}
+
+ModeDialog* MainWindow::showModeDialog() {
+    auto* dialog = new ModeDialog(
+        prompts_, [this](Mode mode, const QString& categories) { startProgram(mode, categories); },
+        this);
+    // The test can be chosen only when the program starts.
+    dialog->allowTest(false);
+    dialog->show();
+    dialog->activateWindow();
+    return dialog;
+}
+
+bool MainWindow::readAnswerFile(const QString& path) {
+    QString why;
+    const auto file =
+        answerlog::readAnswerFile(path, session_.state().questions.questionCount, &why);
+    if (!file) {
+        prompts_.inform(QStringLiteral("The answer file %1 cannot be used. %2")
+                            .arg(QDir::toNativeSeparators(path), why),
+                        QStringLiteral("Open file"), PromptIcon::Exclamation);
+        return false;
+    }
+    prompts_.inform(answerlog::testDateText(file->code));
+    ExerciseWindow* exercise = exerciseWindow();
+    exercise->setDiagramCaptions(session_.loadAnswerFile(*file));
+    exercise->showQuestion();
+    return true;
+}
+
+bool MainWindow::saveAnswers(const QString& fileName) {
+    const QString directory = settings_.test.answersDirectoryPath();
+    // The documents folder may not have been made yet; a set answers directory that is missing
+    // is a missing disk, and the save fails.
+    if (settings_.test.answersDirectory.isEmpty()) QDir().mkpath(directory);
+    return textfile::writeWhole(QDir(directory).filePath(fileName), session_.answerFileText());
+}
+
+void MainWindow::startExamination() {
+    ExerciseWindow* exercise = exerciseWindow();
+    // Each examination starts from the master, so what one replay changed cannot turn the
+    // next file's statements right or wrong.
+    ResultsWindow* results = resultsWindow();
+    results->releaseConnection();
+    QString why;
+    if (!copyMasterOverWorking(files_, &why))
+        prompts_.inform(QStringLiteral("The working database could not be renewed before the "
+                                       "examination: %1")
+                            .arg(why),
+                        QStringLiteral("Warning"), PromptIcon::Exclamation);
+    results->setConnection(files_.dataSource);
+    session_.startExamination();
+    exercise->showQuestion();
+    exercise->startReplay();
+}
+
+void MainWindow::finishExamination() {
+    AnswerLogWindow* window = answerLogWindow();
+    window->load(answerLogPath_);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
 
-    fileMenu = bar->addMenu(QStringLiteral("&File"));
-    typeStatementsAction =
-        addItem(fileMenu, QStringLiteral("&Type SQL statements"), Qt::Key_T, true, true);
-    showResultsAction = addItem(fileMenu, QStringLiteral("&See current results"), Qt::Key_R, true);
-    updateDatabaseAction = addItem(fileMenu, QStringLiteral("&Update database"), Qt::Key_U, true);
-    fileMenu->addSeparator();
-    exitAction = addItem(fileMenu, QStringLiteral("E&xit"), Qt::Key_X);
+    fileMenu_ = bar->addMenu(QStringLiteral("&File"));
+    typeStatementsAction_ =
+        addItem(fileMenu_, QStringLiteral("&Type SQL statements"), Qt::Key_T, true, true);
+    showResultsAction_ =
+        addItem(fileMenu_, QStringLiteral("&See current results"), Qt::Key_R, true);
+    updateDatabaseAction_ = addItem(fileMenu_, QStringLiteral("&Update database"), Qt::Key_U, true);
+    fileMenu_->addSeparator();
+    exitAction_ = addItem(fileMenu_, QStringLiteral("E&xit"), Qt::Key_X);
 
-    optionsMenu = bar->addMenu(QStringLiteral("&Options"));
-    spellingAction = addItem(optionsMenu, QStringLiteral("Do &not accept spelling mistakes"),
-                             Qt::Key_N, true, true);
-    questionOrderMenu = optionsMenu->addMenu(QStringLiteral("Question order"));
-    randomOrderAction = addItem(questionOrderMenu, QStringLiteral("Random"), Qt::Key_I, true);
-    sequenceOrderAction = addItem(questionOrderMenu, QStringLiteral("Sequence"), Qt::Key_J, true);
-    afterCorrectMenu = optionsMenu->addMenu(QStringLiteral("When correct SQL"));
-    afterCorrectGreenAction =
-        addItem(afterCorrectMenu, QStringLiteral("Show green signal, don't clear SQL"),
+    optionsMenu_ = bar->addMenu(QStringLiteral("&Options"));
+    spellingAction_ = addItem(optionsMenu_, QStringLiteral("Do &not accept spelling mistakes"),
+                              Qt::Key_N, true, true);
+    questionOrderMenu_ = optionsMenu_->addMenu(QStringLiteral("Question order"));
+    randomOrderAction_ = addItem(questionOrderMenu_, QStringLiteral("Random"), Qt::Key_I, true);
+    sequenceOrderAction_ = addItem(questionOrderMenu_, QStringLiteral("Sequence"), Qt::Key_J, true);
+    afterCorrectMenu_ = optionsMenu_->addMenu(QStringLiteral("When correct SQL"));
+    afterCorrectGreenAction_ =
+        addItem(afterCorrectMenu_, QStringLiteral("Show green signal, don't clear SQL"),
                 Qt::Key_unknown, true);
-    afterCorrectClearAction =
-        addItem(afterCorrectMenu, QStringLiteral("Clear SQL"), Qt::Key_unknown, true);
-    afterCorrectShowAction = addItem(
-        afterCorrectMenu, QStringLiteral("Show results, dont clear SQL"), Qt::Key_unknown, true);
-    afterCorrectShowClearAction =
-        addItem(afterCorrectMenu, QStringLiteral("Show results, clear SQL"), Qt::Key_unknown, true);
-    optionsMenu->addSeparator();
-    changeModeAction = addItem(optionsMenu, QStringLiteral("Change program &mode"), Qt::Key_M);
+    afterCorrectClearAction_ =
+        addItem(afterCorrectMenu_, QStringLiteral("Clear SQL"), Qt::Key_unknown, true);
+    afterCorrectShowAction_ = addItem(
+        afterCorrectMenu_, QStringLiteral("Show results, dont clear SQL"), Qt::Key_unknown, true);
+    afterCorrectShowClearAction_ = addItem(
+        afterCorrectMenu_, QStringLiteral("Show results, clear SQL"), Qt::Key_unknown, true);
+    optionsMenu_->addSeparator();
+    changeModeAction_ = addItem(optionsMenu_, QStringLiteral("Change program &mode"), Qt::Key_M);
 
-    helpMenu = bar->addMenu(QStringLiteral("&Help"));
-    helpAction = addItem(helpMenu, QStringLiteral("&Help"), Qt::Key_H);
-    homepageAction = addItem(helpMenu, QStringLiteral("Home&page"), Qt::Key_P);
-    referenceAction = addItem(helpMenu, QStringLiteral("Re&ference"), Qt::Key_F);
-    helpMenu->addSeparator();
-    aboutAction = addItem(helpMenu, QStringLiteral("&About"), Qt::Key_A);
+    helpMenu_ = bar->addMenu(QStringLiteral("&Help"));
+    helpAction_ = addItem(helpMenu_, QStringLiteral("&Help"), Qt::Key_H);
+    homepageAction_ = addItem(helpMenu_, QStringLiteral("Home&page"), Qt::Key_P);
+    referenceAction_ = addItem(helpMenu_, QStringLiteral("Re&ference"), Qt::Key_F);
+    helpMenu_->addSeparator();
+    aboutAction_ = addItem(helpMenu_, QStringLiteral("&About"), Qt::Key_A);
 
-    testMenu = bar->addMenu(QStringLiteral("Test"));
-    endTestAction = addItem(testMenu, QStringLiteral("End test"));
-    resumeTestAction = addItem(testMenu, QStringLiteral("Resume Test"));
-    logOutAction = addItem(testMenu, QStringLiteral("Log out"));
-    examineAnswersAction = addItem(testMenu, QStringLiteral("Examine answers"));
+    testMenu_ = bar->addMenu(QStringLiteral("Test"));
+    endTestAction_ = addItem(testMenu_, QStringLiteral("End test"));
+    resumeTestAction_ = addItem(testMenu_, QStringLiteral("Resume Test"));
+    logOutAction_ = addItem(testMenu_, QStringLiteral("Log out"));
+    examineAnswersAction_ = addItem(testMenu_, QStringLiteral("Examine answers"));
 
     const std::pair<QObject*, const char*> names[] = {
-        {fileMenu, "fileMenu"},
-        {typeStatementsAction, "typeStatementsAction"},
-        {showResultsAction, "showResultsAction"},
-        {updateDatabaseAction, "updateDatabaseAction"},
-        {exitAction, "exitAction"},
-        {optionsMenu, "optionsMenu"},
-        {spellingAction, "spellingAction"},
-        {questionOrderMenu, "questionOrderMenu"},
-        {randomOrderAction, "randomOrderAction"},
-        {sequenceOrderAction, "sequenceOrderAction"},
-        {afterCorrectMenu, "afterCorrectMenu"},
-        {afterCorrectGreenAction, "afterCorrectGreenAction"},
-        {afterCorrectClearAction, "afterCorrectClearAction"},
-        {afterCorrectShowAction, "afterCorrectShowAction"},
-        {afterCorrectShowClearAction, "afterCorrectShowClearAction"},
-        {changeModeAction, "changeModeAction"},
-        {helpMenu, "helpMenu"},
-        {helpAction, "helpAction"},
-        {homepageAction, "homepageAction"},
-        {referenceAction, "referenceAction"},
-        {aboutAction, "aboutAction"},
-        {testMenu, "testMenu"},
-        {endTestAction, "endTestAction"},
-        {resumeTestAction, "resumeTestAction"},
-        {logOutAction, "logOutAction"},
-        {examineAnswersAction, "examineAnswersAction"},
+        {fileMenu_, "fileMenu"},
+        {typeStatementsAction_, "typeStatementsAction"},
+        {showResultsAction_, "showResultsAction"},
+        {updateDatabaseAction_, "updateDatabaseAction"},
+        {exitAction_, "exitAction"},
+        {optionsMenu_, "optionsMenu"},
+        {spellingAction_, "spellingAction"},
+        {questionOrderMenu_, "questionOrderMenu"},
+        {randomOrderAction_, "randomOrderAction"},
+        {sequenceOrderAction_, "sequenceOrderAction"},
+        {afterCorrectMenu_, "afterCorrectMenu"},
+        {afterCorrectGreenAction_, "afterCorrectGreenAction"},
+        {afterCorrectClearAction_, "afterCorrectClearAction"},
+        {afterCorrectShowAction_, "afterCorrectShowAction"},
+        {afterCorrectShowClearAction_, "afterCorrectShowClearAction"},
+        {changeModeAction_, "changeModeAction"},
+        {helpMenu_, "helpMenu"},
+        {helpAction_, "helpAction"},
+        {homepageAction_, "homepageAction"},
+        {referenceAction_, "referenceAction"},
+        {aboutAction_, "aboutAction"},
+        {testMenu_, "testMenu"},
+        {endTestAction_, "endTestAction"},
+        {resumeTestAction_, "resumeTestAction"},
+        {logOutAction_, "logOutAction"},
+        {examineAnswersAction_, "examineAnswersAction"},
     };
     for (const auto& [object, name] : names) object->setObjectName(QLatin1String(name));
 
     const std::pair<QAction*, void (MainWindow::*)()> handlers[] = {
-        {typeStatementsAction, &MainWindow::typeStatements},
-        {showResultsAction, &MainWindow::showResults},
-        {updateDatabaseAction, &MainWindow::updateDatabase},
-        {exitAction, &MainWindow::exitProgram},
-        {spellingAction, &MainWindow::toggleSpelling},
-        {randomOrderAction, &MainWindow::orderRandomly},
-        {sequenceOrderAction, &MainWindow::orderInSequence},
-        {afterCorrectGreenAction, &MainWindow::afterCorrectGreenSignal},
-        {afterCorrectClearAction, &MainWindow::afterCorrectClear},
-        {afterCorrectShowAction, &MainWindow::afterCorrectShowResults},
-        {afterCorrectShowClearAction, &MainWindow::afterCorrectShowResultsAndClear},
-        {changeModeAction, &MainWindow::changeMode},
-        {helpAction, &MainWindow::showHelp},
-        {homepageAction, &MainWindow::openHomepage},
-        {referenceAction, &MainWindow::openReference},
-        {aboutAction, &MainWindow::showAbout},
-        {endTestAction, &MainWindow::endTest},
-        {resumeTestAction, &MainWindow::resumeTest},
-        {logOutAction, &MainWindow::logOut},
-        {examineAnswersAction, &MainWindow::examineAnswers},
+        {typeStatementsAction_, &MainWindow::typeStatements},
+        {showResultsAction_, &MainWindow::showResults},
+        {updateDatabaseAction_, &MainWindow::updateDatabase},
+        {exitAction_, &MainWindow::exitProgram},
+        {spellingAction_, &MainWindow::toggleSpelling},
+        {randomOrderAction_, &MainWindow::orderRandomly},
+        {sequenceOrderAction_, &MainWindow::orderInSequence},
+        {afterCorrectGreenAction_, &MainWindow::afterCorrectGreenSignal},
+        {afterCorrectClearAction_, &MainWindow::afterCorrectClear},
+        {afterCorrectShowAction_, &MainWindow::afterCorrectShowResults},
+        {afterCorrectShowClearAction_, &MainWindow::afterCorrectShowResultsAndClear},
+        {changeModeAction_, &MainWindow::changeMode},
+        {helpAction_, &MainWindow::showHelp},
+        {homepageAction_, &MainWindow::openHomepage},
+        {referenceAction_, &MainWindow::openReference},
+        {aboutAction_, &MainWindow::showAbout},
+        {endTestAction_, &MainWindow::endTest},
+        {resumeTestAction_, &MainWindow::resumeTest},
+        {logOutAction_, &MainWindow::logOut},
+        {examineAnswersAction_, &MainWindow::examineAnswers},
     };
     for (const auto& [item, handler] : handlers) {
         connect(item, &QAction::triggered, this, [this, item = item, handler = handler] {
@@ -199,8 +339,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::showChild(QWidget* child) {
-    program_.activeChild = child;
-    if (QMdiSubWindow* frame = Program::subWindowOf(child)) {
+    front_ = child;
+    if (QMdiSubWindow* frame = subWindowOf(child)) {
         frame->showMaximized();
         mdiArea_->setActiveSubWindow(frame);
         // The child in front has no title bar of its own: its caption joins the frame's, as a
@@ -217,42 +357,42 @@ void MainWindow::showChild(QWidget* child) {
 }
 
 void MainWindow::bringExerciseWindowToFront() {
-    ExerciseWindow* exercise = program_.exerciseWindow();
+    ExerciseWindow* exercise = exerciseWindow();
     for (QMdiSubWindow* frame : mdiArea_->subWindowList())
         if (frame->widget() != exercise) frame->hide();
     showChild(exercise);
-    typeStatementsAction->setChecked(true);
-    showResultsAction->setChecked(false);
-    updateDatabaseAction->setChecked(false);
+    typeStatementsAction_->setChecked(true);
+    showResultsAction_->setChecked(false);
+    updateDatabaseAction_->setChecked(false);
 }
 
 void MainWindow::typeStatements() {
-    if (QMdiSubWindow* frame = Program::subWindowOf(program_.activeChild)) frame->hide();
-    ExerciseWindow* exercise = program_.exerciseWindow();
+    if (QMdiSubWindow* frame = subWindowOf(front_)) frame->hide();
+    ExerciseWindow* exercise = exerciseWindow();
     showChild(exercise);
-    typeStatementsAction->setChecked(true);
-    showResultsAction->setChecked(false);
-    updateDatabaseAction->setChecked(false);
-    program_.resultsWindow()->selectOnlyNotice->setVisible(false);
+    typeStatementsAction_->setChecked(true);
+    showResultsAction_->setChecked(false);
+    updateDatabaseAction_->setChecked(false);
+    resultsWindow()->showSelectOnlyNotice(false);
 }
 
 void MainWindow::showResults() {
-    if (QMdiSubWindow* frame = Program::subWindowOf(program_.activeChild)) frame->hide();
-    ResultsWindow* results = program_.resultsWindow();
+    if (QMdiSubWindow* frame = subWindowOf(front_)) frame->hide();
+    ResultsWindow* results = resultsWindow();
     showChild(results);
-    typeStatementsAction->setChecked(false);
-    showResultsAction->setChecked(true);
-    updateDatabaseAction->setChecked(false);
+    typeStatementsAction_->setChecked(false);
+    showResultsAction_->setChecked(true);
+    updateDatabaseAction_->setChecked(false);
     // Only a SELECT gives rows; the notice says so when the statement is something else.
-    if (ExerciseWindow* exercise = program_.loadedExerciseWindow()) {
-        const QString sql = exercise->statementEdit->toPlainText();
+    if (ExerciseWindow* exercise = loadedExerciseWindow()) {
+        const QString sql = exercise->statementText();
         if (!sql.isEmpty() && !sql.startsWith(QStringLiteral("SELECT")))
-            results->selectOnlyNotice->setVisible(true);
+            results->showSelectOnlyNotice(true);
     }
 }
 
 void MainWindow::updateDatabase() {
-    if (program_.updateDatabase) program_.updateDatabase();
+    if (updateDatabase_) updateDatabase_();
 }
 
 void MainWindow::exitProgram() {
@@ -262,7 +402,7 @@ void MainWindow::exitProgram() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (StatementWatch* running = StatementWatch::running()) {
         // The statement waits while the question is open; No lets it go on.
-        const PromptAnswer answer = program_.prompts.ask(
+        const PromptAnswer answer = prompts_.ask(
             {QStringLiteral("A statement is running. Do you want to stop it and exit?"),
              QStringLiteral("Exit"), PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No});
         if (answer != PromptAnswer::Yes) {
@@ -277,9 +417,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         QCoreApplication::exit(0);
         return;
     }
-    const PromptAnswer answer = program_.prompts.ask(
-        {QStringLiteral("Are you sure you want to exit?"), QStringLiteral("Exit"),
-         PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No});
+    const PromptAnswer answer =
+        prompts_.ask({QStringLiteral("Are you sure you want to exit?"), QStringLiteral("Exit"),
+                      PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No});
     if (answer != PromptAnswer::Yes) {
         event->ignore();
         return;
@@ -290,63 +430,64 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::setSpelling(bool on) {
-    program_.session.setSpelling(on);
-    spellingAction->setChecked(on);
+    session_.setSpelling(on);
+    spellingAction_->setChecked(on);
 }
 
-void MainWindow::showOptions(const UserOptions& options) {
-    spellingAction->setChecked(options.spelling);
-    QAction* const items[] = {afterCorrectGreenAction, afterCorrectClearAction,
-                              afterCorrectShowAction, afterCorrectShowClearAction};
+void MainWindow::showOptions() {
+    const UserOptions& options = session_.state().userOptions;
+    spellingAction_->setChecked(options.spelling);
+    QAction* const items[] = {afterCorrectGreenAction_, afterCorrectClearAction_,
+                              afterCorrectShowAction_, afterCorrectShowClearAction_};
     for (int i = 0; i < 4; ++i) items[i]->setChecked(i + 1 == int(options.afterCorrect));
 }
 
 void MainWindow::applyMenuState(const MenuState& state) {
-    typeStatementsAction->setEnabled(state.typeStatements);
-    showResultsAction->setEnabled(state.showResults);
-    updateDatabaseAction->setEnabled(state.updateDatabase);
-    optionsMenu->menuAction()->setEnabled(state.options);
-    spellingAction->setEnabled(state.spelling);
-    questionOrderMenu->menuAction()->setVisible(state.questionOrderShown);
-    questionOrderMenu->menuAction()->setEnabled(state.questionOrder);
-    afterCorrectMenu->menuAction()->setEnabled(state.afterCorrect);
-    testMenu->menuAction()->setVisible(state.testMenuShown);
-    afterCorrectMenu->setTitle(state.afterCorrectTitle);
-    afterCorrectClearAction->setText(state.clearCaption);
-    afterCorrectShowClearAction->setText(state.showResultsClearCaption);
+    typeStatementsAction_->setEnabled(state.typeStatements);
+    showResultsAction_->setEnabled(state.showResults);
+    updateDatabaseAction_->setEnabled(state.updateDatabase);
+    optionsMenu_->menuAction()->setEnabled(state.options);
+    spellingAction_->setEnabled(state.spelling);
+    questionOrderMenu_->menuAction()->setVisible(state.questionOrderShown);
+    questionOrderMenu_->menuAction()->setEnabled(state.questionOrder);
+    afterCorrectMenu_->menuAction()->setEnabled(state.afterCorrect);
+    testMenu_->menuAction()->setVisible(state.testMenuShown);
+    afterCorrectMenu_->setTitle(state.afterCorrectTitle);
+    afterCorrectClearAction_->setText(state.clearCaption);
+    afterCorrectShowClearAction_->setText(state.showResultsClearCaption);
 }
 
 void MainWindow::showQuestionOrder(bool random) {
-    randomOrderAction->setChecked(random);
-    sequenceOrderAction->setChecked(!random);
+    randomOrderAction_->setChecked(random);
+    sequenceOrderAction_->setChecked(!random);
 }
 
 void MainWindow::toggleSpelling() {
-    setSpelling(!spellingAction->isChecked());
+    setSpelling(!spellingAction_->isChecked());
 }
 
 void MainWindow::showCurrentQuestion() {
     // Before the first question of the very first set there is nothing at the position to show.
-    const SessionState& s = program_.session.state();
+    const SessionState& s = session_.state();
     if (s.questionPosition < 0 || s.questionPosition >= s.questions.questionCount) return;
-    program_.exerciseWindow()->showQuestion();
+    exerciseWindow()->showQuestion();
 }
 
 void MainWindow::orderRandomly() {
     showQuestionOrder(true);
-    program_.session.orderRandomly();
+    session_.orderRandomly();
     showCurrentQuestion();
 }
 
 void MainWindow::orderInSequence() {
     showQuestionOrder(false);
-    program_.session.orderInSequence();
+    session_.orderInSequence();
     showCurrentQuestion();
 }
 
 void MainWindow::chooseAction(AfterCorrect action) {
-    program_.session.setAfterCorrect(action);
-    showOptions(program_.session.state().userOptions);
+    session_.setAfterCorrect(action);
+    showOptions();
 }
 
 void MainWindow::afterCorrectGreenSignal() {
@@ -363,7 +504,7 @@ void MainWindow::afterCorrectShowResultsAndClear() {
 }
 
 void MainWindow::changeMode() {
-    program_.showModeDialog(true);
+    showModeDialog();
 }
 
 void MainWindow::showHelp() {
@@ -376,11 +517,11 @@ void MainWindow::showHelp() {
 }
 
 void MainWindow::openHomepage() {
-    if (program_.openUrl) program_.openUrl(QUrl(program_.settings.homepageUrl));
+    if (openUrl_) openUrl_(QUrl(settings_.homepageUrl));
 }
 
 void MainWindow::openReference() {
-    if (program_.openUrl) program_.openUrl(QUrl(program_.settings.referenceUrl));
+    if (openUrl_) openUrl_(QUrl(settings_.referenceUrl));
 }
 
 void MainWindow::showAbout() {
@@ -392,27 +533,25 @@ void MainWindow::showAbout() {
 
 void MainWindow::endTest() {
     auto* dialog = new SaveAnswersDialog(
-        program_.prompts,
-        [this](const QString& fileName) { return program_.saveAnswers(fileName); }, this);
+        prompts_, [this](const QString& fileName) { return saveAnswers(fileName); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
 
 void MainWindow::whenLoggedIn(std::function<void()> then) {
-    if (program_.session.state().teacherLoggedIn) {
+    if (session_.state().teacherLoggedIn) {
         then();
         return;
     }
     auto* login = new LoginDialog(
-        program_.settings.test, program_.prompts,
-        [this](bool in) { program_.session.setTeacherLoggedIn(in); }, this);
+        settings_.test, prompts_, [this](bool in) { session_.setTeacherLoggedIn(in); }, this);
     login->setAttribute(Qt::WA_DeleteOnClose);
     connect(login, &QDialog::finished, this, [this, then = std::move(then)] {
         // After the dialog has gone, so the next window does not open beneath it.
         QMetaObject::invokeMethod(
             this,
             [this, then] {
-                if (program_.session.state().teacherLoggedIn) then();
+                if (session_.state().teacherLoggedIn) then();
             },
             Qt::QueuedConnection);
     });
@@ -420,27 +559,25 @@ void MainWindow::whenLoggedIn(std::function<void()> then) {
 }
 
 void MainWindow::resumeTest() {
-    whenLoggedIn([this] {
-        program_.readAnswerFile(
-            QDir(program_.files.directory).filePath(answerlog::kResumeFileName));
-    });
+    whenLoggedIn(
+        [this] { readAnswerFile(QDir(files_.directory).filePath(answerlog::kResumeFileName)); });
 }
 
 void MainWindow::logOut() {
-    program_.session.logOut();
+    session_.logOut();
 }
 
 void MainWindow::examineAnswers() {
     whenLoggedIn([this] {
-        program_.session.examineAnswers();
+        session_.examineAnswers();
         chooseAnswerFileAndExamine();
     });
 }
 
 void MainWindow::chooseAnswerFileAndExamine() {
-    auto* files = new QFileDialog(this, QStringLiteral("Open file"),
-                                  program_.settings.test.answersDirectoryPath(),
-                                  QStringLiteral("Answer files (*.txt)"));
+    auto* files =
+        new QFileDialog(this, QStringLiteral("Open file"), settings_.test.answersDirectoryPath(),
+                        QStringLiteral("Answer files (*.txt)"));
     files->setObjectName(QStringLiteral("answerFileDialog"));
     files->setOption(QFileDialog::DontUseNativeDialog);
     files->setFileMode(QFileDialog::ExistingFile);
@@ -453,8 +590,8 @@ void MainWindow::chooseAnswerFileAndExamine() {
             this,
             [this, chosen] {
                 // Without a choice the replay runs over the statements the set already holds.
-                if (!chosen.isEmpty() && !program_.readAnswerFile(chosen.first())) return;
-                program_.startExamination();
+                if (!chosen.isEmpty() && !readAnswerFile(chosen.first())) return;
+                startExamination();
             },
             Qt::QueuedConnection);
     });

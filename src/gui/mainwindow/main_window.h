@@ -2,68 +2,86 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
 #include <functional>
 
 #include "common/modes.h"
+#include "common/prompts.h"
+#include "session/exercise_session.h"
 #include "session/menu_state.h"
+#include "settings.h"
+#include "startup/startup.h"
 
 class QAction;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 
 namespace bsql {
 
-class Program;
+class AnswerLogWindow;
+class ExerciseWindow;
 class HelpWindow;
+class ModeDialog;
+class ResultsWindow;
 
 // The main window: a frame for the exercise and results windows, the menus of an exercise set
-// and its options.
+// and its options. It owns the program's windows and dialogs and hands each what it needs.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainWindow(Program& program, QWidget* parent = nullptr);
+    // What the main window works with; all of it outlives the window.
+    struct Parts {
+        ExerciseSession& session;
+        const AppSettings& settings;
+        const ProgramFiles& files;
+        Prompts& prompts;
+        QString answerLogPath;  // answers.txt, which the examination shows when it ends
+    };
+
+    explicit MainWindow(Parts parts, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    QMenu* fileMenu = nullptr;
-    QAction* typeStatementsAction = nullptr;
-    QAction* showResultsAction = nullptr;
-    QAction* updateDatabaseAction = nullptr;
-    QAction* exitAction = nullptr;
-    QMenu* optionsMenu = nullptr;
-    QAction* spellingAction = nullptr;
-    QMenu* questionOrderMenu = nullptr;
-    QAction* randomOrderAction = nullptr;
-    QAction* sequenceOrderAction = nullptr;
-    QMenu* afterCorrectMenu = nullptr;
-    QAction* afterCorrectGreenAction = nullptr;
-    QAction* afterCorrectClearAction = nullptr;
-    QAction* afterCorrectShowAction = nullptr;
-    QAction* afterCorrectShowClearAction = nullptr;
-    QAction* changeModeAction = nullptr;
-    QMenu* helpMenu = nullptr;
-    QAction* helpAction = nullptr;
-    QAction* homepageAction = nullptr;
-    QAction* referenceAction = nullptr;
-    QAction* aboutAction = nullptr;
-    QMenu* testMenu = nullptr;
-    QAction* endTestAction = nullptr;
-    QAction* resumeTestAction = nullptr;
-    QAction* logOutAction = nullptr;
-    QAction* examineAnswersAction = nullptr;
+    // "&Update database" runs this; the start-up plugs the download dialog in here.
+    void setDatabaseUpdater(std::function<void()> update) { updateDatabase_ = std::move(update); }
+    // Opens a web address in the browser: the system's browser unless replaced.
+    void setUrlOpener(std::function<bool(const QUrl&)> open) { openUrl_ = std::move(open); }
 
-    QMdiArea* mdiArea() const { return mdiArea_; }
+    // Starts an exercise set; the categories matter only when practising chosen questions.
+    void startProgram(Mode mode, const QString& categories);
+    // Opens the mode dialog from the menu: it blocks the main window, and the test cannot be
+    // chosen.
+    ModeDialog* showModeDialog();
 
+    // The child windows, each made on first use. Making the exercise window also brings up the
+    // results window behind it, as its loading does.
+    ExerciseWindow* exerciseWindow();
+    ResultsWindow* resultsWindow();
+    AnswerLogWindow* answerLogWindow();
+    // The windows if they exist, without making them.
+    ExerciseWindow* loadedExerciseWindow() const;
+    ResultsWindow* loadedResultsWindow() const;
+    AnswerLogWindow* loadedAnswerLogWindow() const;
+    HelpWindow* helpWindow() const;
+    // The exercise or the results window, whichever is in front.
+    QWidget* frontWindow() const { return front_; }
+    // The frame that holds a child window inside the main window.
+    static QMdiSubWindow* subWindowOf(QWidget* child);
+
+    // Reads a saved answer file back into the exercise set; a file that cannot be used is
+    // reported and leaves the set as it was.
+    bool readAnswerFile(const QString& path);
+    // Saves the test's answers under fileName in the answers directory, all or nothing.
+    bool saveAnswers(const QString& fileName);
+    // Replays every stored statement of the set, marking each, on a fresh working copy.
+    void startExamination();
+
+    // What the menu commands do.
     void typeStatements();
     void showResults();
     void updateDatabase();
     void exitProgram();
-    void setSpelling(bool on);
-    // The check marks of the options, as the session holds them.
-    void showOptions(const UserOptions& options);
-    void showQuestionOrder(bool random);
-    // Enables, shows and names the menu commands as an exercise set's mode has them.
-    void applyMenuState(const MenuState& state);
     void toggleSpelling();
     void orderRandomly();
     void orderInSequence();
@@ -81,12 +99,8 @@ public:
     void logOut();
     void examineAnswers();
 
-    // Puts the exercise window in front at the start of an exercise set, whichever was in front.
-    void bringExerciseWindowToFront();
     // Whether an item can be reached in the menus: it and every menu above it enabled and shown.
     static bool reachable(const QAction* item);
-
-    HelpWindow* helpWindow() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -95,15 +109,61 @@ protected:
 private:
     void buildMenus();
     void showChild(QWidget* child);
+    void bringExerciseWindowToFront();
+    void adopt(QWidget* child);
+    void setSpelling(bool on);
+    void showOptions();
+    void showQuestionOrder(bool random);
+    void applyMenuState(const MenuState& state);
     void chooseAction(AfterCorrect action);
     void showCurrentQuestion();
     // Runs then once a teacher is logged in, asking for the login first when needed.
     void whenLoggedIn(std::function<void()> then);
     void chooseAnswerFileAndExamine();
+    // The last question has been marked: the sum line, and the log on screen.
+    void finishExamination();
 
-    Program& program_;
+    ExerciseSession& session_;
+    const AppSettings& settings_;
+    const ProgramFiles& files_;
+    Prompts& prompts_;
+    QString answerLogPath_;
+    std::function<void()> updateDatabase_;
+    std::function<bool(const QUrl&)> openUrl_;
+
     QMdiArea* mdiArea_ = nullptr;
+    QPointer<ExerciseWindow> exerciseWindow_;
+    QPointer<ResultsWindow> resultsWindow_;
+    QPointer<AnswerLogWindow> answerLogWindow_;
     QPointer<HelpWindow> help_;
+    QWidget* front_ = nullptr;
+
+    QMenu* fileMenu_ = nullptr;
+    QAction* typeStatementsAction_ = nullptr;
+    QAction* showResultsAction_ = nullptr;
+    QAction* updateDatabaseAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QMenu* optionsMenu_ = nullptr;
+    QAction* spellingAction_ = nullptr;
+    QMenu* questionOrderMenu_ = nullptr;
+    QAction* randomOrderAction_ = nullptr;
+    QAction* sequenceOrderAction_ = nullptr;
+    QMenu* afterCorrectMenu_ = nullptr;
+    QAction* afterCorrectGreenAction_ = nullptr;
+    QAction* afterCorrectClearAction_ = nullptr;
+    QAction* afterCorrectShowAction_ = nullptr;
+    QAction* afterCorrectShowClearAction_ = nullptr;
+    QAction* changeModeAction_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* helpAction_ = nullptr;
+    QAction* homepageAction_ = nullptr;
+    QAction* referenceAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    QMenu* testMenu_ = nullptr;
+    QAction* endTestAction_ = nullptr;
+    QAction* resumeTestAction_ = nullptr;
+    QAction* logOutAction_ = nullptr;
+    QAction* examineAnswersAction_ = nullptr;
 };
 
 }  // namespace bsql

@@ -20,21 +20,21 @@ namespace bsql {
 AnswerLogWindow::AnswerLogWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Results"));
     setObjectName(QStringLiteral("answerLogWindow"));
-    logView = new QPlainTextEdit(this);
-    logView->setObjectName(QStringLiteral("logView"));
-    logView->setReadOnly(true);
+    logView_ = new QPlainTextEdit(this);
+    logView_->setObjectName(QStringLiteral("logView"));
+    logView_->setReadOnly(true);
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::TypeWriter);
-    logView->setFont(font);
+    logView_->setFont(font);
     resize(720, 540);
 }
 
 void AnswerLogWindow::load(const QString& path) {
-    logView->clear();
+    logView_->clear();
     QString why;
     const auto lines = textfile::readLines(path, &why);
     if (!lines) {
-        logView->setPlainText(
+        logView_->setPlainText(
             QStringLiteral("There is no answer log to show: %1 cannot be read (%2).\n\nThe log "
                            "is written when a test starts and when answers are examined.")
                 .arg(QFileInfo(path).absoluteFilePath(), why));
@@ -42,14 +42,14 @@ void AnswerLogWindow::load(const QString& path) {
     }
     QString text;
     for (const QString& line : *lines) text += line + QLatin1Char('\n');
-    logView->setPlainText(text);
+    logView_->setPlainText(text);
 }
 
 void AnswerLogWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const QSize outer = frameGeometry().size();
-    logView->setGeometry(px(240), px(240), std::max(0, outer.width() - px(600)),
-                         std::max(0, outer.height() - px(800)));
+    logView_->setGeometry(px(240), px(240), std::max(0, outer.width() - px(600)),
+                          std::max(0, outer.height() - px(800)));
 }
 
 }  // namespace bsql

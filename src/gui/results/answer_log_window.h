@@ -13,13 +13,14 @@ class AnswerLogWindow : public QWidget {
 public:
     explicit AnswerLogWindow(QWidget* parent = nullptr);
 
-    QPlainTextEdit* logView = nullptr;
-
     // Shows the file's lines; a missing or unreadable log is said in the window instead.
     void load(const QString& path);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QPlainTextEdit* logView_ = nullptr;
 };
 
 }  // namespace bsql

@@ -32,7 +32,7 @@ DbError dbErrorOf(const QSqlError& e) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// The grid's model: fetches as the grid needs rows, each fetch watched like a statement.
+// The grid_'s model_: fetches as the grid_ needs rows, each fetch watched like a statement.
 
 class ResultsModel : public QSqlQueryModel {
 public:
@@ -58,7 +58,7 @@ public:
     }
 
     // Every row to the end, watched as one statement: the time limit and Stop end it as they
-    // end a running statement, and the grid keeps the rows fetched until then.
+    // end a running statement, and the grid_ keeps the rows fetched until then.
     void fetchAll() {
         if (StatementWatch::running()) return;
         StopReason reason = StopReason::None;
@@ -91,7 +91,7 @@ constexpr int kDesignHeight = 5745;
 constexpr int kGridLeft = 120, kGridTop = 240, kGridWidth = 8535, kGridHeight = 4335;
 constexpr int kBackLeft = 120, kBackTop = 4680, kBackWidth = 1215, kBackHeight = 495;
 constexpr int kObsLeft = 4080, kObsTop = 4800, kObsWidth = 4575, kObsHeight = 375;
-// A column never takes more than this share of the grid, so a long text leaves room for others.
+// A column never takes more than this share of the grid_, so a long text leaves room for others.
 constexpr int kWidestColumnShare = 2;  // half
 
 QString rowCountText(int rows, bool more) {
@@ -110,42 +110,43 @@ ResultsWindow::ResultsWindow(const AppSettings& settings, Prompts& prompts, QWid
     connectionError_ = {kErrorConnection,
                         QStringLiteral("The results window is not connected to the database.")};
 
-    grid = new QTableView(this);
-    grid->setGeometry(px(kGridLeft), px(kGridTop), px(kGridWidth), px(kGridHeight));
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setAlternatingRowColors(true);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->installEventFilter(this);
-    grid->viewport()->installEventFilter(this);
-    model = new ResultsModel(*this, *watch_);
-    grid->setModel(model);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &ResultsWindow::showRowCount);
-    connect(model, &QAbstractItemModel::modelReset, this, &ResultsWindow::showRowCount);
+    grid_ = new QTableView(this);
+    grid_->setGeometry(px(kGridLeft), px(kGridTop), px(kGridWidth), px(kGridHeight));
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setAlternatingRowColors(true);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    grid_->installEventFilter(this);
+    grid_->viewport()->installEventFilter(this);
+    model_ = new ResultsModel(*this, *watch_);
+    grid_->setModel(model_);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, &ResultsWindow::showRowCount);
+    connect(model_, &QAbstractItemModel::modelReset, this, &ResultsWindow::showRowCount);
 
-    rowCountLabel = new QLabel(this);
-    rowCountLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    rowCountLabel->setToolTip(QStringLiteral("Ctrl+End in the grid fetches every row"));
+    rowCountLabel_ = new QLabel(this);
+    rowCountLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    rowCountLabel_->setToolTip(QStringLiteral("Ctrl+End in the grid_ fetches every row"));
 
-    backButton = new QPushButton(QStringLiteral("Back"), this);
-    backButton->setGeometry(px(kBackLeft), px(kBackTop), px(kBackWidth), px(kBackHeight));
-    connect(backButton, &QPushButton::clicked, this, &ResultsWindow::backPressed);
+    backButton_ = new QPushButton(QStringLiteral("Back"), this);
+    backButton_->setGeometry(px(kBackLeft), px(kBackTop), px(kBackWidth), px(kBackHeight));
+    connect(backButton_, &QPushButton::clicked, this, &ResultsWindow::backPressed);
 
-    selectOnlyNotice = new QLabel(
+    selectOnlyNotice_ = new QLabel(
         QStringLiteral("Please observe that only SELECT statements return a recordset! The "
                        "results shown now are not to be taken as valid!"),
         this);
-    selectOnlyNotice->setWordWrap(true);
-    selectOnlyNotice->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    QPalette red = selectOnlyNotice->palette();
+    selectOnlyNotice_->setWordWrap(true);
+    selectOnlyNotice_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette red = selectOnlyNotice_->palette();
     red.setColor(QPalette::WindowText, QColor(192, 0, 0));
-    selectOnlyNotice->setPalette(red);
-    selectOnlyNotice->setVisible(false);
+    selectOnlyNotice_->setPalette(red);
+    selectOnlyNotice_->setVisible(false);
 
     setObjectName(QStringLiteral("resultsWindow"));
-    grid->setObjectName(QStringLiteral("grid"));
-    backButton->setObjectName(QStringLiteral("backButton"));
-    selectOnlyNotice->setObjectName(QStringLiteral("selectOnlyNotice"));
-    rowCountLabel->setObjectName(QStringLiteral("rowCountLabel"));
+    grid_->setObjectName(QStringLiteral("grid"));
+    backButton_->setObjectName(QStringLiteral("backButton"));
+    selectOnlyNotice_->setObjectName(QStringLiteral("selectOnlyNotice"));
+    rowCountLabel_->setObjectName(QStringLiteral("rowCountLabel"));
+    model_->setObjectName(QStringLiteral("resultsModel"));
     setMinimumSize(px(kDesignWidth), px(kDesignHeight));
 }
 
@@ -153,10 +154,14 @@ ResultsWindow::~ResultsWindow() {
     releaseConnection();
 }
 
+void ResultsWindow::showSelectOnlyNotice(bool shown) {
+    selectOnlyNotice_->setVisible(shown);
+}
+
 void ResultsWindow::releaseConnection() {
-    // Even a cleared model keeps an empty result made by its connection's driver; a query of
+    // Even a cleared model_ keeps an empty result made by its connection's driver; a query of
     // no connection takes its place before that driver goes.
-    model->setQuery(QSqlQuery());
+    model_->setQuery(QSqlQuery());
     database_.reset();
 }
 
@@ -166,67 +171,67 @@ void ResultsWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void ResultsWindow::layOut() {
-    // The grid fills the window; the button, the row count and the notice stay beneath it.
+    // The grid_ fills the window; the button, the row count and the notice stay beneath it.
     const int margin = px(kGridLeft);
     const int bottomRoom = px(kDesignHeight) - px(kGridTop) - px(kGridHeight);
     const int gridWidth = std::max(0, width() - 2 * margin);
     const int gridHeight = std::max(0, height() - px(kGridTop) - bottomRoom);
-    grid->setGeometry(margin, px(kGridTop), gridWidth, gridHeight);
+    grid_->setGeometry(margin, px(kGridTop), gridWidth, gridHeight);
     fillWidth();
     const int shift = gridHeight - px(kGridHeight);
-    backButton->move(px(kBackLeft), px(kBackTop) + shift);
+    backButton_->move(px(kBackLeft), px(kBackTop) + shift);
 
     // The row count stands under the button, left of the notice.
-    const QRect back = backButton->geometry();
-    rowCountLabel->setGeometry(margin, back.bottom() + 3, px(kObsLeft) - 2 * margin,
-                               rowCountLabel->fontMetrics().height() + 4);
+    const QRect back = backButton_->geometry();
+    rowCountLabel_->setGeometry(margin, back.bottom() + 3, px(kObsLeft) - 2 * margin,
+                                rowCountLabel_->fontMetrics().height() + 4);
     const int obsWidth = std::max(px(kObsWidth), margin + gridWidth - px(kObsLeft));
-    const int obsHeight = std::max(px(kObsHeight), selectOnlyNotice->heightForWidth(obsWidth));
-    selectOnlyNotice->setGeometry(
+    const int obsHeight = std::max(px(kObsHeight), selectOnlyNotice_->heightForWidth(obsWidth));
+    selectOnlyNotice_->setGeometry(
         px(kObsLeft), px(kObsTop) + shift - (obsHeight - px(kObsHeight)) / 2, obsWidth, obsHeight);
 }
 
 void ResultsWindow::showRowCount() {
-    if (model->columnCount() == 0) {
-        rowCountLabel->clear();
+    if (model_->columnCount() == 0) {
+        rowCountLabel_->clear();
         return;
     }
-    rowCountLabel->setText(
-        rowCountText(model->rowCount(), static_cast<ResultsModel*>(model)->moreToCome()));
+    rowCountLabel_->setText(
+        rowCountText(model_->rowCount(), static_cast<ResultsModel*>(model_)->moreToCome()));
 }
 
 void ResultsWindow::fitColumns() {
     // Sized by the rows fetched so far; sizing never fetches more.
-    QHeaderView* header = grid->horizontalHeader();
+    QHeaderView* header = grid_->horizontalHeader();
     const int unbounded = header->maximumSectionSize();
-    header->setMaximumSectionSize(std::max(80, grid->viewport()->width() / kWidestColumnShare));
-    grid->resizeColumnsToContents();
+    header->setMaximumSectionSize(std::max(80, grid_->viewport()->width() / kWidestColumnShare));
+    grid_->resizeColumnsToContents();
     // The bound is for the fit only: the last column may fill, and the student may widen any.
     header->setMaximumSectionSize(unbounded);
-    const int last = model->columnCount() - 1;
-    lastColumnWidth_ = last >= 0 ? grid->columnWidth(last) : 0;
+    const int last = model_->columnCount() - 1;
+    lastColumnWidth_ = last >= 0 ? grid_->columnWidth(last) : 0;
     fillWidth();
 }
 
 void ResultsWindow::fillWidth() {
-    // The last column takes what the others leave, so the grid has no empty strip; it never
+    // The last column takes what the others leave, so the grid_ has no empty strip; it never
     // gets narrower than its contents.
-    const int last = model->columnCount() - 1;
+    const int last = model_->columnCount() - 1;
     if (last < 0) return;
     int others = 0;
-    for (int column = 0; column < last; ++column) others += grid->columnWidth(column);
-    grid->setColumnWidth(last, std::max(lastColumnWidth_, grid->viewport()->width() - others));
+    for (int column = 0; column < last; ++column) others += grid_->columnWidth(column);
+    grid_->setColumnWidth(last, std::max(lastColumnWidth_, grid_->viewport()->width() - others));
 }
 
 void ResultsWindow::fetchAllRows() {
-    static_cast<ResultsModel*>(model)->fetchAll();
+    static_cast<ResultsModel*>(model_)->fetchAll();
     showRowCount();
 }
 
 bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {
     // The viewport narrows when the vertical scroll bar comes.
-    if (watched == grid->viewport() && event->type() == QEvent::Resize) fillWidth();
-    if (watched == grid && event->type() == QEvent::KeyPress) {
+    if (watched == grid_->viewport() && event->type() == QEvent::Resize) fillWidth();
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Ctrl+End goes to the last row of the whole result, not of the rows fetched so far.
         if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier)) fetchAllRows();
@@ -247,7 +252,7 @@ bool ResultsWindow::setConnection(const QString& dsnPath) {
 bool ResultsWindow::refresh(const QString& statement, DbError* error) {
     lastStop_ = StopReason::None;
     // Ending the previous result first lets the new one see every change made since.
-    model->clear();
+    model_->clear();
     if (!database_) {
         if (error) *error = connectionError_;
         return false;
@@ -265,18 +270,18 @@ bool ResultsWindow::refresh(const QString& statement, DbError* error) {
     }
     if (query) {
         refreshing_ = true;
-        model->setQuery(std::move(*query));
+        model_->setQuery(std::move(*query));
         refreshing_ = false;
         if (lastStop_ != StopReason::None) {
             failure = stopError_;
-        } else if (const QSqlError e = model->query().lastError(); e.isValid()) {
+        } else if (const QSqlError e = model_->query().lastError(); e.isValid()) {
             failure = dbErrorOf(e);
         } else {
             fitColumns();
             showRowCount();
             return true;
         }
-        model->clear();
+        model_->clear();
     }
     if (error) *error = failure;
     return false;
@@ -288,7 +293,7 @@ void ResultsWindow::fetchStopped(StopReason reason, const DbError& error) {
         stopError_ = error;
         return;
     }
-    // Rows fetched while scrolling: the grid ends where the stop came. A stop by the time
+    // Rows fetched while scrolling: the grid_ ends where the stop came. A stop by the time
     // limit needs saying; a stop by the user does not.
     if (reason == StopReason::TimeLimit)
         prompts_.ask({error.display(), QString(), PromptIcon::Exclamation, PromptButtons::Ok,

@@ -29,14 +29,10 @@ public:
     ResultsWindow(const AppSettings& settings, Prompts& prompts, QWidget* parent = nullptr);
     ~ResultsWindow() override;
 
-    QTableView* grid = nullptr;
-    QPushButton* backButton = nullptr;
-    QLabel* selectOnlyNotice = nullptr;
-    QLabel* rowCountLabel = nullptr;  // how many rows are fetched, and whether more follow
-    QSqlQueryModel* model = nullptr;
-
     // Opens the grid's own connection through the data source file.
     bool setConnection(const QString& dsnPath);
+    // The note that only a SELECT gives rows, shown while the statement is another kind.
+    void showSelectOnlyNotice(bool shown);
     // Lets the working database go, so it can be replaced.
     void releaseConnection();
     // Runs the SELECT into the grid; false with the error when it fails or is stopped. Only the
@@ -59,6 +55,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QTableView* grid_ = nullptr;
+    QPushButton* backButton_ = nullptr;
+    QLabel* selectOnlyNotice_ = nullptr;
+    QLabel* rowCountLabel_ = nullptr;  // how many rows are fetched, and whether more follow
+    QSqlQueryModel* model_ = nullptr;
     void fetchStopped(StopReason reason, const DbError& error);
     void layOut();
     void showRowCount();

@@ -1,0 +1,41 @@
+#include "desktop_program.h"
+
+#include <QDir>
+
+#include "answerlog/answer_log.h"
+#include "dialogs/mode_dialog.h"
+#include "mainwindow/main_window.h"
+
+namespace bsql {
+
+DesktopProgram::DesktopProgram(ProgramFiles programFiles, Prompts& userPrompts,
+                               RandomSource& randomSource, AppSettings appSettings)
+    : prompts(userPrompts),
+      files(std::move(programFiles)),
+      settings(std::move(appSettings)),
+      answerLog(QDir(files.directory).filePath(answerlog::kAnswerLogFileName)),
+      session(randomSource, answerLog, prompts) {}
+
+DesktopProgram::~DesktopProgram() = default;
+
+MainWindow* DesktopProgram::mainWindow() {
+    if (!mainWindow_) {
+        mainWindow_ = std::make_unique<MainWindow>(
+            MainWindow::Parts{session, settings, files, prompts, answerLog.path()});
+        mainWindow_->setDatabaseUpdater([this] {
+            if (updateDatabase) updateDatabase();
+        });
+    }
+    return mainWindow_.get();
+}
+
+ModeDialog* DesktopProgram::showModeDialog() {
+    auto* dialog = new ModeDialog(prompts, [this](Mode mode, const QString& categories) {
+        mainWindow()->startProgram(mode, categories);
+    });
+    dialog->show();
+    dialog->activateWindow();
+    return dialog;
+}
+
+}  // namespace bsql
