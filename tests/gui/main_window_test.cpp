@@ -7,9 +7,11 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -64,10 +66,14 @@ protected:
     static bool shown(QWidget* child) { return MainWindow::subWindowOf(child)->isVisible(); }
 };
 
+// The captions as they read, without their access key marks.
 QStringList captions(const MainWindow* main) {
-    return {ui::afterCorrectMenu(main)->title(), ui::afterCorrectGreenAction(main)->text(),
-            ui::afterCorrectClearAction(main)->text(), ui::afterCorrectShowAction(main)->text(),
-            ui::afterCorrectShowClearAction(main)->text()};
+    QStringList shown = {
+        ui::afterCorrectMenu(main)->title(), ui::afterCorrectGreenAction(main)->text(),
+        ui::afterCorrectClearAction(main)->text(), ui::afterCorrectShowAction(main)->text(),
+        ui::afterCorrectShowClearAction(main)->text()};
+    for (QString& caption : shown) caption.remove(QLatin1Char('&'));
+    return shown;
 }
 
 TEST_F(MainWindowTest, MenuTreeHasItsCaptionsKeysAndMarks) {
@@ -87,25 +93,25 @@ TEST_F(MainWindowTest, MenuTreeHasItsCaptionsKeysAndMarks) {
         {ui::exitAction(main), "E&xit", "Ctrl+X", false},
         {ui::optionsMenu(main)->menuAction(), "&Options", "", false},
         {ui::spellingAction(main), "Do &not accept spelling mistakes", "Ctrl+N", true},
-        {ui::questionOrderMenu(main)->menuAction(), "Question order", "", false},
-        {ui::randomOrderAction(main), "Random", "Ctrl+I", false},
-        {ui::sequenceOrderAction(main), "Sequence", "Ctrl+J", false},
-        {ui::afterCorrectMenu(main)->menuAction(), "When correct SQL", "", false},
-        {ui::afterCorrectGreenAction(main), "Show green signal, don't clear SQL", "", false},
-        {ui::afterCorrectClearAction(main), "Clear SQL", "", false},
-        {ui::afterCorrectShowAction(main), "Show results, dont clear SQL", "", false},
-        {ui::afterCorrectShowClearAction(main), "Show results, clear SQL", "", false},
+        {ui::questionOrderMenu(main)->menuAction(), "Question &order", "", false},
+        {ui::randomOrderAction(main), "&Random", "Ctrl+I", false},
+        {ui::sequenceOrderAction(main), "&Sequence", "Ctrl+J", false},
+        {ui::afterCorrectMenu(main)->menuAction(), "&When correct SQL", "", false},
+        {ui::afterCorrectGreenAction(main), "Show &green signal, don't clear SQL", "", false},
+        {ui::afterCorrectClearAction(main), "&Clear SQL", "", false},
+        {ui::afterCorrectShowAction(main), "Show &results, dont clear SQL", "", false},
+        {ui::afterCorrectShowClearAction(main), "Show results, c&lear SQL", "", false},
         {ui::changeModeAction(main), "Change program &mode", "Ctrl+M", false},
         {ui::helpMenu(main)->menuAction(), "&Help", "", false},
         {ui::helpAction(main), "&Help", "Ctrl+H", false},
         {ui::homepageAction(main), "Home&page", "Ctrl+P", false},
         {ui::referenceAction(main), "Re&ference", "Ctrl+F", false},
         {ui::aboutAction(main), "&About", "Ctrl+A", false},
-        {ui::testMenu(main)->menuAction(), "Test", "", false},
-        {ui::endTestAction(main), "End test", "", false},
-        {ui::resumeTestAction(main), "Resume Test", "", false},
-        {ui::logOutAction(main), "Log out", "", false},
-        {ui::examineAnswersAction(main), "Examine answers", "", false},
+        {ui::testMenu(main)->menuAction(), "&Test", "", false},
+        {ui::endTestAction(main), "&End test", "", false},
+        {ui::resumeTestAction(main), "&Resume Test", "", false},
+        {ui::logOutAction(main), "&Log out", "", false},
+        {ui::examineAnswersAction(main), "E&xamine answers", "", false},
     };
     for (const Item& item : items) {
         SCOPED_TRACE(item.caption);
@@ -447,19 +453,30 @@ TEST_F(MainWindowTest, ClosingWhileAStatementRunsAsksWhetherToStopItAndExit) {
     }
 }
 
-TEST_F(MainWindowTest, CtrlKeysOfTheMenusWinInTheStatementBox) {
+// In a text box the standard editing keys edit (Ctrl+A is not About, Ctrl+X not Exit); the
+// menus' other Ctrl keys still win there.
+TEST_F(MainWindowTest, TextBoxesKeepTheEditingKeysAndTheMenusTheRest) {
     MainWindow* main = start(0);
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    ui::statementEdit(exercise())->setFocus();
-    ui::statementEdit(exercise())->setPlainText(QStringLiteral("SELECT"));
+    QPlainTextEdit* edit = ui::statementEdit(exercise());
+    edit->setFocus();
+    edit->setPlainText(QStringLiteral("SELECT 1"));
 
-    prompts = ScriptedPrompts({PromptAnswer::No});
-    QTest::keyClick(ui::statementEdit(exercise()), Qt::Key_X, Qt::ControlModifier);
-    EXPECT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(ui::statementEdit(exercise())->toPlainText(), QStringLiteral("SELECT"));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit->textCursor().selectedText(), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(main->findChild<AboutBox*>(), nullptr);
+    QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(edit->toPlainText().isEmpty());
+    EXPECT_TRUE(prompts.shown.empty());  // no "Are you sure you want to exit?"
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("SELECT 1"));
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(edit->toPlainText().isEmpty());
+    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("SELECT 1"));
 
-    QTest::keyClick(ui::statementEdit(exercise()), Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_R, Qt::ControlModifier);
     EXPECT_EQ(program->mainWindow()->frontWindow(), results());
     EXPECT_TRUE(ui::showResultsAction(main)->isChecked());
 }
@@ -519,9 +536,10 @@ TEST_F(MainWindowTest, WebPagesAndDownloadGoWhereTheyAreTold) {
     std::vector<QUrl> opened;
     int downloads = 0;
     MainWindow* main = start(0);
+    bool browserStarts = true;
     main->setUrlOpener([&](const QUrl& url) {
         opened.push_back(url);
-        return false;  // a failure goes unreported
+        return browserStarts;
     });
     ui::updateDatabaseAction(main)->trigger();  // nothing plugged in yet: nothing happens
     program->updateDatabase = [&] { ++downloads; };
@@ -533,6 +551,41 @@ TEST_F(MainWindowTest, WebPagesAndDownloadGoWhereTheyAreTold) {
               (std::vector<QUrl>{QUrl("https://home.test/"), QUrl("https://tutorial.test/sql")}));
     EXPECT_FALSE(ui::updateDatabaseAction(main)->isChecked());
     EXPECT_TRUE(ui::typeStatementsAction(main)->isChecked());
+    EXPECT_TRUE(prompts.shown.empty());
+
+    // Without a browser the student is told, not left waiting for a page.
+    browserStarts = false;
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    ui::referenceAction(main)->trigger();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("https://tutorial.test/sql")));
+    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("could not be opened")));
+}
+
+// Every menu and command can be reached with Alt and a letter, in every mode's captions, and no
+// two in one menu share their letter.
+TEST_F(MainWindowTest, EveryMenuCommandHasItsOwnAccessKey) {
+    for (int mode : {0, 1, 3}) {
+        SCOPED_TRACE(mode);
+        MainWindow* main = start(mode);
+        std::vector<QList<QAction*>> groups = {main->menuBar()->actions()};
+        for (QMenu* menu : main->menuBar()->findChildren<QMenu*>())
+            groups.push_back(menu->actions());
+        for (const QList<QAction*>& group : groups) {
+            QSet<QChar> keys;
+            for (QAction* item : group) {
+                if (item->isSeparator()) continue;
+                const QString caption = item->text();
+                SCOPED_TRACE(caption.toStdString());
+                const qsizetype mark = caption.indexOf(QLatin1Char('&'));
+                ASSERT_GE(mark, 0);
+                ASSERT_LT(mark + 1, caption.size());
+                const QChar key = caption[mark + 1].toLower();
+                EXPECT_FALSE(keys.contains(key));
+                keys.insert(key);
+            }
+        }
+    }
 }
 
 }  // namespace

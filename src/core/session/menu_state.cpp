@@ -14,10 +14,10 @@ MenuState menuState(Mode startedMode) {
         case Mode::PractiseQuestions:
         case Mode::TestYourself:
             state.testMenuShown = false;
-            state.afterCorrectTitle = QStringLiteral("When correct answer");
-            state.clearCaption = QStringLiteral("Clear SQL, next question");
+            state.afterCorrectTitle = QStringLiteral("&When correct answer");
+            state.clearCaption = QStringLiteral("&Clear SQL, next question");
             state.showResultsClearCaption =
-                QStringLiteral("Show results, clear SQL, next question");
+                QStringLiteral("Show results, c&lear SQL, next question");
             break;
         case Mode::Test:
             state.showResults = false;

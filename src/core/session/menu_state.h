@@ -22,9 +22,11 @@ struct MenuState {
     bool testMenuShown = true;
     bool questionScrollBarShown = true;
     // The captions the menu is built with; the question modes change them.
-    QString afterCorrectTitle = QStringLiteral("When correct SQL");
-    QString clearCaption = QStringLiteral("Clear SQL");  // the second action after a correct answer
-    QString showResultsClearCaption = QStringLiteral("Show results, clear SQL");  // the fourth
+    // An "&" marks the access key.
+    QString afterCorrectTitle = QStringLiteral("&When correct SQL");
+    QString clearCaption =
+        QStringLiteral("&Clear SQL");  // the second action after a correct answer
+    QString showResultsClearCaption = QStringLiteral("Show results, c&lear SQL");  // the fourth
 
     bool operator==(const MenuState&) const = default;
 };

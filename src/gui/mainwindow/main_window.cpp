@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -218,19 +219,22 @@ void MainWindow::buildMenus() {
     optionsMenu_ = bar->addMenu(QStringLiteral("&Options"));
     spellingAction_ = addItem(optionsMenu_, QStringLiteral("Do &not accept spelling mistakes"),
                               Qt::Key_N, true, true);
-    questionOrderMenu_ = optionsMenu_->addMenu(QStringLiteral("Question order"));
-    randomOrderAction_ = addItem(questionOrderMenu_, QStringLiteral("Random"), Qt::Key_I, true);
-    sequenceOrderAction_ = addItem(questionOrderMenu_, QStringLiteral("Sequence"), Qt::Key_J, true);
-    afterCorrectMenu_ = optionsMenu_->addMenu(QStringLiteral("When correct SQL"));
+    questionOrderMenu_ = optionsMenu_->addMenu(QStringLiteral("Question &order"));
+    randomOrderAction_ = addItem(questionOrderMenu_, QStringLiteral("&Random"), Qt::Key_I, true);
+    sequenceOrderAction_ =
+        addItem(questionOrderMenu_, QStringLiteral("&Sequence"), Qt::Key_J, true);
+    // The captions that change with the mode start as a set of own statements has them.
+    const MenuState captions;
+    afterCorrectMenu_ = optionsMenu_->addMenu(captions.afterCorrectTitle);
     afterCorrectGreenAction_ =
-        addItem(afterCorrectMenu_, QStringLiteral("Show green signal, don't clear SQL"),
+        addItem(afterCorrectMenu_, QStringLiteral("Show &green signal, don't clear SQL"),
                 Qt::Key_unknown, true);
     afterCorrectClearAction_ =
-        addItem(afterCorrectMenu_, QStringLiteral("Clear SQL"), Qt::Key_unknown, true);
+        addItem(afterCorrectMenu_, captions.clearCaption, Qt::Key_unknown, true);
     afterCorrectShowAction_ = addItem(
-        afterCorrectMenu_, QStringLiteral("Show results, dont clear SQL"), Qt::Key_unknown, true);
-    afterCorrectShowClearAction_ = addItem(
-        afterCorrectMenu_, QStringLiteral("Show results, clear SQL"), Qt::Key_unknown, true);
+        afterCorrectMenu_, QStringLiteral("Show &results, dont clear SQL"), Qt::Key_unknown, true);
+    afterCorrectShowClearAction_ =
+        addItem(afterCorrectMenu_, captions.showResultsClearCaption, Qt::Key_unknown, true);
     optionsMenu_->addSeparator();
     changeModeAction_ = addItem(optionsMenu_, QStringLiteral("Change program &mode"), Qt::Key_M);
 
@@ -241,11 +245,11 @@ void MainWindow::buildMenus() {
     helpMenu_->addSeparator();
     aboutAction_ = addItem(helpMenu_, QStringLiteral("&About"), Qt::Key_A);
 
-    testMenu_ = bar->addMenu(QStringLiteral("Test"));
-    endTestAction_ = addItem(testMenu_, QStringLiteral("End test"));
-    resumeTestAction_ = addItem(testMenu_, QStringLiteral("Resume Test"));
-    logOutAction_ = addItem(testMenu_, QStringLiteral("Log out"));
-    examineAnswersAction_ = addItem(testMenu_, QStringLiteral("Examine answers"));
+    testMenu_ = bar->addMenu(QStringLiteral("&Test"));
+    endTestAction_ = addItem(testMenu_, QStringLiteral("&End test"));
+    resumeTestAction_ = addItem(testMenu_, QStringLiteral("&Resume Test"));
+    logOutAction_ = addItem(testMenu_, QStringLiteral("&Log out"));
+    examineAnswersAction_ = addItem(testMenu_, QStringLiteral("E&xamine answers"));
 
     const std::pair<QObject*, const char*> names[] = {
         {fileMenu_, "fileMenu"},
@@ -320,11 +324,25 @@ bool MainWindow::reachable(const QAction* item) {
     return true;
 }
 
+bool MainWindow::isEditingKey(const QWidget* widget, QKeyEvent* key) {
+    // A text box keeps the standard editing keys; the menu commands on the same keys are
+    // still in the menus and reach everywhere else.
+    if (!qobject_cast<const QPlainTextEdit*>(widget) && !qobject_cast<const QLineEdit*>(widget))
+        return false;
+    for (QKeySequence::StandardKey editing :
+         {QKeySequence::SelectAll, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
+          QKeySequence::Undo, QKeySequence::Redo}) {
+        if (key->matches(editing)) return true;
+    }
+    return false;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this && (key->modifiers() & Qt::ControlModifier)) {
+        if (widget && widget->window() == this && (key->modifiers() & Qt::ControlModifier) &&
+            !isEditingKey(widget, key)) {
             const QKeySequence pressed(key->keyCombination());
             for (QAction* item : menuBar()->findChildren<QAction*>()) {
                 if (!item->shortcut().isEmpty() && item->shortcut() == pressed && reachable(item)) {
@@ -517,11 +535,19 @@ void MainWindow::showHelp() {
 }
 
 void MainWindow::openHomepage() {
-    if (openUrl_) openUrl_(QUrl(settings_.homepageUrl));
+    openPage(settings_.homepageUrl, QStringLiteral("Homepage"));
 }
 
 void MainWindow::openReference() {
-    if (openUrl_) openUrl_(QUrl(settings_.referenceUrl));
+    openPage(settings_.referenceUrl, QStringLiteral("Reference"));
+}
+
+void MainWindow::openPage(const QString& address, const QString& title) {
+    if (openUrl_ && openUrl_(QUrl(address))) return;
+    prompts_.inform(QStringLiteral("The page %1 could not be opened: no web browser could be "
+                                   "started on this computer.")
+                        .arg(address),
+                    title, PromptIcon::Exclamation);
 }
 
 void MainWindow::showAbout() {

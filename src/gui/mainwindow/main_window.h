@@ -13,6 +13,7 @@
 #include "startup/startup.h"
 
 class QAction;
+class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -108,6 +109,9 @@ protected:
 
 private:
     void buildMenus();
+    // Whether the key is one of the editing keys a text box keeps for itself.
+    static bool isEditingKey(const QWidget* widget, QKeyEvent* key);
+    void openPage(const QString& address, const QString& title);
     void showChild(QWidget* child);
     void bringExerciseWindowToFront();
     void adopt(QWidget* child);

@@ -15,13 +15,13 @@ TEST(MenuState, FollowsTheModeTheSetWasStartedIn) {
         const char* clear;
     };
     const std::vector<Case> cases = {
-        {Mode::OwnStatements, true, true, true, false, false, false, "When correct SQL",
-         "Clear SQL"},
-        {Mode::PractiseQuestions, true, true, true, true, false, true, "When correct answer",
-         "Clear SQL, next question"},
-        {Mode::TestYourself, true, true, true, true, false, true, "When correct answer",
-         "Clear SQL, next question"},
-        {Mode::Test, false, false, false, true, true, true, "When correct SQL", "Clear SQL"},
+        {Mode::OwnStatements, true, true, true, false, false, false, "&When correct SQL",
+         "&Clear SQL"},
+        {Mode::PractiseQuestions, true, true, true, true, false, true, "&When correct answer",
+         "&Clear SQL, next question"},
+        {Mode::TestYourself, true, true, true, true, false, true, "&When correct answer",
+         "&Clear SQL, next question"},
+        {Mode::Test, false, false, false, true, true, true, "&When correct SQL", "&Clear SQL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mode));
@@ -37,7 +37,7 @@ TEST(MenuState, FollowsTheModeTheSetWasStartedIn) {
         EXPECT_EQ(state.afterCorrectTitle, QString::fromLatin1(c.afterCorrect));
         EXPECT_EQ(state.clearCaption, QString::fromLatin1(c.clear));
         EXPECT_EQ(
-            state.showResultsClearCaption.startsWith(QStringLiteral("Show results, clear SQL")),
+            state.showResultsClearCaption.startsWith(QStringLiteral("Show results, c&lear SQL")),
             true);
     }
 }
