@@ -49,8 +49,10 @@ int main(int argc, char** argv) {
     context.download = [&] {
         bsql::runDownloadDialog(program.settings.download, program.files.master, prompts);
     };
+    // The server settings are read as the download opens: a teacher may have set them while
+    // the program ran.
     program.updateDatabase = [&] {
-        bsql::updateDatabase(program.settings.download, program.files.master, prompts,
+        bsql::updateDatabase(bsql::AppSettings::load().download, program.files.master, prompts,
                              program.mainWindow());
     };
     if (bsql::runStartup(context) != bsql::StartupOutcome::Ready) return 1;

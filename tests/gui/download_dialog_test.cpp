@@ -150,7 +150,16 @@ TEST_F(DownloadDialogTest, UpdateDatabaseShowsTheCompletionBoxOnlyAfterSuccess) 
     }
 }
 
-TEST_F(DownloadDialogTest, CancelStopsTheTransferAndShowsTheWarning) {
+// A cancel is the user's own choice: a plain note that nothing changed, not the warning.
+void expectCancelNote(const ScriptedPrompts& prompts) {
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text,
+              QStringLiteral("The download was cancelled. The database was not changed."));
+    EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
+    EXPECT_FALSE(prompts.shown[0].text.contains(kDownloadWarning));
+}
+
+TEST_F(DownloadDialogTest, CancelStopsTheTransferAndSaysSoInANote) {
     putOldMaster();
     FtpTestServer::Options options{servedDir.path()};
     options.stall = FtpTestServer::Stall::Transfer;
@@ -175,8 +184,7 @@ TEST_F(DownloadDialogTest, CancelStopsTheTransferAndShowsTheWarning) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.QDialog::result(), int(QDialog::Rejected));
     EXPECT_EQ(dialog.downloadResult().outcome, DownloadOutcome::Cancelled);
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_TRUE(prompts.shown[0].text.startsWith(kDownloadWarning));
+    expectCancelNote(prompts);
     EXPECT_EQ(readBytes(master), oldMaster);
     EXPECT_EQ(filesInProgramDir(), QStringList{kMasterFileName});
 }
@@ -227,9 +235,7 @@ TEST_F(DownloadDialogTest, CancellingEndsTheChildAndKeepsTheOldMaster) {
         errno = 0;
         EXPECT_EQ(::kill(static_cast<pid_t>(pid), 0), -1);
         EXPECT_EQ(errno, ESRCH);
-        ASSERT_EQ(prompts.shown.size(), 1u);
-        EXPECT_TRUE(prompts.shown[0].text.startsWith(kDownloadWarning));
-        EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("cancelled")));
+        expectCancelNote(prompts);
         EXPECT_EQ(readBytes(master), oldMaster);
         EXPECT_EQ(filesInProgramDir(), QStringList{kMasterFileName});
     }
@@ -262,7 +268,7 @@ TEST_F(DownloadDialogTest, AMissingToolIsReportedPlainly) {
     EXPECT_EQ(readBytes(master), oldMaster);
 }
 
-TEST_F(DownloadDialogTest, CancelBeforeTheTransferStartsIsAFailure) {
+TEST_F(DownloadDialogTest, CancelBeforeTheTransferStartsChangesNothing) {
     putOldMaster();
     ScriptedPrompts prompts({PromptAnswer::Ok});
     DownloadConfig config;
@@ -274,8 +280,7 @@ TEST_F(DownloadDialogTest, CancelBeforeTheTransferStartsIsAFailure) {
     EXPECT_FALSE(ui::delayTimer(&dialog)->isActive());
     EXPECT_EQ(dialog.helper(), nullptr);
     EXPECT_FALSE(dialog.succeeded());
-    ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_TRUE(prompts.shown[0].text.startsWith(kDownloadWarning));
+    expectCancelNote(prompts);
     EXPECT_EQ(readBytes(master), oldMaster);
 }
 

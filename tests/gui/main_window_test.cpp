@@ -386,6 +386,19 @@ TEST_F(MainWindowTest, TheResultsCaptionShowsInTheTitleWhileTheResultsAreInFront
     EXPECT_EQ(main->windowTitle(), frame);
 }
 
+// Esc in the results window goes back to the statement, as Back does.
+TEST_F(MainWindowTest, EscInTheResultsGoesBack) {
+    MainWindow* main = start(0);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ui::showResultsAction(main)->trigger();
+    ASSERT_EQ(main->frontWindow(), results());
+    ui::grid(results())->setFocus();
+    QTest::keyClick(ui::grid(results()), Qt::Key_Escape);
+    EXPECT_EQ(main->frontWindow(), exercise());
+    EXPECT_TRUE(ui::typeStatementsAction(main)->isChecked());
+}
+
 TEST_F(MainWindowTest, ClosingWhileAStatementRunsAsksWhetherToStopItAndExit) {
     MainWindow* main = start(0);
     program->settings.queryTimeLimitSeconds = 60;
@@ -528,6 +541,8 @@ TEST_F(MainWindowTest, HelpShowsTheProgramsOwnPages) {
                                "256 rows so far; scroll for more", "Ctrl+End", "COUNT(*)"}) {
         EXPECT_TRUE(text.simplified().contains(QString::fromLatin1(needle))) << needle;
     }
+    QTest::keyClick(ui::browser(help), Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible()) << "Esc closes the help";
 }
 
 TEST_F(MainWindowTest, WebPagesAndDownloadGoWhereTheyAreTold) {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -182,10 +183,13 @@ TEST_F(TestAdministrationTest, ATestLogsNamesCodeAndEveryAnswer) {
     EXPECT_EQ(code->day, 5);
 }
 
-TEST_F(TestAdministrationTest, EndTestSavesUnderTheStudentsNamesAndOverwrites) {
+// The file is named by the student's names; the student is told where it went. A file of the
+// same names is replaced only when the student says so (a classmate of the same name, or a
+// second hand-in), and No leaves the dialog open for other names.
+TEST_F(TestAdministrationTest, EndTestSavesUnderTheStudentsNamesAndAsksBeforeReplacing) {
     startTest();
     enter(QStringLiteral("SELECT 1 FROM x"));
-    prompts = ScriptedPrompts();
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
     saveThroughEndTest(QStringLiteral("Anna Maria"), QStringLiteral("van Berg"));
     const QString saved = QDir(answers.path()).filePath(QStringLiteral("vanBerg_AnnaMaria.txt"));
     QFile file(saved);
@@ -195,14 +199,35 @@ TEST_F(TestAdministrationTest, EndTestSavesUnderTheStudentsNamesAndOverwrites) {
                                                          program->session.state().testCode,
                                                          program->session.state().questions)));
     file.close();
-    EXPECT_TRUE(prompts.shown.empty());
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.contains(QDir::toNativeSeparators(saved)));
+    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("The test is handed in.")));
     EXPECT_FALSE(visible<SaveAnswersDialog>());
 
+    // No: nothing is written, and the dialog waits for other names.
     enter(QStringLiteral("SELECT 2 FROM x"));
+    prompts = ScriptedPrompts({PromptAnswer::No});
     saveThroughEndTest(QStringLiteral("Anna Maria"), QStringLiteral("van Berg"));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(prompts.shown[0].defaultAnswer, PromptAnswer::No);
+    EXPECT_TRUE(prompts.shown[0].text.contains(QDir::toNativeSeparators(saved)));
+    auto* save = visible<SaveAnswersDialog>();
+    ASSERT_TRUE(save) << "the dialog stays open";
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("SELECT 2 FROM x"));
+    file.close();
+    save->close();
+    settle();
+
+    // Yes: the new answers replace the old.
+    prompts = ScriptedPrompts({PromptAnswer::Yes, PromptAnswer::Ok});
+    saveThroughEndTest(QStringLiteral("Anna Maria"), QStringLiteral("van Berg"));
+    EXPECT_EQ(prompts.shown.size(), 2u);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("SELECT 2 FROM x")) << "the second save replaced it";
     EXPECT_EQ(QDir(answers.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_FALSE(visible<SaveAnswersDialog>());
 }
 
 TEST_F(TestAdministrationTest, SaveDialogKeepsItsTextWhenSomethingIsMissingOrWrong) {
@@ -264,6 +289,9 @@ TEST_F(TestAdministrationTest, LoginAcceptsTheUserNameInAnyCaseOnly) {
     ASSERT_TRUE(login);
     EXPECT_EQ(login->windowTitle(), QStringLiteral("Login"));
     EXPECT_EQ(ui::passwordEdit(login)->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(ui::passwordEdit(login)->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter,
+                                                          nullptr, ui::passwordEdit(login)),
+              int('*'));
 
     ui::userNameEdit(login)->setText(QStringLiteral("rek"));
     ui::passwordEdit(login)->setText(QStringLiteral("LINTMOSS"));
@@ -363,9 +391,15 @@ TEST_F(TestAdministrationTest, ExaminationMarksTheSavedFileAsTheGradingEngineDoe
     EXPECT_EQ(results->windowTitle(), QStringLiteral("Results"));
     EXPECT_TRUE(ui::logView(results)->toPlainText().contains(
         QStringLiteral("SUM: %1 of 29").arg(grade.scored)));
+    // It opens at the sum, and the code line reads as characters that print.
+    EXPECT_TRUE(ui::logView(results)->textCursor().atEnd());
+    const QString codeLine = ui::logView(results)->toPlainText().split(QLatin1Char('\n')).at(16);
+    for (QChar c : codeLine) EXPECT_TRUE(c.isPrint()) << int(c.unicode());
+    EXPECT_TRUE(codeLine.contains(QStringLiteral("(test code; the test was written on")));
 
     // A second examination of the same file, still logged in, marks it the same way.
-    results->close();
+    QTest::keyClick(results, Qt::Key_Escape);
+    EXPECT_FALSE(results->isVisible()) << "Esc closes the log";
     const QByteArray first = logBytes();
     examine(saved);
     EXPECT_EQ(logBytes(), first);
@@ -435,7 +469,13 @@ TEST(AnswerLogWindowTest, SaysSoWhenThereIsNoLog) {
         ui::logView(&window)->toPlainText().startsWith(QStringLiteral("There is no answer log")));
     window.show();
     window.resize(600, 400);
-    EXPECT_EQ(ui::logView(&window)->geometry().topLeft(), QPoint(16, 16));
+    // The log fills the window above its Close button.
+    QPushButton* close = ui::part<QPushButton>(&window, QStringLiteral("closeButton"));
+    ASSERT_TRUE(close);
+    EXPECT_GT(ui::logView(&window)->height(), 300);
+    EXPECT_LT(ui::logView(&window)->geometry().bottom(), close->geometry().top());
+    close->click();
+    EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ LoginDialog::LoginDialog(const TestSettings& settings, Prompts& prompts,
     passwordEdit_ = new QLineEdit(this);
     passwordEdit_->setObjectName(QStringLiteral("passwordEdit"));
     passwordEdit_->setEchoMode(QLineEdit::Password);
+    // Each typed character shows as "*", whatever the style would draw.
+    passwordEdit_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     okButton_ = new QPushButton(QStringLiteral("OK"), this);
     okButton_->setObjectName(QStringLiteral("okButton"));
     cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);

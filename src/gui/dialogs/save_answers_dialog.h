@@ -16,9 +16,10 @@ class SaveAnswersDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // save gets the file name made of the names and says whether the file was written.
-    SaveAnswersDialog(Prompts& prompts, std::function<bool(const QString& fileName)> save,
-                      QWidget* parent = nullptr);
+    // The file, named by the names, goes into directory; save gets its whole path and says
+    // whether it was written.
+    SaveAnswersDialog(Prompts& prompts, QString directory,
+                      std::function<bool(const QString& path)> save, QWidget* parent = nullptr);
 
     void confirm();
 
@@ -33,6 +34,7 @@ private:
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     Prompts& prompts_;
+    QString directory_;
     std::function<bool(const QString&)> save_;
 };
 

@@ -236,6 +236,11 @@ void DownloadDialog::finish(const DownloadResult& result) {
         prompts_.ask({QStringLiteral("Could not download!\r\n\r\n") + result_.reason +
                           QStringLiteral("\r\nInstalling the program again puts it back."),
                       QStringLiteral("Warning"), PromptIcon::Critical, PromptButtons::Ok});
+    } else if (result_.outcome == DownloadOutcome::Cancelled) {
+        // The student or teacher chose to stop: a note, not a warning.
+        prompts_.ask({result_.reason + QStringLiteral(" The database was not changed."),
+                      QStringLiteral("Update database"), PromptIcon::Information,
+                      PromptButtons::Ok});
     } else if (!result_.succeeded()) {
         // The reason follows the warning, so whoever looks after the program knows what to fix.
         prompts_.ask({kDownloadWarning + QStringLiteral("\r\n\r\n") + result_.reason,

@@ -18,6 +18,9 @@ public:
 
     static const QUrl& homePage();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QTextBrowser* browser_ = nullptr;
 };

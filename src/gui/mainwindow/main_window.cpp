@@ -170,12 +170,12 @@ bool MainWindow::readAnswerFile(const QString& path) {
     return true;
 }
 
-bool MainWindow::saveAnswers(const QString& fileName) {
-    const QString directory = settings_.test.answersDirectoryPath();
+bool MainWindow::saveAnswers(const QString& path) {
     // The documents folder may not have been made yet; a set answers directory that is missing
     // is a missing disk, and the save fails.
-    if (settings_.test.answersDirectory.isEmpty()) QDir().mkpath(directory);
-    return textfile::writeWhole(QDir(directory).filePath(fileName), session_.answerFileText());
+    if (settings_.test.answersDirectory.isEmpty())
+        QDir().mkpath(settings_.test.answersDirectoryPath());
+    return textfile::writeWhole(path, session_.answerFileText());
 }
 
 void MainWindow::startExamination() {
@@ -559,7 +559,8 @@ void MainWindow::showAbout() {
 
 void MainWindow::endTest() {
     auto* dialog = new SaveAnswersDialog(
-        prompts_, [this](const QString& fileName) { return saveAnswers(fileName); }, this);
+        prompts_, settings_.test.answersDirectoryPath(),
+        [this](const QString& path) { return saveAnswers(path); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

@@ -73,8 +73,8 @@ public:
     // Reads a saved answer file back into the exercise set; a file that cannot be used is
     // reported and leaves the set as it was.
     bool readAnswerFile(const QString& path);
-    // Saves the test's answers under fileName in the answers directory, all or nothing.
-    bool saveAnswers(const QString& fileName);
+    // Saves the test's answers in the file at path (in the answers directory), all or nothing.
+    bool saveAnswers(const QString& path);
     // Replays every stored statement of the set, marking each, on a fresh working copy.
     void startExamination();
 

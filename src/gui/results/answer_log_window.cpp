@@ -9,13 +9,32 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "answerlog/answer_log.h"
 #include "common/text_file.h"
+#include "schema/vocabulary.h"
 #include "twips.h"
 
 namespace bsql {
+
+namespace {
+
+// The test code is made of characters that may not print: each that does not is shown as its
+// number, so the line reads the same on every screen.
+QString readableCode(const QString& line) {
+    QString shown;
+    for (QChar c : line) {
+        if (c.isPrint() && c != QLatin1Char('\\'))
+            shown += c;
+        else
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    }
+    return shown;
+}
+
+}  // namespace
 
 AnswerLogWindow::AnswerLogWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Results"));
@@ -26,7 +45,25 @@ AnswerLogWindow::AnswerLogWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::TypeWriter);
     logView_->setFont(font);
+    closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton_->setObjectName(QStringLiteral("closeButton"));
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(closeButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(logView_);
+    layout->addLayout(buttons);
     resize(720, 540);
+}
+
+void AnswerLogWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AnswerLogWindow::load(const QString& path) {
@@ -41,15 +78,23 @@ void AnswerLogWindow::load(const QString& path) {
         return;
     }
     QString text;
-    for (const QString& line : *lines) text += line + QLatin1Char('\n');
+    for (int i = 0; i < int(lines->size()); ++i) {
+        const QString& line = lines->at(i);
+        if (i == kVocabularySlots) {
+            // The line after the drawn names holds the test code.
+            text += readableCode(line);
+            if (const auto code = answerlog::decodeTestCode(line, nullptr))
+                text += QStringLiteral("   (test code; the test was written on%1)")
+                            .arg(answerlog::testDateText(*code));
+        } else {
+            text += line;
+        }
+        text += QLatin1Char('\n');
+    }
     logView_->setPlainText(text);
-}
-
-void AnswerLogWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const QSize outer = frameGeometry().size();
-    logView_->setGeometry(px(240), px(240), std::max(0, outer.width() - px(600)),
-                          std::max(0, outer.height() - px(800)));
+    // The sum stands at the end: the log opens there.
+    logView_->moveCursor(QTextCursor::End);
+    logView_->ensureCursorVisible();
 }
 
 }  // namespace bsql

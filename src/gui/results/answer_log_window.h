@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QPlainTextEdit;
+class QPushButton;
 
 namespace bsql {
 
@@ -17,10 +18,11 @@ public:
     void load(const QString& path);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPlainTextEdit* logView_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
 };
 
 }  // namespace bsql

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -129,6 +130,10 @@ ResultsWindow::ResultsWindow(const AppSettings& settings, Prompts& prompts, QWid
     backButton_ = new QPushButton(QStringLiteral("Back"), this);
     backButton_->setGeometry(px(kBackLeft), px(kBackTop), px(kBackWidth), px(kBackHeight));
     connect(backButton_, &QPushButton::clicked, this, &ResultsWindow::backPressed);
+    // Esc goes back, as Back does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &ResultsWindow::backPressed);
 
     selectOnlyNotice_ = new QLabel(
         QStringLiteral("Please observe that only SELECT statements return a recordset! The "
