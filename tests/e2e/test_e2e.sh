@@ -67,6 +67,10 @@ saved=$work/answers/vanBerg_AnnaMaria.txt
 for _ in $(seq 50); do [[ -f $saved ]] && break; sleep 0.1; done
 [[ -f $saved ]] || fail "no vanBerg_AnnaMaria.txt in the answers directory"
 echo "test: saved as $(basename "$saved")"
+# The note that says where the answers went and that the test is handed in.
+[[ -n $(window "End test") ]] || fail "no note that the test is handed in"
+xdotool key Return
+sleep 0.3
 
 # "Examine answers": the login, the file, the date box, then the replay to the sum line.
 test_menu 4

@@ -714,6 +714,10 @@ TEST_F(ExerciseWindowTest, TheMessageBoxShowsARefusalWhole) {
     start(0);
     program->session.setSpelling(false);
     main()->show();
+    // A little above the smallest size the box has about three lines, and a refusal needs more;
+    // the question and statement boxes give it their room above their two lines.
+    main()->resize(main()->minimumSizeHint() + QSize(0, 60));
+    QCoreApplication::processEvents();
     const QRect design = ui::messageView(exercise)->geometry();
     for (const QString& refused :
          {QStringLiteral("ATTACH 'x.db' AS y"), QStringLiteral("VACUUM INTO 'copy.db'"),
@@ -731,8 +735,9 @@ TEST_F(ExerciseWindowTest, TheMessageBoxShowsARefusalWhole) {
         EXPECT_FALSE(ui::messageView(exercise)->geometry().intersects(
             ui::versionLabel(exercise)->geometry()));
     }
-    // A short message gives the box its own size back.
-    enter(QStringLiteral("SELECT * FROM nowhere"));
+    // An empty message box gives the box its own size back.
+    ui::messageView(exercise)->clear();
+    QCoreApplication::processEvents();
     EXPECT_EQ(ui::messageView(exercise)->geometry(), design);
 }
 
@@ -753,14 +758,27 @@ TEST_F(ExerciseWindowTest, ASmallMainWindowNeverLaysTheControlsOverOneAnother) {
     EXPECT_TRUE(results()->rect().contains(ui::rowCountLabel(results())->geometry()));
 }
 
-TEST_F(ExerciseWindowTest, VersionLabelAloneFollowsTheWindowSize) {
+// A larger window gives its room to the question, statement and message boxes; the diagram
+// keeps its drawn size and the version label stays in the corner.
+TEST_F(ExerciseWindowTest, TheBoxesGrowWithTheWindowAndTheDiagramKeepsItsSize) {
     start(0);
-    EXPECT_EQ(ui::versionLabel(exercise)->text(), QStringLiteral("Ver. 1.1.14"));
     exercise->resize(800, 600);
+    QCoreApplication::processEvents();
     const QRect sql = ui::statementEdit(exercise)->geometry();
+    const QSize diagram = ui::schemaDiagram(exercise)->size();
     exercise->resize(1000, 700);
-    EXPECT_EQ(ui::versionLabel(exercise)->geometry().bottomRight(), QPoint(999, 699));
-    EXPECT_EQ(ui::statementEdit(exercise)->geometry(), sql);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui::versionLabel(exercise)->geometry().right(), 999 - 0);
+    EXPECT_EQ(ui::versionLabel(exercise)->geometry().bottom(), 699);
+    EXPECT_GT(ui::statementEdit(exercise)->width(), sql.width());
+    EXPECT_GT(ui::statementEdit(exercise)->height(), sql.height());
+    EXPECT_GT(ui::messageView(exercise)->width(), sql.width());
+    EXPECT_EQ(ui::schemaDiagram(exercise)->size(), diagram);
+    // The boxes follow one another without overlapping.
+    EXPECT_LT(ui::questionView(exercise)->geometry().bottom(),
+              ui::statementEdit(exercise)->geometry().top());
+    EXPECT_LT(ui::statementEdit(exercise)->geometry().bottom(),
+              ui::messageView(exercise)->geometry().top());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "results/results_window.h"
@@ -204,37 +205,35 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
     palette.setColor(QPalette::Window, kFormGreen);
     setPalette(palette);
     resize(px(8775), px(7080));
-    // Smaller, the version label would cover the message box.
-    setMinimumSize(px(8775), px(7080));
 
     watch_ = new StatementWatch(this, [this] { return settings_.queryTimeLimitSeconds; });
     session_.setRunner(this);
 
     schemaDiagram_ = new SchemaPicture(this);
-    schemaDiagram_->setGeometry(twipRect(120, 180, 8535, 2535));
+    schemaDiagram_->setFixedSize(px(8535), px(2535));
     schemaDiagram_->setAutoFillBackground(true);
     QPalette canvas = schemaDiagram_->palette();
     canvas.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
     schemaDiagram_->setPalette(canvas);
     buildDiagram();
 
-    auto caption = [this](const QString& text, const QRect& place) {
+    auto caption = [this](const QString& text) {
         auto* label = new QLabel(text, this);
-        label->setGeometry(place);
+        // As wide as its design, wider only when the font needs it.
+        label->setMinimumWidth(px(1575));
+        label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         paintLabel(label, restingColour(), QApplication::palette().color(QPalette::Text));
         return label;
     };
-    questionCaption_ = caption(QStringLiteral(" Question:"), twipRect(127, 2820, 1575, 255));
-    statementCaption_ = caption(QStringLiteral(" SQL statement:"), twipRect(127, 3900, 1575, 255));
-    messageCaption_ = caption(QStringLiteral(" Error message:"), twipRect(127, 4980, 1575, 255));
+    questionCaption_ = caption(QStringLiteral(" Question:"));
+    statementCaption_ = caption(QStringLiteral(" SQL statement:"));
+    messageCaption_ = caption(QStringLiteral(" Error message:"));
 
     questionView_ = new QPlainTextEdit(this);
-    questionView_->setGeometry(twipRect(120, 3060, 8535, 735));
     questionView_->setReadOnly(true);
     questionView_->installEventFilter(this);
 
     statementEdit_ = new QPlainTextEdit(this);
-    statementEdit_->setGeometry(twipRect(120, 4140, 8535, 735));
     statementEdit_->setFont(statementFont());
     statementEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     statementEdit_->setTabChangesFocus(true);
@@ -242,22 +241,21 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
     StatementWatch::disableWhileBusy(statementEdit_);
 
     messageView_ = new QPlainTextEdit(this);
-    messageView_->setGeometry(twipRect(120, 5220, 8535, 615));
     messageView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     messageView_->setReadOnly(true);
-    // A message longer than the box's design height lets the box grow into the free room below
-    // it, so it reads whole; only what does not fit there needs the scroll bar.
+    // A message longer than the box lets the box grow at the others' cost, so it reads whole;
+    // only what does not fit then needs the scroll bar.
     connect(messageView_, &QPlainTextEdit::textChanged, this, &ExerciseWindow::fitMessageView);
 
     questionScrollBar_ = new QScrollBar(Qt::Horizontal, this);
-    questionScrollBar_->setGeometry(twipRect(4560, 2820, 4095, 255));
+    questionScrollBar_->setFixedWidth(px(4095));
     questionScrollBar_->setRange(0, 0);
     // A click in the track moves one question, as the arrows do.
     questionScrollBar_->setPageStep(1);
     connect(questionScrollBar_, &QScrollBar::valueChanged, this, &ExerciseWindow::questionScrolled);
 
     executedStatementView_ = new QPlainTextEdit(this);
-    executedStatementView_->setGeometry(twipRect(165, 6465, 8535, 735));
+    // Never shown: it holds the statement as executed, for the boxes and the replay.
     executedStatementView_->setFont(statementFont());
     executedStatementView_->hide();
 
@@ -266,6 +264,8 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
         this);
     paintLabel(versionLabel_, kFormGreen, kVersionText);
     versionLabel_->adjustSize();
+
+    layOut();
 
     signalTimer_ = new QTimer(this);
     signalTimer_->setInterval(1000);
@@ -419,6 +419,36 @@ void ExerciseWindow::setSignal(Signal signal) {
     statementCaption_->setPalette(palette);
 }
 
+// The diagram keeps its drawn size; the question, statement and message boxes share what is left
+// of the height and the whole width, each never below two lines.
+void ExerciseWindow::layOut() {
+    const int lines2 = 2 * fontMetrics().lineSpacing() + 2 * px(120);
+    for (QPlainTextEdit* box : {questionView_, statementEdit_, messageView_}) {
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+        box->setMinimumHeight(lines2);
+    }
+    messageMinimum_ = lines2;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(px(120), px(180), px(120), 0);
+    layout->setSpacing(0);
+    layout->addWidget(schemaDiagram_, 0, Qt::AlignLeft);
+    auto section = [&](QLabel* label, QWidget* beside, QPlainTextEdit* box, int stretch) {
+        layout->addSpacing(px(105));
+        auto* row = new QHBoxLayout;
+        row->addWidget(label);
+        row->addStretch();
+        if (beside) row->addWidget(beside);
+        layout->addLayout(row);
+        layout->addWidget(box, stretch);
+    };
+    section(questionCaption_, questionScrollBar_, questionView_, 735);
+    section(statementCaption_, nullptr, statementEdit_, 735);
+    section(messageCaption_, nullptr, messageView_, 615);
+    // The version label sits in the window's corner, below the boxes.
+    layout->addSpacing(versionLabel_->height() + 2);
+}
+
 void ExerciseWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     versionLabel_->move(width() - versionLabel_->width(), height() - versionLabel_->height());
@@ -426,7 +456,6 @@ void ExerciseWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void ExerciseWindow::fitMessageView() {
-    const QRect design = twipRect(120, 5220, 8535, 615);
     const QMargins frame = messageView_->contentsMargins();
     const int textWidth =
         messageView_->viewport()->width() - 2 * int(messageView_->document()->documentMargin());
@@ -437,11 +466,14 @@ void ExerciseWindow::fitMessageView() {
     // last line lacks a pixel.
     const int wanted = text.height() + 3 * int(messageView_->document()->documentMargin()) + 2 +
                        frame.top() + frame.bottom();
-    // Down to the version label at most, never over it.
-    const int room = versionLabel_->y() - 2 - design.top();
-    messageView_->setGeometry(design.adjusted(
-        0, 0, 0,
-        std::clamp(wanted, design.height(), std::max(design.height(), room)) - design.height()));
+    // At most what the other two boxes can give up, and half the window: the statement box stays
+    // in sight, and the window never has to grow for a message.
+    const int boxes = questionView_->height() + statementEdit_->height() + messageView_->height();
+    const int most = std::max(messageMinimum_, std::min(boxes - questionView_->minimumHeight() -
+                                                            statementEdit_->minimumHeight(),
+                                                        height() / 2));
+    const int least = std::clamp(wanted, messageMinimum_, most);
+    if (messageView_->minimumHeight() != least) messageView_->setMinimumHeight(least);
 }
 
 void ExerciseWindow::showEvent(QShowEvent* event) {

@@ -102,6 +102,7 @@ private:
     void showOutcome(const EnterOutcome& outcome);
     void fitCaption(QLabel* label);
     void fitMessageView();
+    void layOut();
 
     ExerciseSession& session_;
     const AppSettings& settings_;
@@ -109,6 +110,7 @@ private:
     QString dataSource_;
     ResultsWindow& results_;
     StatementWatch* watch_ = nullptr;
+    int messageMinimum_ = 0;    // the message box's least height, two lines
     bool entering_ = false;     // an Enter is being handled (its message box may be open)
     bool enterQueued_ = false;  // replayTimer has pressed Enter and it has not been handled yet
 };
