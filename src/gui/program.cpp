@@ -99,7 +99,7 @@ ResultsWindow* Program::resultsWindow() {
 void Program::startProgram(Mode mode, const QString& categories) {
     MainWindow* main = mainWindow();
     ExerciseWindow* exercise = exerciseWindow();
-    exercise->setDiagramCaptions(session.start(mode, categories));
+    exercise->setDiagramCaptions(session.start(mode, categories).captions);
     const MenuState menus = menuState(mode);
     main->applyMenuState(menus);
     activeChild = exercise;
