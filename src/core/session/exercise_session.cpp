@@ -30,6 +30,8 @@ StartOutcome ExerciseSession::start(Mode mode, const QString& categories) {
             return result;
         }
         if (!takeUpOldLog(result, unfinished)) {
+            // No test runs here, so another copy may start one.
+            if (state_.programMode != Mode::Test) log_.releaseForTest();
             result.started = false;
             return result;
         }
@@ -594,7 +596,8 @@ void ExerciseSession::startExamination() {
 
 EnterOutcome ExerciseSession::stepExamination() {
     if (state_.testFinished) return {};
-    const QString statement = currentQuestion().statement;
+    // A file written with a line break inside an answer meant a blank there.
+    const QString statement = lineBreaksToBlanks(currentQuestion().statement);
     return enter(statement, int(statement.size()), int(statement.size()));
 }
 

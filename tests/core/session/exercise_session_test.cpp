@@ -442,5 +442,31 @@ TEST_F(SessionTest, ExaminingAChosenFileMarksItAsBefore) {
     EXPECT_EQ(written.readAll(), bsql::testing::fixtureLog(QStringLiteral("Lund_Eva")));
 }
 
+// A file written with a bare line feed inside an answer is read and marked as its writer meant
+// it: the line break is a blank, and the log is the one the answer without it gives.
+TEST_F(SessionTest, AnAnswerWithALineBreakIsMarkedAsMeant) {
+    QFile fixture(bsql::testing::fixturePath(QStringLiteral("Lund_Eva.txt")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QByteArray bytes = fixture.readAll();
+    const QByteArray right = "SELECT * FROM tblAnnualPay WHERE PersonId=3\r\n";
+    ASSERT_EQ(bytes.count(right), 1);
+    bytes.replace(right, "SELECT * FROM tblAnnualPay\nWHERE PersonId=3\r\n");
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Lund_Eva.txt"));
+    QFile copy(path);
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(bytes);
+    copy.close();
+
+    session.start(Mode::Test, QString());
+    session.setTeacherLoggedIn(true);
+    prompts = ScriptedPrompts({PromptAnswer::Yes});
+    ASSERT_TRUE(session.examineAnswerFile(path));
+    for (int steps = 0; !session.state().testFinished && steps < 100; ++steps)
+        session.stepExamination();
+    QFile written(log.path());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), bsql::testing::fixtureLog(QStringLiteral("Lund_Eva")));
+}
+
 }  // namespace
 }  // namespace bsql

@@ -235,6 +235,7 @@ TEST_F(TestRecovery, AnOldLogThatCannotBeKeptIsNotReplaced) {
     EXPECT_TRUE(run.prompts.shown[1].text.contains(QStringLiteral("could not be kept")))
         << run.prompts.shown[1].text.toStdString();
     EXPECT_EQ(bytesOf(logPath()), before);
+    EXPECT_FALSE(QFileInfo::exists(run.log.lockPath())) << "no test runs, so nothing is held";
 }
 
 // Handing in asks before it replaces a file that is there (No by default), and says where the
