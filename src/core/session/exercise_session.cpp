@@ -111,10 +111,9 @@ bool ExerciseSession::takeUpOldLog(StartOutcome& result,
                             "\n\nYes: the same test, with the answers given so far.\nNo: a "
                             "new test. The old answers are kept beside the log, in a file whose "
                             "name says when they were written.")
-                 .arg(logName)
-                 .arg(answerlog::answeredPositions(*file))
-                 .arg(answerlog::kTestQuestions)
-                 .arg(answerlog::testDateWords(file->code)),
+                 .arg(logName, QString::number(answerlog::answeredPositions(*file)),
+                      QString::number(answerlog::kTestQuestions),
+                      answerlog::testDateWords(file->code)),
              QStringLiteral("Test not handed in"), PromptIcon::Question, PromptButtons::YesNo,
              PromptAnswer::Yes});
         if (answer == PromptAnswer::Yes) {
@@ -303,7 +302,8 @@ void ExerciseSession::enterTestAnswer(const QString& outsideLatin1, EnterOutcome
         outcome.notSaved = true;
         outcome.message = QStringLiteral(
                               "Your answer was not saved: the answer file cannot hold "
-                              "%1. Replace or remove it, then press Enter again.")
+                              "these characters: %1. Replace or remove them, then press Enter "
+                              "again.")
                               .arg(outsideLatin1);
         return;
     }
