@@ -31,7 +31,8 @@ MainWindow* DesktopProgram::mainWindow() {
 
 ModeDialog* DesktopProgram::showModeDialog() {
     auto* dialog = new ModeDialog(prompts, [this](Mode mode, const QString& categories) {
-        mainWindow()->startProgram(mode, categories);
+        // A refused start (the test runs in another copy) leaves the student the choice again.
+        if (!mainWindow()->startProgram(mode, categories)) showModeDialog();
     });
     dialog->show();
     dialog->activateWindow();

@@ -82,7 +82,7 @@ sleep 0.5
 xdotool type --delay 15 "vanBerg_AnnaMaria.txt"
 xdotool key Return
 sleep 0.5
-box=$(window "Brenvals SQL")
+box=$(window "Date of the test")
 [[ -n $box ]] || fail "no box with the date of the test"
 xdotool key Return
 for _ in $(seq 300); do

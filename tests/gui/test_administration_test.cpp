@@ -201,7 +201,7 @@ TEST_F(TestAdministrationTest, EndTestSavesUnderTheStudentsNamesAndAsksBeforeRep
     file.close();
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.contains(QDir::toNativeSeparators(saved)));
-    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("The test is handed in.")));
+    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("Your test is handed in.")));
     EXPECT_FALSE(visible<SaveAnswersDialog>());
 
     // No: nothing is written, and the dialog waits for other names.
@@ -342,7 +342,9 @@ TEST_F(TestAdministrationTest, ExaminationOfAFixtureGivesItsLog) {
     startTest();
     const QString saved = QDir(answers.path()).filePath(QStringLiteral("Ek_Sara.txt"));
     bsql::testing::copyAnswerFixture(QStringLiteral("Ek_Sara"), saved);
-    prompts = ScriptedPrompts(std::deque<PromptAnswer>(40, PromptAnswer::Ok));
+    std::deque<PromptAnswer> script(40, PromptAnswer::Ok);
+    script.push_front(PromptAnswer::Yes);  // the date of the test is the one wanted
+    prompts = ScriptedPrompts(script);
     examine(saved);
     EXPECT_TRUE(program->session.state().testFinished);
     EXPECT_EQ(logBytes(), bsql::testing::fixtureLog(QStringLiteral("Ek_Sara")));
@@ -356,7 +358,10 @@ TEST_F(TestAdministrationTest, ExaminationMarksTheSavedFileAsTheGradingEngineDoe
     QuestionSet& set = program->session.stateForTests().questions;
     set.savedSql[set.questionOrder[1]] = QStringLiteral("SELECT nothing FROM nowhere");
     set.savedSql[set.questionOrder[6]] = QStringLiteral("SELEKT gibberish");
-    prompts = ScriptedPrompts(std::deque<PromptAnswer>(40, PromptAnswer::Ok));
+    // The note of the hand-in, the date of the test confirmed, then the replay's boxes.
+    std::deque<PromptAnswer> script(40, PromptAnswer::Ok);
+    script[1] = PromptAnswer::Yes;
+    prompts = ScriptedPrompts(script);
     saveThroughEndTest(QStringLiteral("Anna"), QStringLiteral("Berg"));
     const QString saved = QDir(answers.path()).filePath(QStringLiteral("Berg_Anna.txt"));
     ASSERT_TRUE(QFile::exists(saved));
@@ -367,7 +372,9 @@ TEST_F(TestAdministrationTest, ExaminationMarksTheSavedFileAsTheGradingEngineDoe
 
     ASSERT_FALSE(prompts.shown.empty());
     bool dateShown = false;
-    for (const PromptRequest& box : prompts.shown) dateShown |= box.text == QStringLiteral(" 5/ 3");
+    for (const PromptRequest& box : prompts.shown)
+        dateShown |= box.title == QStringLiteral("Date of the test") &&
+                     box.text.contains(QStringLiteral("5 March ( 5/ 3)"));
     EXPECT_TRUE(dateShown);
     EXPECT_TRUE(program->session.state().testFinished);
     EXPECT_EQ(program->session.state().programMode, Mode::TestYourself);
@@ -447,11 +454,12 @@ TEST_F(TestAdministrationTest, ResumeTestRestoresTheStatementsOfResumeTxt) {
     for (QString& statement : program->session.stateForTests().questions.savedSql)
         statement.clear();
     program->session.setTeacherLoggedIn(true);
-    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    prompts = ScriptedPrompts({PromptAnswer::Yes});
     ui::resumeTestAction(main)->trigger();
     settle();
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_EQ(prompts.shown[0].text, QStringLiteral(" 5/ 3"));
+    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("5 March ( 5/ 3)")));
+    EXPECT_FALSE(program->session.state().teacherLoggedIn) << "Resume Test logs the teacher out";
     const QuestionSet& set = program->session.state().questions;
     EXPECT_EQ(set.savedSql[set.questionOrder[2]], QStringLiteral("SELECT 3"));
     EXPECT_EQ(set.savedSql[set.questionOrder[5]], expected.savedSql[expected.questionOrder[5]]);

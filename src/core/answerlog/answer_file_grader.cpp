@@ -49,7 +49,7 @@ std::unique_ptr<AnswerFileGrader> AnswerFileGrader::create(const QByteArray& mas
 
 std::optional<Grade> AnswerFileGrader::gradeFile(const QString& path, QString* error) {
     QString why;
-    const auto lines = textfile::readLines(path, &why);
+    const auto lines = readLogLines(path, &why);
     if (!lines) {
         if (error) *error = QStringLiteral("cannot be read: %1").arg(why);
         return std::nullopt;

@@ -1,5 +1,9 @@
 #include "answerlog/answer_log.h"
 
+#include <QFile>
+#include <QLocale>
+#include <algorithm>
+
 #include "common/text_file.h"
 #include "session/question_flow.h"
 
@@ -173,14 +177,43 @@ std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int question
     return file;
 }
 
+QStringList logLines(const QString& text) {
+    QStringList lines = text.split(kCrLf);
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+std::optional<QStringList> readLogLines(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = file.errorString();
+        return std::nullopt;
+    }
+    return logLines(textfile::decode(file.readAll()));
+}
+
 std::optional<AnswerFile> readAnswerFile(const QString& path, int questionCount, QString* error) {
     QString why;
-    const auto lines = textfile::readLines(path, &why);
+    const auto lines = readLogLines(path, &why);
     if (!lines) {
         if (error) *error = QStringLiteral("The file %1 cannot be read: %2.").arg(path, why);
         return std::nullopt;
     }
     return parseAnswerFile(*lines, questionCount, error);
+}
+
+QString testDateWords(const DecodedTestCode& code) {
+    return QString::number(code.day) + QLatin1Char(' ') + QLocale::c().monthName(code.month);
+}
+
+int answeredPositions(const AnswerFile& file) {
+    // A later block for a position replaces an earlier one, so an answer cleared again counts
+    // as none.
+    std::array<bool, kTestQuestions + 1> answered{};
+    for (const auto& [position, statement] : file.blocks)
+        if (position >= 1 && position <= kTestQuestions)
+            answered[position] = !statement.trimmed().isEmpty();
+    return int(std::count(answered.begin(), answered.end(), true));
 }
 
 void applyAnswerFile(const AnswerFile& file, SessionState& state) {

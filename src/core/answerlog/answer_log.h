@@ -89,8 +89,23 @@ struct AnswerFile {
 std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int questionCount,
                                           QString* error);
 
+// Cuts the text of a log or answer file into lines. Only CR LF ends a line: a statement that
+// holds a bare line feed stays one line, as its writer meant it. A final CR LF makes no extra
+// empty line.
+QStringList logLines(const QString& text);
+
+// Reads a log or answer file and cuts it as logLines does; a missing or unreadable file fails
+// with the reason.
+std::optional<QStringList> readLogLines(const QString& path, QString* error);
+
 // Reads and parses a file; a missing or unreadable file fails with the reason.
 std::optional<AnswerFile> readAnswerFile(const QString& path, int questionCount, QString* error);
+
+// The date of a test in words, for a reader who has to confirm it: "13 December".
+QString testDateWords(const DecodedTestCode& code);
+
+// How many positions of a test the file gives a statement for.
+int answeredPositions(const AnswerFile& file);
 
 // Puts a parsed file into the state: the names, the code, the order of the 14 positions and the
 // statements. The statements of the set's positions are cleared first, so a position the file

@@ -1,6 +1,7 @@
 #include "session/exercise_session.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "checking/normaliser.h"
@@ -13,10 +14,39 @@ namespace bsql {
 ExerciseSession::ExerciseSession(RandomSource& random, AnswerLogWriter& log, Prompts& prompts)
     : random_(random), log_(log), prompts_(prompts) {}
 
-std::vector<DiagramCaption> ExerciseSession::start(Mode mode, const QString& categories) {
+StartOutcome ExerciseSession::start(Mode mode, const QString& categories) {
+    StartOutcome result;
+    std::optional<answerlog::AnswerFile> unfinished;
+    if (mode == Mode::Test) {
+        QString holder;
+        if (!log_.holdForTest(&holder)) {
+            prompts_.inform(
+                QStringLiteral("A test is running in another copy of the program (%1), and two "
+                               "copies cannot share one answer log %2.\n\nGo on with the test "
+                               "in that copy, or close it and start the test again here.")
+                    .arg(holder, QDir::toNativeSeparators(log_.name())),
+                QStringLiteral("Test running"), PromptIcon::Exclamation);
+            result.started = false;
+            return result;
+        }
+        if (!takeUpOldLog(result, unfinished)) {
+            // No test runs here, so another copy may start one.
+            if (state_.programMode != Mode::Test) log_.releaseForTest();
+            result.started = false;
+            return result;
+        }
+    } else {
+        log_.releaseForTest();
+    }
+    state_.answeredRight.fill(false);
+    state_.lastQuestionNoted = false;
+    if (unfinished) {
+        continueTest(*unfinished, result);
+        return result;
+    }
+
     state_.programMode = mode;
-    std::vector<DiagramCaption> captions =
-        drawVocabulary(state_.displayNames, state_.schemaNames, random_);
+    result.captions = drawVocabulary(state_.displayNames, state_.schemaNames, random_);
     loadQuestionBank(state_.questions);
     setSpelling(true);
     // The draws below come in the order they always have, so a seeded run gives the same set.
@@ -52,7 +82,79 @@ std::vector<DiagramCaption> ExerciseSession::start(Mode mode, const QString& cat
             break;
         }
     }
-    return captions;
+    return result;
+}
+
+bool ExerciseSession::takeUpOldLog(StartOutcome& result,
+                                   std::optional<answerlog::AnswerFile>& unfinished) {
+    QString why;
+    const std::optional<QString> text = log_.read(&why);
+    if (!text && why.isEmpty()) return true;
+    if (text && (text->isEmpty() || log_.handedIn())) return true;
+    std::optional<answerlog::AnswerFile> file;
+    if (text) {
+        const QStringList lines = answerlog::logLines(*text);
+        file = answerlog::parseAnswerFile(lines, answerlog::kTestQuestions, nullptr);
+        // A test with nothing answered holds nothing typed; an examination's log (its first
+        // entry opens with an empty line) can be made again from its answer file.
+        if (file && answerlog::answeredPositions(*file) == 0) return true;
+        const int header = kVocabularySlots + 1;
+        if (!file && lines.size() > header && lines[header].isEmpty() &&
+            answerlog::decodeTestCode(lines[header - 1], nullptr))
+            return true;
+    }
+    const QString logName = QDir::toNativeSeparators(log_.name());
+    if (file) {
+        const PromptAnswer answer = prompts_.ask(
+            {QStringLiteral("The answer log %1 holds a test that was not handed in: %2 of %3 "
+                            "questions answered, on %4.\n\nDo you want to continue that test?"
+                            "\n\nYes: the same test, with the answers given so far.\nNo: a "
+                            "new test. The old answers are kept beside the log, in a file whose "
+                            "name says when they were written.")
+                 .arg(logName, QString::number(answerlog::answeredPositions(*file)),
+                      QString::number(answerlog::kTestQuestions),
+                      answerlog::testDateWords(file->code)),
+             QStringLiteral("Test not handed in"), PromptIcon::Question, PromptButtons::YesNo,
+             PromptAnswer::Yes});
+        if (answer == PromptAnswer::Yes) {
+            unfinished = std::move(file);
+            return true;
+        }
+    }
+    const std::optional<QString> kept = log_.keepAside(&why);
+    if (!kept) {
+        prompts_.inform(QStringLiteral("The answers in %1 could not be kept: %2.\n\nNo new test "
+                                       "is started, so that nothing is lost.")
+                            .arg(logName, why),
+                        QStringLiteral("Warning"), PromptIcon::Exclamation);
+        return false;
+    }
+    result.keptAs = *kept;
+    // Answers that cannot be read back as a test are kept all the same; say where they are.
+    if (!file)
+        prompts_.inform(QStringLiteral("The answer log %1 held answers that cannot be read back "
+                                       "as a test. They are kept in %2.")
+                            .arg(logName, QDir::toNativeSeparators(*kept)),
+                        QStringLiteral("Test"), PromptIcon::Information);
+    return true;
+}
+
+void ExerciseSession::continueTest(const answerlog::AnswerFile& file, StartOutcome& result) {
+    state_.programMode = Mode::Test;
+    loadQuestionBank(state_.questions);
+    state_.questions.questionCount = answerlog::kTestQuestions;
+    setSpelling(true);
+    setAfterCorrect(AfterCorrect::Clear);
+    answerlog::applyAnswerFile(file, state_);
+    result.captions = applyVocabulary(state_.displayNames, state_.schemaNames);
+    state_.testFinished = false;
+    state_.pointsScored = state_.pointsPossible = 0;
+    // On at the question after the last one answered, where the student was; the log goes on
+    // as it is, so every answer typed before stays in it.
+    const int last = file.blocks.empty() ? -1 : file.blocks.back().first - 1;
+    state_.questionPosition = nextQuestionPosition(last, state_.questions.questionCount).position;
+    showQuestionFields();
+    result.continued = true;
 }
 
 void ExerciseSession::setSpelling(bool on) {
@@ -95,6 +197,41 @@ QuestionShown ExerciseSession::currentQuestion() {
     return shown;
 }
 
+QString ExerciseSession::questionCounterText() const {
+    const int position = state_.questionPosition;
+    if (position < 0 || position >= state_.questions.questionCount) return {};
+    return QStringLiteral("Question %1 of %2")
+        .arg(position + 1)
+        .arg(state_.questions.questionCount);
+}
+
+int ExerciseSession::answeredCount() const {
+    const QuestionSet& set = state_.questions;
+    int answered = 0;
+    for (int p = 0; p < set.questionCount && p < kListSlots; ++p) {
+        const int slot = set.questionOrder[p];
+        if (slot >= 0 && slot < kListSlots && !set.savedSql[slot].trimmed().isEmpty()) ++answered;
+    }
+    return answered;
+}
+
+SelfTestSummary ExerciseSession::selfTestSummary() const {
+    const QuestionSet& set = state_.questions;
+    SelfTestSummary summary;
+    for (int p = 0; p < set.questionCount && p < kListSlots; ++p) {
+        const int slot = set.questionOrder[p];
+        if (slot < 0 || slot >= kListSlots) continue;
+        const int points = questionPoints(recordFields(set.questionBank[slot]).value(1));
+        ++summary.questions;
+        summary.possible += points;
+        if (state_.answeredRight[slot]) {
+            ++summary.right;
+            summary.scored += points;
+        }
+    }
+    return summary;
+}
+
 void ExerciseSession::showQuestionFields() {
     const int position = state_.questionPosition;
     if (position < 0 || position >= kListSlots) return;
@@ -121,24 +258,26 @@ void ExerciseSession::keepStatement(const QString& statement) {
     if (slot >= 0 && slot < kListSlots) state_.questions.savedSql[slot] = statement;
 }
 
-EnterOutcome ExerciseSession::enter(const QString& text, int caret, int anchor) {
+EnterOutcome ExerciseSession::enter(const QString& typed, int caret, int anchor) {
     EnterOutcome outcome;
+    QString text = typed;
+    QString outsideLatin1;
+    if (state_.programMode == Mode::Test) {
+        // The log holds one line of single-byte text per answer; what cannot go there as typed
+        // is changed here, where the student sees it, or the answer is not taken.
+        PlainStatement plain = plainStatement(lineBreaksToBlanks(typed));
+        text = std::move(plain.text);
+        outsideLatin1 = std::move(plain.outsideLatin1);
+        caret = std::min(caret, int(text.size()));
+        anchor = std::min(anchor, int(text.size()));
+    }
     const NormaliseResult tidied = tidy(text, caret, anchor);
     outcome.statement = tidied.text;
     outcome.caret = tidied.caret;
     outcome.anchor = tidied.anchor;
     outcome.message = tidied.error;
     if (state_.programMode == Mode::Test) {
-        const int position = state_.questionPosition;
-        const int slot =
-            position >= 0 && position < kListSlots ? state_.questions.questionOrder[position] : -1;
-        const QString question =
-            slot >= 0 && slot < kListSlots
-                ? questionBoxText(position, state_.questions.questionBank[slot])
-                : QString();
-        appendToLog(answerlog::testAnswer(question, outcome.statement));
-        keepStatement(outcome.statement);
-        nextQuestion(outcome);
+        enterTestAnswer(outsideLatin1, outcome);
         return outcome;
     }
     if (state_.teacherLoggedIn && !outcome.message.isEmpty()) {
@@ -156,6 +295,38 @@ EnterOutcome ExerciseSession::enter(const QString& text, int caret, int anchor) 
     }
     runStatement(outcome);
     return outcome;
+}
+
+void ExerciseSession::enterTestAnswer(const QString& outsideLatin1, EnterOutcome& outcome) {
+    if (!outsideLatin1.isEmpty()) {
+        outcome.notSaved = true;
+        outcome.message = QStringLiteral(
+                              "Your answer was not saved: the answer file cannot hold "
+                              "these characters: %1. Replace or remove them, then press Enter "
+                              "again.")
+                              .arg(outsideLatin1);
+        return;
+    }
+    const int position = state_.questionPosition;
+    const int slot =
+        position >= 0 && position < kListSlots ? state_.questions.questionOrder[position] : -1;
+    const QString question = slot >= 0 && slot < kListSlots
+                                 ? questionBoxText(position, state_.questions.questionBank[slot])
+                                 : QString();
+    // Kept even when the log fails, so that "End test" still saves it.
+    keepStatement(outcome.statement);
+    QString why;
+    if (!log_.append(answerlog::testAnswer(question, outcome.statement), &why)) {
+        outcome.notSaved = true;
+        outcome.message =
+            QStringLiteral(
+                "Your answer could not be saved in the answer log %1: %2. Press Enter "
+                "to try again. If it keeps failing, tell your teacher; your answers "
+                "stay in the program, and \"End test\" still saves them.")
+                .arg(QDir::toNativeSeparators(log_.name()), why);
+        return;
+    }
+    nextQuestion(outcome);
 }
 
 EnterOutcome ExerciseSession::quickView(const QString& tableName) {
@@ -259,6 +430,11 @@ void ExerciseSession::runFailed(const StatementRunner::Result& result, EnterOutc
 
 void ExerciseSession::recordAnswer(bool correct, EnterOutcome& outcome) {
     keepStatement(outcome.statement);
+    const int position = state_.questionPosition;
+    if (!state_.teacherLoggedIn && position >= 0 && position < kListSlots) {
+        const int slot = state_.questions.questionOrder[position];
+        if (slot >= 0 && slot < kListSlots) state_.answeredRight[slot] = correct;
+    }
     const RecordSteps steps =
         recordAnswerSteps(state_.programMode, state_.teacherLoggedIn, correct, state_.userOptions);
     if (steps.logExamination)
@@ -279,6 +455,11 @@ void ExerciseSession::nextQuestion(EnterOutcome& outcome) {
         state_.testFinished = true;
         appendToLog(answerlog::sumLine(state_.pointsScored, state_.pointsPossible));
         outcome.examinationFinished = true;
+    } else if (next.wrapped && state_.programMode == Mode::Test) {
+        outcome.lastQuestionPassed = !state_.lastQuestionNoted;
+        state_.lastQuestionNoted = true;
+    } else if (next.wrapped && state_.programMode == Mode::TestYourself) {
+        outcome.summary = selfTestSummary();
     }
     showQuestionFields();
     outcome.questionMoved = true;
@@ -301,6 +482,81 @@ std::vector<DiagramCaption> ExerciseSession::loadAnswerFile(const answerlog::Ans
     rewriteLog(answerFileText());
     showQuestionFields();
     return captions;
+}
+
+std::optional<answerlog::AnswerFile> ExerciseSession::readForTeacher(const QString& path) {
+    const QString shownPath = QDir::toNativeSeparators(path);
+    QString why;
+    auto file = answerlog::readAnswerFile(path, answerlog::kTestQuestions, &why);
+    if (!file) {
+        prompts_.inform(QStringLiteral("The answer file %1 cannot be used. %2").arg(shownPath, why),
+                        QStringLiteral("Open file"), PromptIcon::Exclamation);
+        return std::nullopt;
+    }
+    const PromptAnswer answer = prompts_.ask(
+        {QStringLiteral("Date of the test in %1: %2 (%3).\n\nIs this the test you want?")
+             .arg(shownPath, answerlog::testDateWords(file->code),
+                  answerlog::testDateText(file->code)),
+         QStringLiteral("Date of the test"), PromptIcon::Question, PromptButtons::YesNo,
+         PromptAnswer::Yes});
+    if (answer != PromptAnswer::Yes) return std::nullopt;
+    return file;
+}
+
+std::optional<std::vector<DiagramCaption>> ExerciseSession::examineAnswerFile(const QString& path) {
+    if (!state_.teacherLoggedIn) return std::nullopt;
+    std::optional<answerlog::AnswerFile> file;
+    if (!path.isEmpty()) {
+        file = readForTeacher(path);
+        if (!file) return std::nullopt;
+    }
+    state_.programMode = Mode::TestYourself;
+    std::vector<DiagramCaption> captions;
+    if (file) {
+        state_.questions.questionCount = answerlog::kTestQuestions;
+        captions = loadAnswerFile(*file);
+    } else {
+        captions = applyVocabulary(state_.displayNames, state_.schemaNames);
+    }
+    startExamination();
+    return captions;
+}
+
+std::optional<std::vector<DiagramCaption>> ExerciseSession::resumeTest(const QString& path) {
+    if (!state_.teacherLoggedIn) return std::nullopt;
+    const auto file = readForTeacher(path);
+    if (!file) return std::nullopt;
+    state_.questions.questionCount = answerlog::kTestQuestions;
+    std::vector<DiagramCaption> captions = loadAnswerFile(*file);
+    // The student goes on with the test; a teacher left logged in would turn the next Enter
+    // into an examination entry.
+    logOut();
+    return captions;
+}
+
+QString ExerciseSession::testDate() const {
+    const auto code = answerlog::decodeTestCode(state_.testCode, nullptr);
+    return code ? answerlog::testDateWords(*code) : QString();
+}
+
+HandIn ExerciseSession::handIn(const QString& path, QString* why) {
+    const QString shownPath = QDir::toNativeSeparators(path);
+    if (QFileInfo::exists(path)) {
+        const PromptAnswer answer = prompts_.ask(
+            {QStringLiteral("There is already a file %1, perhaps a classmate's.\n\nDo you want "
+                            "to replace it with your answers?")
+                 .arg(shownPath),
+             QStringLiteral("End test"), PromptIcon::Question, PromptButtons::YesNo,
+             PromptAnswer::No});
+        if (answer != PromptAnswer::Yes) return HandIn::NotReplaced;
+    }
+    if (!textfile::writeWhole(path, answerFileText(), why)) return HandIn::Failed;
+    // Without the note the next test start offers to continue this test; nothing is lost.
+    log_.noteHandedIn(nullptr);
+    prompts_.inform(
+        QStringLiteral("Your test is handed in. Your answers are saved in %1.").arg(shownPath),
+        QStringLiteral("End test"), PromptIcon::Information);
+    return HandIn::Saved;
 }
 
 QString ExerciseSession::answerFileText() const {
@@ -340,7 +596,8 @@ void ExerciseSession::startExamination() {
 
 EnterOutcome ExerciseSession::stepExamination() {
     if (state_.testFinished) return {};
-    const QString statement = currentQuestion().statement;
+    // A file written with a line break inside an answer meant a blank there.
+    const QString statement = lineBreaksToBlanks(currentQuestion().statement);
     return enter(statement, int(statement.size()), int(statement.size()));
 }
 

@@ -16,6 +16,7 @@
 #include "session/question_flow.h"
 #include "session/session_state.h"
 #include "session/statement_runner.h"
+#include "session/typed_statement.h"
 
 namespace bsql {
 
@@ -25,6 +26,16 @@ struct QuestionShown {
     int count = 0;      // positions in the set
     QString text;       // "n. question text"
     QString statement;  // the statement kept for the question
+};
+
+// How testing oneself went, as the results log gives it to a teacher.
+struct SelfTestSummary {
+    int right = 0;      // questions whose last checked answer was right
+    int questions = 0;  // questions in the set
+    int scored = 0;     // the points of the right ones
+    int possible = 0;   // the points of all of them
+
+    bool operator==(const SelfTestSummary&) const = default;
 };
 
 // What one Enter (or a table quick view) did, for the window to show. The steps happen in the
@@ -47,6 +58,32 @@ struct EnterOutcome {
     Signal signal = Signal::None;
     bool startSignalTimer = false;     // the timer that ends the signal (and a quick view's mark)
     bool examinationFinished = false;  // the sum line is written: show the log
+    // The test's answer was not saved (the message says why): the student stays on the
+    // question, and Enter tries again.
+    bool notSaved = false;
+    // The test went past its last question to the first, for the first time: say how to hand
+    // in. The answers can still be changed.
+    bool lastQuestionPassed = false;
+    // Testing oneself went past the last question: how it went.
+    std::optional<SelfTestSummary> summary;
+};
+
+// What starting a set did.
+struct StartOutcome {
+    // False when no set was started: the test runs in another copy of the program, or an old
+    // answer log could not be kept. The student has been told; the state is as it was, and the
+    // window goes back to the mode dialog.
+    bool started = true;
+    bool continued = false;  // a test that was not handed in is taken up again
+    QString keptAs;          // where the old answer log went before a new test replaced it
+    std::vector<DiagramCaption> captions;
+};
+
+// What "End test" did.
+enum class HandIn {
+    Saved,        // saved and handed in; the student has been told where
+    NotReplaced,  // a file of that name is there and the student chose not to replace it
+    Failed,       // the file could not be written; why says why
 };
 
 // One run of the program as the student and the teacher drive it: the mode, the drawn names,
@@ -70,8 +107,11 @@ public:
 
     // Starts an exercise set: new names, the bank, the questions of the mode in their order,
     // and in the test a new answer log with the code. The categories matter only when
-    // practising chosen questions. Returns the diagram's captions for the new names.
-    std::vector<DiagramCaption> start(Mode mode, const QString& categories);
+    // practising chosen questions. The test is held against other copies of the program while
+    // it runs; when the answer log holds a test that was not handed in, the student is asked
+    // whether to continue it (its names, code and answers) or to start a new one, and the old
+    // log is then kept beside the new one.
+    StartOutcome start(Mode mode, const QString& categories);
 
     // The options of the menus.
     void setSpelling(bool on);
@@ -84,6 +124,12 @@ public:
 
     // The current question; an invalid position shows nothing (position -1).
     QuestionShown currentQuestion();
+    // "Question n of 14"; empty when no question is shown.
+    QString questionCounterText() const;
+    // How many questions of the set hold an answer.
+    int answeredCount() const;
+    // How testing oneself stands: the right answers and their points.
+    SelfTestSummary selfTestSummary() const;
     // Moves on to the next question, as a recorded answer does.
     EnterOutcome nextQuestion();
     // Moves to a position chosen with the scroll bar; what was typed there is not kept.
@@ -105,6 +151,22 @@ public:
     void logOut();
     // The replay of an answer file marks in the mode of testing oneself.
     void examineAnswers() { state_.programMode = Mode::TestYourself; }
+    // "Examine answers" once the teacher has logged in: reads the chosen file (an empty path:
+    // none was chosen, and the set's own statements are replayed), has the teacher confirm the
+    // test's date and starts the replay in the mode of testing oneself. A file that cannot be
+    // used, or a date not confirmed, is reported and changes nothing: no mode, set or log.
+    // Returns the captions of the names marked with, or nothing.
+    std::optional<std::vector<DiagramCaption>> examineAnswerFile(const QString& path);
+    // "Resume Test" once the teacher has logged in: reads the file as examineAnswerFile does,
+    // and on success the test goes on with its names and answers and the teacher is logged out.
+    std::optional<std::vector<DiagramCaption>> resumeTest(const QString& path);
+    // The date of the test in the code ("13 December"); empty without a valid code.
+    QString testDate() const;
+    // "End test": saves the answers to path. A file that is there already may be a
+    // classmate's: the student is asked first (No by default). Once saved the student is told
+    // where, and the log is noted as handed in, so the next start of a test does not offer to
+    // continue it.
+    HandIn handIn(const QString& path, QString* why);
     // Reads a saved answer file into the set: the names, the code, the order and the
     // statements; the log becomes the file's text. Returns the captions of its names.
     std::vector<DiagramCaption> loadAnswerFile(const answerlog::AnswerFile& file);
@@ -123,6 +185,10 @@ public:
     EnterOutcome stepExamination();
 
 private:
+    bool takeUpOldLog(StartOutcome& result, std::optional<answerlog::AnswerFile>& unfinished);
+    void continueTest(const answerlog::AnswerFile& file, StartOutcome& result);
+    void enterTestAnswer(const QString& outsideLatin1, EnterOutcome& outcome);
+    std::optional<answerlog::AnswerFile> readForTeacher(const QString& path);
     void showQuestionFields();
     void nextQuestion(EnterOutcome& outcome);
     void recordAnswer(bool correct, EnterOutcome& outcome);

@@ -24,6 +24,10 @@ struct SessionState {
     bool testFinished = false;
     int pointsScored = 0;
     int pointsPossible = 0;
+    // Testing oneself: whether the last answer checked for each bank slot was right.
+    std::array<bool, kListSlots> answeredRight{};
+    // The test has told the student once that the last question was passed.
+    bool lastQuestionNoted = false;
 };
 
 }  // namespace bsql

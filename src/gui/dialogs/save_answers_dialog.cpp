@@ -19,7 +19,8 @@
 namespace bsql {
 
 SaveAnswersDialog::SaveAnswersDialog(Prompts& prompts, QString directory,
-                                     std::function<bool(const QString& path)> save, QWidget* parent)
+                                     std::function<HandIn(const QString& path)> save,
+                                     QWidget* parent)
     : QDialog(parent), prompts_(prompts), directory_(std::move(directory)), save_(std::move(save)) {
     setWindowTitle(QStringLiteral("Login"));
     setObjectName(QStringLiteral("saveAnswersDialog"));
@@ -84,34 +85,18 @@ void SaveAnswersDialog::confirm() {
         return;
     }
     const QString path = QDir(directory_).absoluteFilePath(*fileName);
-    if (QFileInfo::exists(path)) {
-        // Two students of one name, or one typing another's: never replace a file unasked.
-        const PromptAnswer replace = prompts_.ask(
-            {QStringLiteral("A file of answers for %1 %2 already exists:\r\n%3\r\n\r\nReplace "
-                            "it with these answers? Choose No to type other names (for example "
-                            "with a middle initial).")
-                 .arg(firstNameEdit_->text(), lastNameEdit_->text(),
-                      QDir::toNativeSeparators(path)),
-             QStringLiteral("End test"), PromptIcon::Exclamation, PromptButtons::YesNo,
-             PromptAnswer::No});
-        if (replace != PromptAnswer::Yes) {
-            lastNameEdit_->setFocus();
-            lastNameEdit_->selectAll();
-            return;
-        }
+    const HandIn result = save_ ? save_(path) : HandIn::Failed;
+    if (result == HandIn::NotReplaced) {
+        // Another file of these names is kept: the student types other names.
+        lastNameEdit_->setFocus();
+        lastNameEdit_->selectAll();
+        return;
     }
-    const bool saved = save_ && save_(path);
     accept();
-    if (!saved) {
+    if (result == HandIn::Failed)
         prompts_.ask({QStringLiteral("Something is wrong! Do you\r\nhave a proper disk?"),
                       QStringLiteral("Warning"), PromptIcon::Critical, PromptButtons::Ok,
                       PromptAnswer::Ok});
-        return;
-    }
-    prompts_.ask({QStringLiteral("Your answers are saved in\r\n%1\r\n\r\nThe test is handed in.")
-                      .arg(QDir::toNativeSeparators(path)),
-                  QStringLiteral("End test"), PromptIcon::Information, PromptButtons::Ok,
-                  PromptAnswer::Ok});
 }
 
 }  // namespace bsql

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "common/prompts.h"
+#include "session/exercise_session.h"
 
 class QLabel;
 class QLineEdit;
@@ -16,10 +17,10 @@ class SaveAnswersDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The file, named by the names, goes into directory; save gets its whole path and says
-    // whether it was written.
+    // The file, named by the names, goes into directory; save gets its whole path, hands the
+    // test in (asking before it replaces a file) and says how that went.
     SaveAnswersDialog(Prompts& prompts, QString directory,
-                      std::function<bool(const QString& path)> save, QWidget* parent = nullptr);
+                      std::function<HandIn(const QString& path)> save, QWidget* parent = nullptr);
 
     void confirm();
 
@@ -35,7 +36,7 @@ private:
     QPushButton* cancelButton_ = nullptr;
     Prompts& prompts_;
     QString directory_;
-    std::function<bool(const QString&)> save_;
+    std::function<HandIn(const QString&)> save_;
 };
 
 }  // namespace bsql

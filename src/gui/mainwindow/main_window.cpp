@@ -124,9 +124,12 @@ AnswerLogWindow* MainWindow::answerLogWindow() {
     return answerLogWindow_;
 }
 
-void MainWindow::startProgram(Mode mode, const QString& categories) {
+bool MainWindow::startProgram(Mode mode, const QString& categories) {
     ExerciseWindow* exercise = exerciseWindow();
-    exercise->setDiagramCaptions(session_.start(mode, categories));
+    const StartOutcome started = session_.start(mode, categories);
+    // The student has been told why (the test runs in another copy, say).
+    if (!started.started) return false;
+    exercise->setDiagramCaptions(started.captions);
     const MenuState menus = menuState(mode);
     applyMenuState(menus);
     front_ = exercise;
@@ -140,11 +143,15 @@ void MainWindow::startProgram(Mode mode, const QString& categories) {
                        mode != Mode::OwnStatements);
     if (mode != Mode::OwnStatements) showQuestionOrder(mode != Mode::PractiseQuestions);
     showOptions();
+    return true;
 }
 
 ModeDialog* MainWindow::showModeDialog() {
     auto* dialog = new ModeDialog(
-        prompts_, [this](Mode mode, const QString& categories) { startProgram(mode, categories); },
+        prompts_,
+        [this](Mode mode, const QString& categories) {
+            if (!startProgram(mode, categories)) showModeDialog();
+        },
         this);
     // The test can be chosen only when the program starts.
     dialog->allowTest(false);
@@ -153,33 +160,19 @@ ModeDialog* MainWindow::showModeDialog() {
     return dialog;
 }
 
-bool MainWindow::readAnswerFile(const QString& path) {
-    QString why;
-    const auto file =
-        answerlog::readAnswerFile(path, session_.state().questions.questionCount, &why);
-    if (!file) {
-        prompts_.inform(QStringLiteral("The answer file %1 cannot be used. %2")
-                            .arg(QDir::toNativeSeparators(path), why),
-                        QStringLiteral("Open file"), PromptIcon::Exclamation);
-        return false;
-    }
-    prompts_.inform(answerlog::testDateText(file->code));
-    ExerciseWindow* exercise = exerciseWindow();
-    exercise->setDiagramCaptions(session_.loadAnswerFile(*file));
-    exercise->showQuestion();
-    return true;
-}
-
-bool MainWindow::saveAnswers(const QString& path) {
+HandIn MainWindow::handIn(const QString& path) {
     // The documents folder may not have been made yet; a set answers directory that is missing
     // is a missing disk, and the save fails.
     if (settings_.test.answersDirectory.isEmpty())
         QDir().mkpath(settings_.test.answersDirectoryPath());
-    return textfile::writeWhole(path, session_.answerFileText());
+    return session_.handIn(path, nullptr);
 }
 
-void MainWindow::startExamination() {
+bool MainWindow::examine(const QString& path) {
     ExerciseWindow* exercise = exerciseWindow();
+    const auto captions = session_.examineAnswerFile(path);
+    if (!captions) return false;
+    exercise->setDiagramCaptions(*captions);
     // Each examination starts from the master, so what one replay changed cannot turn the
     // next file's statements right or wrong.
     ResultsWindow* results = resultsWindow();
@@ -191,9 +184,9 @@ void MainWindow::startExamination() {
                             .arg(why),
                         QStringLiteral("Warning"), PromptIcon::Exclamation);
     results->setConnection(files_.dataSource);
-    session_.startExamination();
     exercise->showQuestion();
     exercise->startReplay();
+    return true;
 }
 
 void MainWindow::finishExamination() {
@@ -560,14 +553,14 @@ void MainWindow::showAbout() {
 void MainWindow::endTest() {
     auto* dialog = new SaveAnswersDialog(
         prompts_, settings_.test.answersDirectoryPath(),
-        [this](const QString& path) { return saveAnswers(path); }, this);
+        [this](const QString& path) { return handIn(path); }, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }
 
-void MainWindow::whenLoggedIn(std::function<void()> then) {
+void MainWindow::whenLoggedIn(std::function<void(bool loggedInNow)> then) {
     if (session_.state().teacherLoggedIn) {
-        then();
+        then(false);
         return;
     }
     auto* login = new LoginDialog(
@@ -578,7 +571,7 @@ void MainWindow::whenLoggedIn(std::function<void()> then) {
         QMetaObject::invokeMethod(
             this,
             [this, then] {
-                if (session_.state().teacherLoggedIn) then();
+                if (session_.state().teacherLoggedIn) then(true);
             },
             Qt::QueuedConnection);
     });
@@ -586,8 +579,15 @@ void MainWindow::whenLoggedIn(std::function<void()> then) {
 }
 
 void MainWindow::resumeTest() {
-    whenLoggedIn(
-        [this] { readAnswerFile(QDir(files_.directory).filePath(answerlog::kResumeFileName)); });
+    whenLoggedIn([this](bool) {
+        // The student goes on with the test; the session logs the teacher out.
+        const auto captions =
+            session_.resumeTest(QDir(files_.directory).filePath(answerlog::kResumeFileName));
+        if (!captions) return;
+        ExerciseWindow* exercise = exerciseWindow();
+        exercise->setDiagramCaptions(*captions);
+        exercise->showQuestion();
+    });
 }
 
 void MainWindow::logOut() {
@@ -595,13 +595,10 @@ void MainWindow::logOut() {
 }
 
 void MainWindow::examineAnswers() {
-    whenLoggedIn([this] {
-        session_.examineAnswers();
-        chooseAnswerFileAndExamine();
-    });
+    whenLoggedIn([this](bool loggedInNow) { chooseAnswerFileAndExamine(loggedInNow); });
 }
 
-void MainWindow::chooseAnswerFileAndExamine() {
+void MainWindow::chooseAnswerFileAndExamine(bool loggedInNow) {
     auto* files =
         new QFileDialog(this, QStringLiteral("Open file"), settings_.test.answersDirectoryPath(),
                         QStringLiteral("Answer files (*.txt)"));
@@ -610,15 +607,17 @@ void MainWindow::chooseAnswerFileAndExamine() {
     files->setFileMode(QFileDialog::ExistingFile);
     files->setAcceptMode(QFileDialog::AcceptOpen);
     files->setAttribute(Qt::WA_DeleteOnClose);
-    connect(files, &QDialog::finished, this, [this, files](int result) {
+    connect(files, &QDialog::finished, this, [this, files, loggedInNow](int result) {
         const QStringList chosen =
             result == QDialog::Accepted ? files->selectedFiles() : QStringList();
         QMetaObject::invokeMethod(
             this,
-            [this, chosen] {
+            [this, chosen, loggedInNow] {
                 // Without a choice the replay runs over the statements the set already holds.
-                if (!chosen.isEmpty() && !readAnswerFile(chosen.first())) return;
-                startExamination();
+                if (examine(chosen.isEmpty() ? QString() : chosen.first())) return;
+                // A file that cannot be used changes nothing: a teacher who logged in for
+                // this command is logged out again, back in the test.
+                if (loggedInNow) session_.logOut();
             },
             Qt::QueuedConnection);
     });

@@ -50,7 +50,8 @@ public:
     void setUrlOpener(std::function<bool(const QUrl&)> open) { openUrl_ = std::move(open); }
 
     // Starts an exercise set; the categories matter only when practising chosen questions.
-    void startProgram(Mode mode, const QString& categories);
+    // False when no set started (the test runs in another copy, say); the student was told.
+    bool startProgram(Mode mode, const QString& categories);
     // Opens the mode dialog from the menu: it blocks the main window, and the test cannot be
     // chosen.
     ModeDialog* showModeDialog();
@@ -70,13 +71,12 @@ public:
     // The frame that holds a child window inside the main window.
     static QMdiSubWindow* subWindowOf(QWidget* child);
 
-    // Reads a saved answer file back into the exercise set; a file that cannot be used is
-    // reported and leaves the set as it was.
-    bool readAnswerFile(const QString& path);
-    // Saves the test's answers in the file at path (in the answers directory), all or nothing.
-    bool saveAnswers(const QString& path);
-    // Replays every stored statement of the set, marking each, on a fresh working copy.
-    void startExamination();
+    // Hands the test in: its answers saved in the file at path (in the answers directory).
+    HandIn handIn(const QString& path);
+    // Marks the answer file at path (empty: the set's own statements) by replaying each
+    // statement on a fresh working copy; the teacher must be logged in. A file that cannot be
+    // used is reported and changes nothing.
+    bool examine(const QString& path);
 
     // What the menu commands do.
     void typeStatements();
@@ -122,8 +122,9 @@ private:
     void chooseAction(AfterCorrect action);
     void showCurrentQuestion();
     // Runs then once a teacher is logged in, asking for the login first when needed.
-    void whenLoggedIn(std::function<void()> then);
-    void chooseAnswerFileAndExamine();
+    // then learns whether the login was made for this command.
+    void whenLoggedIn(std::function<void(bool loggedInNow)> then);
+    void chooseAnswerFileAndExamine(bool loggedInNow);
     // The last question has been marked: the sum line, and the log on screen.
     void finishExamination();
 

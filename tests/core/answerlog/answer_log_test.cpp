@@ -350,6 +350,45 @@ TEST(AnswerFile, MissingAndUnreadableFilesAreReported) {
     EXPECT_FALSE(why.isEmpty());
 }
 
+// Only CR LF ends a line: a statement written with a bare line feed (or a lone CR) inside is
+// one answer, and the blocks after it keep their places.
+TEST(AnswerFile, OnlyCrLfEndsALine) {
+    EXPECT_EQ(logLines(QStringLiteral("a\r\nb\nc\r\n\r\nd\re")),
+              QStringList({"a", "b\nc", "", "d\re"}));
+    EXPECT_EQ(logLines(QStringLiteral("a\r\n")), QStringList({"a"}));
+    EXPECT_EQ(logLines(QStringLiteral("a\n")), QStringList({"a\n"}));
+    EXPECT_TRUE(logLines(QString()).isEmpty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Berg_Anna.txt"));
+    const QString text =
+        fileLines({"1. q", "SELECT *\nFROM x", "2. q", "SELECT '\u00e9'", "3. q", "SELECT 3"})
+            .join(QStringLiteral("\r\n")) +
+        QStringLiteral("\r\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text.toLatin1());
+    file.close();
+    QString why;
+    const auto read = readAnswerFile(path, kTestQuestions, &why);
+    ASSERT_TRUE(read) << why.toStdString();
+    ASSERT_EQ(read->blocks.size(), 3u);
+    EXPECT_EQ(read->blocks[0], std::make_pair(1, QStringLiteral("SELECT *\nFROM x")));
+    EXPECT_EQ(read->blocks[1], std::make_pair(2, QStringLiteral("SELECT '\u00e9'")));
+    EXPECT_EQ(read->blocks[2], std::make_pair(3, QStringLiteral("SELECT 3")));
+    EXPECT_EQ(answeredPositions(*read), 3);
+}
+
+TEST(TestCode, DateInWords) {
+    DecodedTestCode code;
+    code.day = 13;
+    code.month = 12;
+    EXPECT_EQ(testDateWords(code), QStringLiteral("13 December"));
+    code.day = 5;
+    code.month = 3;
+    EXPECT_EQ(testDateWords(code), QStringLiteral("5 March"));
+}
+
 TEST(AnswerFileName, BuiltFromTheNamesWithoutBlanksAndNeverAPath) {
     struct Case {
         QString first, last;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "common/text_file.h"
@@ -171,22 +172,223 @@ TEST_F(SessionTest, TheTestLogsEachAnswerAndRunsNothing) {
 }
 
 // An answers.txt that vanished during the test is not made again (it would lack its names and
-// code): the student is told, the answer stays in the program for "End test", and the test
-// goes on.
-TEST_F(SessionTest, AVanishedAnswerLogIsNotRecreatedAndTheStudentIsTold) {
+// code): the answer is not taken as saved, the student stays on the question and is told why,
+// the answer stays in the program for "End test", and Enter tries again once the log is back.
+TEST_F(SessionTest, AnAnswerThatCannotBeLoggedKeepsTheStudentOnTheQuestion) {
     session.start(Mode::Test, QString());
-    ASSERT_TRUE(QFile::remove(log.path()));
-    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    const QByteArray header = [&] {
+        QFile file(log.path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
     const int answered = slot();
-    enter(QStringLiteral("SELECT * FROM ") + names()[0]);
-    EXPECT_FALSE(QFile::exists(log.path()));
+    const QString answer = QStringLiteral("SELECT * FROM ") + names()[0];
+    struct Case {
+        const char* name;
+        std::function<void()> breakLog;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"vanished", [&] { ASSERT_TRUE(QFile::remove(log.path())); }, "File not found"},
+        {"a folder in its place",
+         [&] {
+             ASSERT_TRUE(QFile::remove(log.path()));
+             ASSERT_TRUE(QDir().mkdir(log.path()));
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakLog();
+        const EnterOutcome outcome = enter(answer);
+        EXPECT_TRUE(outcome.notSaved);
+        EXPECT_FALSE(outcome.questionMoved);
+        EXPECT_EQ(session.state().questionPosition, 0);
+        EXPECT_TRUE(outcome.message.contains(QStringLiteral("could not be saved")))
+            << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.contains(QLatin1String(c.reason)))
+            << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.message.contains(QStringLiteral("End test")));
+        EXPECT_EQ(outcome.statement, answer);
+        EXPECT_TRUE(prompts.shown.empty());
+        EXPECT_EQ(session.state().questions.savedSql[answered], answer);
+        EXPECT_TRUE(session.answerFileText().contains(answer));
+        EXPECT_FALSE(QFileInfo(log.path()).isFile());
+
+        // The log is back: the same Enter saves the answer and moves on.
+        QDir().rmdir(log.path());
+        ASSERT_TRUE(textfile::writeWhole(log.path(), textfile::decode(header)));
+        const EnterOutcome retried = enter(answer);
+        EXPECT_FALSE(retried.notSaved);
+        EXPECT_TRUE(retried.questionMoved);
+        EXPECT_EQ(session.state().questionPosition, 1);
+        const QStringList lines = logLines();
+        ASSERT_EQ(lines.size(), 19);
+        EXPECT_EQ(lines[18], answer);
+        session.moveToQuestion(0);
+    }
+}
+
+// What goes into the log is what the box shows after Enter: line breaks are blanks, typographic
+// quotes and dashes are plain, Latin-1 letters stay as they are, and an answer with a
+// character the log cannot hold is not taken at all.
+TEST_F(SessionTest, TheTestLogsTheStatementAsTheStudentSeesIt) {
+    session.start(Mode::Test, QString());
+    const QString table = names()[0];
+    struct Case {
+        const char* name;
+        QString typed;
+        QString logged;  // empty: not taken
+    };
+    const std::vector<Case> cases = {
+        {"pasted line breaks", "SELECT *\r\nFROM " + table + "\nWHERE 1=1",
+         "SELECT * FROM " + table + " WHERE 1=1"},
+        {"typographic quotes", "SELECT * FROM " + table + " WHERE a=\u2018x\u2019",
+         "SELECT * FROM " + table + " WHERE a='x'"},
+        {"Latin-1 letters", "SELECT * FROM " + table + " WHERE a='\u00e9t\u00e9'",
+         "SELECT * FROM " + table + " WHERE a='\u00e9t\u00e9'"},
+        {"outside Latin-1", "SELECT * FROM " + table + " WHERE a='\u20ac'", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = int(logLines().size());
+        const int position = session.state().questionPosition;
+        const EnterOutcome outcome = enter(c.typed);
+        if (c.logged.isEmpty()) {
+            EXPECT_TRUE(outcome.notSaved);
+            EXPECT_TRUE(outcome.message.contains(QStringLiteral("\u20ac")))
+                << outcome.message.toStdString();
+            EXPECT_EQ(session.state().questionPosition, position);
+            EXPECT_EQ(int(logLines().size()), before);
+            continue;
+        }
+        EXPECT_EQ(outcome.statement, c.logged) << outcome.statement.toStdString();
+        const QStringList lines = logLines();
+        ASSERT_EQ(int(lines.size()), before + 2);
+        EXPECT_EQ(lines.last(), c.logged);
+    }
+    // The log reads back as the answers given, Latin-1 letters included.
+    const auto file = answerlog::readAnswerFile(log.path(), answerlog::kTestQuestions, nullptr);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->blocks.size(), 3u);
+    EXPECT_EQ(file->blocks[2].second, cases[2].logged);
+}
+
+// The test says once that the last question was passed and the set began again; the counter
+// and the number answered follow the student.
+TEST_F(SessionTest, TheTestTellsOnceThatTheLastQuestionWasPassed) {
+    session.start(Mode::Test, QString());
+    EXPECT_EQ(session.questionCounterText(), QStringLiteral("Question 1 of 14"));
+    EXPECT_EQ(session.answeredCount(), 0);
+    enter(QStringLiteral(""));  // an empty answer is no answer
+    EXPECT_EQ(session.answeredCount(), 0);
+    session.moveToQuestion(12);
+    EXPECT_EQ(session.questionCounterText(), QStringLiteral("Question 13 of 14"));
+    EXPECT_FALSE(enter(QStringLiteral("SELECT 13")).lastQuestionPassed);
+    EXPECT_EQ(session.questionCounterText(), QStringLiteral("Question 14 of 14"));
+    const EnterOutcome wrapped = enter(QStringLiteral("SELECT 14"));
+    EXPECT_TRUE(wrapped.lastQuestionPassed);
+    EXPECT_TRUE(wrapped.questionMoved);
+    EXPECT_EQ(session.questionCounterText(), QStringLiteral("Question 1 of 14"));
+    EXPECT_EQ(session.answeredCount(), 2);
+    session.moveToQuestion(13);
+    EXPECT_FALSE(enter(QStringLiteral("SELECT 14 again")).lastQuestionPassed);
+    EXPECT_EQ(session.state().questionPosition, 0);
+    EXPECT_EQ(session.answeredCount(), 2);
+    EXPECT_TRUE(session.testDate() == QStringLiteral("30 November"));
+}
+
+// Testing oneself ends a round with how it went: the questions whose last answer was right and
+// their points, of all the set's points.
+TEST_F(SessionTest, TestingOneselfSaysHowItWentAfterTheLastQuestion) {
+    session.start(Mode::TestYourself, QString());
+    const int count = session.state().questions.questionCount;
+    ASSERT_EQ(count, 14);
+    int possible = 0, scored = 0, right = 0;
+    std::optional<SelfTestSummary> summary;
+    for (int p = 0; p < count; ++p) {
+        ASSERT_EQ(session.state().questionPosition, p);
+        const int s = slot();
+        const int points =
+            questionPoints(recordFields(session.state().questions.questionBank[s]).value(1));
+        possible += points;
+        // Every third question wrong first; the first of them is never put right.
+        if (p % 3 == 0) {
+            EXPECT_EQ(enter(renderModelAnswer((s + 4) % kBankRecordCount, names())).verdict,
+                      Verdict::Wrong);
+            if (p == 0) {
+                session.moveToQuestion(1);
+                continue;
+            }
+        }
+        const EnterOutcome outcome = enter(renderModelAnswer(s, names()));
+        ASSERT_EQ(outcome.verdict, Verdict::Correct) << p;
+        ++right;
+        scored += points;
+        EXPECT_EQ(outcome.summary.has_value(), p == count - 1) << p;
+        summary = outcome.summary;
+    }
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(*summary, (SelfTestSummary{right, 14, scored, possible}));
+    EXPECT_EQ(summary->right, 13);
+    EXPECT_EQ(session.selfTestSummary(), *summary);
+    EXPECT_EQ(session.state().pointsPossible, 0) << "the teacher's sum is not touched";
+}
+
+// The teacher's commands: a file that cannot be used, or a date not confirmed, leaves the
+// session as it was before the command; a resumed test goes on without the teacher.
+TEST_F(SessionTest, TheTeachersCommandsChangeNothingWhenTheFileCannotBeUsed) {
+    session.start(Mode::Test, QString());
+    enter(QStringLiteral("SELECT 1"));
+    const SessionState before = session.state();
+    const QString logBefore = logLines().join(QStringLiteral("|"));
+    session.setTeacherLoggedIn(true);
+    const QString missing = QDir(dir.path()).filePath(QStringLiteral("none.txt"));
+    const QString fixture = bsql::testing::fixturePath(QStringLiteral("Lund_Eva.txt"));
+    struct Case {
+        const char* name;
+        QString path;
+        std::deque<PromptAnswer> answers;
+    };
+    const std::vector<Case> cases = {
+        {"missing", missing, {PromptAnswer::Ok}},
+        {"date not confirmed", fixture, {PromptAnswer::No}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int resume = 0; resume < 2; ++resume) {
+            prompts = ScriptedPrompts(c.answers);
+            const auto captions =
+                resume ? session.resumeTest(c.path) : session.examineAnswerFile(c.path);
+            EXPECT_FALSE(captions);
+            EXPECT_EQ(session.state().programMode, Mode::Test);
+            EXPECT_TRUE(session.state().teacherLoggedIn);
+            EXPECT_EQ(session.state().testCode, before.testCode);
+            EXPECT_EQ(session.state().questionPosition, before.questionPosition);
+            EXPECT_EQ(session.state().displayNames, before.displayNames);
+            EXPECT_EQ(session.state().questions.savedSql, before.questions.savedSql);
+            EXPECT_EQ(logLines().join(QStringLiteral("|")), logBefore);
+        }
+    }
+    // The date asked about is the file's, in words and as the code gives it.
+    prompts = ScriptedPrompts({PromptAnswer::Yes});
+    ASSERT_TRUE(session.resumeTest(fixture));
     ASSERT_EQ(prompts.shown.size(), 1u);
-    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("cannot be written")))
+    QString why;
+    const auto code =
+        answerlog::decodeTestCode(answerlog::readLogLines(fixture, nullptr)->at(16), &why);
+    ASSERT_TRUE(code) << why.toStdString();
+    EXPECT_TRUE(prompts.shown[0].text.contains(answerlog::testDateWords(*code) + " (" +
+                                               answerlog::testDateText(*code) + ")"))
         << prompts.shown[0].text.toStdString();
-    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("End test")));
-    EXPECT_EQ(session.state().questions.savedSql[answered], "SELECT * FROM " + names()[0]);
-    EXPECT_EQ(session.state().questionPosition, 1);
-    EXPECT_TRUE(session.answerFileText().contains("SELECT * FROM " + names()[0]));
+    EXPECT_EQ(session.testDate(), answerlog::testDateWords(*code));
+    EXPECT_FALSE(session.state().teacherLoggedIn);
+    EXPECT_EQ(session.state().programMode, Mode::Test);
+    // The next Enter is a test answer again, not a marked entry.
+    const QString answer = QStringLiteral("SELECT 2");
+    const EnterOutcome outcome = enter(answer);
+    EXPECT_FALSE(outcome.checked);
+    EXPECT_EQ(logLines().last(), answer);
+    EXPECT_EQ(runner->runs, 0);
 }
 
 // An examination steps one statement at a time, whatever was running before, and ends with the
@@ -217,6 +419,53 @@ TEST_F(SessionTest, AnExaminationStepsToTheSumLine) {
     const EnterOutcome after = session.stepExamination();
     EXPECT_FALSE(after.examinationFinished);
     EXPECT_EQ(session.state().pointsPossible, 29);
+}
+
+// "Examine answers" with a file chosen and its date confirmed marks it as the replay always has.
+TEST_F(SessionTest, ExaminingAChosenFileMarksItAsBefore) {
+    session.start(Mode::Test, QString());
+    EXPECT_FALSE(session.examineAnswerFile(QString())) << "only a teacher examines";
+    session.setTeacherLoggedIn(true);
+    prompts = ScriptedPrompts({PromptAnswer::Yes});
+    const auto captions =
+        session.examineAnswerFile(bsql::testing::fixturePath(QStringLiteral("Lund_Eva.txt")));
+    ASSERT_TRUE(captions);
+    // The captions of the file's names, not of the test's.
+    NameList shown = session.state().displayNames, schema;
+    EXPECT_EQ(*captions, applyVocabulary(shown, schema));
+    EXPECT_EQ(session.state().programMode, Mode::TestYourself);
+    for (int steps = 0; !session.state().testFinished && steps < 100; ++steps)
+        session.stepExamination();
+    EXPECT_TRUE(session.state().testFinished);
+    QFile written(log.path());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), bsql::testing::fixtureLog(QStringLiteral("Lund_Eva")));
+}
+
+// A file written with a bare line feed inside an answer is read and marked as its writer meant
+// it: the line break is a blank, and the log is the one the answer without it gives.
+TEST_F(SessionTest, AnAnswerWithALineBreakIsMarkedAsMeant) {
+    QFile fixture(bsql::testing::fixturePath(QStringLiteral("Lund_Eva.txt")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QByteArray bytes = fixture.readAll();
+    const QByteArray right = "SELECT * FROM tblAnnualPay WHERE PersonId=3\r\n";
+    ASSERT_EQ(bytes.count(right), 1);
+    bytes.replace(right, "SELECT * FROM tblAnnualPay\nWHERE PersonId=3\r\n");
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Lund_Eva.txt"));
+    QFile copy(path);
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(bytes);
+    copy.close();
+
+    session.start(Mode::Test, QString());
+    session.setTeacherLoggedIn(true);
+    prompts = ScriptedPrompts({PromptAnswer::Yes});
+    ASSERT_TRUE(session.examineAnswerFile(path));
+    for (int steps = 0; !session.state().testFinished && steps < 100; ++steps)
+        session.stepExamination();
+    QFile written(log.path());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), bsql::testing::fixtureLog(QStringLiteral("Lund_Eva")));
 }
 
 }  // namespace

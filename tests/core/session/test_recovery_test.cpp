@@ -1,0 +1,337 @@
+// Starting a test over an answer log that is already there: a crashed test is continued or kept,
+// two copies of the program never share a test, and handing in is what marks a test as done.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <iostream>
+
+#include "answerlog/answer_log.h"
+#include "common/text_file.h"
+#include "made_answer_files.h"
+#include "session/exercise_session.h"
+#include "test_support.h"
+
+namespace bsql {
+namespace {
+
+using bsql::testing::ScriptedPrompts;
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// One start of the program in the folder: its own log writer (and so its own lock), prompts
+// and draws. A run that goes out of scope is a program that has ended.
+struct ProgramRun {
+    ProgramRun(const QString& folder, std::deque<PromptAnswer> answers, quint64 seed = 3)
+        : log(QDir(folder).filePath(QStringLiteral("answers.txt"))),
+          prompts(std::move(answers)),
+          random(seed) {
+        session.setToday([] { return QDate(2026, 12, 13); });
+    }
+    EnterOutcome enter(const QString& text) {
+        return session.enter(text, int(text.size()), int(text.size()));
+    }
+    int slotAt(int position) const { return session.state().questions.questionOrder[position]; }
+    const QString& saved(int position) const {
+        return session.state().questions.savedSql[slotAt(position)];
+    }
+
+    AnswerLogFile log;
+    ScriptedPrompts prompts;
+    SeededRandom random;
+    ExerciseSession session{random, log, prompts};
+};
+
+class TestRecovery : public ::testing::Test {
+protected:
+    QString logPath() const { return dir.filePath(QStringLiteral("answers.txt")); }
+    // The files beside the log that keep old answers.
+    QStringList keptFiles() const {
+        return QDir(dir.path())
+            .entryList({QStringLiteral("answers-*.txt")}, QDir::Files, QDir::Name);
+    }
+    // A test that ends without being handed in, with answers at the first three positions
+    // (the second answered twice) and the log it leaves.
+    QByteArray crashedTest(quint64 seed = 3) {
+        ProgramRun run(dir.path(), {}, seed);
+        const StartOutcome started = run.session.start(Mode::Test, QString());
+        EXPECT_TRUE(started.started);
+        captions = started.captions;
+        run.enter(QStringLiteral("SELECT 1"));
+        run.enter(QStringLiteral("SELECT 2"));
+        run.session.moveToQuestion(1);
+        run.enter(QStringLiteral("SELECT 'caf\u00e9'"));
+        run.enter(QStringLiteral("SELECT 3"));
+        names = run.session.state().displayNames;
+        code = run.session.state().testCode;
+        order = run.session.state().questions.questionOrder;
+        return bytesOf(logPath());
+    }
+
+    QTemporaryDir tmp;
+    QDir dir{tmp.path()};
+    NameList names;
+    std::vector<DiagramCaption> captions;
+    QString code;
+    std::array<int, kListSlots> order{};
+};
+
+// Continuing brings back the names, the code and every answer in its question, and the log goes
+// on from where it stopped: nothing in it is rewritten.
+TEST_F(TestRecovery, ACrashedTestIsContinuedWithItsNamesCodeAndAnswers) {
+    const QByteArray before = crashedTest();
+    ProgramRun run(dir.path(), {PromptAnswer::Yes}, 99);
+    const StartOutcome started = run.session.start(Mode::Test, QString());
+    ASSERT_EQ(run.prompts.shown.size(), 1u);
+    const PromptRequest& asked = run.prompts.shown[0];
+    EXPECT_EQ(asked.buttons, PromptButtons::YesNo);
+    EXPECT_EQ(asked.defaultAnswer, PromptAnswer::Yes);
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("not handed in"))) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains(QStringLiteral("3 of 14 questions answered, on 13 December")))
+        << asked.text.toStdString();
+
+    EXPECT_TRUE(started.started);
+    EXPECT_TRUE(started.continued);
+    EXPECT_TRUE(started.keptAs.isEmpty());
+    EXPECT_EQ(started.captions, captions);
+    const SessionState& state = run.session.state();
+    EXPECT_EQ(state.programMode, Mode::Test);
+    EXPECT_EQ(state.testCode, code);
+    for (int i = 0; i < kVocabularySlots; ++i) EXPECT_EQ(state.displayNames[i], names[i]) << i;
+    for (int p = 0; p < answerlog::kTestQuestions; ++p)
+        EXPECT_EQ(state.questions.questionOrder[p], order[p]) << p;
+    EXPECT_EQ(run.saved(0), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(run.saved(1), QStringLiteral("SELECT 'caf\u00e9'"));
+    EXPECT_EQ(run.saved(2), QStringLiteral("SELECT 3"));
+    EXPECT_EQ(run.session.answeredCount(), 3);
+    // On at the question after the last answer given.
+    EXPECT_EQ(state.questionPosition, 3);
+    EXPECT_EQ(bytesOf(logPath()), before);
+    EXPECT_TRUE(keptFiles().isEmpty());
+
+    run.enter(QStringLiteral("SELECT 4"));
+    EXPECT_TRUE(bytesOf(logPath()).startsWith(before));
+    const auto file = answerlog::readAnswerFile(logPath(), answerlog::kTestQuestions, nullptr);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->blocks.back(), std::make_pair(4, QStringLiteral("SELECT 4")));
+}
+
+// A new test keeps the old log, byte for byte, under a name that says when it was written;
+// a second kept log of the same minute gets a name of its own.
+TEST_F(TestRecovery, ANewTestKeepsTheOldLogBesideIt) {
+    std::vector<QByteArray> logs;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        logs.push_back(crashedTest(3 + round));
+        const QDateTime written = QFileInfo(logPath()).lastModified();
+        ProgramRun run(dir.path(), {PromptAnswer::No}, 50 + round);
+        const StartOutcome started = run.session.start(Mode::Test, QString());
+        EXPECT_TRUE(started.started);
+        EXPECT_FALSE(started.continued);
+        EXPECT_EQ(run.prompts.shown.size(), 1u);
+        const QString expected =
+            QStringLiteral("answers-") + written.toString(QStringLiteral("yyyy-MM-dd-HHmm")) +
+            (round == 0 ? QString() : QStringLiteral("-2")) + QStringLiteral(".txt");
+        EXPECT_EQ(QFileInfo(started.keptAs).fileName(), expected);
+        EXPECT_EQ(bytesOf(started.keptAs), logs.back());
+        // The new test's log: its names and code, nothing else.
+        const auto lines = answerlog::readLogLines(logPath(), nullptr);
+        ASSERT_TRUE(lines);
+        EXPECT_EQ(lines->size(), 17);
+        EXPECT_EQ(lines->at(16), run.session.state().testCode);
+        EXPECT_EQ(run.session.answeredCount(), 0);
+    }
+    EXPECT_EQ(keptFiles().size(), 2);
+}
+
+// What the log holds decides whether the student is asked, and whether anything is kept.
+TEST_F(TestRecovery, WhatTheOldLogHoldsDecidesTheQuestion) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> leave;
+        bool asked;
+        bool kept;
+    };
+    const auto handedIn = [](const QString& folder) {
+        ProgramRun run(folder, {PromptAnswer::Ok});
+        run.session.start(Mode::Test, QString());
+        run.enter(QStringLiteral("SELECT 1"));
+        QString why;
+        EXPECT_EQ(run.session.handIn(QDir(folder).filePath(QStringLiteral("Lund_Eva.txt")), &why),
+                  HandIn::Saved)
+            << why.toStdString();
+    };
+    const std::vector<Case> cases = {
+        {"no log", [](const QString&) {}, false, false},
+        {"an empty log",
+         [](const QString& folder) {
+             textfile::writeWhole(QDir(folder).filePath(QStringLiteral("answers.txt")), {});
+         },
+         false, false},
+        {"a test with nothing answered",
+         [](const QString& folder) { ProgramRun(folder, {}).session.start(Mode::Test, QString()); },
+         false, false},
+        {"a handed-in test", handedIn, false, false},
+        {"a test answered again after it was handed in",
+         [&handedIn](const QString& folder) {
+             handedIn(folder);
+             // The next start reads the log; this one adds to it as the test went on.
+             textfile::append(QDir(folder).filePath(QStringLiteral("answers.txt")),
+                              QStringLiteral("2. question\r\nSELECT 2\r\n"));
+         },
+         true, true},
+        {"an examination's log",
+         [](const QString& folder) {
+             QFile::copy(bsql::testing::fixturePath(QStringLiteral("Lund_Eva.log")),
+                         QDir(folder).filePath(QStringLiteral("answers.txt")));
+         },
+         false, false},
+        {"answers that are no test",
+         [](const QString& folder) {
+             textfile::writeWhole(QDir(folder).filePath(QStringLiteral("answers.txt")),
+                                  QStringLiteral("SELECT 1\r\n"));
+         },
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        c.leave(folder.path());
+        const QByteArray before = bytesOf(QDir(folder.path()).filePath("answers.txt"));
+        // Asked: No, a new test. Not a test: told where the answers went.
+        ProgramRun run(folder.path(), {c.asked ? PromptAnswer::No : PromptAnswer::Ok}, 77);
+        const StartOutcome started = run.session.start(Mode::Test, QString());
+        EXPECT_TRUE(started.started);
+        const bool askedYesNo =
+            !run.prompts.shown.empty() && run.prompts.shown[0].buttons == PromptButtons::YesNo;
+        EXPECT_EQ(askedYesNo, c.asked);
+        EXPECT_EQ(!started.keptAs.isEmpty(), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(bytesOf(started.keptAs), before);
+        }
+        EXPECT_EQ(run.session.state().testCode.size(), answerlog::kTestCodeLength);
+    }
+}
+
+// When the old log cannot be kept, no new test replaces it.
+TEST_F(TestRecovery, AnOldLogThatCannotBeKeptIsNotReplaced) {
+    const QByteArray before = crashedTest();
+    // A folder in the way of every name the kept log could get, so the move fails.
+    const QDateTime written = QFileInfo(logPath()).lastModified();
+    for (int attempt = 1; attempt <= 100; ++attempt)
+        ASSERT_TRUE(dir.mkdir(AnswerLogFile::keptName(logPath(), written, attempt)));
+    ProgramRun run(dir.path(), {PromptAnswer::No, PromptAnswer::Ok});
+    const StartOutcome started = run.session.start(Mode::Test, QString());
+    EXPECT_FALSE(started.started);
+    ASSERT_EQ(run.prompts.shown.size(), 2u);
+    EXPECT_TRUE(run.prompts.shown[1].text.contains(QStringLiteral("could not be kept")))
+        << run.prompts.shown[1].text.toStdString();
+    EXPECT_EQ(bytesOf(logPath()), before);
+    EXPECT_FALSE(QFileInfo::exists(run.log.lockPath())) << "no test runs, so nothing is held";
+}
+
+// Handing in asks before it replaces a file that is there (No by default), and says where the
+// answers went.
+TEST_F(TestRecovery, HandingInAsksBeforeReplacingAndSaysWhere) {
+    const QString saved = dir.filePath(QStringLiteral("Lund_Eva.txt"));
+    ASSERT_TRUE(textfile::writeWhole(saved, QStringLiteral("a classmate's answers\r\n")));
+    ProgramRun run(dir.path(), {});
+    run.session.start(Mode::Test, QString());
+    run.enter(QStringLiteral("SELECT 1"));
+
+    run.prompts = ScriptedPrompts({PromptAnswer::No});
+    QString why;
+    EXPECT_EQ(run.session.handIn(saved, &why), HandIn::NotReplaced);
+    ASSERT_EQ(run.prompts.shown.size(), 1u);
+    EXPECT_EQ(run.prompts.shown[0].defaultAnswer, PromptAnswer::No);
+    EXPECT_EQ(bytesOf(saved), QByteArray("a classmate's answers\r\n"));
+    EXPECT_FALSE(run.log.handedIn());
+
+    run.prompts = ScriptedPrompts({PromptAnswer::Yes, PromptAnswer::Ok});
+    EXPECT_EQ(run.session.handIn(saved, &why), HandIn::Saved);
+    EXPECT_EQ(textfile::decode(bytesOf(saved)), run.session.answerFileText());
+    ASSERT_EQ(run.prompts.shown.size(), 2u);
+    EXPECT_TRUE(run.prompts.shown[1].text.contains(QDir::toNativeSeparators(saved)))
+        << run.prompts.shown[1].text.toStdString();
+    EXPECT_TRUE(run.log.handedIn());
+
+    run.prompts = ScriptedPrompts();
+    const QString missing = dir.filePath(QStringLiteral("no such folder/Lund_Eva.txt"));
+    EXPECT_EQ(run.session.handIn(missing, &why), HandIn::Failed);
+    EXPECT_FALSE(why.isEmpty());
+}
+
+// A second copy of the program, started while a test runs, is told so and starts nothing; once
+// the first has crashed, its test can be continued. The first copy is a child process that
+// holds a test until it is killed.
+TEST_F(TestRecovery, ChildHoldsATest) {
+    const QString folder = qEnvironmentVariable("BRENVALS_HOLD_TEST_IN");
+    if (folder.isEmpty()) GTEST_SKIP() << "runs as the child of TwoCopiesNeverShareATest";
+    UnattendedPrompts prompts;
+    SeededRandom random(8);
+    AnswerLogFile log(QDir(folder).filePath(QStringLiteral("answers.txt")));
+    ExerciseSession session(random, log, prompts);
+    ASSERT_TRUE(session.start(Mode::Test, QString()).started);
+    const QString answer = QStringLiteral("SELECT 1");
+    session.enter(answer, int(answer.size()), int(answer.size()));
+    std::cout << "holding" << std::endl;
+    for (;;) pause();
+}
+
+TEST_F(TestRecovery, TwoCopiesNeverShareATest) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BRENVALS_HOLD_TEST_IN"), dir.path());
+    child.setProcessEnvironment(environment);
+    child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                {QStringLiteral("--gtest_filter=TestRecovery.ChildHoldsATest")});
+    ASSERT_TRUE(child.waitForStarted());
+    QByteArray said;
+    while (!said.contains("holding") && child.waitForReadyRead(20000)) said += child.readAll();
+    ASSERT_TRUE(said.contains("holding")) << said.toStdString();
+    const QByteArray held = bytesOf(logPath());
+
+    {
+        ProgramRun second(dir.path(), {PromptAnswer::Ok});
+        const StartOutcome started = second.session.start(Mode::Test, QString());
+        EXPECT_FALSE(started.started);
+        ASSERT_EQ(second.prompts.shown.size(), 1u);
+        EXPECT_TRUE(second.prompts.shown[0].text.contains(QStringLiteral("another copy")))
+            << second.prompts.shown[0].text.toStdString();
+        EXPECT_EQ(second.session.state().programMode, Mode::OwnStatements);
+        EXPECT_EQ(bytesOf(logPath()), held);
+        // The other modes need no log of their own.
+        EXPECT_TRUE(second.session.start(Mode::TestYourself, QString()).started);
+    }
+
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished());
+    ProgramRun after(dir.path(), {PromptAnswer::Yes});
+    const StartOutcome started = after.session.start(Mode::Test, QString());
+    EXPECT_TRUE(started.started);
+    EXPECT_TRUE(started.continued);
+    EXPECT_EQ(after.saved(0), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(bytesOf(logPath()), held);
+}
+
+// Within one program the test's hold ends when another mode starts.
+TEST_F(TestRecovery, TheHoldEndsWithTheTest) {
+    ProgramRun first(dir.path(), {});
+    ASSERT_TRUE(first.session.start(Mode::Test, QString()).started);
+    EXPECT_TRUE(QFileInfo::exists(first.log.lockPath()));
+    first.session.start(Mode::OwnStatements, QString());
+    EXPECT_FALSE(QFileInfo::exists(first.log.lockPath()));
+    ProgramRun second(dir.path(), {});
+    EXPECT_TRUE(second.session.start(Mode::Test, QString()).started);
+}
+
+}  // namespace
+}  // namespace bsql
