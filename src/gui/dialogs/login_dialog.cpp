@@ -17,7 +17,7 @@
 
 namespace bsql {
 
-LoginDialog::LoginDialog(const TestSettings& settings, Prompts& prompts,
+LoginDialog::LoginDialog(TestSettings& settings, Prompts& prompts,
                          std::function<void(bool)> setLoggedIn, QWidget* parent)
     : QDialog(parent),
       settings_(settings),
@@ -90,7 +90,11 @@ void LoginDialog::closeEvent(QCloseEvent* event) {
 }
 
 void LoginDialog::confirm() {
-    if (teacherLoginAccepted(settings_, userNameEdit->text(), passwordEdit->text())) {
+    const TeacherLogin login = logInTeacher(settings_, userNameEdit->text(), passwordEdit->text());
+    if (login.accepted) {
+        if (login.tellBuiltInPassword)
+            prompts_.inform(builtInPasswordNotice(), QStringLiteral("Login"),
+                            PromptIcon::Exclamation);
         setLoggedIn_(true);
         accept();
         return;
