@@ -169,18 +169,22 @@ std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int question
                             .arg(position)
                             .arg(questionCount));
         file.blocks.emplace_back(position, i + 1 < lines.size() ? lines[i + 1] : QString());
+        if (i + 1 >= lines.size()) file.incomplete = true;
     }
     return file;
 }
 
 std::optional<AnswerFile> readAnswerFile(const QString& path, int questionCount, QString* error) {
     QString why;
-    const auto lines = textfile::readLines(path, &why);
+    bool endsWithLineEnd = true;
+    const auto lines = textfile::readLinesUpTo(path, kMaxAnswerFileBytes, &why, &endsWithLineEnd);
     if (!lines) {
         if (error) *error = QStringLiteral("The file %1 cannot be read: %2.").arg(path, why);
         return std::nullopt;
     }
-    return parseAnswerFile(*lines, questionCount, error);
+    auto file = parseAnswerFile(*lines, questionCount, error);
+    if (file && !endsWithLineEnd) file->incomplete = true;
+    return file;
 }
 
 void applyAnswerFile(const AnswerFile& file, SessionState& state) {

@@ -81,7 +81,14 @@ struct AnswerFile {
     DecodedTestCode code;
     // (position from 1, statement) in the order of the file; a later block for a position wins.
     std::vector<std::pair<int, QString>> blocks;
+    // The file ends inside a question block: its last line has no line end, or the last block
+    // has its question but no statement line. What it holds is still read.
+    bool incomplete = false;
 };
+
+// The largest answer file read: 14 question blocks, each with a statement at the database's
+// limit, take about 150 KB; a larger file is not an answer file and is refused unread.
+inline constexpr qint64 kMaxAnswerFileBytes = 1 << 20;
 
 // Parses the lines of an answer file for a set of questionCount positions. Fails, saying why,
 // when there are fewer than 17 lines, the code does not decode, or a block names no position or
@@ -89,7 +96,8 @@ struct AnswerFile {
 std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int questionCount,
                                           QString* error);
 
-// Reads and parses a file; a missing or unreadable file fails with the reason.
+// Reads and parses a file; a missing or unreadable file fails with the reason, and so does one
+// larger than kMaxAnswerFileBytes, of which no more is read.
 std::optional<AnswerFile> readAnswerFile(const QString& path, int questionCount, QString* error);
 
 // Puts a parsed file into the state: the names, the code, the order of the 14 positions and the
