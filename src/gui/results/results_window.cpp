@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTableView>
 #include <algorithm>
 
@@ -20,6 +21,11 @@
 namespace bsql {
 
 namespace {
+
+// The grid's bound: every fetched row is kept in memory, and a join of a few tables can have
+// millions. A result of the teaching database that anyone reads is far smaller.
+constexpr int kMaxGridRows = 100'000;
+constexpr qint64 kMaxGridBytes = 32 << 20;
 
 DbError dbErrorOf(const QSqlError& e) {
     bool ok = false;
@@ -39,14 +45,14 @@ public:
     ResultsModel(ResultsWindow& form, StatementWatch& watch)
         : QSqlQueryModel(&form), form_(form), watch_(watch) {}
 
-    void fetchMore(const QModelIndex& parent = QModelIndex()) override {
+    void fetchMore([[maybe_unused]] const QModelIndex& parent = QModelIndex()) override {
         // Never step a result from inside another statement's progress handler.
-        if (StatementWatch::running()) return;
+        if (StatementWatch::running() || full()) return;
         StopReason reason = StopReason::None;
         DbError stopError;
         {
             StatementWatch::Scope scope(watch_);
-            QSqlQueryModel::fetchMore(parent);
+            fetchBatch();
             reason = scope.stopReason();
             if (reason != StopReason::None) stopError = scope.error();
         }
@@ -54,7 +60,7 @@ public:
     }
 
     bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override {
-        return !StatementWatch::running() && QSqlQueryModel::canFetchMore(parent);
+        return !StatementWatch::running() && !full() && QSqlQueryModel::canFetchMore(parent);
     }
 
     // Every row to the end, watched as one statement: the time limit and Stop end it as they
@@ -65,8 +71,9 @@ public:
         DbError stopError;
         {
             StatementWatch::Scope scope(watch_);
-            while (QSqlQueryModel::canFetchMore() && scope.stopReason() == StopReason::None)
-                QSqlQueryModel::fetchMore();
+            while (QSqlQueryModel::canFetchMore() && !full() &&
+                   scope.stopReason() == StopReason::None)
+                fetchBatch();
             reason = scope.stopReason();
             if (reason != StopReason::None) stopError = scope.error();
         }
@@ -75,10 +82,47 @@ public:
 
     // Whether rows are still to come; unlike canFetchMore, also while a fetch runs.
     bool moreToCome() const { return QSqlQueryModel::canFetchMore(); }
+    // The grid holds as much as it may: the rows after these are never fetched.
+    bool full() const { return rowCount() >= kMaxGridRows || fetchedBytes_ >= kMaxGridBytes; }
+
+    void clear() override {
+        countedRows_ = 0;
+        fetchedBytes_ = 0;
+        QSqlQueryModel::clear();
+    }
+
+protected:
+    void queryChange() override {
+        countedRows_ = 0;
+        fetchedBytes_ = 0;
+        countBytes();
+        QSqlQueryModel::queryChange();
+    }
 
 private:
+    void fetchBatch() {
+        QSqlQueryModel::fetchMore();
+        countBytes();
+    }
+
+    // Every fetched row stays in memory, so its size counts toward the grid's bound.
+    void countBytes() {
+        const int rows = rowCount();
+        for (; countedRows_ < rows; ++countedRows_) {
+            const QSqlRecord fields = record(countedRows_);
+            for (int column = 0; column < fields.count(); ++column) {
+                const QVariant value = fields.value(column);
+                fetchedBytes_ += value.typeId() == QMetaType::QByteArray
+                                     ? value.toByteArray().size()
+                                     : value.toString().size() * qint64(sizeof(QChar));
+            }
+        }
+    }
+
     ResultsWindow& form_;
     StatementWatch& watch_;
+    int countedRows_ = 0;
+    qint64 fetchedBytes_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -94,8 +138,13 @@ constexpr int kObsLeft = 4080, kObsTop = 4800, kObsWidth = 4575, kObsHeight = 37
 // A column never takes more than this share of the grid, so a long text leaves room for others.
 constexpr int kWidestColumnShare = 2;  // half
 
-QString rowCountText(int rows, bool more) {
+QString rowCountText(int rows, bool more, bool full) {
     const QString count = QLocale(QLocale::English).toString(rows);
+    if (more && full)
+        return QStringLiteral(
+                   "The first %1 rows; the grid holds no more, and the rest are not "
+                   "fetched")
+            .arg(count);
     if (more) return QStringLiteral("%1 rows so far; scroll for more").arg(count);
     return rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count);
 }
@@ -191,8 +240,8 @@ void ResultsWindow::showRowCount() {
         rowCountLabel->clear();
         return;
     }
-    rowCountLabel->setText(
-        rowCountText(model->rowCount(), static_cast<ResultsModel*>(model)->moreToCome()));
+    const auto* rows = static_cast<ResultsModel*>(model);
+    rowCountLabel->setText(rowCountText(model->rowCount(), rows->moreToCome(), rows->full()));
 }
 
 void ResultsWindow::fitColumns() {
