@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "command.h"
+#include "common/text_file.h"
 #include "database/working_database.h"
 #include "session/exercise_session.h"
 #include "startup/startup.h"
@@ -64,6 +65,11 @@ int runCheck(const Command& command, const CheckRun& run) {
 
 }  // namespace
 
+// A statement is refused unread past this: the database takes 10000 bytes at most
+// (limits::kStatementBytes), and anything up to this bound is still run so that it gets the
+// database's own message.
+constexpr qint64 kMaxStatementInputBytes = 64 << 10;
+
 int commandCheck(const QStringList& args) {
     Command command(
         QStringLiteral("check"), QStringLiteral("STATEMENT"),
@@ -71,8 +77,9 @@ int commandCheck(const QStringList& args) {
             "Runs one statement as Enter does in the exercise window: it is tidied, translated "
             "from the drawn names, run on a fresh working copy of the master and checked against "
             "the question in bank slot N.\nPrints one JSON object with the keys normalised, "
-            "executed, verdict (correct, wrong or rejected), message and error.\nExit status: 0 "
-            "correct, 1 wrong or rejected, 2 bad usage."));
+            "executed, verdict (correct, wrong or rejected), message and error. A statement larger "
+            "than 64 KB is refused unread, with a message on standard error.\nExit status: 0 "
+            "correct, 1 wrong, rejected or refused, 2 bad usage."));
     command.addOption(QStringLiteral("vocabulary"), kVocabularyHelp, QStringLiteral("FILE"));
     command.addOption(QStringLiteral("slot"), kSlotHelp, QStringLiteral("N"));
     command.addOption(QStringLiteral("mode"),
@@ -126,11 +133,29 @@ int commandCheck(const QStringList& args) {
     run.names = *names;
 
     run.statement = positional[0];
+    QByteArray typed = run.statement.toUtf8();
     if (run.statement == QLatin1String("-")) {
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly))
             return command.usageError(QStringLiteral("cannot read standard input"));
-        run.statement = QString::fromUtf8(in.readAll());
+        // One byte past the bound is enough to refuse it; the rest is never read. A pipe gives
+        // at most its buffer at a time, so it is read until the bound or the end.
+        typed.clear();
+        while (typed.size() <= kMaxStatementInputBytes) {
+            const QByteArray more = in.read(kMaxStatementInputBytes + 1 - typed.size());
+            if (more.isEmpty()) break;
+            typed += more;
+        }
+    }
+    if (typed.size() > kMaxStatementInputBytes) {
+        err(QStringLiteral("%1 check: the statement is larger than %2 and is not checked (the "
+                           "database takes statements of up to %3 bytes)\n")
+                .arg(kProgram, textfile::sizeText(kMaxStatementInputBytes))
+                .arg(limits::kStatementBytes));
+        return 1;
+    }
+    if (positional[0] == QLatin1String("-")) {
+        run.statement = QString::fromUtf8(typed);
         while (run.statement.endsWith(QLatin1Char('\n')) ||
                run.statement.endsWith(QLatin1Char('\r')))
             run.statement.chop(1);

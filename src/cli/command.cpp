@@ -4,6 +4,7 @@
 #include <QFile>
 #include <cstdio>
 
+#include "answerlog/answer_log.h"
 #include "common/settings_keys.h"
 #include "common/text_file.h"
 #include "questions/question_bank.h"
@@ -19,6 +20,19 @@ void out(const QString& text) {
 void err(const QString& text) {
     QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+}
+
+QString escapeControls(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
+            shown += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 Command::Command(QString name, const QString& arguments, const QString& description)
@@ -98,7 +112,8 @@ const QString kVocabularyHelp = QStringLiteral(
 const QString kSlotHelp = QStringLiteral("Bank slot of the question, 0 to 55.");
 
 std::optional<NameList> readVocabulary(const QString& path, QString* error) {
-    auto lines = textfile::readLines(path, error);
+    // An answer file may serve as the vocabulary file, so it has the same bound.
+    auto lines = textfile::readLinesUpTo(path, answerlog::kMaxAnswerFileBytes, error);
     if (!lines) {
         *error = QStringLiteral("cannot read the vocabulary file: ") + *error;
         return std::nullopt;

@@ -18,6 +18,10 @@ inline const QString kProgram = QStringLiteral("brenvals-sql-cli");
 void out(const QString& text);
 void err(const QString& text);
 
+// Text from a file or an argument, made safe to print on a terminal: each control character (an
+// escape sequence's ESC among them) is shown as \xHH instead of being sent raw.
+QString escapeControls(const QString& text);
+
 // The options of one command, on a parser of its own. Bad usage is one line on standard error
 // and exit status 2; --help prints the command's help and exit status 0.
 class Command {

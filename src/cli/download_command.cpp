@@ -89,7 +89,13 @@ int commandDownload(const QStringList& args) {
     if (!command.positional().isEmpty())
         return command.usageError(QStringLiteral("unexpected argument ") + command.positional()[0]);
 
-    DownloadConfig config = DownloadConfig::load(*settings::openSettings());
+    const auto stored = settings::openSettings();
+    DownloadConfig config = DownloadConfig::load(*stored);
+    // The settings file may hold the site's FTP password: only its owner may read it.
+    if (!settings::keepSecretsPrivate(stored->fileName()))
+        err(QStringLiteral("%1 download: %2 holds the download password and others may read it; "
+                           "make it readable by its owner alone (chmod 600)\n")
+                .arg(kProgram, QDir::toNativeSeparators(stored->fileName())));
     QString error;
     if (command.isSet(QStringLiteral("url")) &&
         !applyUrl(command.value(QStringLiteral("url")), config, &error))

@@ -1,7 +1,10 @@
 // grade: saved answer files marked as "Examine answers" does.
 #include <QDir>
+#include <QFile>
 #include <cstdio>
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 #include "answerlog/answer_file_grader.h"
 #include "command.h"
@@ -22,6 +25,14 @@ QString csvField(const QString& text) {
            QLatin1Char('"');
 }
 
+// Whether two paths name one file (a link or another spelling of the same path included).
+bool sameFile(const QString& a, const QString& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
+                                       QFile::encodeName(b).toStdString(), ec) &&
+           !ec;
+}
+
 }  // namespace
 
 int commandGrade(const QStringList& args) {
@@ -35,8 +46,11 @@ int commandGrade(const QStringList& args) {
             "line for each file marked. The examination log of each file (the answers.txt that "
             "\"Examine answers\" leaves, byte for byte) is written to DIR as the file's base "
             "name with .log; for a single FILE without --out the log goes to standard output "
-            "and the summary to standard error.\nA file that cannot be read is reported on "
-            "standard error and the others are still marked.\nExit status: 0 all files marked, "
+            "and the summary to standard error; each summary line is written as soon as its file "
+            "is marked.\nA file that cannot be read, or is larger than 1 MB (of which no more is "
+            "read), is reported on standard error and the others are still marked. A file that "
+            "ends inside a question block is marked as far as it goes and reported as "
+            "incomplete.\nExit status: 0 all files marked, "
             "1 a file could not be read or its log not written, 2 bad usage."));
     command.addOption(QStringLiteral("master"),
                       QStringLiteral("The master database to copy (default: the master of the "
@@ -85,33 +99,63 @@ int commandGrade(const QStringList& args) {
                 return command.usageError(
                     QStringLiteral("two files would both write %1; give files of different "
                                    "names or grade them in two runs")
-                        .arg(answerlog::examinationLogName(file)));
+                        .arg(escapeControls(answerlog::examinationLogName(file))));
         if (!QDir().mkpath(job.logDirectory))
             return command.usageError(QStringLiteral("cannot make the directory ") +
-                                      job.logDirectory);
+                                      escapeControls(job.logDirectory));
+        // A log written over an answer file given to this run (bob.log marked into the folder
+        // that holds it) would destroy the input.
+        for (const QString& file : files) {
+            const QString log =
+                QDir(job.logDirectory).filePath(answerlog::examinationLogName(file));
+            for (const QString& input : files)
+                if (sameFile(log, input))
+                    return command.usageError(
+                        QStringLiteral("the log of %1 would be written over the input file %2; "
+                                       "choose another --out directory")
+                            .arg(escapeControls(file), escapeControls(input)));
+        }
+        answerlog::removeStaleLogParts(job.logDirectory);
     }
 
-    const std::vector<answerlog::FileGrade> grades = answerlog::gradeAnswerFiles(files, job);
-    QString summary = QStringLiteral("file,scored,possible\n");
+    // Each row as soon as its file is marked, so a run that is stopped has shown what it did.
+    // The heading comes with the first row, or at the end when no file was marked.
+    bool headed = false;
+    auto summary = [&](const QString& row) {
+        const QString text = (headed ? QString() : QStringLiteral("file,scored,possible\n")) + row;
+        headed = true;
+        if (toStandardOutput)
+            err(text);
+        else
+            out(text);
+        std::fflush(stdout);
+        std::fflush(stderr);
+    };
     int status = 0;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const answerlog::FileGrade& result = grades[i];
+    job.marked = [&](qsizetype i, const answerlog::FileGrade& result) {
+        const QString shownName = escapeControls(files[i]);
         if (!result.error.isEmpty()) {
-            err(QStringLiteral("%1 grade: %2: %3\n").arg(kProgram, files[i], result.error));
+            err(QStringLiteral("%1 grade: %2: %3\n")
+                    .arg(kProgram, shownName, escapeControls(result.error)));
             status = 1;
         }
-        if (!result.grade) continue;
-        summary += csvField(files[i]) +
-                   QStringLiteral(",%1,%2\n").arg(result.grade->scored).arg(result.grade->possible);
+        if (!result.grade) {
+            std::fflush(stderr);
+            return;
+        }
+        if (result.grade->incomplete)
+            err(QStringLiteral("%1 grade: %2: the file is incomplete: it ends inside a question "
+                               "block; the answers it holds are marked\n")
+                    .arg(kProgram, shownName));
         if (toStandardOutput) {
             const QByteArray log = textfile::encode(result.grade->log);
             std::fwrite(log.constData(), 1, size_t(log.size()), stdout);
         }
-    }
-    if (toStandardOutput)
-        err(summary);
-    else
-        out(summary);
+        summary(csvField(files[i]) +
+                QStringLiteral(",%1,%2\n").arg(result.grade->scored).arg(result.grade->possible));
+    };
+    answerlog::gradeAnswerFiles(files, job);
+    if (!headed) summary({});
     return status;
 }
 

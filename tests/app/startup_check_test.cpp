@@ -44,6 +44,19 @@ TEST(StartupCheck, PrintsTheMessageItWouldShowAndFails) {
          },
          1,
          {"Cannot start: The data source file", "To renew it, delete DataSource.dsn"}},
+        {"a master that links to a file that is no database",
+         [](const QString& dir) {
+             ASSERT_TRUE(QFile::link("/etc/passwd", QDir(dir).filePath(kMasterFileName)));
+         },
+         1,
+         {"Cannot start: The master database", "cannot be used: The file is not a database."}},
+        {"an empty master",
+         [](const QString& dir) {
+             QFile empty(QDir(dir).filePath(kMasterFileName));
+             ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+         },
+         1,
+         {"Cannot start: The master database", "cannot be used: The file is not a database."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

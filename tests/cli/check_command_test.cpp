@@ -439,3 +439,36 @@ TEST(CheckCommand, SignalsStopTheStatementAndTheTemporaryFilesGo) {
         EXPECT_EQ(sandbox.leftOver(), QStringList());
     }
 }
+
+// A statement over the bound is refused unread, with a message and exit status 1; one within it
+// is still checked as ever (and rejected, being far too long for the database).
+TEST(CheckCommand, AStatementOverTheBoundIsRefusedUnread) {
+    QTemporaryDir dir;
+    NameList names;
+    for (int i = 0; i < kVocabularySlots; ++i) names[i] = QStringLiteral("n%1").arg(i);
+    const QString vocabulary = writeVocabulary(dir, names);
+    const QByteArray opening = "SELECT '";
+    auto statementOf = [&](qsizetype bytes) {
+        return opening + QByteArray(bytes - opening.size() - 1, 'x') + "'";
+    };
+    struct Case {
+        const char* name;
+        QByteArray input;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"at the bound", statementOf(64 << 10), false},
+        {"one byte over", statementOf((64 << 10) + 1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun r = runCli({"check", "--vocabulary", vocabulary, "--slot", "4", "-"}, c.input);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out.isEmpty(), c.refused) << r.out.left(200).toStdString();
+        EXPECT_EQ(r.err.contains("the statement is larger than 64 KB"), c.refused)
+            << r.err.left(200).toStdString();
+        if (!c.refused) {
+            EXPECT_EQ(r.json["verdict"].toString(), QStringLiteral("rejected"));
+        }
+    }
+}

@@ -254,6 +254,26 @@ TEST_F(DownloadCommandTest, BadUsageChangesNothing) {
     }
 }
 
+// A settings file that holds the download password is made readable by its owner alone; one
+// without it keeps its permissions.
+TEST_F(DownloadCommandTest, ASettingsFileWithThePasswordBecomesTheOwnersAlone) {
+    const QString file = configDir.filePath(QStringLiteral("Brenvals/Brenvals SQL.conf"));
+    const QFile::Permissions readable =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    for (const bool withPassword : {false, true}) {
+        SCOPED_TRACE(withPassword);
+        QFile::remove(file);
+        storeSettings({{"downloadPort", 21}});
+        if (withPassword) storeSettings({{"downloadPassword", "site secret"}});
+        ASSERT_TRUE(QFile::setPermissions(file, readable));
+        run({QStringLiteral("--program-dir"), programDir.path()});
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        EXPECT_EQ(QFile::permissions(file) & (others | QFile::ReadOwner | QFile::WriteOwner),
+                  withPassword ? (QFile::ReadOwner | QFile::WriteOwner) : readable);
+    }
+}
+
 TEST_F(DownloadCommandTest, NoServerSetFailsAtOnce) {
     const CliRun r = run({QStringLiteral("--program-dir"), programDir.path()});
     EXPECT_EQ(r.exitCode, 1);

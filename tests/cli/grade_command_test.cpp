@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -364,4 +365,120 @@ TEST(GradeCommand, DefaultsToTheProgramsMasterAndExplainsItself) {
                                "--time-limit <SECONDS>", "FILE...", "Exit status"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     EXPECT_TRUE(runCli({"--help"}).out.contains("grade"));
+}
+
+// Input no answer file comes near: a file over the bound and a device without end are refused
+// unread, with the reason, and the other files are still marked.
+TEST(GradeCommand, AFileOverTheBoundIsRefusedUnread) {
+    QTemporaryDir dir;
+    const QString big = dir.filePath("big.txt");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize((1 << 20) + 1));
+    }
+    MadeAnswerFile good;
+    good.path = copyAnswerFixture("Berg_Anna", dir.filePath("good.txt"));
+    good.scored = 21;
+    good.possible = 29;
+    const CliRun r = runCli({"grade", "--master", kMaster, big, "/dev/zero", good.path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(lines(r.out), (QStringList{"file,scored,possible", summaryLine(good)}));
+    const QStringList err = lines(r.err);
+    ASSERT_EQ(err.size(), 2) << r.err.toStdString();
+    EXPECT_EQ(err[0],
+              "brenvals-sql-cli grade: " + big + ": cannot be read: it is larger than 1 MB");
+    EXPECT_EQ(err[1], "brenvals-sql-cli grade: /dev/zero: cannot be read: it is larger than 1 MB");
+}
+
+// A log is never written over an input: the run is refused before anything is marked.
+TEST(GradeCommand, ALogOverAnInputFileIsRefused) {
+    QTemporaryDir dir;
+    const QString input = copyAnswerFixture("Berg_Anna", dir.filePath("bob.log"));
+    const QByteArray before = readBytes(input);
+    const QString other = copyAnswerFixture("Ek_Sara", dir.filePath("sara.txt"));
+    for (const QStringList& files : {QStringList{input}, QStringList{other, input}}) {
+        SCOPED_TRACE(files.join(' ').toStdString());
+        const CliRun r =
+            runCli(QStringList{"grade", "--master", kMaster, "--out", dir.path()} + files);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains("would be written over the input file")) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(readBytes(input), before);
+        EXPECT_FALSE(QFile::exists(dir.filePath("sara.log")));
+    }
+}
+
+// A run stopped by kill -9 leaves the part of a log; the next run into the folder removes it,
+// but not the part of a run still going beside it.
+TEST(GradeCommand, StalePartsOfEndedRunsAreRemoved) {
+    QTemporaryDir dir;
+    const QString out = dir.filePath("logs");
+    ASSERT_TRUE(QDir().mkpath(out));
+    // 4194999 is above the largest process id Linux hands out; this test's own process runs.
+    const QString stale = ".bob.log.4194999-k3x9q0.part";
+    const QString running =
+        QStringLiteral(".eve.log.%1-k3x9q0.part").arg(QCoreApplication::applicationPid());
+    for (const QString& name : {stale, running}) {
+        QFile file(QDir(out).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString answers = copyAnswerFixture("Berg_Anna", dir.filePath("anna.txt"));
+    const CliRun r = runCli({"grade", "--master", kMaster, "--out", out, answers});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{running, "anna.log"}));
+}
+
+// What an answer file says reaches the terminal escaped: an escape sequence in a question line
+// is shown as \x1b, not sent raw.
+TEST(GradeCommand, ControlCharactersInMessagesAreShownEscaped) {
+    QTemporaryDir dir;
+    const QString path = copyAnswerFixture("Berg_Anna", dir.filePath("evil.txt"));
+    QByteArray bytes = readBytes(path);
+    bytes += "\x1b]0;owned\x07\x1b[2J. not a question\r\nSELECT 1\r\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    const CliRun r = runCli({"grade", "--master", kMaster, path, path + "\x1b[1m"});
+    EXPECT_EQ(r.exitCode, 1);
+    for (char c = 0; c < 0x20; ++c) {
+        if (c != '\n') {
+            EXPECT_FALSE(r.err.contains(c)) << "control character " << int(c);
+        }
+    }
+    EXPECT_TRUE(r.err.contains("\\x1b]0;owned\\x07\\x1b[2J")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("evil.txt\\x1b[1m: cannot be read")) << r.err.toStdString();
+}
+
+// A file cut inside a question block is marked as far as it goes, and the teacher is told.
+TEST(GradeCommand, AFileCutInsideABlockIsReportedIncomplete) {
+    QTemporaryDir dir;
+    const QByteArray whole = readBytes(bsql::testing::fixturePath("Berg_Anna.txt"));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool incomplete;
+    };
+    const std::vector<Case> cases = {
+        {"whole", whole, false},
+        {"cut inside the last statement", whole.left(whole.size() - 5), true},
+        {"cut after the last question line",
+         whole.left(whole.lastIndexOf("\r\n", whole.size() - 3) + 2), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + ".txt");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const CliRun r =
+            runCli({"grade", "--master", kMaster, "--out", dir.filePath("logs"), path});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(lines(r.out).size(), 2) << "the file is marked";
+        EXPECT_EQ(r.err.contains(": the file is incomplete"), c.incomplete) << r.err.toStdString();
+    }
 }

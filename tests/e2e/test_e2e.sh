@@ -75,6 +75,10 @@ sleep 0.3
 # "Examine answers": the login, the file, the date box, then the replay to the sum line.
 test_menu 4
 two_lines "Login" "rek" "lintmoss"
+# The first login of a run with the built-in password is followed by a box that says how to set
+# the school's own; OK closes it.
+sleep 0.5
+xdotool key Return
 wait_for teacher 1
 files=$(window "Open file")
 [[ -n $files ]] || fail "no file dialog"

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlQueryModel>
@@ -169,6 +170,44 @@ TEST_F(ResultsWindowTest, RowCountSaysHowManyRowsAreFetchedAndWhetherMoreFollow)
     refreshFails(QStringLiteral("SELECT * FROM tblNowhere"));
     EXPECT_EQ(ui::rowCountLabel(results)->text(), QString());
     results->hide();
+}
+
+// Every fetched row stays in memory, so the grid stops at a bound of rows or of bytes, and its
+// row note says the rest are not fetched.
+TEST_F(ResultsWindowTest, TheGridStopsFetchingAtItsBoundAndSaysSo) {
+    struct Case {
+        const char* name;
+        QString statement;
+        int leastRows, mostRows;
+    };
+    const std::vector<Case> cases = {
+        {"rows: a five-way join", kCrossJoin + QStringLiteral(", tblPerson AS p2"), 100'000,
+         100'000 + 255},
+        // Each row holds 9000 characters, 18 KB: the bound of 32 MB comes after some 1,860.
+        {"bytes: long rows",
+         QStringLiteral("SELECT hex(zeroblob(4500)) FROM tblCompany, tblSalary, tblPerson"), 1'500,
+         2'200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(results->refresh(c.statement, nullptr));
+        results->fetchAllRows();
+        const int rows = ui::model(results)->rowCount();
+        EXPECT_GE(rows, c.leastRows);
+        EXPECT_LE(rows, c.mostRows);
+        EXPECT_FALSE(ui::model(results)->canFetchMore());
+        ui::grid(results)->scrollToBottom();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ui::model(results)->rowCount(), rows) << "scrolling fetches no more either";
+        EXPECT_EQ(ui::rowCountLabel(results)->text(),
+                  QStringLiteral("The first %1 rows; the grid holds no more, and the rest are not "
+                                 "fetched")
+                      .arg(QLocale(QLocale::English).toString(rows)));
+    }
+    // A new statement starts from nothing again.
+    ASSERT_TRUE(results->refresh(QStringLiteral("SELECT * FROM tblCompany"), nullptr));
+    EXPECT_EQ(ui::rowCountLabel(results)->text(), QStringLiteral("11 rows"));
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 TEST_F(ResultsWindowTest, CtrlEndIsStoppedAtTheTimeLimitAndByStop) {

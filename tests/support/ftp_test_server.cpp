@@ -11,13 +11,18 @@
 namespace bsql::testing {
 
 FtpTestServer::FtpTestServer(Options options) : options_(std::move(options)) {
-    const char* stall[] = {"none", "greeting", "transfer"};
-    process_.start(
-        QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral(BRENVALS_SOURCE_DIR "/tests/support/ftp_server.py"),
-         QStringLiteral("--root"), options_.root, QStringLiteral("--user"), options_.user,
-         QStringLiteral("--stall"), QString::fromLatin1(stall[static_cast<int>(options_.stall)]),
-         QStringLiteral("--stall-after"), QString::number(options_.stallAfter)});
+    const char* stall[] = {"none", "greeting", "transfer", "trickle"};
+    QStringList arguments{QStringLiteral(BRENVALS_SOURCE_DIR "/tests/support/ftp_server.py"),
+                          QStringLiteral("--root"),
+                          options_.root,
+                          QStringLiteral("--user"),
+                          options_.user,
+                          QStringLiteral("--stall"),
+                          QString::fromLatin1(stall[static_cast<int>(options_.stall)]),
+                          QStringLiteral("--stall-after"),
+                          QString::number(options_.stallAfter)};
+    if (options_.endless) arguments << QStringLiteral("--endless");
+    process_.start(QStringLiteral("/usr/bin/python3"), arguments);
     if (!process_.waitForStarted(10000)) {
         ADD_FAILURE() << "cannot start the FTP server: " << process_.errorString().toStdString();
         return;

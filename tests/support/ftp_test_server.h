@@ -12,13 +12,15 @@ namespace bsql::testing {
 // object goes.
 class FtpTestServer {
 public:
-    enum class Stall { None, Greeting, Transfer };
+    // Trickle: the file comes at 2 bytes a second.
+    enum class Stall { None, Greeting, Transfer, Trickle };
     struct Options {
         QString root;
         QString user = QStringLiteral("student");
         QString password = QStringLiteral("Pw-4711-secret");
         Stall stall = Stall::None;
         int stallAfter = 4096;  // bytes sent before a stalling transfer hangs
+        bool endless = false;   // every file is followed by zeros without end
     };
 
     explicit FtpTestServer(Options options);

@@ -51,6 +51,9 @@ protected:
         context.directory = dir.path();
         context.prompts = &prompts;
         ASSERT_EQ(runStartup(context), StartupOutcome::Ready);
+        // The teacher has already been told this run that the built-in password is in use, so
+        // logging in shows no box; the login dialog's test covers that box.
+        settings.test.builtInPasswordToldOnce = true;
         program =
             std::make_unique<DesktopProgram>(programFiles(dir.path()), prompts, random, settings);
     }

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <QFile>
 #include <cerrno>
@@ -48,6 +49,18 @@ FileSizeLimit::~FileSizeLimit() {
     if (!active_) return;
     ::setrlimit(RLIMIT_FSIZE, &previous_);
     ::sigaction(SIGXFSZ, &previousAction_, nullptr);
+}
+
+SmallDisk::SmallDisk(const QString& directory, qint64 bytes) : directory_(directory.toLocal8Bit()) {
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    if (::mount("tmpfs", directory_.constData(), "tmpfs", 0, options.constData()) == 0)
+        mounted_ = true;
+    else
+        why_ = std::strerror(errno);
+}
+
+SmallDisk::~SmallDisk() {
+    if (mounted_) ::umount2(directory_.constData(), MNT_DETACH);
 }
 
 PromptAnswer ScriptedPrompts::ask(const PromptRequest& request) {

@@ -42,6 +42,24 @@ private:
     std::string why_;
 };
 
+// A small file system of its own (a tmpfs of the given size mounted on directory), so a test can
+// meet a full disk: ENOSPC, "No space left on device". Needs root or CAP_SYS_ADMIN; mounted()
+// says whether it worked, why() why not. Unmounted when the object goes.
+class SmallDisk {
+public:
+    SmallDisk(const QString& directory, qint64 bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+
+private:
+    QByteArray directory_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
 // Answers message boxes from a script and records every box shown.
 class ScriptedPrompts : public Prompts {
 public:

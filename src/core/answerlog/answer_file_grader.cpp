@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "common/text_file.h"
@@ -49,16 +51,18 @@ std::unique_ptr<AnswerFileGrader> AnswerFileGrader::create(const QByteArray& mas
 
 std::optional<Grade> AnswerFileGrader::gradeFile(const QString& path, QString* error) {
     QString why;
-    const auto lines = readLogLines(path, &why);
+    bool endsWithLineEnd = true;
+    const auto lines = readLogLines(path, &why, &endsWithLineEnd);
     if (!lines) {
         if (error) *error = QStringLiteral("cannot be read: %1").arg(why);
         return std::nullopt;
     }
-    const auto file = parseAnswerFile(*lines, kTestQuestions, &why);
+    auto file = parseAnswerFile(*lines, kTestQuestions, &why);
     if (!file) {
         if (error) *error = why;
         return std::nullopt;
     }
+    if (!endsWithLineEnd) file->incomplete = true;
     return grade(*file, error);
 }
 
@@ -74,8 +78,27 @@ std::optional<Grade> AnswerFileGrader::grade(const AnswerFile& file, QString* er
     return gradeAnswerFile(file, *database_);
 }
 
+int removeStaleLogParts(const QString& directory) {
+    // The names writeWholeUnsynced gives the part of a log.
+    static const QRegularExpression kLogPart(
+        QStringLiteral("^\\..+\\.log\\.(?:(\\d+)-)?[0-9a-z]+\\.part$"));
+    return textfile::removeStaleParts(directory, kLogPart);
+}
+
 std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob& job) {
     std::vector<FileGrade> results(paths.size());
+    // Files are reported in the order given, each once it and those before it are done.
+    std::mutex reportLock;
+    std::vector<char> done(paths.size(), 0);
+    qsizetype reported = 0;
+    auto report = [&](qsizetype i) {
+        const std::lock_guard<std::mutex> hold(reportLock);
+        if (i >= 0) done[i] = 1;
+        while (reported < paths.size() && done[reported]) {
+            if (job.marked) job.marked(reported, results[reported]);
+            ++reported;
+        }
+    };
     const int threads =
         int(std::clamp<qsizetype>(job.jobs, 1, std::max<qsizetype>(1, paths.size())));
     // Files marked again on their own once the others are done (see Grade::outOfMemory).
@@ -102,12 +125,17 @@ std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob
                                .arg(QDir::toNativeSeparators(log), failure);
         result.grade->log.clear();
     };
+    auto markAndReport = [&](AnswerFileGrader* grader, const QString& why, qsizetype i,
+                             bool shared) {
+        mark(grader, why, i, shared);
+        if (!alone[i]) report(i);
+    };
     auto work = [&] {
         QString why;
         std::unique_ptr<AnswerFileGrader> grader =
             AnswerFileGrader::create(job.master, job.timeLimitSeconds, &why);
         for (qsizetype i = next++; i < paths.size(); i = next++)
-            mark(grader.get(), why, i, threads > 1);
+            markAndReport(grader.get(), why, i, threads > 1);
     };
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
@@ -120,9 +148,13 @@ std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob
         QString why;
         std::unique_ptr<AnswerFileGrader> grader =
             AnswerFileGrader::create(job.master, job.timeLimitSeconds, &why);
-        for (qsizetype i = 0; i < paths.size(); ++i)
-            if (alone[i]) mark(grader.get(), why, i, false);
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            if (!alone[i]) continue;
+            alone[i] = 0;
+            markAndReport(grader.get(), why, i, false);
+        }
     }
+    report(-1);
     return results;
 }
 

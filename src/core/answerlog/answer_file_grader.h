@@ -34,8 +34,8 @@ public:
     static std::unique_ptr<AnswerFileGrader> create(const QByteArray& master, int timeLimitSeconds,
                                                     QString* error);
 
-    // Reads and marks one file. Fails, saying why, when it cannot be read or is not an answer
-    // file of a test.
+    // Reads and marks one file. Fails, saying why, when it cannot be read, is larger than
+    // kMaxAnswerFileBytes (of which no more is read) or is not an answer file of a test.
     std::optional<Grade> gradeFile(const QString& path, QString* error);
     // Marks a file already read.
     std::optional<Grade> grade(const AnswerFile& file, QString* error);
@@ -47,6 +47,8 @@ private:
     std::unique_ptr<WorkingDatabase> database_;
 };
 
+struct FileGrade;
+
 struct GradeJob {
     QByteArray master;  // the master's bytes (readMasterImage)
     int timeLimitSeconds = 0;
@@ -54,12 +56,20 @@ struct GradeJob {
     // When set, each file's examination log is written there (examinationLogName) and not kept
     // in the result.
     QString logDirectory;
+    // Told of each file as soon as it and every file before it are done, in the order of the
+    // paths, one call at a time; so a run that is stopped has reported what it finished.
+    std::function<void(qsizetype index, const FileGrade& result)> marked;
 };
 
 struct FileGrade {
     std::optional<Grade> grade;  // none when the file was not marked
     QString error;               // why not, or why its log could not be written
 };
+
+// The stale part files of examination logs in directory: those of a marking run that has
+// ended before it could rename them (stopped by kill -9 or a power cut). Parts of a run still
+// going beside this one stay. Returns how many were removed.
+int removeStaleLogParts(const QString& directory);
 
 // Marks the files, spread over job.jobs threads, and returns their grades in the order of paths.
 std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob& job);

@@ -173,6 +173,7 @@ std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int question
                             .arg(position)
                             .arg(questionCount));
         file.blocks.emplace_back(position, i + 1 < lines.size() ? lines[i + 1] : QString());
+        if (i + 1 >= lines.size()) file.incomplete = true;
     }
     return file;
 }
@@ -183,23 +184,41 @@ QStringList logLines(const QString& text) {
     return lines;
 }
 
-std::optional<QStringList> readLogLines(const QString& path, QString* error) {
+std::optional<QStringList> readLogLines(const QString& path, QString* error,
+                                        bool* endsWithLineEnd) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) *error = file.errorString();
         return std::nullopt;
     }
-    return logLines(textfile::decode(file.readAll()));
+    // One byte past the limit tells a file over it from one exactly at it, without reading on
+    // (a device such as /dev/zero has no end).
+    const QByteArray bytes = file.read(kMaxAnswerFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        if (error) *error = file.errorString();
+        return std::nullopt;
+    }
+    if (bytes.size() > kMaxAnswerFileBytes) {
+        if (error)
+            *error =
+                QStringLiteral("it is larger than %1").arg(textfile::sizeText(kMaxAnswerFileBytes));
+        return std::nullopt;
+    }
+    if (endsWithLineEnd) *endsWithLineEnd = bytes.isEmpty() || bytes.endsWith('\n');
+    return logLines(textfile::decode(bytes));
 }
 
 std::optional<AnswerFile> readAnswerFile(const QString& path, int questionCount, QString* error) {
     QString why;
-    const auto lines = readLogLines(path, &why);
+    bool endsWithLineEnd = true;
+    const auto lines = readLogLines(path, &why, &endsWithLineEnd);
     if (!lines) {
         if (error) *error = QStringLiteral("The file %1 cannot be read: %2.").arg(path, why);
         return std::nullopt;
     }
-    return parseAnswerFile(*lines, questionCount, error);
+    auto file = parseAnswerFile(*lines, questionCount, error);
+    if (file && !endsWithLineEnd) file->incomplete = true;
+    return file;
 }
 
 QString testDateWords(const DecodedTestCode& code) {

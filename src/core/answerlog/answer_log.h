@@ -81,7 +81,14 @@ struct AnswerFile {
     DecodedTestCode code;
     // (position from 1, statement) in the order of the file; a later block for a position wins.
     std::vector<std::pair<int, QString>> blocks;
+    // The file ends inside a question block: its last line has no line end, or the last block
+    // has its question but no statement line. What it holds is still read.
+    bool incomplete = false;
 };
+
+// The largest answer file read: 14 question blocks, each with a statement at the database's
+// limit, take about 150 KB; a larger file is not an answer file and is refused unread.
+inline constexpr qint64 kMaxAnswerFileBytes = 1 << 20;
 
 // Parses the lines of an answer file for a set of questionCount positions. Fails, saying why,
 // when there are fewer than 17 lines, the code does not decode, or a block names no position or
@@ -95,10 +102,13 @@ std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int question
 QStringList logLines(const QString& text);
 
 // Reads a log or answer file and cuts it as logLines does; a missing or unreadable file fails
-// with the reason.
-std::optional<QStringList> readLogLines(const QString& path, QString* error);
+// with the reason, and so does one larger than kMaxAnswerFileBytes, of which no more is read.
+// endsWithLineEnd, when given, tells whether the last line was finished.
+std::optional<QStringList> readLogLines(const QString& path, QString* error,
+                                        bool* endsWithLineEnd = nullptr);
 
-// Reads and parses a file; a missing or unreadable file fails with the reason.
+// Reads and parses a file; a missing or unreadable file fails with the reason, and so does one
+// larger than kMaxAnswerFileBytes, of which no more is read.
 std::optional<AnswerFile> readAnswerFile(const QString& path, int questionCount, QString* error);
 
 // The date of a test in words, for a reader who has to confirm it: "13 December".

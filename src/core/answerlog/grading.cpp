@@ -23,6 +23,7 @@ Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database) {
     session.startExamination();
 
     Grade grade;
+    grade.incomplete = file.incomplete;
     while (!session.state().testFinished) {
         const EnterOutcome outcome = session.stepExamination();
         if (outcome.error && outcome.error->number == kEngineOutOfMemory) grade.outOfMemory = true;

@@ -17,6 +17,8 @@ struct Grade {
     // A statement failed because the engine's memory was used up. The bound covers the whole
     // process, so with other files marked at the same time that may not be this file's doing.
     bool outOfMemory = false;
+    // The file ends inside a question block (AnswerFile::incomplete); its answers are marked.
+    bool incomplete = false;
 };
 
 // Marks a parsed answer file as the examination in the desktop program does: the names and the

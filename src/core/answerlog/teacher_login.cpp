@@ -3,16 +3,30 @@
 #include <sodium.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace bsql {
 
 TestSettings TestSettings::load(QSettings& stored) {
+    return load(stored, *settings::openSystemSettings());
+}
+
+TestSettings TestSettings::load(QSettings& stored, QSettings& machine) {
     TestSettings s;
-    const QString user = stored.value(settings::kTeacherUserNameKey).toString();
-    if (!user.isEmpty()) s.teacherUserName = user;
-    const QString hash = stored.value(settings::kTeacherPasswordHashKey).toString();
-    if (!hash.isEmpty()) s.teacherPasswordHash = hash;
+    const QFileInfo machineFile(machine.fileName());
+    if (machineFile.exists() && (!machineFile.isFile() || !machineFile.isReadable() ||
+                                 machine.status() != QSettings::NoError)) {
+        s.teacherLoginUnreadable = true;
+    } else {
+        const QString user = machine.value(settings::kTeacherUserNameKey).toString();
+        if (!user.isEmpty()) s.teacherUserName = user;
+        const QString hash = machine.value(settings::kTeacherPasswordHashKey).toString();
+        if (!hash.isEmpty()) {
+            s.teacherPasswordHash = hash;
+            s.builtInPassword = false;
+        }
+    }
     s.answersDirectory = stored.value(settings::kAnswersDirectoryKey).toString();
     return s;
 }
@@ -25,13 +39,35 @@ QString TestSettings::answersDirectoryPath() const {
 
 bool teacherLoginAccepted(const TestSettings& settings, const QString& userName,
                           const QString& password) {
-    if (sodium_init() < 0) return false;
+    if (settings.teacherLoginUnreadable || sodium_init() < 0) return false;
     if (userName.toLower() != settings.teacherUserName.toLower()) return false;
     const QByteArray hash = settings.teacherPasswordHash.toLatin1();
     if (hash.size() >= crypto_pwhash_STRBYTES) return false;
     const QByteArray typed = password.toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), typed.constData(),
                                     static_cast<unsigned long long>(typed.size())) == 0;
+}
+
+TeacherLogin logInTeacher(TestSettings& settings, const QString& userName,
+                          const QString& password) {
+    TeacherLogin login;
+    login.accepted = teacherLoginAccepted(settings, userName, password);
+    if (login.accepted && settings.builtInPassword && !settings.builtInPasswordToldOnce) {
+        login.tellBuiltInPassword = true;
+        settings.builtInPasswordToldOnce = true;
+    }
+    return login;
+}
+
+QString builtInPasswordNotice() {
+    return QStringLiteral(
+               "You logged in with the password the program ships with, which anyone can look "
+               "up.\n\n"
+               "To set the school's own, run as an administrator:\n"
+               "sudo brenvals-sql-cli teacher-login --user NAME --password-file -\n"
+               "and type the new password. It is stored, as a hash, in the settings of the whole "
+               "machine (%1), which students cannot change.")
+        .arg(QDir::toNativeSeparators(settings::openSystemSettings()->fileName()));
 }
 
 std::optional<QString> hashTeacherPassword(const QString& password) {

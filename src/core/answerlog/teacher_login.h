@@ -13,8 +13,18 @@ struct TestSettings {
     QString teacherUserName = settings::kTeacherUserNameDefault;
     QString teacherPasswordHash = settings::kTeacherPasswordHashDefault;
     QString answersDirectory;  // empty: the user's documents folder
+    // The machine's settings name no password, so the one the program ships with holds.
+    bool builtInPassword = true;
+    // The machine's settings exist but cannot be read: no login is accepted, as the built-in
+    // password must not come back because a file is unreadable.
+    bool teacherLoginUnreadable = false;
+    // The teacher has been told this run that the built-in password is in use.
+    bool builtInPasswordToldOnce = false;
 
+    // The answers directory from the user's settings; the teacher's login from the machine's
+    // (settings::openSystemSettings()), never from the user's, which any student can edit.
     static TestSettings load(QSettings& stored);
+    static TestSettings load(QSettings& stored, QSettings& machine);
     // The answers directory to use: the setting, or the documents folder when it is empty.
     QString answersDirectoryPath() const;
 };
@@ -23,6 +33,20 @@ struct TestSettings {
 // its stored hash).
 bool teacherLoginAccepted(const TestSettings& settings, const QString& userName,
                           const QString& password);
+
+struct TeacherLogin {
+    bool accepted = false;
+    // Show builtInPasswordNotice(): the login used the password the program ships with, and the
+    // teacher has not been told so yet this run.
+    bool tellBuiltInPassword = false;
+};
+
+// A login attempt: the rule above, and whether to tell the teacher (once a run) that the
+// password everyone can look up is still in use.
+TeacherLogin logInTeacher(TestSettings& settings, const QString& userName, const QString& password);
+
+// What the teacher is told after a login with the built-in password.
+QString builtInPasswordNotice();
 
 // A hash of password to store as the teacherPasswordHash setting; nullopt when hashing fails.
 std::optional<QString> hashTeacherPassword(const QString& password);

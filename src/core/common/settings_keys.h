@@ -18,6 +18,13 @@ inline std::unique_ptr<QSettings> openSettings() {
     return std::make_unique<QSettings>(kOrganizationName, kApplicationName);
 }
 
+// The settings of the whole machine, which only an administrator can write: on Linux the file
+// Brenvals/Brenvals SQL.conf in the first folder of $XDG_CONFIG_DIRS, /etc/xdg when unset. The
+// teacher's login is read from here alone, so a student cannot set it in their own settings.
+inline std::unique_ptr<QSettings> openSystemSettings() {
+    return std::make_unique<QSettings>(QSettings::SystemScope, kOrganizationName, kApplicationName);
+}
+
 // A statement running longer is stopped; 0 or less: never.
 inline const QString kQueryTimeLimitSecondsKey = QStringLiteral("queryTimeLimitSeconds");
 inline constexpr int kQueryTimeLimitSecondsDefault = 10;
@@ -30,6 +37,7 @@ inline const QString kReferenceUrlDefault = QStringLiteral("https://www.w3school
 
 // Empty: the user's documents folder.
 inline const QString kAnswersDirectoryKey = QStringLiteral("answersDirectory");
+// Read from the system settings only (openSystemSettings).
 inline const QString kTeacherUserNameKey = QStringLiteral("teacherUserName");
 inline const QString kTeacherUserNameDefault = QStringLiteral("rek");
 // The hash of the password the program has always shipped with; a school replaces it with its
@@ -53,5 +61,13 @@ inline const QString kDownloadTlsKey = QStringLiteral("downloadTls");
 inline constexpr bool kDownloadTlsDefault = false;
 inline const QString kDownloadTimeoutSecondsKey = QStringLiteral("downloadTimeoutSeconds");
 inline constexpr int kDownloadTimeoutSecondsDefault = 60;
+// A file on the server larger than this is not fetched; the master is a few dozen kilobytes.
+inline const QString kDownloadMaxMegabytesKey = QStringLiteral("downloadMaxMegabytes");
+inline constexpr int kDownloadMaxMegabytesDefault = 64;
+
+// A settings file that holds a secret (the download password) readable by its owner alone;
+// true when it already was or now is. A file without the secret, or another user's, is left
+// as it is.
+bool keepSecretsPrivate(const QString& settingsFile);
 
 }  // namespace bsql::settings

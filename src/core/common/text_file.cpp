@@ -1,13 +1,21 @@
 #include "common/text_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace bsql::textfile {
 
@@ -66,8 +74,7 @@ bool writeWholeUnsynced(const QString& path, const QString& content, QString* er
     // target in one step.
     const QFileInfo target(path);
     const QString part = target.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.part")
-            .arg(target.fileName(), QString::number(QRandomGenerator::global()->generate64(), 36)));
+        QStringLiteral(".%1.%2.part").arg(target.fileName(), partTag()));
     QFile file(part);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         if (error) *error = file.errorString();
@@ -87,28 +94,88 @@ bool writeWholeUnsynced(const QString& path, const QString& content, QString* er
     return true;
 }
 
-bool append(const QString& path, const QString& content, QString* error) {
-    QFile file(path);
-    if (!file.exists()) {
-        if (error) *error = QStringLiteral("File not found");
-        return false;
-    }
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(encode(content)) < 0) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    file.close();
-    return true;
+QString partTag() {
+    return QStringLiteral("%1-%2").arg(
+        QString::number(QCoreApplication::applicationPid()),
+        QString::number(QRandomGenerator::global()->generate64(), 36));
 }
 
-std::optional<QStringList> readLines(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
-        return std::nullopt;
+int removeStaleParts(const QString& directory, const QRegularExpression& pattern) {
+    const QDir dir(directory);
+    const qint64 self = QCoreApplication::applicationPid();
+    int removed = 0;
+    for (const QFileInfo& entry :
+         dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks)) {
+        const QRegularExpressionMatch match = pattern.match(entry.fileName());
+        if (!match.hasMatch()) continue;
+        bool stale = false;
+        if (match.captured(1).isEmpty()) {
+            // Named before parts carried their writer's id: an hour without a change is far
+            // longer than any part takes to write.
+            stale = entry.lastModified().secsTo(QDateTime::currentDateTime()) > 60 * 60;
+        } else {
+            bool ok = false;
+            const qint64 pid = match.captured(1).toLongLong(&ok);
+            // kill with signal 0 only asks whether the process is there.
+            stale = ok && pid != self && pid > 0 && pid <= std::numeric_limits<pid_t>::max() &&
+                    ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        }
+        if (stale && QFile::remove(entry.absoluteFilePath())) ++removed;
     }
-    // One pass over the bytes: marking a class's files reads many of them.
-    const QByteArray bytes = file.readAll();
+    return removed;
+}
+
+QString writeErrorText(int errorNumber) {
+    const QString system = QString::fromLocal8Bit(std::strerror(errorNumber));
+    if (errorNumber == ENOSPC) return QStringLiteral("the disk is full (%1)").arg(system);
+    if (errorNumber == EDQUOT) return QStringLiteral("the disk quota is used up (%1)").arg(system);
+    return system;
+}
+
+bool append(const QString& path, const QString& content, QString* error) {
+    auto fail = [error](int errorNumber) {
+        if (error) *error = writeErrorText(errorNumber);
+        return false;
+    };
+    // Without O_CREAT: a missing file is an error, not a new file.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            if (error) *error = QStringLiteral("File not found");
+            return false;
+        }
+        return fail(errno);
+    }
+    struct stat before {};
+    const bool regular = ::fstat(fd, &before) == 0 && S_ISREG(before.st_mode);
+    // Written straight to the file, synced and closed, each step checked: a buffered write that
+    // only fails when flushed at close would otherwise pass as saved.
+    const QByteArray bytes = encode(content);
+    qsizetype done = 0;
+    int failure = 0;
+    while (done < bytes.size() && failure == 0) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote > 0)
+            done += wrote;
+        else if (wrote < 0 && errno != EINTR)
+            failure = errno;
+        else if (wrote == 0)
+            failure = ENOSPC;
+    }
+    if (failure == 0 && regular && ::fsync(fd) != 0) failure = errno;
+    // The part of the entry that did reach the file is cut off again, so a failed append leaves
+    // no half entry for the next one to follow.
+    if (failure != 0 && regular && done > 0) {
+        const int truncated = ::ftruncate(fd, before.st_size);
+        (void)truncated;
+    }
+    if (::close(fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+    return failure == 0 || fail(failure);
+}
+
+namespace {
+
+QStringList splitLines(const QByteArray& bytes) {
     QStringList lines;
     qsizetype start = 0;
     while (start < bytes.size()) {
@@ -122,6 +189,48 @@ std::optional<QStringList> readLines(const QString& path, QString* error) {
         start = next;
     }
     return lines;
+}
+
+}  // namespace
+
+std::optional<QStringList> readLines(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = file.errorString();
+        return std::nullopt;
+    }
+    // One pass over the bytes: marking a class's files reads many of them.
+    return splitLines(file.readAll());
+}
+
+std::optional<QStringList> readLinesUpTo(const QString& path, qint64 maxBytes, QString* error,
+                                         bool* endsWithLineEnd) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = file.errorString();
+        return std::nullopt;
+    }
+    // One byte past the limit tells a file over it from one exactly at it, without reading on
+    // (a device such as /dev/zero has no end).
+    const QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        if (error) *error = file.errorString();
+        return std::nullopt;
+    }
+    if (bytes.size() > maxBytes) {
+        if (error) *error = QStringLiteral("it is larger than %1").arg(sizeText(maxBytes));
+        return std::nullopt;
+    }
+    if (endsWithLineEnd) *endsWithLineEnd = bytes.isEmpty() || bytes.endsWith('\n');
+    return splitLines(bytes);
+}
+
+QString sizeText(qint64 bytes) {
+    if (bytes >= (1 << 20) && bytes % (1 << 20) == 0)
+        return QStringLiteral("%1 MB").arg(bytes >> 20);
+    if (bytes >= (1 << 10) && bytes % (1 << 10) == 0)
+        return QStringLiteral("%1 KB").arg(bytes >> 10);
+    return QStringLiteral("%1 bytes").arg(bytes);
 }
 
 }  // namespace bsql::textfile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -22,11 +23,35 @@ bool writeWhole(const QString& path, const QString& content, QString* error = nu
 // reader still never sees half a file.
 bool writeWholeUnsynced(const QString& path, const QString& content, QString* error = nullptr);
 
-// Appends to an existing file; a missing file is an error (append does not create it).
+// A part file (a file being written under a name of its own, renamed when whole) is named with
+// partTag(): the id of the process writing it and a random part, "4711-k3x9q0", so that a later
+// run can tell the parts of a run that ended early from those of a run still going.
+QString partTag();
+
+// Removes the stale part files in directory: those whose names match pattern and whose writer
+// has ended. The pattern's first capture is the process id of partTag(); a name without one
+// (from before parts carried it) is stale once it is an hour old. Returns how many went.
+int removeStaleParts(const QString& directory, const QRegularExpression& pattern);
+
+// Appends to an existing file; a missing file is an error (append does not create it). The
+// entry is on the disk when this returns true; on false error says why ("the disk is full ...")
+// and the file is as it was.
 bool append(const QString& path, const QString& content, QString* error = nullptr);
+
+// The reason a write failed, for people: a full disk is named as such.
+QString writeErrorText(int errorNumber);
 
 // Reads the file and cuts it into lines at CR LF (a lone LF ends a line too). A final line end
 // does not make an extra empty line.
 std::optional<QStringList> readLines(const QString& path, QString* error = nullptr);
+
+// As readLines, for a file from elsewhere: one larger than maxBytes is refused ("it is larger
+// than 1 MB") after reading no more than maxBytes + 1 bytes of it. *endsWithLineEnd, when
+// given, says whether the last line ended with a line end (false for a file cut short).
+std::optional<QStringList> readLinesUpTo(const QString& path, qint64 maxBytes, QString* error,
+                                         bool* endsWithLineEnd = nullptr);
+
+// A size as people read it: "64 MB", "1 KB", "100 bytes".
+QString sizeText(qint64 bytes);
 
 }  // namespace bsql::textfile

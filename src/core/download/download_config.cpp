@@ -24,6 +24,9 @@ DownloadConfig DownloadConfig::load(const QSettings& stored) {
     if (stored.contains(settings::kDownloadTlsKey))
         c.tls = stored.value(settings::kDownloadTlsKey).toBool();
     number(settings::kDownloadTimeoutSecondsKey, c.timeoutSeconds, 1, 24 * 60 * 60);
+    int megabytes = settings::kDownloadMaxMegabytesDefault;
+    number(settings::kDownloadMaxMegabytesKey, megabytes, 1, 4096);
+    c.maxBytes = qint64(megabytes) << 20;
     return c;
 }
 

@@ -10,6 +10,10 @@ namespace bsql {
 
 // Where a new master database comes from and how to log in. The defaults are the ones the
 // program has always used; the server itself must be named by the site.
+// A transfer slower than this for timeoutSeconds on end is stopped, so a server that sends a
+// byte now and then cannot hold the download for ever.
+inline constexpr long kDownloadMinimumBytesPerSecond = 1024;
+
 struct DownloadConfig {
     QString host;  // empty: no server is set, and a download fails at once
     int port = settings::kDownloadPortDefault;
@@ -20,9 +24,11 @@ struct DownloadConfig {
     bool tls = settings::kDownloadTlsDefault;
     // The longest wait for the server to connect, answer or send more of the file.
     int timeoutSeconds = settings::kDownloadTimeoutSecondsDefault;
+    // A larger file is not fetched: the transfer stops when it is announced or passes the bound.
+    qint64 maxBytes = qint64(settings::kDownloadMaxMegabytesDefault) << 20;
 
-    // The stored values. A missing key keeps its default, and so does a port outside 1..65535 or
-    // a time-out that is not a positive number.
+    // The stored values. A missing key keeps its default, and so does a port outside 1..65535, a
+    // time-out that is not a positive number or a size bound outside 1..4096 MB.
     static DownloadConfig load(const QSettings& stored);
 
     // The address as people read it, "ftp://host:port/path"; never holds the login.

@@ -17,7 +17,8 @@ enum class DownloadOutcome {
     Unreachable,     // no connection to the server
     LoginRefused,    // the server refused the user name or password
     RemoteMissing,   // the server has no such file
-    TimedOut,        // the server stopped answering or sending
+    TimedOut,        // the server stopped answering or sending, or sent too slowly
+    TooLarge,        // the file is larger than the setting downloadMaxMegabytes allows
     TransferFailed,  // any other failure of the transfer
     NotAMaster,      // what arrived is not a sound database with the four tables
     FileError,       // the program directory could not take the new master

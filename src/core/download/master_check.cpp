@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "common/text_file.h"
+#include "database/working_database.h"
+
 namespace bsql {
 
 namespace {
@@ -54,11 +57,21 @@ bool isSoundMaster(const QString& path, QString* problem) {
         // A file of another kind is told apart before the database engine sees it.
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            *problem = QStringLiteral("The downloaded file cannot be read: ") + file.errorString();
+            *problem = QStringLiteral("The file cannot be read: ") + file.errorString();
             return false;
         }
         if (file.read(16) != QByteArray("SQLite format 3", 16)) {
-            *problem = QStringLiteral("The downloaded file is not a database.");
+            *problem = QStringLiteral("The file is not a database.");
+            return false;
+        }
+        // The working copy may not grow past its bound, so a larger master could not even be
+        // copied into one that works; and every start copies it.
+        if (file.size() > limits::kDatabaseBytes) {
+            *problem = QStringLiteral(
+                           "The database is %1, larger than the %2 the program can "
+                           "work with.")
+                           .arg(textfile::sizeText(file.size()),
+                                textfile::sizeText(limits::kDatabaseBytes));
             return false;
         }
     }
@@ -71,7 +84,7 @@ bool isSoundMaster(const QString& path, QString* problem) {
                                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     std::unique_ptr<sqlite3, CloseDb> db(raw);
     if (opened != SQLITE_OK) {
-        *problem = QStringLiteral("The downloaded database cannot be opened: ") + lastError(raw);
+        *problem = QStringLiteral("The database cannot be opened: ") + lastError(raw);
         return false;
     }
     // What arrived is untrusted: its schema may not run functions or reach outside the file.
@@ -80,7 +93,7 @@ bool isSoundMaster(const QString& path, QString* problem) {
 
     Statement integrity = prepare(db.get(), "PRAGMA integrity_check");
     if (!integrity) {
-        *problem = QStringLiteral("The downloaded database is damaged: ") + lastError(db.get());
+        *problem = QStringLiteral("The database is damaged: ") + lastError(db.get());
         return false;
     }
     QStringList faults;
@@ -90,22 +103,22 @@ bool isSoundMaster(const QString& path, QString* problem) {
             reinterpret_cast<const char*>(sqlite3_column_text(integrity.get(), 0)));
     if (step != SQLITE_DONE) faults << lastError(db.get());
     if (faults != QStringList{QStringLiteral("ok")}) {
-        *problem = QStringLiteral("The downloaded database is damaged: ") + faults.join("; ");
+        *problem = QStringLiteral("The database is damaged: ") + faults.join("; ");
         return false;
     }
 
     Statement isTable = prepare(
         db.get(), "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
     if (!isTable) {
-        *problem = QStringLiteral("The downloaded database cannot be read: ") + lastError(db.get());
+        *problem = QStringLiteral("The database cannot be read: ") + lastError(db.get());
         return false;
     }
     for (const Table& table : masterTables()) {
         sqlite3_reset(isTable.get());
         sqlite3_bind_text(isTable.get(), 1, table.name, -1, SQLITE_STATIC);
         if (sqlite3_step(isTable.get()) != SQLITE_ROW) {
-            *problem = QStringLiteral("The downloaded database has no table %1.")
-                           .arg(QLatin1String(table.name));
+            *problem =
+                QStringLiteral("The database has no table %1.").arg(QLatin1String(table.name));
             return false;
         }
         Statement info = prepare(db.get(), QByteArray("PRAGMA table_info(") + table.name + ")");
@@ -115,9 +128,8 @@ bool isSoundMaster(const QString& path, QString* problem) {
                 reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
         for (const char* column : table.columns) {
             if (!present.contains(QLatin1String(column), Qt::CaseInsensitive)) {
-                *problem =
-                    QStringLiteral("The table %1 of the downloaded database has no column %2.")
-                        .arg(QLatin1String(table.name), QLatin1String(column));
+                *problem = QStringLiteral("The table %1 of the database has no column %2.")
+                               .arg(QLatin1String(table.name), QLatin1String(column));
                 return false;
             }
         }

@@ -5,7 +5,9 @@
 namespace bsql {
 
 // Whether the file is a sound SQLite database holding the four tables of the master with their
-// columns. Otherwise *problem says, for people, what is wrong. The file is only read.
+// columns, no larger than the working copy may grow (limits::kDatabaseBytes). Otherwise *problem
+// says, for people, what is wrong. The file is only read. Used for a download before it may
+// replace the master, and for the master at every start.
 bool isSoundMaster(const QString& path, QString* problem);
 
 }  // namespace bsql

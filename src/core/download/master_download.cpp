@@ -8,9 +8,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "common/text_file.h"
 #include "download/master_check.h"
 
 namespace bsql {
@@ -58,6 +60,7 @@ struct MasterDownload::Impl {
     CURL* easy = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
     QString writeError;
+    bool overLimit = false;
     qint64 received = 0;
     qint64 expected = -1;
     DownloadResult result;
@@ -87,9 +90,21 @@ struct MasterDownload::Impl {
     static size_t onData(char* data, size_t size, size_t count, void* self) {
         auto* d = static_cast<Impl*>(self);
         const qint64 length = static_cast<qint64>(size * count);
-        if (d->part->write(data, length) != length) {
-            d->writeError = d->part->errorString();
-            return 0;  // a short count makes the transfer stop with a write error
+        // A short count makes the transfer stop with a write error.
+        if (d->received + length > d->config.maxBytes) {
+            d->overLimit = true;
+            return 0;
+        }
+        // Straight to the file, so a full disk is seen here, with its reason, and not later as
+        // a failed flush without one.
+        for (qint64 done = 0; done < length;) {
+            const ssize_t wrote = ::write(d->part->handle(), data + done, size_t(length - done));
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote <= 0) {
+                d->writeError = textfile::writeErrorText(wrote < 0 ? errno : ENOSPC);
+                return 0;
+            }
+            done += wrote;
         }
         d->received += length;
         return size * count;
@@ -122,9 +137,12 @@ struct MasterDownload::Impl {
         curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, timeout);
         curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
-        // A transfer that stalls for the time-out ends; a slow one that keeps going does not.
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        // A transfer that stalls, or trickles, for the time-out ends.
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, kDownloadMinimumBytesPerSecond);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, timeout);
+        // A size the server announces is checked before anything arrives; onData holds the
+        // bound for one that does not.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(config.maxBytes));
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onData);
@@ -166,9 +184,10 @@ struct MasterDownload::Impl {
             return;
         }
         // Everything must be on the disk before the file can stand in for the master.
-        if (!part->flush() || ::fsync(part->handle()) != 0) {
+        if (::fsync(part->handle()) != 0) {
             fail(DownloadOutcome::FileError,
-                 QStringLiteral("Cannot write the new master database: ") + part->errorString());
+                 QStringLiteral("Cannot write the new master database: ") +
+                     textfile::writeErrorText(errno));
             return;
         }
         QString problem;
@@ -197,6 +216,14 @@ struct MasterDownload::Impl {
         result = {DownloadOutcome::Replaced, {}};
     }
 
+    void failTooLarge() {
+        fail(DownloadOutcome::TooLarge,
+             QStringLiteral("The file on the server is larger than %1, the most a download may "
+                            "bring (the setting downloadMaxMegabytes); a master database is far "
+                            "smaller.")
+                 .arg(textfile::sizeText(config.maxBytes)));
+    }
+
     void failTransfer(CURLcode code, const QString& detail) {
         const QString server = config.displayUrl();
         switch (code) {
@@ -217,10 +244,19 @@ struct MasterDownload::Impl {
                 return;
             case CURLE_OPERATION_TIMEDOUT:
                 fail(DownloadOutcome::TimedOut,
-                     QStringLiteral("The server stopped answering for %1 seconds.")
+                     QStringLiteral("The server stopped answering, or sent less than %1 a "
+                                    "second, for %2 seconds.")
+                         .arg(textfile::sizeText(kDownloadMinimumBytesPerSecond))
                          .arg(config.timeoutSeconds));
                 return;
+            case CURLE_FILESIZE_EXCEEDED:
+                failTooLarge();
+                return;
             case CURLE_WRITE_ERROR:
+                if (overLimit) {
+                    failTooLarge();
+                    return;
+                }
                 if (!writeError.isEmpty()) {
                     fail(DownloadOutcome::FileError,
                          QStringLiteral("Cannot write the new master database: ") + writeError);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "common/settings_keys.h"
 #include "common/text_file.h"
 #include "database/working_database.h"
+#include "download/master_check.h"
 
 namespace bsql {
 
@@ -113,13 +115,17 @@ bool copyMasterOverWorking(const ProgramFiles& files, QString* error) {
             return fail(QStringLiteral("The old working copy cannot be removed: %1")
                             .arg(QString::fromStdString(ec.message())));
     }
-    const QStringList parts =
-        QDir(files.directory).entryList({QStringLiteral("taxreg001-*.part")}, QDir::Files);
-    for (const QString& part : parts) QFile::remove(QDir(files.directory).filePath(part));
+    // Only parts whose writer has ended: a copy of the program starting beside this one may be
+    // writing its own, and taking it away would fail that start.
+    static const QRegularExpression kWorkingPart(
+        QStringLiteral("^taxreg001-(?:(\\d+)-)?[A-Za-z0-9]+\\.part$"));
+    textfile::removeStaleParts(files.directory, kWorkingPart);
 
     // The copy is written under another name and renamed when complete, so a working copy is
     // never half a database.
-    QTemporaryFile temp(QDir(files.directory).filePath(QStringLiteral("taxreg001-XXXXXX.part")));
+    QTemporaryFile temp(QDir(files.directory)
+                            .filePath(QStringLiteral("taxreg001-%1-XXXXXX.part")
+                                          .arg(QCoreApplication::applicationPid())));
     if (!temp.open()) return fail(temp.errorString());
     temp.close();
     QFile source(files.master);
@@ -195,7 +201,14 @@ StartupOutcome runStartup(const StartupContext& context) {
 
     if (!QFileInfo::exists(files.dataSource)) {
         QString why;
-        if (!textfile::writeWhole(files.dataSource, dataSourceText(files.directory), &why)) {
+        // A link that leads nowhere counts as missing; the file is written in its place, in the
+        // program folder, never through it to wherever it points.
+        if (QFileInfo(files.dataSource).isSymLink() && !QFile::remove(files.dataSource))
+            why = QStringLiteral(
+                "It is a link to a missing file, and the link cannot be "
+                "removed.");
+        if (!why.isEmpty() ||
+            !textfile::writeWhole(files.dataSource, dataSourceText(files.directory), &why)) {
             context.prompts->ask({QStringLiteral("Could not create the data source file\n%1\n\n%2")
                                       .arg(QDir::toNativeSeparators(files.dataSource), why),
                                   cannotStart, PromptIcon::Critical, PromptButtons::Ok});
@@ -227,6 +240,18 @@ StartupOutcome runStartup(const StartupContext& context) {
                             "copy of %2 there, or set the download server, and start the "
                             "program again.")
                  .arg(QDir::toNativeSeparators(files.master), kMasterFileName),
+             cannotStart, PromptIcon::Critical, PromptButtons::Ok});
+        return StartupOutcome::Failed;
+    }
+    // The master is checked as a download is before it may become one: a file that is no
+    // database, a damaged one or one without the tables would fail every statement later.
+    QString problem;
+    if (!isSoundMaster(files.master, &problem)) {
+        context.prompts->ask(
+            {QStringLiteral("The master database\n%1\ncannot be used: %2\n\nPut a sound copy of "
+                            "%3 in the program folder, or delete it and start the program again "
+                            "to download one.")
+                 .arg(QDir::toNativeSeparators(files.master), problem, kMasterFileName),
              cannotStart, PromptIcon::Critical, PromptButtons::Ok});
         return StartupOutcome::Failed;
     }

@@ -17,7 +17,7 @@
 
 namespace bsql {
 
-LoginDialog::LoginDialog(const TestSettings& settings, Prompts& prompts,
+LoginDialog::LoginDialog(TestSettings& settings, Prompts& prompts,
                          std::function<void(bool)> setLoggedIn, QWidget* parent)
     : QDialog(parent),
       settings_(settings),
@@ -92,7 +92,12 @@ void LoginDialog::closeEvent(QCloseEvent* event) {
 }
 
 void LoginDialog::confirm() {
-    if (teacherLoginAccepted(settings_, userNameEdit_->text(), passwordEdit_->text())) {
+    const TeacherLogin login =
+        logInTeacher(settings_, userNameEdit_->text(), passwordEdit_->text());
+    if (login.accepted) {
+        if (login.tellBuiltInPassword)
+            prompts_.inform(builtInPasswordNotice(), QStringLiteral("Login"),
+                            PromptIcon::Exclamation);
         setLoggedIn_(true);
         accept();
         return;

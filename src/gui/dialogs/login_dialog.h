@@ -12,14 +12,16 @@ class QPushButton;
 namespace bsql {
 
 // The teacher's login. Opening it logs out; only a right user name and password log in again.
-// Esc presses OK, as the dialog always did; there is no default button.
+// Esc presses OK, as the dialog always did; there is no default button. The first login of a run
+// with the password the program ships with is followed by a box that says how to set the
+// school's own.
 class LoginDialog : public QDialog {
     Q_OBJECT
 
 public:
     // setLoggedIn is told whether the teacher is logged in whenever that changes.
-    LoginDialog(const TestSettings& settings, Prompts& prompts,
-                std::function<void(bool)> setLoggedIn, QWidget* parent = nullptr);
+    LoginDialog(TestSettings& settings, Prompts& prompts, std::function<void(bool)> setLoggedIn,
+                QWidget* parent = nullptr);
 
     void confirm();
     void cancel();
@@ -34,7 +36,7 @@ private:
     QLineEdit* passwordEdit_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
-    const TestSettings& settings_;
+    TestSettings& settings_;  // remembers that the built-in password was pointed out
     Prompts& prompts_;
     std::function<void(bool)> setLoggedIn_;
 };

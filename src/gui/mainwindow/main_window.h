@@ -35,7 +35,7 @@ public:
     // What the main window works with; all of it outlives the window.
     struct Parts {
         ExerciseSession& session;
-        const AppSettings& settings;
+        AppSettings& settings;
         const ProgramFiles& files;
         Prompts& prompts;
         QString answerLogPath;  // answers.txt, which the examination shows when it ends
@@ -129,7 +129,7 @@ private:
     void finishExamination();
 
     ExerciseSession& session_;
-    const AppSettings& settings_;
+    AppSettings& settings_;
     const ProgramFiles& files_;
     Prompts& prompts_;
     QString answerLogPath_;

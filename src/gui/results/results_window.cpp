@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTableView>
 #include <algorithm>
 
@@ -21,6 +22,11 @@
 namespace bsql {
 
 namespace {
+
+// The grid's bound: every fetched row is kept in memory, and a join of a few tables can have
+// millions. A result of the teaching database that anyone reads is far smaller.
+constexpr int kMaxGridRows = 100'000;
+constexpr qint64 kMaxGridBytes = 32 << 20;
 
 DbError dbErrorOf(const QSqlError& e) {
     bool ok = false;
@@ -33,21 +39,21 @@ DbError dbErrorOf(const QSqlError& e) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// The grid_'s model_: fetches as the grid_ needs rows, each fetch watched like a statement.
+// The grid's model: fetches as the grid needs rows, each fetch watched like a statement.
 
 class ResultsModel : public QSqlQueryModel {
 public:
     ResultsModel(ResultsWindow& form, StatementWatch& watch)
         : QSqlQueryModel(&form), form_(form), watch_(watch) {}
 
-    void fetchMore(const QModelIndex& parent = QModelIndex()) override {
+    void fetchMore([[maybe_unused]] const QModelIndex& parent = QModelIndex()) override {
         // Never step a result from inside another statement's progress handler.
-        if (StatementWatch::running()) return;
+        if (StatementWatch::running() || full()) return;
         StopReason reason = StopReason::None;
         DbError stopError;
         {
             StatementWatch::Scope scope(watch_);
-            QSqlQueryModel::fetchMore(parent);
+            fetchBatch();
             reason = scope.stopReason();
             if (reason != StopReason::None) stopError = scope.error();
         }
@@ -55,19 +61,20 @@ public:
     }
 
     bool canFetchMore(const QModelIndex& parent = QModelIndex()) const override {
-        return !StatementWatch::running() && QSqlQueryModel::canFetchMore(parent);
+        return !StatementWatch::running() && !full() && QSqlQueryModel::canFetchMore(parent);
     }
 
     // Every row to the end, watched as one statement: the time limit and Stop end it as they
-    // end a running statement, and the grid_ keeps the rows fetched until then.
+    // end a running statement, and the grid keeps the rows fetched until then.
     void fetchAll() {
         if (StatementWatch::running()) return;
         StopReason reason = StopReason::None;
         DbError stopError;
         {
             StatementWatch::Scope scope(watch_);
-            while (QSqlQueryModel::canFetchMore() && scope.stopReason() == StopReason::None)
-                QSqlQueryModel::fetchMore();
+            while (QSqlQueryModel::canFetchMore() && !full() &&
+                   scope.stopReason() == StopReason::None)
+                fetchBatch();
             reason = scope.stopReason();
             if (reason != StopReason::None) stopError = scope.error();
         }
@@ -76,10 +83,47 @@ public:
 
     // Whether rows are still to come; unlike canFetchMore, also while a fetch runs.
     bool moreToCome() const { return QSqlQueryModel::canFetchMore(); }
+    // The grid holds as much as it may: the rows after these are never fetched.
+    bool full() const { return rowCount() >= kMaxGridRows || fetchedBytes_ >= kMaxGridBytes; }
+
+    void clear() override {
+        countedRows_ = 0;
+        fetchedBytes_ = 0;
+        QSqlQueryModel::clear();
+    }
+
+protected:
+    void queryChange() override {
+        countedRows_ = 0;
+        fetchedBytes_ = 0;
+        countBytes();
+        QSqlQueryModel::queryChange();
+    }
 
 private:
+    void fetchBatch() {
+        QSqlQueryModel::fetchMore();
+        countBytes();
+    }
+
+    // Every fetched row stays in memory, so its size counts toward the grid's bound.
+    void countBytes() {
+        const int rows = rowCount();
+        for (; countedRows_ < rows; ++countedRows_) {
+            const QSqlRecord fields = record(countedRows_);
+            for (int column = 0; column < fields.count(); ++column) {
+                const QVariant value = fields.value(column);
+                fetchedBytes_ += value.typeId() == QMetaType::QByteArray
+                                     ? value.toByteArray().size()
+                                     : value.toString().size() * qint64(sizeof(QChar));
+            }
+        }
+    }
+
     ResultsWindow& form_;
     StatementWatch& watch_;
+    int countedRows_ = 0;
+    qint64 fetchedBytes_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -92,11 +136,16 @@ constexpr int kDesignHeight = 5745;
 constexpr int kGridLeft = 120, kGridTop = 240, kGridWidth = 8535, kGridHeight = 4335;
 constexpr int kBackLeft = 120, kBackTop = 4680, kBackWidth = 1215, kBackHeight = 495;
 constexpr int kObsLeft = 4080, kObsTop = 4800, kObsWidth = 4575, kObsHeight = 375;
-// A column never takes more than this share of the grid_, so a long text leaves room for others.
+// A column never takes more than this share of the grid, so a long text leaves room for others.
 constexpr int kWidestColumnShare = 2;  // half
 
-QString rowCountText(int rows, bool more) {
+QString rowCountText(int rows, bool more, bool full) {
     const QString count = QLocale(QLocale::English).toString(rows);
+    if (more && full)
+        return QStringLiteral(
+                   "The first %1 rows; the grid holds no more, and the rest are not "
+                   "fetched")
+            .arg(count);
     if (more) return QStringLiteral("%1 rows so far; scroll for more").arg(count);
     return rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count);
 }
@@ -164,7 +213,7 @@ void ResultsWindow::showSelectOnlyNotice(bool shown) {
 }
 
 void ResultsWindow::releaseConnection() {
-    // Even a cleared model_ keeps an empty result made by its connection's driver; a query of
+    // Even a cleared model keeps an empty result made by its connection's driver; a query of
     // no connection takes its place before that driver goes.
     model_->setQuery(QSqlQuery());
     database_.reset();
@@ -176,7 +225,7 @@ void ResultsWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void ResultsWindow::layOut() {
-    // The grid_ fills the window; the button, the row count and the notice stay beneath it.
+    // The grid fills the window; the button, the row count and the notice stay beneath it.
     const int margin = px(kGridLeft);
     const int bottomRoom = px(kDesignHeight) - px(kGridTop) - px(kGridHeight);
     const int gridWidth = std::max(0, width() - 2 * margin);
@@ -201,8 +250,8 @@ void ResultsWindow::showRowCount() {
         rowCountLabel_->clear();
         return;
     }
-    rowCountLabel_->setText(
-        rowCountText(model_->rowCount(), static_cast<ResultsModel*>(model_)->moreToCome()));
+    const auto* rows = static_cast<ResultsModel*>(model_);
+    rowCountLabel_->setText(rowCountText(model_->rowCount(), rows->moreToCome(), rows->full()));
 }
 
 void ResultsWindow::fitColumns() {
@@ -219,7 +268,7 @@ void ResultsWindow::fitColumns() {
 }
 
 void ResultsWindow::fillWidth() {
-    // The last column takes what the others leave, so the grid_ has no empty strip; it never
+    // The last column takes what the others leave, so the grid has no empty strip; it never
     // gets narrower than its contents.
     const int last = model_->columnCount() - 1;
     if (last < 0) return;
@@ -298,7 +347,7 @@ void ResultsWindow::fetchStopped(StopReason reason, const DbError& error) {
         stopError_ = error;
         return;
     }
-    // Rows fetched while scrolling: the grid_ ends where the stop came. A stop by the time
+    // Rows fetched while scrolling: the grid ends where the stop came. A stop by the time
     // limit needs saying; a stop by the user does not.
     if (reason == StopReason::TimeLimit)
         prompts_.ask({error.display(), QString(), PromptIcon::Exclamation, PromptButtons::Ok,

@@ -182,8 +182,21 @@ TEST(AnswerFileGrader, SpreadsFilesOverThreadsInTheirOrder) {
         job.jobs = jobs;
         job.logDirectory = dir.filePath(QStringLiteral("logs%1").arg(jobs));
         ASSERT_TRUE(QDir().mkpath(job.logDirectory));
+        // Each file is told once, in the order given, with what the result will hold.
+        std::vector<std::pair<qsizetype, std::optional<int>>> told;
+        job.marked = [&](qsizetype i, const FileGrade& result) {
+            told.emplace_back(
+                i, result.grade ? std::optional<int>(result.grade->scored) : std::nullopt);
+        };
         const std::vector<FileGrade> results = gradeAnswerFiles(paths, job);
         ASSERT_EQ(results.size(), size_t(paths.size()));
+        ASSERT_EQ(told.size(), size_t(paths.size()));
+        for (int i = 0; i < paths.size(); ++i) {
+            EXPECT_EQ(told[i].first, i);
+            EXPECT_EQ(told[i].second, results[i].grade
+                                          ? std::optional<int>(results[i].grade->scored)
+                                          : std::nullopt);
+        }
         for (int i = 0; i < paths.size(); ++i) {
             SCOPED_TRACE(paths[i].toStdString());
             if (i == 4) {

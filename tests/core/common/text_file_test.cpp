@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+
+#include "test_support.h"
 
 using namespace bsql;
 
@@ -103,4 +109,104 @@ TEST(TextFile, AppendAddsToAnExistingFileAndNeverMakesOne) {
         << why.toStdString();
     ASSERT_TRUE(textfile::append(path, QStringLiteral("SUM: 1 of 1"), &why)) << why.toStdString();
     EXPECT_EQ(readBytes(path), QByteArray("header\r\ncaf\xE9\r\nSUM: 1 of 1"));
+}
+
+// An append is checked to the end: a device that takes no byte (/dev/full answers every write
+// with "No space left on device", as a full disk does, where a buffered write only fails when it
+// is flushed at close) and a write cut short by a limit on the file's size both fail with the
+// reason, and the file keeps no part of the entry.
+TEST(TextFile, AFailedAppendSaysWhyAndLeavesTheFileAsItWas) {
+    QString why;
+    if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+        EXPECT_FALSE(
+            textfile::append(QStringLiteral("/dev/full"), QStringLiteral("1. q\r\n"), &why));
+        EXPECT_TRUE(why.startsWith(QStringLiteral("the disk is full"))) << why.toStdString();
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("answers.txt");
+    writeBytes(path, "header\r\n");
+    {
+        const bsql::testing::FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.active()) << limit.why();
+        why.clear();
+        EXPECT_FALSE(textfile::append(path, QString(200, QLatin1Char('x')), &why));
+    }
+    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(readBytes(path), QByteArray("header\r\n")) << "no half entry stays";
+    // The next append, with room again, is whole.
+    ASSERT_TRUE(textfile::append(path, QStringLiteral("1. q\r\n"), &why)) << why.toStdString();
+    EXPECT_EQ(readBytes(path), QByteArray("header\r\n1. q\r\n"));
+}
+
+// A file from elsewhere is read no further than its bound: one byte over is refused, a device
+// without end too, and whether the last line was cut short is told.
+TEST(TextFile, ReadingUpToABoundRefusesALargerFile) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool read;
+        bool endsWithLineEnd;
+    };
+    const std::vector<Case> cases = {
+        {"at the bound", QByteArray(14, 'a') + "\r\n", true, true},
+        {"one byte over", QByteArray(15, 'a') + "\r\n", false, false},
+        {"cut inside a line", "a\r\nb", true, false},
+        {"empty", "", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        writeBytes(path, c.bytes);
+        QString why;
+        bool ended = !c.endsWithLineEnd;
+        const auto lines = textfile::readLinesUpTo(path, 16, &why, &ended);
+        ASSERT_EQ(lines.has_value(), c.read) << why.toStdString();
+        if (!c.read) {
+            EXPECT_EQ(why, QStringLiteral("it is larger than 16 bytes"));
+            continue;
+        }
+        EXPECT_EQ(ended, c.endsWithLineEnd);
+    }
+    QString why;
+    EXPECT_FALSE(textfile::readLinesUpTo(QStringLiteral("/dev/zero"), 1 << 20, &why));
+    EXPECT_EQ(why, QStringLiteral("it is larger than 1 MB"));
+}
+
+// Part files carry the id of the process writing them: a later run removes those of a run that
+// has ended, and leaves those of one still going and every other file alone.
+TEST(TextFile, OnlyThePartsOfEndedRunsAreRemoved) {
+    QTemporaryDir dir;
+    // Above the largest process id Linux hands out (2^22), so no process has it.
+    const QString ended = QStringLiteral("4194999");
+    const QString ours = QString::number(QCoreApplication::applicationPid());
+    struct Case {
+        QString name;
+        bool old;  // last changed two hours ago
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {".bob.log." + ended + "-k3x9q0.part", false, true},
+        {".bob.log." + ours + "-k3x9q0.part", false, false},   // a run going beside this one
+        {".bob.log.k3x9q0.part", true, true},                  // an old part without an id
+        {".bob.log.k3x9q1.part", false, false},                // a fresh one without an id
+        {".bob.txt." + ended + "-k3x9q0.part", false, false},  // not a log's part
+        {"bob.log", false, false},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(c.name);
+        writeBytes(path, "x");
+        if (c.old) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 60 * 60),
+                                         QFileDevice::FileModificationTime));
+        }
+    }
+    const QRegularExpression logPart(
+        QStringLiteral("^\\..+\\.log\\.(?:(\\d+)-)?[0-9a-z]+\\.part$"));
+    EXPECT_EQ(textfile::removeStaleParts(dir.path(), logPart), 2);
+    for (const Case& c : cases)
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(c.name)), !c.removed) << c.name.toStdString();
 }

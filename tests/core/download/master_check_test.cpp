@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "database/working_database.h"
 #include "test_support.h"
 
 using namespace bsql;
@@ -128,4 +130,26 @@ TEST(MasterCheck, ADamagedPageOfRowsIsRefused) {
         EXPECT_TRUE(problem.contains(QLatin1String("damaged"))) << problem.toStdString();
         EXPECT_EQ(readBytes(path), damaged) << "the check only reads";
     }
+}
+
+// A sound database larger than the working copy may grow is refused: it could not be worked on,
+// and every start would copy it.
+TEST(MasterCheck, ADatabaseLargerThanTheWorkingCopyMayGrowIsRefused) {
+    QTemporaryDir dir;
+    const QString path = bsql::testing::copyMaster(dir, QStringLiteral("large.mdb"));
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("large"));
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery grow(db);
+        ASSERT_TRUE(grow.exec(QStringLiteral("CREATE TABLE filler (b BLOB)")));
+        ASSERT_TRUE(grow.exec(QStringLiteral("INSERT INTO filler VALUES (zeroblob(%1))")
+                                  .arg(limits::kDatabaseBytes)));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("large"));
+    ASSERT_GT(QFileInfo(path).size(), limits::kDatabaseBytes);
+    QString problem;
+    EXPECT_FALSE(isSoundMaster(path, &problem));
+    EXPECT_TRUE(problem.contains(QLatin1String("larger than the 4 MB"))) << problem.toStdString();
 }

@@ -87,7 +87,7 @@ struct Scene {
     QStringList programFiles() const { return QDir(programDir.path()).entryList(QDir::Files); }
 };
 
-enum class Server { Running, NotRunning, SilentAfterConnect, StallsMidFile };
+enum class Server { Running, NotRunning, SilentAfterConnect, StallsMidFile, Trickles, Endless };
 
 struct Case {
     const char* name;
@@ -149,6 +149,13 @@ TEST(MasterDownload, EachOutcomeLeavesAWholeMasterAndNoTemporaryFile) {
          shortTimeout, DownloadOutcome::TimedOut},
         {"server stalls in the middle of the file", true, newMasterBytes, Server::StallsMidFile,
          shortTimeout, DownloadOutcome::TimedOut},
+        // 2 bytes a second would hold the download for hours, each within the time-out.
+        {"server sends two bytes a second", true, newMasterBytes, Server::Trickles, shortTimeout,
+         DownloadOutcome::TimedOut},
+        {"server sends without end", true, newMasterBytes, Server::Endless,
+         [](DownloadConfig& c) { c.maxBytes = 256 << 10; }, DownloadOutcome::TooLarge},
+        {"a file larger than the bound, its size announced", true, newMasterBytes, Server::Running,
+         [](DownloadConfig& c) { c.maxBytes = 16 << 10; }, DownloadOutcome::TooLarge},
         {"TLS demanded from a server without it", true, newMasterBytes, Server::Running,
          [](DownloadConfig& c) { c.tls = true; }, DownloadOutcome::TransferFailed},
         {"no server address set", true, newMasterBytes, Server::Running,
@@ -165,6 +172,8 @@ TEST(MasterDownload, EachOutcomeLeavesAWholeMasterAndNoTemporaryFile) {
         FtpTestServer::Options options{scene.served.path()};
         if (c.server == Server::SilentAfterConnect) options.stall = FtpTestServer::Stall::Greeting;
         if (c.server == Server::StallsMidFile) options.stall = FtpTestServer::Stall::Transfer;
+        if (c.server == Server::Trickles) options.stall = FtpTestServer::Stall::Trickle;
+        options.endless = c.server == Server::Endless;
         FtpTestServer server(options);
         ASSERT_TRUE(server.started());
         DownloadConfig config = server.config();
@@ -197,6 +206,35 @@ TEST(MasterDownload, EachOutcomeLeavesAWholeMasterAndNoTemporaryFile) {
             (c.oldMaster || result.succeeded() ? QStringList{kMasterFileName} : QStringList{}))
             << "no temporary file is left";
     }
+}
+
+// A disk too full for the new master: the download says so in those words, and the old master
+// stays with no part left beside it.
+TEST(MasterDownload, AFullDiskIsReportedAsOne) {
+    QTemporaryDir outer, served;
+    const QString program = outer.filePath(QStringLiteral("program"));
+    ASSERT_TRUE(QDir().mkpath(program));
+    const qint64 masterSize = QFileInfo(bsql::testing::masterPath()).size();
+    // Room for the old master and a few pages more, not for a second copy.
+    bsql::testing::SmallDisk disk(program, masterSize + 8192);
+    if (!disk.mounted())
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (" << disk.why()
+                     << "); the test needs root or CAP_SYS_ADMIN";
+    const QString master = QDir(program).filePath(kMasterFileName);
+    ASSERT_TRUE(QFile::copy(bsql::testing::masterPath(), master));
+    const QByteArray oldMaster = readBytes(master);
+    ASSERT_TRUE(QDir(served.path()).mkpath(QStringLiteral("brenvalSQL")));
+    ASSERT_TRUE(
+        writeBytes(served.filePath(QStringLiteral("brenvalSQL/taxreg000.mdb")), newMasterBytes()));
+    FtpTestServer server({served.path()});
+    ASSERT_TRUE(server.started());
+
+    const DownloadResult result = downloadMaster(server.config(), master);
+    EXPECT_EQ(result.outcome, DownloadOutcome::FileError);
+    EXPECT_TRUE(result.reason.contains(QLatin1String("the disk is full")))
+        << result.reason.toStdString();
+    EXPECT_EQ(readBytes(master), oldMaster);
+    EXPECT_EQ(QDir(program).entryList(QDir::Files | QDir::Hidden), QStringList{kMasterFileName});
 }
 
 TEST(MasterDownload, CancelDuringTheTransferKeepsTheOldMaster) {
@@ -275,6 +313,7 @@ TEST(DownloadConfig, StoredValuesReplaceTheDefaults) {
              EXPECT_EQ(c.password, QStringLiteral("7kq41m"));
              EXPECT_FALSE(c.tls);
              EXPECT_EQ(c.timeoutSeconds, 60);
+             EXPECT_EQ(c.maxBytes, qint64(64) << 20);
          }},
         {"all stored",
          {{"downloadHost", " ftp.school.test "},
@@ -283,7 +322,8 @@ TEST(DownloadConfig, StoredValuesReplaceTheDefaults) {
           {"downloadUser", "school"},
           {"downloadPassword", "pa:ss@word"},
           {"downloadTls", true},
-          {"downloadTimeoutSeconds", 15}},
+          {"downloadTimeoutSeconds", 15},
+          {"downloadMaxMegabytes", 8}},
          [](const DownloadConfig& c) {
              EXPECT_EQ(c.host, QStringLiteral("ftp.school.test"));
              EXPECT_EQ(c.port, 2121);
@@ -292,12 +332,14 @@ TEST(DownloadConfig, StoredValuesReplaceTheDefaults) {
              EXPECT_EQ(c.password, QStringLiteral("pa:ss@word"));
              EXPECT_TRUE(c.tls);
              EXPECT_EQ(c.timeoutSeconds, 15);
+             EXPECT_EQ(c.maxBytes, qint64(8) << 20);
          }},
         {"unusable numbers keep the defaults",
-         {{"downloadPort", 70000}, {"downloadTimeoutSeconds", 0}},
+         {{"downloadPort", 70000}, {"downloadTimeoutSeconds", 0}, {"downloadMaxMegabytes", 0}},
          [](const DownloadConfig& c) {
              EXPECT_EQ(c.port, 21);
              EXPECT_EQ(c.timeoutSeconds, 60);
+             EXPECT_EQ(c.maxBytes, qint64(64) << 20);
          }},
         {"words for numbers keep the defaults",
          {{"downloadPort", "ftp"}, {"downloadTimeoutSeconds", "soon"}},

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "common/text_file.h"
 #include "database/working_database.h"
@@ -283,28 +289,6 @@ TEST(Startup, MasterKeepsItsBytesAfterARunOfStatements) {
 
 namespace {
 
-// A small file system of its own, so a test can meet a full disk.
-class SmallDisk {
-public:
-    SmallDisk(const QString& directory, qint64 bytes) : directory_(directory.toLocal8Bit()) {
-        const QByteArray options = "size=" + QByteArray::number(bytes);
-        if (::mount("tmpfs", directory_.constData(), "tmpfs", 0, options.constData()) == 0)
-            mounted_ = true;
-        else
-            why_ = std::strerror(errno);
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount2(directory_.constData(), MNT_DETACH);
-    }
-    bool mounted() const { return mounted_; }
-    const std::string& why() const { return why_; }
-
-private:
-    QByteArray directory_;
-    bool mounted_ = false;
-    std::string why_;
-};
-
 constexpr qint64 kPage = 4096;
 
 qint64 pagesOf(qint64 bytes) {
@@ -334,7 +318,7 @@ TEST(Startup, SecondStartOnANearlyFullDiskRenewsTheWorkingCopy) {
     ASSERT_TRUE(QDir().mkpath(dir));
     const qint64 master = pagesOf(QFileInfo(bsql::testing::masterPath()).size());
     // Room for the data source, the master and one working copy, but not a second copy.
-    SmallDisk disk(dir, (2 * master + 2) * kPage);
+    bsql::testing::SmallDisk disk(dir, (2 * master + 2) * kPage);
     if (!disk.mounted())
         GTEST_SKIP() << "a tmpfs cannot be mounted here (" << disk.why()
                      << "); the test needs root or CAP_SYS_ADMIN";
@@ -362,7 +346,7 @@ TEST(Startup, RenewalThatRunsOutOfRoomLeavesNoWorkingCopy) {
     const QString dir = outer.filePath("program");
     ASSERT_TRUE(QDir().mkpath(dir));
     const qint64 master = pagesOf(QFileInfo(bsql::testing::masterPath()).size());
-    SmallDisk disk(dir, (2 * master - 1) * kPage);
+    bsql::testing::SmallDisk disk(dir, (2 * master - 1) * kPage);
     if (!disk.mounted())
         GTEST_SKIP() << "a tmpfs cannot be mounted here (" << disk.why()
                      << "); the test needs root or CAP_SYS_ADMIN";
@@ -395,4 +379,114 @@ TEST(Startup, RenewalThatMayNotWriteTheWholeCopyLeavesNoWorkingCopy) {
         expectTheRenewalFailedCleanly(dir.path(), outcome, prompts,
                                       QString::fromLocal8Bit(std::strerror(EFBIG)));
     }
+}
+
+// A master that is no master stops the start with the reason, before the working copy is
+// touched: it is checked as a download is.
+TEST(Startup, AMasterThatIsNoDatabaseWithTheTablesStopsTheStart) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& master)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a link to another file",
+         [](const QString& master) {
+             ASSERT_TRUE(QFile::link(QStringLiteral("/etc/passwd"), master));
+         },
+         "is not a database"},
+        {"empty",
+         [](const QString& master) {
+             QFile file(master);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         "is not a database"},
+        {"a database without the tables",
+         [](const QString& master) {
+             {
+                 QSqlDatabase db =
+                     QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
+                 db.setDatabaseName(master);
+                 ASSERT_TRUE(db.open());
+                 QSqlQuery create(db);
+                 ASSERT_TRUE(create.exec(QStringLiteral("CREATE TABLE notes (x TEXT)")));
+             }
+             QSqlDatabase::removeDatabase(QStringLiteral("make"));
+         },
+         "has no table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString master = dir.filePath(kMasterFileName);
+        c.make(master);
+        ScriptedPrompts prompts({PromptAnswer::Ok});
+        EXPECT_EQ(start(dir.path(), prompts).outcome, StartupOutcome::Failed);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_TRUE(prompts.shown[0].text.contains(QLatin1String(c.reason)))
+            << prompts.shown[0].text.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(kWorkingFileName)));
+    }
+}
+
+// Two copies started at once in one folder: the part a copy is writing belongs to it, and only
+// parts whose writer has ended are cleared away.
+TEST(Startup, APartOfACopyStartingBesideThisOneIsLeftToIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(bsql::testing::masterPath(), dir.filePath(kMasterFileName)));
+    // This process plays the other copy; 4194999 is above the largest process id Linux gives.
+    const QString beside =
+        QStringLiteral("taxreg001-%1-Ab3dE9.part").arg(QCoreApplication::applicationPid());
+    const QString ended = QStringLiteral("taxreg001-4194999-Zz9yX8.part");
+    for (const QString& name : {beside, ended}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ScriptedPrompts prompts;
+    ASSERT_EQ(start(dir.path(), prompts).outcome, StartupOutcome::Ready);
+    EXPECT_TRUE(QFile::exists(dir.filePath(beside)));
+    EXPECT_FALSE(QFile::exists(dir.filePath(ended)));
+    EXPECT_EQ(readBytes(dir.filePath(kWorkingFileName)), readBytes(dir.filePath(kMasterFileName)));
+}
+
+// Four copies at once, each in a process of its own as in the field: every one starts.
+TEST(Startup, FourCopiesStartingAtOnceAllStart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(bsql::testing::masterPath(), dir.filePath(kMasterFileName)));
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<pid_t> children;
+        for (int i = 0; i < 4; ++i) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ScriptedPrompts quiet;
+                StartupContext context{dir.path(), &quiet, {}, {}};
+                ::_exit(runStartup(context) == StartupOutcome::Ready && quiet.shown.empty() ? 0
+                                                                                            : 1);
+            }
+            children.push_back(child);
+        }
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.part"}, QDir::Files).isEmpty());
+}
+
+// A data source file that is a link leading nowhere is written in its place, as a file of the
+// program folder, and never through the link to where it points.
+TEST(Startup, ADataSourceLinkLeadingNowhereIsReplacedNotWrittenThrough) {
+    QTemporaryDir dir, elsewhere;
+    ASSERT_TRUE(QFile::copy(bsql::testing::masterPath(), dir.filePath(kMasterFileName)));
+    const QString target = elsewhere.filePath(QStringLiteral("planted.dsn"));
+    const QString dsn = dir.filePath(kDataSourceFileName);
+    ASSERT_TRUE(QFile::link(target, dsn));
+    ScriptedPrompts prompts;
+    ASSERT_EQ(start(dir.path(), prompts).outcome, StartupOutcome::Ready);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo(dsn).isSymLink());
+    EXPECT_EQ(readBytes(dsn), textfile::encode(dataSourceText(dir.path())));
 }
