@@ -491,6 +491,58 @@ TEST_F(ExerciseWindowTest, ExaminationClosesTheBoxOfAnExecutedStatementAsEnterWo
     EXPECT_TRUE(s.testFinished);
 }
 
+// The message box speaks of the statement on screen: another question or another mode clears
+// it, and an empty statement shows its message alone, without an empty box before it.
+TEST_F(ExerciseWindowTest, TheMessageBoxSpeaksOnlyOfWhatIsOnScreen) {
+    start(0);
+    program->session.setSpelling(false);
+    prompts = ScriptedPrompts();  // any box would fail the test
+    enter(QString());
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_TRUE(ui::messageView(exercise)->toPlainText().startsWith(QStringLiteral("3129 ")))
+        << ui::messageView(exercise)->toPlainText().toStdString();
+
+    enter(QStringLiteral("SELECT nothing FROM nowhere"));
+    ASSERT_FALSE(ui::messageView(exercise)->toPlainText().isEmpty());
+    main()->startProgram(Mode::PractiseQuestions, QStringLiteral(";1"));
+    EXPECT_TRUE(ui::messageView(exercise)->toPlainText().isEmpty());
+
+    // A note on what was typed belongs to its question.
+    type(QStringLiteral("SELECT \u20ac"));
+    ASSERT_FALSE(ui::messageView(exercise)->toPlainText().isEmpty());
+    ui::questionScrollBar(exercise)->setValue(1);
+    EXPECT_TRUE(ui::messageView(exercise)->toPlainText().isEmpty());
+}
+
+// Testing oneself ends with how it went: after the last question, the right answers and the
+// points, as a teacher's log gives them.
+TEST_F(ExerciseWindowTest, TestingOneselfEndsWithASummary) {
+    start(2);
+    program->session.setSpelling(false);
+    program->session.setAfterCorrect(AfterCorrect::Clear);
+    prompts = ScriptedPrompts(std::deque<PromptAnswer>(40, PromptAnswer::Ok));
+    const int count = state().questions.questionCount;
+    for (int p = 0; p < count; ++p) {
+        ASSERT_EQ(state().questionPosition, p);
+        // The first question answered wrongly, the others with their keys.
+        enter(p == 0 ? QStringLiteral("SELECT nothing FROM nowhere") : modelAnswer());
+        if (p == 0) ui::questionScrollBar(exercise)->setValue(1);
+    }
+    const SelfTestSummary summary = program->session.selfTestSummary();
+    EXPECT_EQ(summary.right, count - 1);
+    std::vector<QString> notes;
+    for (const PromptRequest& box : prompts.shown)
+        if (box.title == QStringLiteral("Test yourself")) notes.push_back(box.text);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes[0].startsWith(QStringLiteral("You have been through all %1 questions: %2 "
+                                                   "right, %3 of %4 points.")
+                                        .arg(count)
+                                        .arg(count - 1)
+                                        .arg(summary.scored)
+                                        .arg(summary.possible)))
+        << notes[0].toStdString();
+}
+
 TEST_F(ExerciseWindowTest, StatementWithoutEndIsStoppedAtTheTimeLimit) {
     start(0);
     program->settings.queryTimeLimitSeconds = 1;

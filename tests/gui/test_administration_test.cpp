@@ -163,8 +163,18 @@ TEST_F(TestAdministrationTest, ATestLogsNamesCodeAndEveryAnswer) {
     EXPECT_EQ(lines[16], program->session.state().testCode);
     EXPECT_EQ(lines[16].size(), 19);
 
-    for (int p = 0; p < 14; ++p)
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    for (int p = 0; p < 14; ++p) {
+        EXPECT_EQ(ui::part<QLabel>(exercise, QStringLiteral("positionLabel"))->text(),
+                  QStringLiteral("Question %1 of 14, %2 answered").arg(p + 1).arg(p - (p > 4)));
         enter(p == 4 ? QString() : QStringLiteral("SELECT %1 FROM x").arg(p));
+    }
+    // Past the last question, once: how to hand in.
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.startsWith(QStringLiteral("That was the last question")));
+    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("\"End test\" in the Test menu")));
+    EXPECT_EQ(ui::part<QLabel>(exercise, QStringLiteral("positionLabel"))->text(),
+              QStringLiteral("Question 1 of 14, 13 answered"));
     lines = logLines();
     ASSERT_EQ(lines.size(), 16 + 1 + 28);
     EXPECT_TRUE(lines[17].startsWith(QStringLiteral("1. ")));
@@ -467,6 +477,83 @@ TEST_F(TestAdministrationTest, ResumeTestRestoresTheStatementsOfResumeTxt) {
     EXPECT_EQ(logLines().size(), 16 + 1 + 28);
     EXPECT_EQ(ui::statementEdit(exercise)->toPlainText(),
               set.savedSql[set.questionOrder[program->session.state().questionPosition]]);
+}
+
+// A program that ended without a hand-in (a crash, the power) keeps every answer: the next test
+// start offers to continue it, and continuing puts the answers back in their questions.
+TEST_F(TestAdministrationTest, AfterACrashTheTestContinuesWithItsAnswers) {
+    startTest();
+    enter(QStringLiteral("SELECT 1 FROM x"));
+    enter(QStringLiteral("SELECT 2 FROM x"));
+    const QString code = program->session.state().testCode;
+    const QuestionSet before = program->session.state().questions;
+    const QByteArray log = logBytes();
+
+    // The program goes without a word, and starts again on the same folder.
+    program.reset();
+    settle();
+    program = std::make_unique<DesktopProgram>(programFiles(dir.path()), prompts, random, settings);
+    program->settings.test.answersDirectory = answers.path();
+    prompts = ScriptedPrompts({PromptAnswer::Yes});
+    startTest();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(program->session.state().testCode, code);
+    const QuestionSet& after = program->session.state().questions;
+    for (int p = 0; p < 2; ++p)
+        EXPECT_EQ(after.savedSql[after.questionOrder[p]], before.savedSql[before.questionOrder[p]]);
+    EXPECT_TRUE(logBytes().startsWith(log)) << "nothing typed before the crash is gone";
+    EXPECT_EQ(ui::part<QLabel>(exercise, QStringLiteral("positionLabel"))->text(),
+              QStringLiteral("Question 3 of 14, 2 answered"));
+
+    // Going back shows an answer given before the crash in its box.
+    ui::questionScrollBar(exercise)->setValue(0);
+    EXPECT_EQ(ui::statementEdit(exercise)->toPlainText(), QStringLiteral("SELECT 1 FROM x"));
+}
+
+// A pasted statement on several lines becomes one line in the box, is logged and saved so, and
+// the saved file is read back and marked as one answer.
+TEST_F(TestAdministrationTest, APastedLineBreakIsTypedSavedReadBackAndMarked) {
+    startTest();
+    QPlainTextEdit* edit = ui::statementEdit(exercise);
+    edit->clear();
+    edit->insertPlainText(QStringLiteral("SELECT 1\r\nFROM x\nWHERE 1=1"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("SELECT 1 FROM x WHERE 1=1"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(logBytes().endsWith("SELECT 1 FROM x WHERE 1=1\r\n"));
+
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    saveThroughEndTest(QStringLiteral("Anna"), QStringLiteral("Berg"));
+    const QString saved = QDir(answers.path()).filePath(QStringLiteral("Berg_Anna.txt"));
+    const auto file = answerlog::readAnswerFile(saved, 14, nullptr);
+    ASSERT_TRUE(file);
+    ASSERT_FALSE(file->blocks.empty());
+    EXPECT_EQ(file->blocks.front().second, QStringLiteral("SELECT 1 FROM x WHERE 1=1"));
+    QTemporaryDir scratch;
+    DbError error;
+    auto database = WorkingDatabase::openFile(bsql::testing::copyMaster(scratch), &error);
+    ASSERT_TRUE(database);
+    const answerlog::Grade grade = answerlog::gradeAnswerFile(*file, *database);
+    EXPECT_TRUE(grade.log.contains(QStringLiteral("SELECT 1 FROM x WHERE 1=1")));
+}
+
+// A typographic quote from a web page becomes the plain one as it is pasted; a character the
+// log cannot hold is named before Enter, and Enter does not log it.
+TEST_F(TestAdministrationTest, CharactersOutsideTheLogsAlphabetAreSaidBeforeEnter) {
+    startTest();
+    QPlainTextEdit* edit = ui::statementEdit(exercise);
+    edit->clear();
+    edit->insertPlainText(QStringLiteral("SELECT \u2018caf\u00e9\u2019 FROM x"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("SELECT 'caf\u00e9' FROM x"));
+    EXPECT_TRUE(ui::messageView(exercise)->toPlainText().isEmpty()) << "e-acute is fine";
+
+    const QByteArray before = logBytes();
+    edit->insertPlainText(QStringLiteral(" \u20ac"));
+    EXPECT_TRUE(ui::messageView(exercise)->toPlainText().contains(QStringLiteral("\u20ac")));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(logBytes(), before) << "nothing is logged that differs from the screen";
+    EXPECT_EQ(program->session.state().questionPosition, 0) << "the student stays";
+    EXPECT_TRUE(ui::messageView(exercise)->toPlainText().contains(QStringLiteral("\u20ac")));
 }
 
 TEST(AnswerLogWindowTest, SaysSoWhenThereIsNoLog) {

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -247,6 +248,14 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
     // only what does not fit then needs the scroll bar.
     connect(messageView_, &QPlainTextEdit::textChanged, this, &ExerciseWindow::fitMessageView);
 
+    // Where the student is in the set, and in the test how many questions hold an answer.
+    positionLabel_ = new QLabel(this);
+    positionLabel_->setObjectName(QStringLiteral("positionLabel"));
+    paintLabel(positionLabel_, kFormGreen, QApplication::palette().color(QPalette::Text));
+    // Pasted or typed text keeps to what an answer log can hold: one line of Latin-1.
+    connect(statementEdit_->document(), &QTextDocument::contentsChange, this,
+            [this] { keepStatementPlain(); });
+
     questionScrollBar_ = new QScrollBar(Qt::Horizontal, this);
     questionScrollBar_->setFixedWidth(px(4095));
     questionScrollBar_->setRange(0, 0);
@@ -437,6 +446,10 @@ void ExerciseWindow::layOut() {
         layout->addSpacing(px(105));
         auto* row = new QHBoxLayout;
         row->addWidget(label);
+        if (beside) {
+            row->addSpacing(px(120));
+            row->addWidget(positionLabel_);
+        }
         row->addStretch();
         if (beside) row->addWidget(beside);
         layout->addLayout(row);
@@ -527,6 +540,7 @@ void ExerciseWindow::tidyStatement() {
     setStatementText(result.text);
     placeCursor(result.caret, result.anchor);
     messageView_->setPlainText(result.error);
+    if (result.error.isEmpty()) showLatin1Note(plainStatement(result.text).outsideLatin1);
 }
 
 void ExerciseWindow::placeCursor(int caret, int anchor) {
@@ -550,13 +564,70 @@ void ExerciseWindow::pressEnter() {
 void ExerciseWindow::showOutcome(const EnterOutcome& outcome) {
     setStatementText(outcome.statement);
     placeCursor(outcome.caret, outcome.anchor);
-    messageView_->setPlainText(outcome.message);
     if (outcome.executedShown) executedStatementView_->setPlainText(outcome.executed);
     if (outcome.showResults) emit resultsWanted();
     if (outcome.examinationFinished) emit examinationFinished();
+    // A new question clears the message box; the message of this Enter follows.
     if (outcome.questionMoved) showQuestion();
+    messageView_->setPlainText(outcome.message);
     if (outcome.signal != Signal::None) setSignal(outcome.signal);
     if (outcome.startSignalTimer) signalTimer_->start();
+    showPosition();
+    showNotes(outcome);
+}
+
+void ExerciseWindow::showNotes(const EnterOutcome& outcome) {
+    if (outcome.lastQuestionPassed)
+        prompts_.inform(QStringLiteral("That was the last question: the test starts again at "
+                                       "question 1.\n\nTo hand in your answers, choose "
+                                       "\"End test\" in the Test menu. Until then you can go "
+                                       "back and change any answer."),
+                        QStringLiteral("Test"), PromptIcon::Information);
+    if (outcome.summary)
+        prompts_.inform(QStringLiteral("You have been through all %1 questions: %2 right, %3 of "
+                                       "%4 points.\n\nThe questions start again; an answer you "
+                                       "change counts anew.")
+                            .arg(outcome.summary->questions)
+                            .arg(outcome.summary->right)
+                            .arg(outcome.summary->scored)
+                            .arg(outcome.summary->possible),
+                        QStringLiteral("Test yourself"), PromptIcon::Information);
+}
+
+void ExerciseWindow::showPosition() {
+    QString text = session_.questionCounterText();
+    if (!text.isEmpty() && session_.state().programMode == Mode::Test)
+        text += QStringLiteral(", %1 answered").arg(session_.answeredCount());
+    positionLabel_->setText(text);
+    positionLabel_->setVisible(!text.isEmpty());
+}
+
+void ExerciseWindow::keepStatementPlain() {
+    if (keepingPlain_) return;
+    const QString typed = statementEdit_->toPlainText();
+    const PlainStatement plain = plainStatement(lineBreaksToBlanks(typed));
+    if (plain.text != typed) {
+        keepingPlain_ = true;
+        const QTextCursor cursor = statementEdit_->textCursor();
+        // Text before the caret may have changed length (an ellipsis became three dots).
+        const int shift = int(plain.text.size() - typed.size());
+        setStatementText(plain.text);
+        placeCursor(cursor.position() + shift, cursor.position() + shift);
+        keepingPlain_ = false;
+    }
+    showLatin1Note(plain.outsideLatin1);
+}
+
+void ExerciseWindow::showLatin1Note(const QString& outsideLatin1) {
+    static const QString kNoteStart = QStringLiteral("The answer log cannot hold ");
+    if (outsideLatin1.isEmpty()) {
+        if (messageView_->toPlainText().startsWith(kNoteStart)) messageView_->clear();
+        return;
+    }
+    messageView_->setPlainText(kNoteStart + QStringLiteral("%1. Please type %2 another way.")
+                                                .arg(outsideLatin1, outsideLatin1.size() == 1
+                                                                        ? QStringLiteral("it")
+                                                                        : QStringLiteral("them")));
 }
 
 void ExerciseWindow::aboutToRun(const QString& statement, const QString& executed) {
@@ -603,24 +674,31 @@ StatementRunner::Result ExerciseWindow::execute(const QString& executed) {
             }
         }
     }
-    // The statement as executed, in a box of its own, before anything follows from it.
-    prompts_.ask({executed, QString(), PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
+    // The statement as executed, in a box of its own, before anything follows from it; an empty
+    // statement has nothing to show, and its message says so alone.
+    if (!executed.trimmed().isEmpty())
+        prompts_.ask({executed, QString(), PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
     return result;
 }
 
 void ExerciseWindow::nextQuestion() {
-    if (session_.nextQuestion().examinationFinished) emit examinationFinished();
+    const EnterOutcome outcome = session_.nextQuestion();
+    if (outcome.examinationFinished) emit examinationFinished();
     showQuestion();
+    showNotes(outcome);
 }
 
 void ExerciseWindow::beginSet(int questionCount, bool scrollBarShown, bool withQuestions) {
     // An empty choice of categories leaves the scroll bar at 0.
     questionScrollBar_->setMaximum(std::max(0, questionCount - 1));
     questionScrollBar_->setVisible(scrollBarShown);
-    if (withQuestions)
+    messageView_->clear();
+    if (withQuestions) {
         showQuestion();
-    else
+    } else {
         questionView_->clear();
+        showPosition();
+    }
 }
 
 void ExerciseWindow::startReplay() {
@@ -637,6 +715,8 @@ void ExerciseWindow::showQuestion() {
     // Before the first question of a set there is nothing to show.
     if (shown.position < 0) return;
     questionView_->setPlainText(shown.text);
+    // A message spoke of the statement of the question before.
+    messageView_->clear();
     statementEdit_->setPlainText(shown.statement);
     statementEdit_->moveCursor(QTextCursor::End);
     {
@@ -644,6 +724,7 @@ void ExerciseWindow::showQuestion() {
         questionScrollBar_->setRange(0, std::max(0, shown.count - 1));
     }
     questionScrollBar_->setValue(shown.position);
+    showPosition();
 }
 
 void ExerciseWindow::questionScrolled(int value) {

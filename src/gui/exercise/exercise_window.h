@@ -103,6 +103,11 @@ private:
     void fitCaption(QLabel* label);
     void fitMessageView();
     void layOut();
+    void showPosition();
+    // The notes an outcome brings: past the test's last question, how testing oneself went.
+    void showNotes(const EnterOutcome& outcome);
+    void keepStatementPlain();
+    void showLatin1Note(const QString& outsideLatin1);
 
     ExerciseSession& session_;
     const AppSettings& settings_;
@@ -110,8 +115,10 @@ private:
     QString dataSource_;
     ResultsWindow& results_;
     StatementWatch* watch_ = nullptr;
-    int messageMinimum_ = 0;    // the message box's least height, two lines
-    bool entering_ = false;     // an Enter is being handled (its message box may be open)
+    QLabel* positionLabel_ = nullptr;  // "Question n of 14", and in the test how many answered
+    bool keepingPlain_ = false;        // the statement box is being put to plain text
+    int messageMinimum_ = 0;           // the message box's least height, two lines
+    bool entering_ = false;            // an Enter is being handled (its message box may be open)
     bool enterQueued_ = false;  // replayTimer has pressed Enter and it has not been handled yet
 };
 
