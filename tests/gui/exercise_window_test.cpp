@@ -543,6 +543,28 @@ TEST_F(ExerciseWindowTest, TestingOneselfEndsWithASummary) {
         << notes[0].toStdString();
 }
 
+// The quick view of a table is reached with the keyboard too: Tab to the table's name, then
+// Enter shows its rows as a click does, and the statement box keeps what was typed.
+TEST_F(ExerciseWindowTest, TheTablesQuickViewWorksFromTheKeyboard) {
+    start(0);
+    main()->show();
+    main()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main()));
+    type(QStringLiteral("SELECT half typed"));
+    QLabel* table = ui::diagramLabel(exercise, 2, 0);
+    ui::statementEdit(exercise)->setFocus();
+    bool reached = false;
+    for (int i = 0; i < 12 && !reached; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached = QApplication::focusWidget() == table;
+    }
+    ASSERT_TRUE(reached) << "Tab reaches the table's name";
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(main()->frontWindow(), results());
+    EXPECT_EQ(ui::model(results())->rowCount(), 17);
+    EXPECT_EQ(text(), QStringLiteral("SELECT half typed"));
+}
+
 TEST_F(ExerciseWindowTest, StatementWithoutEndIsStoppedAtTheTimeLimit) {
     start(0);
     program->settings.queryTimeLimitSeconds = 1;
@@ -739,7 +761,7 @@ TEST_F(ExerciseWindowTest, ALongDrawnNameIsCutShortAloneAndWholeInItsTooltip) {
         << "never as small as to be hard to read";
     // A little too long: a little smaller, whole.
     EXPECT_EQ(neighbour->text(), QStringLiteral(" Rural districtName"));
-    EXPECT_EQ(neighbour->toolTip(), QStringLiteral("Name of tax area"));
+    EXPECT_EQ(neighbour->toolTip(), QStringLiteral("Rural districtName\nName of tax area"));
     EXPECT_LE(neighbour->fontMetrics().horizontalAdvance(neighbour->text()), neighbour->width());
     // Every other label keeps its size.
     for (const auto& labels : ui::diagramLabels(exercise))
@@ -755,11 +777,11 @@ TEST_F(ExerciseWindowTest, ALongDrawnNameIsCutShortAloneAndWholeInItsTooltip) {
     EXPECT_EQ(ui::executedStatementView(exercise)->toPlainText(),
               QStringLiteral("SELECT * FROM tblRuralDistrictsOfTheTaxAuthority;"));
 
-    // A short name is shown whole again, in the diagram's size, with the plain tooltip.
+    // A short name is shown whole again, in the diagram's size; the tooltip follows one rule.
     exercise->setDiagramCaptions({{4, 1, QStringLiteral(" CityId")}});
     EXPECT_EQ(longName->text(), QStringLiteral(" CityId"));
     EXPECT_EQ(longName->font().pointSizeF(), columnFont.pointSizeF());
-    EXPECT_EQ(longName->toolTip(), QStringLiteral("Id of tax area"));
+    EXPECT_EQ(longName->toolTip(), QStringLiteral("CityId\nId of tax area"));
 }
 
 TEST_F(ExerciseWindowTest, TheMessageBoxShowsARefusalWhole) {

@@ -537,8 +537,10 @@ TEST_F(MainWindowTest, HelpShowsTheProgramsOwnPages) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(needle))) << needle;
     }
     // What each mode does with a statement the database rejects, the count of rows and COUNT.
-    for (const char* needle : {"the message box stays empty", "the error number and text are shown",
-                               "256 rows so far; scroll for more", "Ctrl+End", "COUNT(*)"}) {
+    for (const char* needle :
+         {"the message box stays empty", "the error number and text are shown",
+          "256 rows so far; scroll for more", "Ctrl+End", "COUNT(*)", "Test > End test",
+          "After a crash", "offers to continue the test", "asks before it replaces it"}) {
         EXPECT_TRUE(text.simplified().contains(QString::fromLatin1(needle))) << needle;
     }
     QTest::keyClick(ui::browser(help), Qt::Key_Escape);

@@ -302,8 +302,13 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
     setObjectName(QStringLiteral("exerciseWindow"));
 
     setTabOrder(statementEdit_, messageView_);
-    setTabOrder(messageView_, questionScrollBar_);
-    setTabOrder(questionScrollBar_, questionView_);
+    // Then the tables' names, for a look at their rows without the mouse.
+    QWidget* previous = messageView_;
+    for (const auto& labels : diagramLabels_) {
+        setTabOrder(previous, labels.front());
+        previous = labels.front();
+    }
+    setTabOrder(previous, questionView_);
     setFocusProxy(statementEdit_);
 }
 
@@ -340,6 +345,7 @@ void ExerciseWindow::buildDiagram() {
             diagramLabels_[b][i]->setProperty("box", b);
             diagramLabels_[b][i]->setProperty("index", i);
             diagramLabels_[b][i]->installEventFilter(this);
+            if (i == 0) diagramLabels_[b][i]->setFocusPolicy(Qt::TabFocus);
             diagramLabels_[b][i]->setProperty("baseFont", diagramLabels_[b][i]->font());
             diagramLabels_[b][i]->setProperty("caption", diagramLabels_[b][i]->text());
             diagramLabels_[b][i]->setProperty("tip", diagramLabels_[b][i]->toolTip());
@@ -374,8 +380,8 @@ void ExerciseWindow::buildDiagram() {
 
 // A drawn name a little longer than its label is set a little smaller; one longer still
 // ("Tax districtPercentage") is cut short in the middle, where the names of one table repeat
-// their prefix, and shown whole in the tooltip above what the label stands for. Every other
-// label keeps its size and its plain tooltip.
+// their prefix. Every label's tooltip gives the whole name above what the label stands for;
+// every other label keeps its size.
 void ExerciseWindow::fitCaption(QLabel* label) {
     constexpr qreal kSmallestShare = 0.78;  // of the diagram's own size: 7 points of 9
     const QString caption = label->property("caption").toString();
@@ -389,7 +395,9 @@ void ExerciseWindow::fitCaption(QLabel* label) {
     label->setFont(font);
     const QString shown = QFontMetrics(font).elidedText(caption, Qt::ElideMiddle, room);
     label->setText(shown);
-    label->setToolTip(shown == caption ? tip : caption.trimmed() + QLatin1Char('\n') + tip);
+    // One rule for every label, cut or not: the whole name, then what it stands for.
+    label->setToolTip(tip.isEmpty() ? caption.trimmed()
+                                    : caption.trimmed() + QLatin1Char('\n') + tip);
 }
 
 void ExerciseWindow::setDiagramCaptions(const std::vector<DiagramCaption>& captions) {
@@ -511,6 +519,23 @@ bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == questionView_) {
         if (event->type() == QEvent::FocusIn) statementEdit_->setFocus();
         return false;
+    }
+    auto* tableLabel = qobject_cast<QLabel*>(watched);
+    if (tableLabel && tableLabel->property("index").toInt() == 0 &&
+        tableLabel->property("box").isValid()) {
+        // A table's name takes the focus with Tab; Enter or Space there shows its rows, as a
+        // click does, and the focused name is framed.
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                diagramLabelClicked(tableLabel->property("box").toInt(), 0);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            const bool focused = event->type() == QEvent::FocusIn;
+            tableLabel->setFrameStyle(focused ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+            tableLabel->setLineWidth(focused ? 2 : 1);
+        }
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* label = qobject_cast<QLabel*>(watched);
