@@ -463,9 +463,10 @@ void ExerciseWindow::layOut() {
         layout->addLayout(row);
         layout->addWidget(box, stretch);
     };
-    section(questionCaption_, questionScrollBar_, questionView_, 735);
-    section(statementCaption_, nullptr, statementEdit_, 735);
-    section(messageCaption_, nullptr, messageView_, 615);
+    // The statement box, where the work is done, takes the largest share of any extra room.
+    section(questionCaption_, questionScrollBar_, questionView_, 2);
+    section(statementCaption_, nullptr, statementEdit_, 3);
+    section(messageCaption_, nullptr, messageView_, 2);
     // The version label sits in the window's corner, below the boxes.
     layout->addSpacing(versionLabel_->height() + 2);
 }
