@@ -479,6 +479,31 @@ TEST_F(TestAdministrationTest, ResumeTestRestoresTheStatementsOfResumeTxt) {
               set.savedSql[set.questionOrder[program->session.state().questionPosition]]);
 }
 
+// "Examine answers" on a file that cannot be used changes nothing: the teacher who logged in for
+// it is logged out, the program is back in the test, and Enter logs answers as before.
+TEST_F(TestAdministrationTest, AFailedExaminationLeavesEverythingAsItWas) {
+    startTest();
+    enter(QStringLiteral("SELECT 1 FROM x"));
+    const QByteArray before = logBytes();
+    const int position = program->session.state().questionPosition;
+    const QString damaged = QDir(answers.path()).filePath(QStringLiteral("Damaged_File.txt"));
+    ASSERT_TRUE(textfile::writeWhole(damaged, QStringLiteral("not an answer file\r\n")));
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    examine(damaged);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.startsWith(QStringLiteral("The answer file")));
+    EXPECT_FALSE(program->session.state().teacherLoggedIn);
+    EXPECT_EQ(program->session.state().programMode, Mode::Test);
+    EXPECT_EQ(program->session.state().questionPosition, position);
+    EXPECT_FALSE(ui::replayTimer(exercise)->isActive());
+    EXPECT_EQ(logBytes(), before);
+
+    // The next Enter is a test answer again, not an examination entry.
+    enter(QStringLiteral("SELECT 2 FROM x"));
+    EXPECT_TRUE(logBytes().endsWith("SELECT 2 FROM x\r\n"));
+    EXPECT_FALSE(logBytes().contains("- - - - > "));
+}
+
 // A program that ended without a hand-in (a crash, the power) keeps every answer: the next test
 // start offers to continue it, and continuing puts the answers back in their questions.
 TEST_F(TestAdministrationTest, AfterACrashTheTestContinuesWithItsAnswers) {
