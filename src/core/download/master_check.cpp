@@ -52,7 +52,7 @@ QString lastError(sqlite3* db) {
 
 }  // namespace
 
-bool isSoundMaster(const QString& path, QString* problem) {
+bool isSoundMaster(const QString& path, QString* problem, MasterCheckDepth depth) {
     {
         // A file of another kind is told apart before the database engine sees it.
         QFile file(path);
@@ -91,20 +91,22 @@ bool isSoundMaster(const QString& path, QString* problem) {
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
 
-    Statement integrity = prepare(db.get(), "PRAGMA integrity_check");
-    if (!integrity) {
-        *problem = QStringLiteral("The database is damaged: ") + lastError(db.get());
-        return false;
-    }
-    QStringList faults;
-    int step;
-    while ((step = sqlite3_step(integrity.get())) == SQLITE_ROW)
-        faults << QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(integrity.get(), 0)));
-    if (step != SQLITE_DONE) faults << lastError(db.get());
-    if (faults != QStringList{QStringLiteral("ok")}) {
-        *problem = QStringLiteral("The database is damaged: ") + faults.join("; ");
-        return false;
+    if (depth == MasterCheckDepth::Whole) {
+        Statement integrity = prepare(db.get(), "PRAGMA integrity_check");
+        if (!integrity) {
+            *problem = QStringLiteral("The database is damaged: ") + lastError(db.get());
+            return false;
+        }
+        QStringList faults;
+        int step;
+        while ((step = sqlite3_step(integrity.get())) == SQLITE_ROW)
+            faults << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(integrity.get(), 0)));
+        if (step != SQLITE_DONE) faults << lastError(db.get());
+        if (faults != QStringList{QStringLiteral("ok")}) {
+            *problem = QStringLiteral("The database is damaged: ") + faults.join("; ");
+            return false;
+        }
     }
 
     Statement isTable = prepare(

@@ -243,10 +243,10 @@ StartupOutcome runStartup(const StartupContext& context) {
              cannotStart, PromptIcon::Critical, PromptButtons::Ok});
         return StartupOutcome::Failed;
     }
-    // The master is checked as a download is before it may become one: a file that is no
-    // database, a damaged one or one without the tables would fail every statement later.
+    // The master is checked much as a download is before it may become one: a file that is no
+    // database, or one without the tables, would fail every statement later.
     QString problem;
-    if (!isSoundMaster(files.master, &problem)) {
+    if (!isSoundMaster(files.master, &problem, MasterCheckDepth::Shape)) {
         context.prompts->ask(
             {QStringLiteral("The master database\n%1\ncannot be used: %2\n\nPut a sound copy of "
                             "%3 in the program folder, or delete it and start the program again "
