@@ -147,8 +147,16 @@ std::optional<QString> readPassword(const QString& path, QString* error) {
             QStringLiteral("cannot read the password file %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
-    QByteArray line = file.readLine();
+    // A password is a line of a few words; a file without end (/dev/zero) is not read on.
+    constexpr qint64 kLongestPassword = 4096;
+    QByteArray line = file.readLine(kLongestPassword + 2);
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
+    if (line.size() > kLongestPassword) {
+        *error = QStringLiteral("the password in %1 is longer than %2 bytes")
+                     .arg(path)
+                     .arg(kLongestPassword);
+        return std::nullopt;
+    }
     return QString::fromUtf8(line);
 }
 

@@ -127,6 +127,9 @@ TEST(TeacherLoginCommand, BadUsageChangesNothing) {
         {{"--user", "", "--password-file", "-"}, "x\n"},  // an empty user name
         {{"--password-file", "/no/such/file"}, {}},
         {{"--password-file", "-", "extra"}, "x\n"},
+        // A password file without end, or with no line end in sight, is not read on.
+        {{"--password-file", "/dev/zero"}, {}},
+        {{"--password-file", "-"}, QByteArray(10000, 'a') + "\n"},
     };
     for (const auto& [args, input] : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());
