@@ -7,18 +7,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <algorithm>
-#include <cstdlib>
 
 #include "answerlog/answer_log.h"
-#include "common/text_file.h"
 #include "dialogs/login_dialog.h"
 #include "dialogs/mode_dialog.h"
 #include "dialogs/save_answers_dialog.h"
