@@ -32,8 +32,11 @@ public:
     }
     Result rows(const QString& executed, ResultRows* rows) override {
         ++rowReads;
+        // The read that a limit stops (the time limit, or a result too large to compare).
+        if (rowReads == stopRowRead) return {false, timeLimitError(10), true};
         return inner_.rows(executed, rows);
     }
+    int stopRowRead = 0;
     int runs = 0;
     int rowReads = 0;  // SELECTs run again out of sight, for the comparison with the key
 
@@ -177,6 +180,20 @@ TEST_F(SessionTest, TheSecondOpinionAddsALineAndChangesNothingElse) {
     EXPECT_EQ(session.selfTestSummary().scored, 0);
     EXPECT_EQ(runner->rowReads, 2) << "the statement and the key, each once";
 
+    // A limit that stops the statement's read (the third) or the key's (the fifth) leaves the
+    // comparison unsaid.
+    for (const int stopped : {3, 5}) {
+        SCOPED_TRACE(stopped);
+        runner->stopRowRead = stopped;
+        outcome = enter(statement);
+        EXPECT_EQ(outcome.verdict, Verdict::Wrong);
+        EXPECT_EQ(outcome.message, QStringLiteral("6. Not correct condition!"));
+        EXPECT_FALSE(outcome.sameRowsAsKey);
+        EXPECT_TRUE(outcome.secondOpinion.isEmpty());
+    }
+    EXPECT_EQ(runner->rowReads, 5) << "the key is not run once the statement's read stopped";
+    runner->stopRowRead = 0;
+
     session.setTeacherLoggedIn(true);
     session.startExamination();
     ASSERT_EQ(slot(), 17);
@@ -184,7 +201,7 @@ TEST_F(SessionTest, TheSecondOpinionAddsALineAndChangesNothingElse) {
     EXPECT_EQ(outcome.verdict, Verdict::Wrong);
     EXPECT_FALSE(outcome.sameRowsAsKey);
     EXPECT_TRUE(outcome.secondOpinion.isEmpty());
-    EXPECT_EQ(runner->rowReads, 2);
+    EXPECT_EQ(runner->rowReads, 5);
 }
 
 // In the test nothing is run: each Enter logs the question and the statement and moves on.
