@@ -57,6 +57,8 @@ int runCheck(const Command& command, const CheckRun& run) {
         {QStringLiteral("message"), outcome.message},
         {QStringLiteral("error"),
          outcome.error ? QJsonValue(outcome.error->display()) : QJsonValue()},
+        {QStringLiteral("sameRowsAsKey"),
+         outcome.sameRowsAsKey ? QJsonValue(*outcome.sameRowsAsKey) : QJsonValue()},
     };
     out(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) +
         QLatin1Char('\n'));
@@ -77,8 +79,10 @@ int commandCheck(const QStringList& args) {
             "Runs one statement as Enter does in the exercise window: it is tidied, translated "
             "from the drawn names, run on a fresh working copy of the master and checked against "
             "the question in bank slot N.\nPrints one JSON object with the keys normalised, "
-            "executed, verdict (correct, wrong or rejected), message and error. A statement larger "
-            "than 64 KB is refused unread, with a message on standard error.\nExit status: 0 "
+            "executed, verdict (correct, wrong or rejected), message, error and sameRowsAsKey "
+            "(for a SELECT judged wrong that ran: whether it returns the rows of the question's "
+            "answer key; null otherwise). A statement larger than 64 KB is refused unread, with a "
+            "message on standard error.\nExit status: 0 "
             "correct, 1 wrong, rejected or refused, 2 bad usage."));
     command.addOption(QStringLiteral("vocabulary"), kVocabularyHelp, QStringLiteral("FILE"));
     command.addOption(QStringLiteral("slot"), kSlotHelp, QStringLiteral("N"));

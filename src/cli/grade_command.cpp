@@ -1,4 +1,5 @@
 // grade: saved answer files marked as "Examine answers" does.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <cstdio>
@@ -7,6 +8,8 @@
 #include <system_error>
 
 #include "answerlog/answer_file_grader.h"
+#include "answerlog/class_report.h"
+#include "answerlog/class_results.h"
 #include "command.h"
 #include "common/text_file.h"
 #include "database/engine_memory.h"
@@ -50,7 +53,11 @@ int commandGrade(const QStringList& args) {
             "is marked.\nA file that cannot be read, or is larger than 1 MB (of which no more is "
             "read), is reported on standard error and the others are still marked. A file that "
             "ends inside a question block is marked as far as it goes and reported as "
-            "incomplete.\nExit status: 0 all files marked, "
+            "incomplete.\nWith --report, the class's results are also written to one HTML page "
+            "that needs nothing else (no script, nothing fetched): the table of students, the "
+            "files not marked, charts of the share right per question and of the totals, and "
+            "the wrong answers given most often, in the database's own names.\nExit status: 0 all "
+            "files marked, "
             "1 a file could not be read or its log not written, 2 bad usage."));
     command.addOption(QStringLiteral("master"),
                       QStringLiteral("The master database to copy (default: the master of the "
@@ -66,6 +73,9 @@ int commandGrade(const QStringList& args) {
                       QStringLiteral("Stop a statement after SECONDS and mark it wrong; 0: no "
                                      "limit (default: the setting queryTimeLimitSeconds, 10)."),
                       QStringLiteral("SECONDS"));
+    command.addOption(QStringLiteral("report"),
+                      QStringLiteral("Also write the class's results to FILE as an HTML page."),
+                      QStringLiteral("FILE"));
     command.addArgument(QStringLiteral("FILE..."), QStringLiteral("Saved answer files."));
     if (auto done = command.parse(args)) return *done;
 
@@ -78,6 +88,17 @@ int commandGrade(const QStringList& args) {
     QString error;
     const auto timeLimit = timeLimitSeconds(command, &error);
     if (!timeLimit) return command.usageError(error);
+
+    // As for the logs: the report must not take the place of an answer file it reports on.
+    if (command.isSet(QStringLiteral("report"))) {
+        const QString report = command.value(QStringLiteral("report"));
+        for (const QString& input : files)
+            if (sameFile(report, input))
+                return command.usageError(
+                    QStringLiteral("the report would be written over the input file %1; choose "
+                                   "another --report file")
+                        .arg(escapeControls(input)));
+    }
 
     // Before any database opens: the jobs would otherwise wait on each other's allocations.
     useLockFreeEngineMemory();
@@ -154,8 +175,21 @@ int commandGrade(const QStringList& args) {
         summary(csvField(files[i]) +
                 QStringLiteral(",%1,%2\n").arg(result.grade->scored).arg(result.grade->possible));
     };
-    answerlog::gradeAnswerFiles(files, job);
+    const std::vector<answerlog::FileGrade> grades = answerlog::gradeAnswerFiles(files, job);
     if (!headed) summary({});
+    if (command.isSet(QStringLiteral("report"))) {
+        const QString report = command.value(QStringLiteral("report"));
+        const QString html = answerlog::classReportHtml(answerlog::classResults(files, grades),
+                                                        QDateTime::currentDateTime());
+        // The page is ASCII throughout (every other character is a reference), so the
+        // single-byte writer keeps it as it is.
+        QString failure;
+        if (!textfile::writeWhole(report, html, &failure)) {
+            err(QStringLiteral("%1 grade: the report %2 cannot be written: %3\n")
+                    .arg(kProgram, escapeControls(report), escapeControls(failure)));
+            status = 1;
+        }
+    }
     return status;
 }
 

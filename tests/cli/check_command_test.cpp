@@ -118,14 +118,23 @@ TEST(CheckCommand, ReportsWrongRejectedAndFailedStatements) {
         QString verdict;
         QString message;
         bool hasError;
+        QJsonValue sameRows = QJsonValue::Null;  // sameRowsAsKey
     };
     const std::vector<Case> cases = {
         {{"--slot", "4"}, "select " + firmName + " from " + firm, 0, "correct", "", false},
+        {{"--slot", "4"},
+         "SELECT DISTINCT " + firmName + " FROM " + firm,
+         1,
+         "wrong",
+         "2. Too many fields or wrong table!",
+         false,
+         true},
         {{"--slot", "0"},
          "SELECT " + firmName + " FROM " + firm,
          1,
          "wrong",
          "3. At least one field is lacking or wrong table!",
+         false,
          false},
         {{"--slot", "4"},
          "SELECT Nmae FROM " + firm,
@@ -139,6 +148,7 @@ TEST(CheckCommand, ReportsWrongRejectedAndFailedStatements) {
          1,
          "wrong",
          "5.1 No conditions are expected!",
+         false,
          false},
     };
     for (const Case& c : cases) {
@@ -149,6 +159,8 @@ TEST(CheckCommand, ReportsWrongRejectedAndFailedStatements) {
         EXPECT_EQ(r.json["verdict"].toString(), c.verdict);
         EXPECT_EQ(r.json["message"].toString(), c.message);
         EXPECT_EQ(!r.json["error"].isNull(), c.hasError) << r.out.toStdString();
+        ASSERT_TRUE(r.json.contains("sameRowsAsKey"));
+        EXPECT_EQ(r.json["sameRowsAsKey"], c.sameRows);
     }
     // The statement from standard input.
     CliRun r = runCli({"check", "--vocabulary", vocabulary, "--slot", "4", "-"},

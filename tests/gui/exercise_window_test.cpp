@@ -29,6 +29,7 @@
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "results/results_window.h"
+#include "session/second_opinion.h"
 #include "startup/startup.h"
 #include "test_support.h"
 #include "window_parts.h"
@@ -853,6 +854,24 @@ TEST_F(ExerciseWindowTest, TheBoxesGrowWithTheWindowAndTheDiagramKeepsItsSize) {
               ui::statementEdit(exercise)->geometry().top());
     EXPECT_LT(ui::statementEdit(exercise)->geometry().bottom(),
               ui::messageView(exercise)->geometry().top());
+}
+
+// A wrong SELECT that returns the key's rows: the second opinion stands on its own line below
+// the numbered message; one that returns other rows gets the numbered message alone.
+TEST_F(ExerciseWindowTest, TheSecondOpinionFollowsTheNumberedMessage) {
+    start(2);
+    state().questions.questionOrder[0] = 17;  // the tax area called London
+    ui::questionScrollBar(exercise)->setValue(1);
+    ui::questionScrollBar(exercise)->setValue(0);
+    ASSERT_EQ(slot(), 17);
+    enter(QStringLiteral("SELECT * FROM %1 WHERE %2 LIKE 'London'").arg(name(12), name(14)));
+    EXPECT_EQ(signal(), kGrey);
+    EXPECT_EQ(ui::messageView(exercise)->toPlainText(),
+              QStringLiteral("6. Not correct condition!\n") + sameRowsNote());
+    waitForSignalEnd();
+    enter(QStringLiteral("SELECT * FROM %1 WHERE %2 LIKE 'Paris'").arg(name(12), name(14)));
+    EXPECT_EQ(ui::messageView(exercise)->toPlainText(),
+              QStringLiteral("6. Not correct condition!"));
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "answerlog/grading.h"
 
+#include <QRegularExpression>
+
+#include "schema/statement_routing.h"
+#include "schema/translation.h"
 #include "session/exercise_session.h"
 
 namespace bsql::answerlog {
@@ -7,6 +11,23 @@ namespace bsql::answerlog {
 namespace {
 
 constexpr int kEngineOutOfMemory = 7;  // the engine's own number for it
+
+// The translation heads each result column with the name the student drew (" AS OfficeName");
+// with those headings in the schema's names too, the same statement of two students who drew
+// different names reads the same.
+QString inSchemaNames(const QString& executed, const NameList& displayNames,
+                      const NameList& schemaNames) {
+    static const QRegularExpression kAlias(QStringLiteral(R"( AS (\[[^\]]*\]|[^ ,\[]+))"));
+    QString out;
+    qsizetype copied = 0;
+    for (auto it = kAlias.globalMatch(executed); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        out += executed.mid(copied, match.capturedStart(1) - copied);
+        out += replaceDrawnNames(match.captured(1), displayNames, schemaNames);
+        copied = match.capturedEnd(1);
+    }
+    return out + executed.mid(copied);
+}
 
 }  // namespace
 
@@ -25,8 +46,28 @@ Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database) {
     Grade grade;
     grade.incomplete = file.incomplete;
     while (!session.state().testFinished) {
+        const SessionState& state = session.state();
+        PositionMark mark;
+        const int position = state.questionPosition;
+        if (position >= 0 && position < kListSlots)
+            mark.slot = state.questions.questionOrder[position];
+        if (mark.slot >= 0 && mark.slot < kListSlots)
+            mark.answered = !state.questions.savedSql[mark.slot].trimmed().isEmpty();
+        const int scoredBefore = state.pointsScored;
+        const int possibleBefore = state.pointsPossible;
+
         const EnterOutcome outcome = session.stepExamination();
         if (outcome.error && outcome.error->number == kEngineOutOfMemory) grade.outOfMemory = true;
+
+        mark.points = state.pointsPossible - possibleBefore;
+        mark.scored = state.pointsScored - scoredBefore;
+        mark.ran = outcome.ran;
+        mark.executed = inSchemaNames(
+            outcome.executedShown
+                ? outcome.executed
+                : routeStatement(outcome.statement, state.displayNames, state.schemaNames).executed,
+            state.displayNames, state.schemaNames);
+        grade.positions.push_back(std::move(mark));
     }
     grade.log = log.text();
     grade.scored = session.state().pointsScored;

@@ -2,15 +2,30 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "answerlog/answer_log.h"
 #include "database/working_database.h"
 
 namespace bsql::answerlog {
 
+// How the answer at one position of a test was marked.
+struct PositionMark {
+    int slot = -1;          // the bank question asked there
+    bool answered = false;  // the file gives a statement for it
+    int points = 0;         // what the question is worth
+    int scored = 0;         // what the answer earned: all of it or nothing
+    bool ran = false;       // the statement ran (a rejected one did not)
+    // The statement in the schema's names, as it ran or would have run, so that the answers of
+    // students who drew different names can be compared.
+    QString executed;
+};
+
 // The marking of one answer file: the examination log, byte for byte the answers.txt that
 // "Examine answers" leaves, and the score.
 struct Grade {
+    // Each position of the test in order, as the examination marked it.
+    std::vector<PositionMark> positions;
     QString log;
     int scored = 0;
     int possible = 0;

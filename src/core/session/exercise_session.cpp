@@ -8,6 +8,7 @@
 #include "common/text_file.h"
 #include "questions/question_bank.h"
 #include "schema/statement_routing.h"
+#include "session/second_opinion.h"
 
 namespace bsql {
 
@@ -404,12 +405,39 @@ void ExerciseSession::runStatement(EnterOutcome& outcome) {
             outcome.checked = true;
             outcome.verdict = check.verdict;
             if (check.message) outcome.message = *check.message;
+            if (check.verdict != Verdict::Correct && routed.route == StatementRoute::Select)
+                compareWithKey(routed.executed, outcome);
             recordAnswer(check.verdict == Verdict::Correct, outcome);
             break;
         }
         case AfterRun::Nothing:
             break;
     }
+}
+
+void ExerciseSession::compareWithKey(const QString& executed, EnterOutcome& outcome) {
+    // The test and an examination give no hint and take no extra time.
+    const Mode mode = state_.programMode;
+    if (state_.teacherLoggedIn || (mode != Mode::PractiseQuestions && mode != Mode::TestYourself))
+        return;
+    const int position = state_.questionPosition;
+    if (position < 0 || position >= kListSlots) return;
+    const int slot = state_.questions.questionOrder[position];
+    if (slot < 0 || slot >= kBankRecordCount) return;
+    const QString key = keyStatement(slot, state_.displayNames);
+    const NormaliseResult tidied = tidy(key, int(key.size()), int(key.size()));
+    if (!tidied.error.isEmpty()) return;
+    const RoutedStatement routedKey =
+        routeStatement(tidied.text, state_.displayNames, state_.schemaNames);
+    if (routedKey.route != StatementRoute::Select) return;
+    ResultRows statementRows;
+    if (!runner_->rows(executed, &statementRows).ok) return;
+    ResultRows keyRows;
+    if (!runner_->rows(routedKey.executed, &keyRows).ok) return;
+    const bool same = sameRows(statementRows, keyRows, keyIsOrdered(slot),
+                               keyOrderColumns(slot, state_.displayNames, keyRows.headings));
+    outcome.sameRowsAsKey = same;
+    if (same) outcome.secondOpinion = sameRowsNote();
 }
 
 void ExerciseSession::runFailed(const StatementRunner::Result& result, EnterOutcome& outcome) {

@@ -66,6 +66,12 @@ struct EnterOutcome {
     bool lastQuestionPassed = false;
     // Testing oneself went past the last question: how it went.
     std::optional<SelfTestSummary> summary;
+    // In the question modes, for a SELECT judged wrong that ran: whether it returns the rows
+    // of the question's key (run out of sight under the same limits). Nothing when the key was
+    // not compared: another verdict or mode, no SELECT on either side, or a run stopped.
+    std::optional<bool> sameRowsAsKey;
+    // The line the message box adds below the message when the rows are the key's.
+    QString secondOpinion;
 };
 
 // What starting a set did.
@@ -194,6 +200,7 @@ private:
     void recordAnswer(bool correct, EnterOutcome& outcome);
     void runStatement(EnterOutcome& outcome);
     void runFailed(const StatementRunner::Result& result, EnterOutcome& outcome);
+    void compareWithKey(const QString& executed, EnterOutcome& outcome);
     void writeTestCode();
     void appendToLog(const QString& text);
     void rewriteLog(const QString& content);

@@ -1,10 +1,25 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "database/working_database.h"
 
 namespace bsql {
+
+// The rows a SELECT returned, read to the end, for comparing one result with another.
+struct ResultRows {
+    QStringList headings;
+    // Each value in a form that compares as the engine compares values: the null, a number
+    // (an integral real equals the integer), a text or a blob, each of them unlike the others.
+    std::vector<QStringList> rows;
+};
+
+// A result is read for comparing only as far as the grid would show it; past these bounds the
+// read is stopped, as a limit stops a statement.
+inline constexpr int kMaxComparedRows = 100'000;
+inline constexpr qint64 kMaxComparedBytes = 32 << 20;
 
 // Runs a statement the session has tidied and translated into the schema's names. The desktop
 // program runs a SELECT into its grid and executes the others on a connection of their own,
@@ -26,7 +41,15 @@ public:
     }
     virtual Result select(const QString& executed) = 0;
     virtual Result execute(const QString& executed) = 0;
+    // Runs a SELECT once more, out of sight, and reads all its rows into rows, under the same
+    // limits as any statement.
+    virtual Result rows(const QString& executed, ResultRows* rows) = 0;
 };
+
+// Runs a SELECT on database and reads all its rows into rows. A read past the bounds above
+// is stopped.
+StatementRunner::Result readRows(WorkingDatabase& database, const QString& executed,
+                                 ResultRows* rows);
 
 // Both kinds on one working database, under its own limits.
 class DatabaseRunner : public StatementRunner {
@@ -34,6 +57,7 @@ public:
     explicit DatabaseRunner(WorkingDatabase& database) : database_(database) {}
     Result select(const QString& executed) override;
     Result execute(const QString& executed) override;
+    Result rows(const QString& executed, ResultRows* rows) override;
 
 private:
     WorkingDatabase& database_;

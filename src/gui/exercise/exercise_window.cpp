@@ -595,7 +595,11 @@ void ExerciseWindow::showOutcome(const EnterOutcome& outcome) {
     if (outcome.examinationFinished) emit examinationFinished();
     // A new question clears the message box; the message of this Enter follows.
     if (outcome.questionMoved) showQuestion();
-    messageView_->setPlainText(outcome.message);
+    // The second opinion goes below the numbered message, on a line of its own.
+    QString message = outcome.message;
+    if (!outcome.secondOpinion.isEmpty())
+        message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + outcome.secondOpinion;
+    messageView_->setPlainText(message);
     if (outcome.signal != Signal::None) setSignal(outcome.signal);
     if (outcome.startSignalTimer) signalTimer_->start();
     showPosition();
@@ -704,6 +708,20 @@ StatementRunner::Result ExerciseWindow::execute(const QString& executed) {
     // statement has nothing to show, and its message says so alone.
     if (!executed.trimmed().isEmpty())
         prompts_.ask({executed, QString(), PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
+    return result;
+}
+
+StatementRunner::Result ExerciseWindow::rows(const QString& executed, ResultRows* rows) {
+    StatementRunner::Result result;
+    std::unique_ptr<WorkingDatabase> database = WorkingDatabase::open(dataSource_, &result.error);
+    if (!database) return result;
+    watch_->watch(*database);
+    StatementWatch::Scope scope(*watch_);
+    result = readRows(*database, executed, rows);
+    if (!result.ok && scope.stopReason() != StopReason::None) {
+        result.stopped = true;
+        result.error = scope.error();
+    }
     return result;
 }
 

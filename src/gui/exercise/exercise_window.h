@@ -60,6 +60,9 @@ public:
     void aboutToRun(const QString& statement, const QString& executed) override;
     Result select(const QString& executed) override;
     Result execute(const QString& executed) override;
+    // Reads a SELECT's rows on a connection of its own, watched by the busy bar, for the
+    // comparison with the key.
+    Result rows(const QString& executed, ResultRows* rows) override;
 
     // Colours of the statement box caption: the resting colour and the two signals.
     static QColor restingColour();

@@ -10,6 +10,7 @@
 #include "common/text_file.h"
 #include "made_answer_files.h"
 #include "questions/model_answers.h"
+#include "session/second_opinion.h"
 #include "test_support.h"
 
 namespace bsql {
@@ -29,7 +30,15 @@ public:
         ++runs;
         return inner_.execute(executed);
     }
+    Result rows(const QString& executed, ResultRows* rows) override {
+        ++rowReads;
+        // The read that a limit stops (the time limit, or a result too large to compare).
+        if (rowReads == stopRowRead) return {false, timeLimitError(10), true};
+        return inner_.rows(executed, rows);
+    }
+    int stopRowRead = 0;
     int runs = 0;
+    int rowReads = 0;  // SELECTs run again out of sight, for the comparison with the key
 
 private:
     DatabaseRunner inner_;
@@ -145,6 +154,54 @@ TEST_F(SessionTest, QuestionModesRunCheckAndRecord) {
     EXPECT_EQ(session.state().questionPosition, 1);
     EXPECT_EQ(session.state().questions.savedSql[first], renderModelAnswer(first, names()));
     EXPECT_EQ(session.currentQuestion().position, 1);
+}
+
+// A wrong SELECT that returns the key's rows gets one line more, and nothing else changes: the
+// verdict, the grey signal, the statement kept, the points. With a teacher logged in (an
+// examination) the key is not run.
+TEST_F(SessionTest, TheSecondOpinionAddsALineAndChangesNothingElse) {
+    session.start(Mode::TestYourself, QString());
+    session.stateForTests().questions.questionOrder[0] = 17;  // the tax area called London
+    ASSERT_EQ(session.currentQuestion().position, 0);
+    const QString area = names()[12].contains(' ') ? '[' + names()[12] + ']' : names()[12];
+    const QString name = names()[14].contains(' ') ? '[' + names()[14] + ']' : names()[14];
+    const QString statement =
+        QStringLiteral("SELECT * FROM %1 WHERE %2 LIKE 'London'").arg(area, name);
+
+    EnterOutcome outcome = enter(statement);
+    EXPECT_EQ(outcome.verdict, Verdict::Wrong);
+    EXPECT_EQ(outcome.message, QStringLiteral("6. Not correct condition!"));
+    EXPECT_EQ(outcome.sameRowsAsKey, true);
+    EXPECT_EQ(outcome.secondOpinion, sameRowsNote());
+    EXPECT_EQ(outcome.signal, Signal::Grey);
+    EXPECT_FALSE(outcome.questionMoved);
+    EXPECT_EQ(session.state().questions.savedSql[17], outcome.statement);
+    EXPECT_FALSE(session.state().answeredRight[17]);
+    EXPECT_EQ(session.selfTestSummary().scored, 0);
+    EXPECT_EQ(runner->rowReads, 2) << "the statement and the key, each once";
+
+    // A limit that stops the statement's read (the third) or the key's (the fifth) leaves the
+    // comparison unsaid.
+    for (const int stopped : {3, 5}) {
+        SCOPED_TRACE(stopped);
+        runner->stopRowRead = stopped;
+        outcome = enter(statement);
+        EXPECT_EQ(outcome.verdict, Verdict::Wrong);
+        EXPECT_EQ(outcome.message, QStringLiteral("6. Not correct condition!"));
+        EXPECT_FALSE(outcome.sameRowsAsKey);
+        EXPECT_TRUE(outcome.secondOpinion.isEmpty());
+    }
+    EXPECT_EQ(runner->rowReads, 5) << "the key is not run once the statement's read stopped";
+    runner->stopRowRead = 0;
+
+    session.setTeacherLoggedIn(true);
+    session.startExamination();
+    ASSERT_EQ(slot(), 17);
+    outcome = enter(statement);
+    EXPECT_EQ(outcome.verdict, Verdict::Wrong);
+    EXPECT_FALSE(outcome.sameRowsAsKey);
+    EXPECT_TRUE(outcome.secondOpinion.isEmpty());
+    EXPECT_EQ(runner->rowReads, 5);
 }
 
 // In the test nothing is run: each Enter logs the question and the statement and moves on.
@@ -415,6 +472,8 @@ TEST_F(SessionTest, AnExaminationStepsToTheSumLine) {
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), bsql::testing::fixtureLog(QStringLiteral("Lund_Eva")));
     EXPECT_EQ(session.state().pointsScored, 15);
+    // An examination never runs a key beside the answers: no hint, no extra time.
+    EXPECT_EQ(runner->rowReads, 0);
     // A step after the end does nothing.
     const EnterOutcome after = session.stepExamination();
     EXPECT_FALSE(after.examinationFinished);

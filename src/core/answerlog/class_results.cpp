@@ -1,0 +1,120 @@
+#include "answerlog/class_results.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <algorithm>
+#include <map>
+
+#include "answerlog/answer_log.h"
+#include "questions/question_bank.h"
+
+namespace bsql::answerlog {
+
+namespace {
+
+QString questionText(int slot) {
+    if (slot < 0 || slot >= kBankRecordCount) return {};
+    return recordFields(bankRecords()[static_cast<std::size_t>(slot)]).value(2);
+}
+
+int band(const StudentResult& student) {
+    if (student.possible <= 0) return 0;
+    return std::clamp(student.scored * kHistogramBands / student.possible, 0, kHistogramBands - 1);
+}
+
+}  // namespace
+
+QStringList answerFilesIn(const QString& folder) {
+    const QDir dir(folder);
+    QStringList files;
+    const QStringList names =
+        dir.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QString& name : names) {
+        if (name.compare(kAnswerLogFileName, Qt::CaseInsensitive) == 0 ||
+            name.compare(kResumeFileName, Qt::CaseInsensitive) == 0 ||
+            name.startsWith(QStringLiteral("answers-"), Qt::CaseInsensitive))
+            continue;
+        files.append(dir.filePath(name));
+    }
+    return files;
+}
+
+ClassResults classResults(const QStringList& files, const std::vector<FileGrade>& grades) {
+    ClassResults result;
+    result.files = int(files.size());
+    result.positions.resize(kTestQuestions);
+    for (int p = 0; p < kTestQuestions; ++p)
+        result.positions[static_cast<std::size_t>(p)].position = p;
+    std::map<int, QuestionShare> questions;
+    std::map<int, WrongAnswers> wrong;
+    // Per bank question: each executed wrong answer and how often, and where it first came.
+    std::map<int, QHash<QString, int>> counts;
+    std::map<int, QStringList> firstSeen;
+
+    for (std::size_t i = 0; i < grades.size() && i < std::size_t(files.size()); ++i) {
+        const QString& file = files[qsizetype(i)];
+        const FileGrade& graded = grades[i];
+        if (!graded.grade) {
+            result.unreadable.push_back({file, graded.error});
+            continue;
+        }
+        const Grade& grade = *graded.grade;
+        StudentResult student;
+        student.file = file;
+        student.name = QFileInfo(file).completeBaseName();
+        student.scored = grade.scored;
+        student.possible = grade.possible;
+        student.incomplete = grade.incomplete;
+        student.log = grade.log;
+        for (std::size_t p = 0; p < grade.positions.size(); ++p) {
+            const PositionMark& mark = grade.positions[p];
+            student.bankSlots.push_back(mark.slot);
+            student.points.push_back(mark.answered ? std::optional<int>(mark.scored)
+                                                   : std::nullopt);
+            const bool right = mark.points > 0 && mark.scored == mark.points;
+            if (p < result.positions.size()) {
+                ++result.positions[p].asked;
+                if (right) ++result.positions[p].right;
+            }
+            QuestionShare& question = questions[mark.slot];
+            question.slot = mark.slot;
+            ++question.asked;
+            if (right) ++question.right;
+            if (!right && mark.answered) {
+                WrongAnswers& answers = wrong[mark.slot];
+                answers.slot = mark.slot;
+                ++answers.wrong;
+                const QString executed = mark.executed.simplified();
+                if (counts[mark.slot][executed]++ == 0) firstSeen[mark.slot].append(executed);
+            }
+        }
+        ++result.histogram[static_cast<std::size_t>(band(student))];
+        result.students.push_back(std::move(student));
+    }
+
+    for (auto& [slot, question] : questions) {
+        question.question = questionText(slot);
+        result.questions.push_back(question);
+    }
+    for (auto& [slot, answers] : wrong) {
+        answers.question = questionText(slot);
+        const QHash<QString, int>& seen = counts[slot];
+        for (const QString& executed : firstSeen[slot])
+            answers.answers.push_back({executed, seen.value(executed)});
+        // The most frequent first; among equals, the one given first.
+        std::stable_sort(
+            answers.answers.begin(), answers.answers.end(),
+            [](const WrongAnswer& a, const WrongAnswer& b) { return a.count > b.count; });
+        if (answers.answers.size() > std::size_t(kWrongAnswersShown))
+            answers.answers.resize(kWrongAnswersShown);
+        result.wrongAnswers.push_back(std::move(answers));
+    }
+    return result;
+}
+
+ClassResults markClass(const QStringList& files, const GradeJob& job) {
+    return classResults(files, gradeAnswerFiles(files, job));
+}
+
+}  // namespace bsql::answerlog

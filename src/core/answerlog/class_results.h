@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "answerlog/answer_file_grader.h"
+
+// A class's answer files marked at once, as grade marks them, and what the teacher reads from
+// them: each student's points per question, how the class did on each question, the spread of
+// the totals and the wrong answers given most often.
+namespace bsql::answerlog {
+
+struct StudentResult {
+    QString file;  // the answer file as given
+    QString name;  // the file's base name, as the student saved it ("Lund_Eva")
+    // Per position of the test: the points scored, or nothing when the file gives no answer.
+    std::vector<std::optional<int>> points;
+    std::vector<int> bankSlots;  // the bank question at each position
+    int scored = 0;
+    int possible = 0;
+    bool incomplete = false;  // the file ends inside a question block
+    QString log;              // the examination log, byte for byte grade's
+    double percent() const { return possible > 0 ? 100.0 * scored / possible : 0.0; }
+};
+
+struct UnreadableFile {
+    QString file;
+    QString reason;
+};
+
+// How many of the class got a question right.
+struct QuestionShare {
+    int slot = -1;      // the bank question; -1 for a position, whose question differs per student
+    int position = -1;  // the test's position; -1 for a bank question
+    QString question;   // the bank question's text (empty for a position)
+    int right = 0;
+    int asked = 0;  // students who were asked it
+    double share() const { return asked > 0 ? double(right) / asked : 0.0; }
+};
+
+// One wrong answer and how many gave it, in the schema's names.
+struct WrongAnswer {
+    QString executed;
+    int count = 0;
+};
+
+// The wrong answers to one bank question, the most frequent first.
+struct WrongAnswers {
+    int slot = -1;
+    QString question;
+    int wrong = 0;  // answers given and marked wrong
+    std::vector<WrongAnswer> answers;
+};
+
+// The totals in bands of ten per cent: 0-9 %, 10-19 %, ..., 90-100 %.
+inline constexpr int kHistogramBands = 10;
+
+struct ClassResults {
+    std::vector<StudentResult> students;  // in the order of the files
+    std::vector<UnreadableFile> unreadable;
+    std::vector<QuestionShare> positions;  // one per position of the test
+    std::vector<QuestionShare> questions;  // the bank questions asked, in bank order
+    std::array<int, kHistogramBands> histogram{};
+    std::vector<WrongAnswers> wrongAnswers;  // the bank questions answered wrong, in bank order
+    int files = 0;                           // files given
+};
+
+// How many wrong answers are kept per question.
+inline constexpr int kWrongAnswersShown = 5;
+
+// The answer files of a folder: its .txt files in the order of their names, without the
+// program's own answer log (answers.txt, the answers-*.txt kept beside it) and resume.txt.
+QStringList answerFilesIn(const QString& folder);
+
+// Puts the grades of files (gradeAnswerFiles, in the same order) together. A file not marked
+// is listed as unreadable with its reason; a file marked whose log could not be written is
+// counted all the same.
+ClassResults classResults(const QStringList& files, const std::vector<FileGrade>& grades);
+
+// Marks the files as grade does (gradeAnswerFiles) and puts the grades together.
+ClassResults markClass(const QStringList& files, const GradeJob& job);
+
+}  // namespace bsql::answerlog

@@ -1,0 +1,227 @@
+#include "answerlog/class_results.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "made_answer_files.h"
+#include "test_support.h"
+
+namespace bsql::answerlog {
+namespace {
+
+using bsql::testing::answerFixtures;
+using bsql::testing::copyAnswerFixture;
+using bsql::testing::fixtureLog;
+using bsql::testing::makeAnswerFile;
+
+QByteArray master() {
+    QString why;
+    const auto image = readMasterImage(bsql::testing::masterPath(), &why);
+    EXPECT_TRUE(image) << why.toStdString();
+    return image.value_or(QByteArray());
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+}  // namespace
+
+// A folder as a class leaves it: good files (the Latin-1 fixtures among them), a damaged one,
+// an empty one, one cut off inside a question, and the program's own log. Every file is marked
+// as grade marks it, the two that cannot be read are listed with their reason, and the points
+// per position add up to the total.
+TEST(ClassResults, MarksAFolderAsGradeDoes) {
+    QTemporaryDir dir;
+    for (const auto& fixture : answerFixtures())
+        copyAnswerFixture(fixture.name, dir.filePath(fixture.name + ".txt"));
+    makeAnswerFile(dir.filePath("Nyberg_Ola.txt"), 41, {1, 5});
+    makeAnswerFile(dir.filePath("Strand_Lisa.txt"), 42, {});
+    writeBytes(dir.filePath("Damaged_File.txt"), QByteArray("not an answer file\r\n", 20));
+    writeBytes(dir.filePath("Empty_File.txt"), QByteArray());
+    {
+        QFile whole(dir.filePath("Nyberg_Ola.txt"));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        const QByteArray bytes = whole.readAll();
+        // Cut in the middle of the last statement: what is there is still marked.
+        writeBytes(dir.filePath("Cut_Off.txt"), bytes.left(bytes.size() - 8));
+    }
+    copyAnswerFixture(answerFixtures()[0].name, dir.filePath(kAnswerLogFileName));
+
+    const QStringList files = answerFilesIn(dir.path());
+    ASSERT_EQ(files.size(), 9);
+    EXPECT_FALSE(files.contains(dir.filePath(kAnswerLogFileName)));
+
+    GradeJob job;
+    job.master = master();
+    job.jobs = 2;
+    const ClassResults results = markClass(files, job);
+    GradeJob alone = job;
+    alone.jobs = 1;
+    const std::vector<FileGrade> grades = gradeAnswerFiles(files, alone);
+
+    EXPECT_EQ(results.files, 9);
+    ASSERT_EQ(results.unreadable.size(), 2u);
+    EXPECT_EQ(results.unreadable[0].file, dir.filePath("Damaged_File.txt"));
+    EXPECT_EQ(results.unreadable[1].file, dir.filePath("Empty_File.txt"));
+    for (const UnreadableFile& file : results.unreadable)
+        EXPECT_FALSE(file.reason.isEmpty()) << file.file.toStdString();
+
+    ASSERT_EQ(results.students.size(), 7u);
+    std::size_t s = 0;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        if (!grades[std::size_t(i)].grade) continue;
+        const StudentResult& student = results.students[s++];
+        SCOPED_TRACE(student.name.toStdString());
+        const Grade& grade = *grades[std::size_t(i)].grade;
+        EXPECT_EQ(student.file, files[i]);
+        EXPECT_EQ(student.scored, grade.scored);
+        EXPECT_EQ(student.possible, grade.possible);
+        EXPECT_EQ(student.log, grade.log);
+        EXPECT_EQ(student.incomplete, student.name == QLatin1String("Cut_Off"));
+        ASSERT_EQ(student.points.size(), std::size_t(kTestQuestions));
+        int sum = 0;
+        for (const auto& points : student.points) sum += points.value_or(0);
+        EXPECT_EQ(sum, student.scored);
+    }
+    for (const auto& fixture : answerFixtures()) {
+        const auto found =
+            std::find_if(results.students.begin(), results.students.end(),
+                         [&](const StudentResult& st) { return st.name == fixture.name; });
+        ASSERT_NE(found, results.students.end()) << fixture.name.toStdString();
+        EXPECT_EQ(found->scored, fixture.scored);
+        EXPECT_EQ(textfile::encode(found->log), fixtureLog(fixture.name));
+    }
+    int inBands = 0;
+    for (int count : results.histogram) inBands += count;
+    EXPECT_EQ(inBands, 7);
+    EXPECT_EQ(results.histogram[kHistogramBands - 1], 2) << "Holm_Per and Strand_Lisa, all right";
+}
+
+// The test's bank slots, position 0 first.
+std::vector<int> slotsOf(const QString& path) {
+    QString why;
+    const auto file = readAnswerFile(path, kTestQuestions, &why);
+    EXPECT_TRUE(file) << why.toStdString();
+    return file ? std::vector<int>(file->code.order.begin(), file->code.order.end())
+                : std::vector<int>();
+}
+
+// The same wrong answer from two students who drew different names is one answer, in the
+// database's names; an answer not given is no wrong answer, and an empty cell.
+TEST(ClassResults, GroupsWrongAnswersAsExecuted) {
+    QTemporaryDir dir;
+    const QString one = dir.filePath("A_One.txt");
+    const QString two = dir.filePath("B_Two.txt");
+    // Two tests of other names that share a bank question, at whatever positions.
+    const NameList firstNames = makeAnswerFile(one, 81, {}).names;
+    const std::vector<int> firstSlots = slotsOf(one);
+    NameList secondNames;
+    std::uint64_t secondSeed = 0;
+    int slot = -1, at = -1, atOther = -1;
+    for (std::uint64_t seed = 82; slot < 0 && seed < 120; ++seed) {
+        secondNames = makeAnswerFile(two, seed, {}).names;
+        secondSeed = seed;
+        const std::vector<int> other = slotsOf(two);
+        for (int p = 0; p < kTestQuestions && slot < 0; ++p) {
+            const auto found = std::find(other.begin(), other.end(), firstSlots[std::size_t(p)]);
+            if (found == other.end()) continue;
+            slot = firstSlots[std::size_t(p)];
+            at = p;
+            atOther = int(found - other.begin());
+        }
+    }
+    ASSERT_GE(slot, 0);
+    ASSERT_NE(firstNames, secondNames);
+    // Both answer it with the key of another group, each in the names drawn; the first leaves
+    // another position empty.
+    const int other = (slot + kGroupSize) % kBankRecordCount;
+    const int empty = (at + 1) % kTestQuestions;
+    makeAnswerFile(one, 81, {}, {{at, renderModelAnswer(other, firstNames)}, {empty, QString()}});
+    makeAnswerFile(two, secondSeed, {}, {{atOther, renderModelAnswer(other, secondNames)}});
+
+    GradeJob job;
+    job.master = master();
+    const ClassResults results = markClass(answerFilesIn(dir.path()), job);
+    ASSERT_EQ(results.students.size(), 2u);
+    EXPECT_FALSE(results.students[0].points[std::size_t(empty)].has_value());
+    EXPECT_EQ(results.students[0].points[std::size_t(at)], 0);
+    EXPECT_EQ(results.students[1].points[std::size_t(atOther)], 0);
+
+    const auto question = std::find_if(results.wrongAnswers.begin(), results.wrongAnswers.end(),
+                                       [&](const WrongAnswers& w) { return w.slot == slot; });
+    ASSERT_NE(question, results.wrongAnswers.end());
+    EXPECT_EQ(question->wrong, 2);
+    ASSERT_EQ(question->answers.size(), 1u) << question->answers[1].executed.toStdString();
+    EXPECT_EQ(question->answers[0].count, 2);
+    EXPECT_TRUE(question->answers[0].executed.contains(QLatin1String("tbl")))
+        << question->answers[0].executed.toStdString();
+    EXPECT_FALSE(question->question.isEmpty());
+    // The position left empty is no wrong answer.
+    const int unanswered = results.students[0].bankSlots[std::size_t(empty)];
+    EXPECT_TRUE(std::none_of(results.wrongAnswers.begin(), results.wrongAnswers.end(),
+                             [&](const WrongAnswers& w) { return w.slot == unanswered; }));
+}
+
+// The putting together alone, on grades made by hand: shares per position and per bank
+// question, the bands of the totals at their edges, and the most frequent wrong answers first,
+// at most five of them, blanks aside.
+TEST(ClassResults, CountsSharesBandsAndTheMostFrequentWrongAnswers) {
+    auto student = [](int scored, int possible, std::vector<PositionMark> marks) {
+        FileGrade file;
+        file.grade = Grade{};
+        file.grade->scored = scored;
+        file.grade->possible = possible;
+        file.grade->positions = std::move(marks);
+        return file;
+    };
+    auto mark = [](int slot, int points, int scored, const char* executed = "") {
+        return PositionMark{slot, true, points, scored, true, QString::fromLatin1(executed)};
+    };
+    const std::vector<const char*> wrong = {
+        "SELECT a FROM t", "SELECT  a FROM t", "SELECT b FROM t", "SELECT c FROM t",
+        "SELECT d FROM t", "SELECT e FROM t",  "SELECT f FROM t"};
+    QStringList files;
+    std::vector<FileGrade> grades;
+    for (std::size_t i = 0; i < wrong.size(); ++i) {
+        files << QStringLiteral("s%1.txt").arg(i);
+        grades.push_back(student(int(i) * 4, 29, {mark(3, 1, 0, wrong[i]), mark(9, 2, 2)}));
+    }
+    files << QStringLiteral("all.txt") << QStringLiteral("broken.txt");
+    grades.push_back(student(29, 29, {mark(3, 1, 1), mark(10, 2, 0, "SELECT x FROM t")}));
+    FileGrade broken;
+    broken.error = QStringLiteral("not an answer file");
+    grades.push_back(broken);
+
+    const ClassResults results = classResults(files, grades);
+    ASSERT_EQ(results.unreadable.size(), 1u);
+    EXPECT_EQ(results.unreadable[0].reason, QStringLiteral("not an answer file"));
+    EXPECT_EQ(results.positions[0].right, 1);
+    EXPECT_EQ(results.positions[0].asked, 8);
+    EXPECT_EQ(results.positions[1].right, 7);
+    ASSERT_EQ(results.questions.size(), 3u);
+    EXPECT_EQ(results.questions[0].slot, 3);
+    EXPECT_EQ(results.questions[1].slot, 9);
+    EXPECT_EQ(results.questions[1].right, 7);
+    EXPECT_EQ(results.questions[2].slot, 10);
+    EXPECT_EQ(results.questions[2].right, 0);
+    // Totals 0, 4, ..., 24 of 29 and 29 of 29: 0 % in the first band, 100 % in the last.
+    const std::array<int, kHistogramBands> bands = {1, 1, 1, 0, 1, 1, 1, 0, 1, 1};
+    EXPECT_EQ(results.histogram, bands);
+    ASSERT_EQ(results.wrongAnswers.size(), 2u);
+    const WrongAnswers& three = results.wrongAnswers[0];
+    EXPECT_EQ(three.slot, 3);
+    EXPECT_EQ(three.wrong, 7);
+    ASSERT_EQ(three.answers.size(), std::size_t(kWrongAnswersShown));
+    EXPECT_EQ(three.answers[0].executed, QStringLiteral("SELECT a FROM t"));
+    EXPECT_EQ(three.answers[0].count, 2);
+    EXPECT_EQ(three.answers[1].executed, QStringLiteral("SELECT b FROM t"));
+    EXPECT_EQ(three.answers[1].count, 1);
+}
+
+}  // namespace bsql::answerlog
