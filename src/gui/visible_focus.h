@@ -5,8 +5,8 @@
 
 namespace bsql {
 
-// The colour of a focused control's frame: dark blue, over 8:1 against white and the window's
-// green alike.
+// The colour of a focused control's frame: dark blue, 10:1 against white and 5.5:1 against the
+// window's green.
 inline const char* focusFrameColour() {
     return "#0b3d91";
 }
