@@ -19,6 +19,7 @@
 #include "settings.h"
 #include "startup/startup.h"
 #include "test_state.h"
+#include "translations.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(bsql::settings::kOrganizationName);
     QApplication::setApplicationVersion(bsql::versionText());
     QApplication::setWindowIcon(bsql::programIcon());
+    // Qt's buttons and dialogs, and the program where a school has translated it, speak the
+    // system's language.
+    bsql::installTranslations(app, QLocale(),
+                              QApplication::applicationDirPath() + QStringLiteral("/translations"));
 
     bool startupCheck = false;
     for (int i = 1; i < argc; ++i)

@@ -53,8 +53,9 @@ if [[ ! $answer =~ ^SELECT ]]; then
   box=$(window "Brenvals SQL")
   [[ -n $box ]] || fail "no message box with the executed statement"
   xdotool key Return
-  # Back to the statement box, as a person would click into it.
-  click "$main" 200 320
+  # Back to the statement box, as a person would click into it (the question box above it
+  # keeps a click: it is read from the keyboard).
+  click "$main" 200 430
 fi
 wait_for position 1
 [[ -z $(state message) ]] || fail "a correct answer left a message: $(state message)"

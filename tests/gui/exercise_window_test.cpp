@@ -381,13 +381,33 @@ TEST_F(ExerciseWindowTest, CommaAndBlankReleaseTidyTheStatementWhileItIsTyped) {
     EXPECT_EQ(ui::statementEdit(exercise)->textCursor().position(), 9);
 }
 
-TEST_F(ExerciseWindowTest, QuestionBoxPassesTheFocusToTheStatementBox) {
+// The question is read with the keyboard: Tab reaches its box and the box keeps the focus, then
+// the scroll bar, whose arrows move one question.
+TEST_F(ExerciseWindowTest, TheQuestionAndItsScrollBarAreReachedWithTab) {
     start(2);
     main()->show();
     QApplication::setActiveWindow(main());
     ASSERT_TRUE(QTest::qWaitForWindowActive(main()));
-    ui::questionView(exercise)->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ui::statementEdit(exercise)->hasFocus(); }, 10000));
+    ui::statementEdit(exercise)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui::statementEdit(exercise)->hasFocus(); }, 10000));
+    QWidget* question = ui::questionView(exercise);
+    for (int i = 0; i < 10 && !question->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(question->hasFocus());
+    QTest::qWait(50);
+    EXPECT_TRUE(question->hasFocus()) << "the question box keeps the focus";
+    EXPECT_TRUE(ui::questionView(exercise)->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+
+    QTest::keyClick(question, Qt::Key_Tab);
+    QScrollBar* bar = ui::questionScrollBar(exercise);
+    ASSERT_TRUE(bar->hasFocus());
+    const int before = state().questionPosition;
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(state().questionPosition, before + 1);
+    QTest::keyClick(bar, Qt::Key_End);
+    EXPECT_EQ(state().questionPosition, state().questions.questionCount - 1);
+    QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(state().questionPosition, state().questions.questionCount - 2);
 }
 
 TEST_F(ExerciseWindowTest, ScrollingAwayDiscardsAStatementThatWasNotRecorded) {

@@ -51,6 +51,8 @@ LoginDialog::LoginDialog(TestSettings& settings, Prompts& prompts,
     userLabel->setBuddy(userNameEdit_);
     auto* passwordLabel = new QLabel(QStringLiteral("&Password:"), this);
     passwordLabel->setBuddy(passwordEdit_);
+    userNameEdit_->setAccessibleName(QStringLiteral("User Name"));
+    passwordEdit_->setAccessibleName(QStringLiteral("Password"));
     auto* fields = new QFormLayout;
     fields->addRow(userLabel, userNameEdit_);
     fields->addRow(passwordLabel, passwordEdit_);

@@ -67,6 +67,7 @@ ModeDialog::ModeDialog(Prompts& prompts, StartSet start, QWidget* parent)
     helpView_->setTextInteractionFlags(Qt::NoTextInteraction);
     helpView_->setFocusPolicy(Qt::StrongFocus);
     helpView_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    helpView_->setAccessibleName(QStringLiteral("About the modes"));
 
     const QString captions[] = {
         QStringLiteral("Practice own SQL statements"),

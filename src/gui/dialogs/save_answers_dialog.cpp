@@ -44,6 +44,10 @@ SaveAnswersDialog::SaveAnswersDialog(Prompts& prompts, QString directory,
     firstNameEdit_->installEventFilter(this);
     lastNameEdit_->installEventFilter(this);
 
+    firstNameLabel_->setBuddy(firstNameEdit_);
+    lastNameLabel_->setBuddy(lastNameEdit_);
+    firstNameEdit_->setAccessibleName(firstNameLabel_->text());
+    lastNameEdit_->setAccessibleName(lastNameLabel_->text());
     auto* fields = new QFormLayout;
     fields->addRow(firstNameLabel_, firstNameEdit_);
     fields->addRow(lastNameLabel_, lastNameEdit_);

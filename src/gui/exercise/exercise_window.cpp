@@ -1,7 +1,9 @@
 #include "exercise/exercise_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,16 +19,19 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <map>
 
 #include "results/results_window.h"
 #include "twips.h"
+#include "visible_focus.h"
 
 namespace bsql {
 
 namespace {
 
 const QColor kFormGreen(149, 205, 155);
-const QColor kVersionText(224, 224, 224);
+// Dark enough to read on the green: 8:1.
+const QColor kVersionText(40, 40, 40);
 const QColor kHeaderColour(255, 255, 0);
 
 enum class ColumnType { Counter, Text, Number, Date };
@@ -43,6 +48,21 @@ QColor columnColour(ColumnType type) {
             return {128, 255, 255};
     }
     return Qt::white;
+}
+
+// The word the legend uses for a column's type.
+QString typeWord(ColumnType type) {
+    switch (type) {
+        case ColumnType::Counter:
+            return QStringLiteral("Counter");
+        case ColumnType::Text:
+            return QStringLiteral("Text");
+        case ColumnType::Number:
+            return QStringLiteral("Number");
+        case ColumnType::Date:
+            return QStringLiteral("Date");
+    }
+    return {};
 }
 
 struct ColumnLabel {
@@ -135,6 +155,12 @@ std::array<TwipLine, 12> relationshipLines() {
     return lines;
 }
 
+// The relationships in words: the table and column of the one side, then those of the many.
+struct Link {
+    int oneBox, oneIndex, manyBox, manyIndex;
+};
+constexpr std::array<Link, 4> kLinks = {{{0, 1, 1, 3}, {2, 1, 1, 4}, {3, 1, 2, 5}, {2, 1, 2, 4}}};
+
 struct Mark {
     const char* text;
     int left, top;  // twips
@@ -159,7 +185,7 @@ std::array<Mark, 8> relationshipMarks() {
 // The diagram's canvas; the relationship lines are drawn on it beneath the labels.
 class SchemaPicture : public QWidget {
 public:
-    explicit SchemaPicture(QWidget* parent) : QWidget(parent) {
+    SchemaPicture(QWidget* parent, qreal scale) : QWidget(parent), scale_(scale) {
         for (const TwipLine& l : relationshipLines())
             lines_.emplace_back(px(l.x1), px(l.y1), px(l.x2), px(l.y2));
     }
@@ -167,11 +193,13 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        painter.scale(scale_, scale_);
         painter.setPen(QPen(Qt::black, 1));
         for (const QLine& line : lines_) painter.drawLine(line);
     }
 
 private:
+    qreal scale_;
     std::vector<QLine> lines_;
 };
 
@@ -210,8 +238,11 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
     watch_ = new StatementWatch(this, [this] { return settings_.queryTimeLimitSeconds; });
     session_.setRunner(this);
 
-    schemaDiagram_ = new SchemaPicture(this);
-    schemaDiagram_->setFixedSize(px(8535), px(2535));
+    // The diagram is drawn for fonts of 96 dots an inch; a larger font (with the screen's
+    // scaling off) enlarges it alike, so its names keep their room.
+    diagramScale_ = std::max<qreal>(1.0, logicalDpiY() / 96.0);
+    schemaDiagram_ = new SchemaPicture(this, diagramScale_);
+    schemaDiagram_->setFixedSize(diagramRect(0, 0, 8535, 2535).size());
     schemaDiagram_->setAutoFillBackground(true);
     QPalette canvas = schemaDiagram_->palette();
     canvas.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
@@ -232,7 +263,10 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
 
     questionView_ = new QPlainTextEdit(this);
     questionView_->setReadOnly(true);
-    questionView_->installEventFilter(this);
+    // Read with the keyboard too: the focus stays, the arrows move through the text, Tab leaves.
+    questionView_->setTextInteractionFlags(Qt::TextSelectableByKeyboard |
+                                           Qt::TextSelectableByMouse);
+    questionView_->setTabChangesFocus(true);
 
     statementEdit_ = new QPlainTextEdit(this);
     statementEdit_->setFont(statementFont());
@@ -244,6 +278,8 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
     messageView_ = new QPlainTextEdit(this);
     messageView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     messageView_->setReadOnly(true);
+    messageView_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    messageView_->setTabChangesFocus(true);
     // A message longer than the box lets the box grow at the others' cost, so it reads whole;
     // only what does not fit then needs the scroll bar.
     connect(messageView_, &QPlainTextEdit::textChanged, this, &ExerciseWindow::fitMessageView);
@@ -256,11 +292,19 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
     connect(statementEdit_->document(), &QTextDocument::contentsChange, this,
             [this] { keepStatementPlain(); });
 
+    verdictLabel_ = new QLabel(this);
+    verdictLabel_->setObjectName(QStringLiteral("verdictLabel"));
+    verdictLabel_->setAccessibleName(QStringLiteral("Verdict"));
+    paintLabel(verdictLabel_, kFormGreen, QApplication::palette().color(QPalette::Text));
+    verdictLabel_->hide();
+
     questionScrollBar_ = new QScrollBar(Qt::Horizontal, this);
     questionScrollBar_->setFixedWidth(px(4095));
     questionScrollBar_->setRange(0, 0);
     // A click in the track moves one question, as the arrows do.
     questionScrollBar_->setPageStep(1);
+    // Tab reaches it, and the arrow keys move one question.
+    questionScrollBar_->setFocusPolicy(Qt::StrongFocus);
     connect(questionScrollBar_, &QScrollBar::valueChanged, this, &ExerciseWindow::questionScrolled);
 
     executedStatementView_ = new QPlainTextEdit(this);
@@ -309,10 +353,76 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
         previous = labels.front();
     }
     setTabOrder(previous, questionView_);
+    setTabOrder(questionView_, questionScrollBar_);
     setFocusProxy(statementEdit_);
+    nameForScreenReaders();
+}
+
+// What a screen reader says for each part: the boxes by their captions (which are tied to them),
+// the diagram whole in words.
+void ExerciseWindow::nameForScreenReaders() {
+    for (QWidget* box :
+         {static_cast<QWidget*>(questionView_), static_cast<QWidget*>(statementEdit_),
+          static_cast<QWidget*>(messageView_)})
+        showFocusClearly(box);
+    setAccessibleName(QStringLiteral("Exercise"));
+    questionCaption_->setBuddy(questionView_);
+    statementCaption_->setBuddy(statementEdit_);
+    messageCaption_->setBuddy(messageView_);
+    questionView_->setAccessibleName(QStringLiteral("Question"));
+    statementEdit_->setAccessibleName(QStringLiteral("SQL statement"));
+    messageView_->setAccessibleName(QStringLiteral("Error message"));
+    questionScrollBar_->setAccessibleName(QStringLiteral("Question number"));
+    positionLabel_->setAccessibleName(QStringLiteral("Position"));
+    versionLabel_->setAccessibleName(QStringLiteral("Version"));
+    schemaDiagram_->setAccessibleName(QStringLiteral("Database diagram"));
+    describeDiagram();
+    // A message in the box is said as it arrives, wherever the focus is.
+    connect(messageView_, &QPlainTextEdit::textChanged, this,
+            [this] { announce(messageView_->toPlainText()); });
+}
+
+void ExerciseWindow::describeDiagram() {
+    QStringList parts;
+    for (const auto& labels : diagramLabels_) {
+        QStringList columns;
+        for (std::size_t i = 1; i < labels.size(); ++i)
+            columns << labels[i]->property("caption").toString().trimmed() + QStringLiteral(" (") +
+                           labels[i]->property("type").toString() + QLatin1Char(')');
+        parts << QStringLiteral("Table %1: %2.")
+                     .arg(labels.front()->property("caption").toString().trimmed(),
+                          columns.join(QStringLiteral(", ")));
+    }
+    for (const Link& link : kLinks) {
+        auto name = [this](int box, int index) {
+            return diagramLabels_[box][index]->property("caption").toString().trimmed();
+        };
+        parts << QStringLiteral("Each %1 has many %2 (%1.%3 to %2.%4).")
+                     .arg(name(link.oneBox, 0), name(link.manyBox, 0),
+                          name(link.oneBox, link.oneIndex), name(link.manyBox, link.manyIndex));
+    }
+    schemaDiagram_->setAccessibleDescription(parts.join(QLatin1Char(' ')));
+}
+
+void ExerciseWindow::announce(const QString& text) {
+    if (text.isEmpty()) return;
+    // Screen readers speak for the focused object: the statement box carries the news in its
+    // description, and an alert asks for it to be said now.
+    if (statementEdit_->accessibleDescription() == text)
+        statementEdit_->setAccessibleDescription({});
+    statementEdit_->setAccessibleDescription(text);
+    QAccessibleEvent alert(statementEdit_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 ExerciseWindow::~ExerciseWindow() = default;
+
+QRect ExerciseWindow::diagramRect(int left, int top, int width, int height) const {
+    // Edges, not sizes, are scaled, so labels that meet in the design meet at every scale.
+    auto scaled = [this](int twips) { return qRound(px(twips) * diagramScale_); };
+    const int x = scaled(left), y = scaled(top);
+    return {x, y, scaled(left + width) - x, scaled(top + height) - y};
+}
 
 void ExerciseWindow::buildDiagram() {
     const QColor ink = Qt::black;
@@ -320,7 +430,7 @@ void ExerciseWindow::buildDiagram() {
         const Box& box = boxes()[b];
         auto* header =
             new QLabel(QLatin1Char(' ') + QLatin1String(box.schemaTable), schemaDiagram_);
-        header->setGeometry(twipRect(box.left, 0, kHeaderWidth, kHeaderHeight));
+        header->setGeometry(diagramRect(box.left, 0, kHeaderWidth, kHeaderHeight));
         header->setToolTip(QString::fromUtf8(box.headerTip));
         QFont bold = header->font();
         bold.setBold(true);
@@ -331,9 +441,10 @@ void ExerciseWindow::buildDiagram() {
         int index = 1;
         for (const auto& [schemaName, column] : box.columns) {
             auto* label = new QLabel(QLatin1Char(' ') + QLatin1String(schemaName), schemaDiagram_);
-            label->setGeometry(twipRect(box.left + kColumnIndent, kColumnStep * index, kColumnWidth,
-                                        kColumnHeight));
+            label->setGeometry(diagramRect(box.left + kColumnIndent, kColumnStep * index,
+                                           kColumnWidth, kColumnHeight));
             label->setToolTip(QString::fromUtf8(column.tip));
+            label->setProperty("type", typeWord(column.type));
             paintLabel(label, columnColour(column.type), ink);
             diagramLabels_[b].push_back(label);
             ++index;
@@ -362,14 +473,14 @@ void ExerciseWindow::buildDiagram() {
     const std::array<int, 4> legendLeft = {960, 1800, 2640, 120};
     for (int i = 0; i < 4; ++i) {
         auto* label = new QLabel(QString::fromUtf8(legend[i].first), schemaDiagram_);
-        label->setGeometry(twipRect(legendLeft[i], 2160, 855, 300));
+        label->setGeometry(diagramRect(legendLeft[i], 2160, 840, 300));
         label->setAlignment(Qt::AlignCenter);
         paintLabel(label, columnColour(legend[i].second), ink);
     }
 
     for (const Mark& mark : relationshipMarks()) {
         auto* label = new QLabel(QString::fromUtf8(mark.text), schemaDiagram_);
-        label->setGeometry(twipRect(mark.left, mark.top, kMarkSize, kMarkSize));
+        label->setGeometry(diagramRect(mark.left, mark.top, kMarkSize, kMarkSize));
         label->setAlignment(Qt::AlignCenter);
         QFont font = label->font();
         font.setBold(true);
@@ -398,6 +509,11 @@ void ExerciseWindow::fitCaption(QLabel* label) {
     // One rule for every label, cut or not: the whole name, then what it stands for.
     label->setToolTip(tip.isEmpty() ? caption.trimmed()
                                     : caption.trimmed() + QLatin1Char('\n') + tip);
+    // A screen reader hears the whole name and its type (or that it is a table), then the tip.
+    const QString type = label->property("type").toString();
+    label->setAccessibleName(caption.trimmed() + QStringLiteral(", ") +
+                             (type.isEmpty() ? QStringLiteral("table") : type));
+    label->setAccessibleDescription(tip);
 }
 
 void ExerciseWindow::setDiagramCaptions(const std::vector<DiagramCaption>& captions) {
@@ -408,6 +524,7 @@ void ExerciseWindow::setDiagramCaptions(const std::vector<DiagramCaption>& capti
         labels[c.index]->setProperty("caption", c.caption);
         fitCaption(labels[c.index]);
     }
+    describeDiagram();
 }
 
 QString ExerciseWindow::diagramCaption(int box, int index) const {
@@ -434,6 +551,24 @@ void ExerciseWindow::setSignal(Signal signal) {
     QPalette palette = statementCaption_->palette();
     palette.setColor(QPalette::Window, signalColour(signal));
     statementCaption_->setPalette(palette);
+    // The colour's meaning in a sign and a word, for whoever cannot tell the colours apart or
+    // cannot see them.
+    const QString verdict = verdictText(signal);
+    verdictLabel_->setText(verdict);
+    verdictLabel_->setVisible(!verdict.isEmpty());
+    announce(verdict);
+}
+
+QString ExerciseWindow::verdictText(Signal signal) {
+    switch (signal) {
+        case Signal::Green:
+            return QStringLiteral("\u2714 Right");
+        case Signal::Grey:
+            return QStringLiteral("\u2718 Not right");
+        case Signal::None:
+            break;
+    }
+    return {};
 }
 
 // The diagram keeps its drawn size; the question, statement and message boxes share what is left
@@ -458,13 +593,29 @@ void ExerciseWindow::layOut() {
             row->addSpacing(px(120));
             row->addWidget(positionLabel_);
         }
+        if (label == statementCaption_) {
+            row->addSpacing(px(120));
+            row->addWidget(verdictLabel_);
+        }
         row->addStretch();
         if (beside) row->addWidget(beside);
         layout->addLayout(row);
         layout->addWidget(box, stretch);
     };
+    // The scroll bar sits in a frame of the window's colour that turns the focus colour with it.
+    auto* scrollFrame = new QFrame(this);
+    scrollFrame->setObjectName(QStringLiteral("questionScrollFrame"));
+    scrollFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    scrollFrame->setLineWidth(2);
+    QPalette framePalette = scrollFrame->palette();
+    framePalette.setColor(QPalette::WindowText, kFormGreen);
+    scrollFrame->setPalette(framePalette);
+    auto* inFrame = new QHBoxLayout(scrollFrame);
+    inFrame->setContentsMargins(0, 0, 0, 0);
+    inFrame->addWidget(questionScrollBar_);
+    questionScrollBar_->installEventFilter(this);
     // The statement box, where the work is done, takes the largest share of any extra room.
-    section(questionCaption_, questionScrollBar_, questionView_, 2);
+    section(questionCaption_, scrollFrame, questionView_, 2);
     section(statementCaption_, nullptr, statementEdit_, 3);
     section(messageCaption_, nullptr, messageView_, 2);
     // The version label sits in the window's corner, below the boxes.
@@ -517,10 +668,6 @@ bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched == questionView_) {
-        if (event->type() == QEvent::FocusIn) statementEdit_->setFocus();
-        return false;
-    }
     auto* tableLabel = qobject_cast<QLabel*>(watched);
     if (tableLabel && tableLabel->property("index").toInt() == 0 &&
         tableLabel->property("box").isValid()) {
@@ -537,6 +684,29 @@ bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event) {
             tableLabel->setFrameStyle(focused ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
             tableLabel->setLineWidth(focused ? 2 : 1);
         }
+    }
+    if (watched == questionScrollBar_ && event->type() == QEvent::KeyPress) {
+        // The arrows move one question, Home and End to the first and last.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int last = questionScrollBar_->maximum(), at = questionScrollBar_->value();
+        const std::map<int, int> steps = {{Qt::Key_Left, -1},   {Qt::Key_Up, -1},
+                                          {Qt::Key_Right, 1},   {Qt::Key_Down, 1},
+                                          {Qt::Key_Home, -at},  {Qt::Key_End, last - at},
+                                          {Qt::Key_PageUp, -1}, {Qt::Key_PageDown, 1}};
+        if (const auto step = steps.find(key); step != steps.end()) {
+            moveQuestion(step->second);
+            return true;
+        }
+    }
+    if (watched == questionScrollBar_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The scroll bar's own focus mark is faint: its frame turns the focus colour.
+        auto* frame = qobject_cast<QFrame*>(questionScrollBar_->parentWidget());
+        QPalette palette = frame->palette();
+        palette.setColor(QPalette::WindowText, event->type() == QEvent::FocusIn
+                                                   ? QColor(QLatin1String(focusFrameColour()))
+                                                   : kFormGreen);
+        frame->setPalette(palette);
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* label = qobject_cast<QLabel*>(watched);
@@ -736,6 +906,7 @@ void ExerciseWindow::beginSet(int questionCount, bool scrollBarShown, bool withQ
     // An empty choice of categories leaves the scroll bar at 0.
     questionScrollBar_->setMaximum(std::max(0, questionCount - 1));
     questionScrollBar_->setVisible(scrollBarShown);
+    questionScrollBar_->parentWidget()->setVisible(scrollBarShown);
     messageView_->clear();
     if (withQuestions) {
         showQuestion();
@@ -769,6 +940,13 @@ void ExerciseWindow::showQuestion() {
     }
     questionScrollBar_->setValue(shown.position);
     showPosition();
+    const QString position = positionLabel_->text();
+    announce(position.isEmpty() ? shown.text : position + QStringLiteral(": ") + shown.text);
+}
+
+void ExerciseWindow::moveQuestion(int step) {
+    if (!questionScrollBar_->isVisibleTo(this) || entering_ || StatementWatch::running()) return;
+    questionScrollBar_->setValue(questionScrollBar_->value() + step);
 }
 
 void ExerciseWindow::questionScrolled(int value) {

@@ -47,6 +47,9 @@ public:
     void showQuestion();
     // Moves on to the next question and shows it.
     void nextQuestion();
+    // Moves step questions on (back when negative) as the scroll bar would, never past either
+    // end; nothing happens without the scroll bar or while a statement is handled.
+    void moveQuestion(int step);
     void tidyStatement();
     void setDiagramCaptions(const std::vector<DiagramCaption>& captions);
     // The whole caption of a diagram label (box 0..3, index 0 the table); the label itself may
@@ -67,6 +70,8 @@ public:
     // Colours of the statement box caption: the resting colour and the two signals.
     static QColor restingColour();
     static QColor signalColour(Signal signal);
+    // The sign and word shown beside the caption while a signal lasts.
+    static QString verdictText(Signal signal);
 
 signals:
     // A run wants the results window in front.
@@ -95,6 +100,14 @@ private:
     // One list per table box, in the diagram's order: the table's header, then its columns.
     std::array<std::vector<QLabel*>, 4> diagramLabels_;
     void buildDiagram();
+    // A rectangle of the diagram in twips, in pixels of the diagram's scale.
+    QRect diagramRect(int left, int top, int width, int height) const;
+    void nameForScreenReaders();
+    // The diagram in words, for a screen reader: each table with its columns and their types,
+    // then the relationships.
+    void describeDiagram();
+    // Has a screen reader say text now (a message, a verdict, a new question).
+    void announce(const QString& text);
     void diagramLabelClicked(int box, int index);
     void questionScrolled(int value);
     void endSignal();
@@ -118,8 +131,10 @@ private:
     QString dataSource_;
     ResultsWindow& results_;
     StatementWatch* watch_ = nullptr;
+    QLabel* verdictLabel_ = nullptr;   // the signal's meaning in a sign and a word
     QLabel* positionLabel_ = nullptr;  // "Question n of 14", and in the test how many answered
     bool keepingPlain_ = false;        // the statement box is being put to plain text
+    qreal diagramScale_ = 1.0;         // the font's size against the one the diagram was drawn for
     int messageMinimum_ = 0;           // the message box's least height, two lines
     bool entering_ = false;            // an Enter is being handled (its message box may be open)
     bool enterQueued_ = false;  // replayTimer has pressed Enter and it has not been handled yet

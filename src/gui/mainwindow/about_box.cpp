@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/name_lists.h"
 
@@ -65,6 +66,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     iconLabel_ = new QLabel(this);
     iconLabel_->setPixmap(drawIcon(48));
     iconLabel_->setFixedSize(48, 48);
+    iconLabel_->setAccessibleName(QStringLiteral("Program icon"));
 
     titleLabel_ = new QLabel(kApplicationTitle, this);
     QFont titleFont = titleLabel_->font();
@@ -115,7 +117,9 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     layout->addWidget(rule(this));
     layout->addLayout(buttons);
 
-    setFixedSize(380, 230);
+    // Its designed size, taller when a large font needs the room.
+    const int height = std::max(230, layout->totalHeightForWidth(380));
+    setFixedSize(380, height);
 }
 
 }  // namespace bsql

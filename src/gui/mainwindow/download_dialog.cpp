@@ -43,6 +43,7 @@ DownloadDialog::DownloadDialog(DownloadConfig config, QString masterPath, Prompt
 
     downloadingLabel_ = new QLabel(QStringLiteral("Downloading database"), this);
     progressBar_ = new QProgressBar(this);
+    progressBar_->setAccessibleName(downloadingLabel_->text());
     progressBar_->setRange(0, 0);  // busy until the server tells the size
     progressBar_->setTextVisible(true);
     cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);

@@ -20,6 +20,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("browser"));
     browser_->setOpenExternalLinks(true);
+    browser_->setAccessibleName(QStringLiteral("Help"));
+    // Tab moves from link to link and Enter follows it.
+    browser_->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    browser_->setTabChangesFocus(false);
     browser_->document()->setDocumentMargin(12);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -86,6 +86,9 @@ QMdiSubWindow* MainWindow::subWindowOf(QWidget* child) {
 // A child window lives in a frameless frame of the main window, hidden until it is switched to.
 void MainWindow::adopt(QWidget* child) {
     QMdiSubWindow* frame = mdiArea_->addSubWindow(child, Qt::FramelessWindowHint);
+    // The frame is named after its window, so a screen reader never meets a nameless pane.
+    frame->setAccessibleName(child->accessibleName().isEmpty() ? child->windowTitle()
+                                                               : child->accessibleName());
     frame->hide();
 }
 
@@ -226,6 +229,14 @@ void MainWindow::buildMenus() {
     optionsMenu_->addSeparator();
     changeModeAction_ = addItem(optionsMenu_, QStringLiteral("Change program &mode"), Qt::Key_M);
 
+    // Moving through the questions without the mouse, as the question scroll bar does.
+    questionMenu_ = bar->addMenu(QStringLiteral("&Question"));
+    nextQuestionAction_ =
+        addItem(questionMenu_, QStringLiteral("&Next question"), Qt::Key_PageDown);
+    previousQuestionAction_ =
+        addItem(questionMenu_, QStringLiteral("&Previous question"), Qt::Key_PageUp);
+    questionMenu_->menuAction()->setVisible(false);
+
     helpMenu_ = bar->addMenu(QStringLiteral("&Help"));
     helpAction_ = addItem(helpMenu_, QStringLiteral("&Help"), Qt::Key_H);
     homepageAction_ = addItem(helpMenu_, QStringLiteral("Home&page"), Qt::Key_P);
@@ -256,6 +267,9 @@ void MainWindow::buildMenus() {
         {afterCorrectShowAction_, "afterCorrectShowAction"},
         {afterCorrectShowClearAction_, "afterCorrectShowClearAction"},
         {changeModeAction_, "changeModeAction"},
+        {questionMenu_, "questionMenu"},
+        {nextQuestionAction_, "nextQuestionAction"},
+        {previousQuestionAction_, "previousQuestionAction"},
         {helpMenu_, "helpMenu"},
         {helpAction_, "helpAction"},
         {homepageAction_, "homepageAction"},
@@ -282,6 +296,8 @@ void MainWindow::buildMenus() {
         {afterCorrectShowAction_, &MainWindow::afterCorrectShowResults},
         {afterCorrectShowClearAction_, &MainWindow::afterCorrectShowResultsAndClear},
         {changeModeAction_, &MainWindow::changeMode},
+        {nextQuestionAction_, &MainWindow::goToNextQuestion},
+        {previousQuestionAction_, &MainWindow::goToPreviousQuestion},
         {helpAction_, &MainWindow::showHelp},
         {homepageAction_, &MainWindow::openHomepage},
         {referenceAction_, &MainWindow::openReference},
@@ -356,7 +372,10 @@ void MainWindow::showChild(QWidget* child) {
                                          : QStringLiteral("%1 - [%2]").arg(kMainTitle, caption));
         // Never smaller than the child's design size, which would lay its controls over one
         // another.
-        const QSize least = child->minimumSize().grownBy(frame->contentsMargins()) +
+        // (A larger font raises the child's least size through its layout.)
+        const QSize least = child->minimumSize()
+                                .expandedTo(child->minimumSizeHint())
+                                .grownBy(frame->contentsMargins()) +
                             QSize(2, 2) * mdiArea_->frameWidth();
         mdiArea_->setMinimumSize(mdiArea_->minimumSize().expandedTo(least));
     }
@@ -458,9 +477,18 @@ void MainWindow::applyMenuState(const MenuState& state) {
     questionOrderMenu_->menuAction()->setEnabled(state.questionOrder);
     afterCorrectMenu_->menuAction()->setEnabled(state.afterCorrect);
     testMenu_->menuAction()->setVisible(state.testMenuShown);
+    questionMenu_->menuAction()->setVisible(state.questionScrollBarShown);
     afterCorrectMenu_->setTitle(state.afterCorrectTitle);
     afterCorrectClearAction_->setText(state.clearCaption);
     afterCorrectShowClearAction_->setText(state.showResultsClearCaption);
+}
+
+void MainWindow::goToNextQuestion() {
+    exerciseWindow()->moveQuestion(1);
+}
+
+void MainWindow::goToPreviousQuestion() {
+    exerciseWindow()->moveQuestion(-1);
 }
 
 void MainWindow::showQuestionOrder(bool random) {

@@ -91,6 +91,9 @@ public:
     void afterCorrectShowResults();
     void afterCorrectShowResultsAndClear();
     void changeMode();
+    // The question after or before the one shown, as the question scroll bar's arrows go.
+    void goToNextQuestion();
+    void goToPreviousQuestion();
     void showHelp();
     void openHomepage();
     void openReference();
@@ -164,6 +167,9 @@ private:
     QAction* homepageAction_ = nullptr;
     QAction* referenceAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QMenu* questionMenu_ = nullptr;
+    QAction* nextQuestionAction_ = nullptr;
+    QAction* previousQuestionAction_ = nullptr;
     QMenu* testMenu_ = nullptr;
     QAction* endTestAction_ = nullptr;
     QAction* resumeTestAction_ = nullptr;

@@ -16,6 +16,7 @@
 #include "common/text_file.h"
 #include "schema/vocabulary.h"
 #include "twips.h"
+#include "visible_focus.h"
 
 namespace bsql {
 
@@ -42,6 +43,8 @@ AnswerLogWindow::AnswerLogWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     logView_ = new QPlainTextEdit(this);
     logView_->setObjectName(QStringLiteral("logView"));
     logView_->setReadOnly(true);
+    logView_->setAccessibleName(QStringLiteral("Answer log"));
+    showFocusClearly(logView_);
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::TypeWriter);
     logView_->setFont(font);

@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "twips.h"
+#include "visible_focus.h"
 
 namespace bsql {
 
@@ -166,6 +167,10 @@ ResultsWindow::ResultsWindow(const AppSettings& settings, Prompts& prompts, QWid
     grid_->setAlternatingRowColors(true);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->installEventFilter(this);
+    // Arrow keys move inside the grid; Tab leaves it for Back.
+    grid_->setTabKeyNavigation(false);
+    showFocusClearly(grid_);
+    grid_->setAccessibleName(QStringLiteral("Results"));
     grid_->viewport()->installEventFilter(this);
     model_ = new ResultsModel(*this, *watch_);
     grid_->setModel(model_);
@@ -175,6 +180,7 @@ ResultsWindow::ResultsWindow(const AppSettings& settings, Prompts& prompts, QWid
     rowCountLabel_ = new QLabel(this);
     rowCountLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     rowCountLabel_->setToolTip(QStringLiteral("Ctrl+End in the grid_ fetches every row"));
+    rowCountLabel_->setBuddy(grid_);
 
     backButton_ = new QPushButton(QStringLiteral("Back"), this);
     backButton_->setGeometry(px(kBackLeft), px(kBackTop), px(kBackWidth), px(kBackHeight));
@@ -194,6 +200,8 @@ ResultsWindow::ResultsWindow(const AppSettings& settings, Prompts& prompts, QWid
     red.setColor(QPalette::WindowText, QColor(192, 0, 0));
     selectOnlyNotice_->setPalette(red);
     selectOnlyNotice_->setVisible(false);
+    selectOnlyNotice_->setAccessibleName(QStringLiteral("Notice"));
+    rowCountLabel_->setAccessibleName(QStringLiteral("Rows"));
 
     setObjectName(QStringLiteral("resultsWindow"));
     grid_->setObjectName(QStringLiteral("grid"));
@@ -248,10 +256,13 @@ void ResultsWindow::layOut() {
 void ResultsWindow::showRowCount() {
     if (model_->columnCount() == 0) {
         rowCountLabel_->clear();
+        grid_->setAccessibleDescription({});
         return;
     }
     const auto* rows = static_cast<ResultsModel*>(model_);
     rowCountLabel_->setText(rowCountText(model_->rowCount(), rows->moreToCome(), rows->full()));
+    // The grid says its row count when it takes the focus.
+    grid_->setAccessibleDescription(rowCountLabel_->text());
 }
 
 void ResultsWindow::fitColumns() {
