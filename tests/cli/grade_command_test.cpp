@@ -24,24 +24,12 @@ namespace {
 
 const QString kCli = QStringLiteral(BRENVALS_BIN_DIR "/brenvals-sql-cli");
 
-struct CliRun {
-    int exitCode = -1;
-    QByteArray out, err;
-};
+using CliRun = bsql::testing::ProcessRun;
 
 // The tool runs with settings of its own, so a time limit stored by another test or by the user
 // cannot change what it does.
 CliRun runCli(const QStringList& args) {
-    static QTemporaryDir config;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.remove(QStringLiteral("BRENVALS_PROGRAM_DIR"));
-    p.setProcessEnvironment(env);
-    p.start(kCli, args);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    return bsql::testing::runIsolated(kCli, args);
 }
 
 QByteArray readBytes(const QString& path) {

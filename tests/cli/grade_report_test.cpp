@@ -22,22 +22,10 @@ namespace {
 const QString kCli = QStringLiteral(BRENVALS_BIN_DIR "/brenvals-sql-cli");
 const QString kHostile = QStringLiteral("<script>document.title='run'</script>");
 
-struct ProcessRun {
-    int exitCode = -1;
-    QByteArray out, err;
-};
+using bsql::testing::ProcessRun;
 
 ProcessRun run(const QString& program, const QStringList& args, int timeoutMs = 120000) {
-    static QTemporaryDir config;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    env.remove(QStringLiteral("BRENVALS_PROGRAM_DIR"));
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(timeoutMs)) << program.toStdString();
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    return bsql::testing::runIsolated(program, args, timeoutMs);
 }
 
 // A class folder: the fixtures, a made file with a hostile answer, and a damaged file.

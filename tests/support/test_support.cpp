@@ -4,6 +4,7 @@
 #include <sys/mount.h>
 
 #include <QFile>
+#include <QProcess>
 #include <cerrno>
 #include <cstring>
 
@@ -72,6 +73,19 @@ PromptAnswer ScriptedPrompts::ask(const PromptRequest& request) {
     PromptAnswer a = answers_.front();
     answers_.pop_front();
     return a;
+}
+
+ProcessRun runIsolated(const QString& program, const QStringList& args, int timeoutMs) {
+    static QTemporaryDir config;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.remove(QStringLiteral("BRENVALS_PROGRAM_DIR"));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(timeoutMs)) << program.toStdString();
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
 }  // namespace bsql::testing

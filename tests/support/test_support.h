@@ -2,7 +2,9 @@
 
 #include <sys/resource.h>
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <csignal>
 #include <deque>
@@ -72,5 +74,16 @@ public:
 private:
     std::deque<PromptAnswer> answers_;
 };
+
+// What a program run by a test printed and how it ended.
+struct ProcessRun {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+// Runs a program with settings of its own (one empty folder for the whole test program), so a
+// value stored by another test or by the user cannot change what it does, and with no program
+// directory taken from the environment.
+ProcessRun runIsolated(const QString& program, const QStringList& args, int timeoutMs = 120000);
 
 }  // namespace bsql::testing
