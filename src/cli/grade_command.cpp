@@ -19,15 +19,6 @@ namespace bsql::cli {
 
 namespace {
 
-// A field of the summary, quoted when it holds a comma, a quote or a line end.
-QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
 // Whether two paths name one file (a link or another spelling of the same path included).
 bool sameFile(const QString& a, const QString& b) {
     std::error_code ec;
@@ -143,7 +134,7 @@ int commandGrade(const QStringList& args) {
     // The heading comes with the first row, or at the end when no file was marked.
     bool headed = false;
     auto summary = [&](const QString& row) {
-        const QString text = (headed ? QString() : QStringLiteral("file,scored,possible\n")) + row;
+        const QString text = (headed ? QString() : answerlog::gradeCsvHeading()) + row;
         headed = true;
         if (toStandardOutput)
             err(text);
@@ -172,8 +163,7 @@ int commandGrade(const QStringList& args) {
             const QByteArray log = textfile::encode(result.grade->log);
             std::fwrite(log.constData(), 1, size_t(log.size()), stdout);
         }
-        summary(csvField(files[i]) +
-                QStringLiteral(",%1,%2\n").arg(result.grade->scored).arg(result.grade->possible));
+        summary(answerlog::gradeCsvLine(files[i], result.grade->scored, result.grade->possible));
     };
     const std::vector<answerlog::FileGrade> grades = answerlog::gradeAnswerFiles(files, job);
     if (!headed) summary({});

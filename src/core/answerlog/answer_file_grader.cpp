@@ -85,18 +85,24 @@ int removeStaleLogParts(const QString& directory) {
     return textfile::removeStaleParts(directory, kLogPart);
 }
 
-std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob& job) {
+std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob& job,
+                                        bool* stopped) {
     std::vector<FileGrade> results(paths.size());
     // Files are reported in the order given, each once it and those before it are done.
     std::mutex reportLock;
     std::vector<char> done(paths.size(), 0);
     qsizetype reported = 0;
+    // Set when job.progress asks to stop: no file is started or reported after that.
+    std::atomic<bool> stop{false};
     auto report = [&](qsizetype i) {
         const std::lock_guard<std::mutex> hold(reportLock);
         if (i >= 0) done[i] = 1;
-        while (reported < paths.size() && done[reported]) {
+        while (!stop && reported < paths.size() && done[reported]) {
             if (job.marked) job.marked(reported, results[reported]);
             ++reported;
+            // Asked to stop after the last file, the run has nothing left to leave out.
+            if (job.progress && !job.progress(reported, paths.size()) && reported < paths.size())
+                stop = true;
         }
     };
     const int threads =
@@ -134,7 +140,7 @@ std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob
         QString why;
         std::unique_ptr<AnswerFileGrader> grader =
             AnswerFileGrader::create(job.master, job.timeLimitSeconds, &why);
-        for (qsizetype i = next++; i < paths.size(); i = next++)
+        for (qsizetype i = next++; i < paths.size() && !stop; i = next++)
             markAndReport(grader.get(), why, i, threads > 1);
     };
     std::vector<std::thread> helpers;
@@ -144,17 +150,22 @@ std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob
 
     // The engine's memory bound is shared by all threads: a file that met it while others ran
     // is marked again alone, so its marks never depend on what ran beside it.
-    if (std::find(alone.begin(), alone.end(), 1) != alone.end()) {
+    if (!stop && std::find(alone.begin(), alone.end(), 1) != alone.end()) {
         QString why;
         std::unique_ptr<AnswerFileGrader> grader =
             AnswerFileGrader::create(job.master, job.timeLimitSeconds, &why);
-        for (qsizetype i = 0; i < paths.size(); ++i) {
+        for (qsizetype i = 0; i < paths.size() && !stop; ++i) {
             if (!alone[i]) continue;
             alone[i] = 0;
             markAndReport(grader.get(), why, i, false);
         }
     }
     report(-1);
+    if (stop) {
+        // Files marked beside the one that stopped the run were never reported: they go too.
+        results.resize(std::size_t(reported));
+        if (stopped) *stopped = true;
+    }
     return results;
 }
 

@@ -59,6 +59,9 @@ struct GradeJob {
     // Told of each file as soon as it and every file before it are done, in the order of the
     // paths, one call at a time; so a run that is stopped has reported what it finished.
     std::function<void(qsizetype index, const FileGrade& result)> marked;
+    // Told, after marked, how many files are done of how many, from whichever thread marked the
+    // file. Returning false stops the run: no file after this one is started or reported.
+    std::function<bool(qsizetype done, qsizetype total)> progress;
 };
 
 struct FileGrade {
@@ -72,6 +75,9 @@ struct FileGrade {
 int removeStaleLogParts(const QString& directory);
 
 // Marks the files, spread over job.jobs threads, and returns their grades in the order of paths.
-std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob& job);
+// A run stopped by job.progress returns the grades of the files it reported, the first ones of
+// paths, and sets *stopped when given.
+std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob& job,
+                                        bool* stopped = nullptr);
 
 }  // namespace bsql::answerlog

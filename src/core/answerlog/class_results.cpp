@@ -114,7 +114,40 @@ ClassResults classResults(const QStringList& files, const std::vector<FileGrade>
 }
 
 ClassResults markClass(const QStringList& files, const GradeJob& job) {
-    return classResults(files, gradeAnswerFiles(files, job));
+    bool stopped = false;
+    const std::vector<FileGrade> grades = gradeAnswerFiles(files, job, &stopped);
+    if (!stopped) return classResults(files, grades);
+    ClassResults result = classResults(files.mid(0, qsizetype(grades.size())), grades);
+    result.cancelled = true;
+    return result;
+}
+
+namespace {
+
+// A field of the summary, quoted when it holds a comma, a quote or a line end.
+QString csvField(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+}  // namespace
+
+QString gradeCsvHeading() {
+    return QStringLiteral("file,scored,possible\n");
+}
+
+QString gradeCsvLine(const QString& file, int scored, int possible) {
+    return csvField(file) + QStringLiteral(",%1,%2\n").arg(scored).arg(possible);
+}
+
+QByteArray gradeCsv(const ClassResults& results) {
+    QString text = gradeCsvHeading();
+    for (const StudentResult& student : results.students)
+        text += gradeCsvLine(student.file, student.scored, student.possible);
+    return text.toUtf8();
 }
 
 }  // namespace bsql::answerlog

@@ -66,6 +66,9 @@ struct ClassResults {
     std::array<int, kHistogramBands> histogram{};
     std::vector<WrongAnswers> wrongAnswers;  // the bank questions answered wrong, in bank order
     int files = 0;                           // files given
+    // The marking was stopped (GradeJob::progress) before every file was marked: files counts
+    // the files it got to.
+    bool cancelled = false;
 };
 
 // How many wrong answers are kept per question.
@@ -80,7 +83,14 @@ QStringList answerFilesIn(const QString& folder);
 // counted all the same.
 ClassResults classResults(const QStringList& files, const std::vector<FileGrade>& grades);
 
-// Marks the files as grade does (gradeAnswerFiles) and puts the grades together.
+// Marks the files as grade does (gradeAnswerFiles) and puts the grades together. When
+// job.progress stops the run, the files it got to are put together and cancelled is set.
 ClassResults markClass(const QStringList& files, const GradeJob& job);
+
+// The summary grade prints on standard output: the heading "file,scored,possible" and a line
+// per file marked, in the order of the files, as UTF-8 text with LF line ends.
+QString gradeCsvHeading();
+QString gradeCsvLine(const QString& file, int scored, int possible);
+QByteArray gradeCsv(const ClassResults& results);
 
 }  // namespace bsql::answerlog

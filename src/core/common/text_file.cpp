@@ -51,6 +51,10 @@ bool writeAll(QFileDevice& file, const QByteArray& bytes, QString* error) {
 }  // namespace
 
 bool writeWhole(const QString& path, const QString& content, QString* error) {
+    return writeWholeBytes(path, encode(content), error);
+}
+
+bool writeWholeBytes(const QString& path, const QByteArray& content, QString* error) {
     // Unbuffered, so each write reports what reached the file: on a full disk a buffered write
     // can come up short while commit() still succeeds and replaces a good file with half of it.
     QSaveFile file(path);
@@ -58,7 +62,7 @@ bool writeWhole(const QString& path, const QString& content, QString* error) {
         if (error) *error = file.errorString();
         return false;
     }
-    if (!writeAll(file, encode(content), error)) {
+    if (!writeAll(file, content, error)) {
         file.cancelWriting();
         return false;
     }

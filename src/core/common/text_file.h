@@ -18,6 +18,9 @@ QString decode(const QByteArray& bytes);
 // Writes the whole file at once; a reader never sees half of it. On failure error says why.
 bool writeWhole(const QString& path, const QString& content, QString* error = nullptr);
 
+// As writeWhole, for bytes written as they are (a file in another encoding, such as UTF-8).
+bool writeWholeBytes(const QString& path, const QByteArray& content, QString* error = nullptr);
+
 // As writeWhole, without waiting for the disk: for files that can be made again, such as the
 // logs of a marking run, where a wait for each of many files would cost more than the work. A
 // reader still never sees half a file.

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 
 #include "answerlog/answer_log.h"
+#include "classview_loader.h"
 #include "dialogs/login_dialog.h"
 #include "dialogs/mode_dialog.h"
 #include "dialogs/save_answers_dialog.h"
@@ -249,6 +250,7 @@ void MainWindow::buildMenus() {
     resumeTestAction_ = addItem(testMenu_, QStringLiteral("&Resume Test"));
     logOutAction_ = addItem(testMenu_, QStringLiteral("&Log out"));
     examineAnswersAction_ = addItem(testMenu_, QStringLiteral("E&xamine answers"));
+    examineClassAction_ = addItem(testMenu_, QStringLiteral("Examine &class..."));
 
     const std::pair<QObject*, const char*> names[] = {
         {fileMenu_, "fileMenu"},
@@ -280,6 +282,7 @@ void MainWindow::buildMenus() {
         {resumeTestAction_, "resumeTestAction"},
         {logOutAction_, "logOutAction"},
         {examineAnswersAction_, "examineAnswersAction"},
+        {examineClassAction_, "examineClassAction"},
     };
     for (const auto& [object, name] : names) object->setObjectName(QLatin1String(name));
 
@@ -306,6 +309,7 @@ void MainWindow::buildMenus() {
         {resumeTestAction_, &MainWindow::resumeTest},
         {logOutAction_, &MainWindow::logOut},
         {examineAnswersAction_, &MainWindow::examineAnswers},
+        {examineClassAction_, &MainWindow::examineClass},
     };
     for (const auto& [item, handler] : handlers) {
         connect(item, &QAction::triggered, this, [this, item = item, handler = handler] {
@@ -645,6 +649,60 @@ void MainWindow::chooseAnswerFileAndExamine(bool loggedInNow) {
             Qt::QueuedConnection);
     });
     files->open();
+}
+
+void MainWindow::examineClass() {
+    whenLoggedIn([this](bool loggedInNow) { chooseFolderAndExamineClass(loggedInNow); });
+}
+
+void MainWindow::chooseFolderAndExamineClass(bool loggedInNow) {
+    auto* folders = new QFileDialog(this, QStringLiteral("Examine class"),
+                                    settings_.test.answersDirectoryPath());
+    folders->setObjectName(QStringLiteral("classFolderDialog"));
+    folders->setOption(QFileDialog::DontUseNativeDialog);
+    folders->setOption(QFileDialog::ShowDirsOnly);
+    folders->setFileMode(QFileDialog::Directory);
+    folders->setAcceptMode(QFileDialog::AcceptOpen);
+    folders->setAttribute(Qt::WA_DeleteOnClose);
+    connect(folders, &QDialog::finished, this, [this, folders, loggedInNow](int result) {
+        const QStringList chosen =
+            result == QDialog::Accepted ? folders->selectedFiles() : QStringList();
+        QMetaObject::invokeMethod(
+            this,
+            [this, chosen, loggedInNow] {
+                if (!chosen.isEmpty() && examineClassIn(chosen.first())) return;
+                // Nothing marked: a teacher who logged in for this command is logged out again.
+                if (loggedInNow) session_.logOut();
+            },
+            Qt::QueuedConnection);
+    });
+    folders->open();
+}
+
+bool MainWindow::examineClassIn(const QString& folder) {
+    QString why;
+    ClassView* view = loadClassView(&why);
+    if (!view) {
+        prompts_.inform(QStringLiteral("The class window cannot be opened: its module did not "
+                                       "load (%1). The rest of the program works as before.")
+                            .arg(why),
+                        QStringLiteral("Examine class"), PromptIcon::Critical);
+        return false;
+    }
+    ClassView::Request request;
+    request.folder = folder;
+    request.master = files_.master;
+    request.timeLimitSeconds = settings_.queryTimeLimitSeconds;
+    request.prompts = &prompts_;
+    request.openLog = [this](const QString& student, const QString& log) {
+        AnswerLogWindow* window = answerLogWindow();
+        window->showLog(student, log);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    };
+    request.parent = this;
+    return view->examineClass(request) != nullptr;
 }
 
 }  // namespace bsql

@@ -102,6 +102,9 @@ public:
     void resumeTest();
     void logOut();
     void examineAnswers();
+    // "Examine class...": marks every answer file of a folder in the class window (a module
+    // loaded on first use).
+    void examineClass();
 
     // Whether an item can be reached in the menus: it and every menu above it enabled and shown.
     static bool reachable(const QAction* item);
@@ -128,6 +131,10 @@ private:
     // then learns whether the login was made for this command.
     void whenLoggedIn(std::function<void(bool loggedInNow)> then);
     void chooseAnswerFileAndExamine(bool loggedInNow);
+    void chooseFolderAndExamineClass(bool loggedInNow);
+    // Marks the answer files of folder and shows the class window; false when the module could
+    // not be loaded or there was nothing to mark (the teacher was told).
+    bool examineClassIn(const QString& folder);
     // The last question has been marked: the sum line, and the log on screen.
     void finishExamination();
 
@@ -175,6 +182,7 @@ private:
     QAction* resumeTestAction_ = nullptr;
     QAction* logOutAction_ = nullptr;
     QAction* examineAnswersAction_ = nullptr;
+    QAction* examineClassAction_ = nullptr;
 };
 
 }  // namespace bsql

@@ -70,6 +70,7 @@ void AnswerLogWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void AnswerLogWindow::load(const QString& path) {
+    setWindowTitle(QStringLiteral("Results"));
     logView_->clear();
     QString why;
     const auto lines = textfile::readLines(path, &why);
@@ -80,9 +81,21 @@ void AnswerLogWindow::load(const QString& path) {
                 .arg(QFileInfo(path).absoluteFilePath(), why));
         return;
     }
+    showLines(*lines);
+}
+
+void AnswerLogWindow::showLog(const QString& student, const QString& log) {
+    setWindowTitle(tr("Results: %1").arg(student));
+    QStringList lines = log.split(textfile::kCrLf);
+    // The log ends with a line end, which makes no line of its own.
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    showLines(lines);
+}
+
+void AnswerLogWindow::showLines(const QStringList& lines) {
     QString text;
-    for (int i = 0; i < int(lines->size()); ++i) {
-        const QString& line = lines->at(i);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const QString& line = lines.at(i);
         if (i == kVocabularySlots) {
             // The line after the drawn names holds the test code.
             text += readableCode(line);

@@ -16,11 +16,16 @@ public:
 
     // Shows the file's lines; a missing or unreadable log is said in the window instead.
     void load(const QString& path);
+    // Shows an examination log held in memory (lines ending in CR LF), a student's from the
+    // class window; the title names the student.
+    void showLog(const QString& student, const QString& log);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void showLines(const QStringList& lines);
+
     QPlainTextEdit* logView_ = nullptr;
     QPushButton* closeButton_ = nullptr;
 };

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <atomic>
+
+#include "answerlog/class_results.h"
+
+class QThread;
+
+namespace bsql::classview {
+
+// Marks a class's answer files on a thread of its own (markClass, with its own copies of the
+// master), so the window that waits stays responsive. Progress comes as signals on the thread
+// that made this object.
+class ClassMarking : public QObject {
+    Q_OBJECT
+
+public:
+    ClassMarking(QStringList files, answerlog::GradeJob job, QObject* parent = nullptr);
+    // Stops the marking at the next file and waits for the thread.
+    ~ClassMarking() override;
+
+    void start();
+    // The thread stops after the file it is marking; finished follows.
+    void cancel() { cancel_ = true; }
+    bool running() const;
+
+    // What was marked; valid once finished has been emitted.
+    const answerlog::ClassResults& results() const { return results_; }
+
+signals:
+    void progressed(int done, int total);
+    void finished();
+
+private:
+    QStringList files_;
+    answerlog::GradeJob job_;
+    std::atomic<bool> cancel_{false};
+    QThread* thread_ = nullptr;
+    answerlog::ClassResults results_;
+};
+
+}  // namespace bsql::classview

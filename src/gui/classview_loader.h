@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "classview_interface.h"
+
+namespace bsql {
+
+// The file name of the class window module.
+inline const QString kClassViewModuleName = QStringLiteral("brenvals-class-view.so");
+
+// Where the module is looked for: the program's directory (a build) and ../lib/brenvals-sql
+// beside it (an installed program), in that order.
+QStringList classViewModulePaths(const QString& applicationDirectory);
+
+// Loads the module on first use and returns its ClassView; later calls return the same one. On
+// failure returns nullptr and says why (QLibrary's own words, the paths tried).
+ClassView* loadClassView(QString* error);
+
+}  // namespace bsql
