@@ -112,6 +112,7 @@ TEST_F(MainWindowTest, MenuTreeHasItsCaptionsKeysAndMarks) {
         {ui::resumeTestAction(main), "&Resume Test", "", false},
         {ui::logOutAction(main), "&Log out", "", false},
         {ui::examineAnswersAction(main), "E&xamine answers", "", false},
+        {ui::examineClassAction(main), "Examine &class...", "", false},
     };
     for (const Item& item : items) {
         SCOPED_TRACE(item.caption);

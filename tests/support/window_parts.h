@@ -109,6 +109,7 @@ BSQL_WINDOW_PART(QAction, endTestAction)
 BSQL_WINDOW_PART(QAction, resumeTestAction)
 BSQL_WINDOW_PART(QAction, logOutAction)
 BSQL_WINDOW_PART(QAction, examineAnswersAction)
+BSQL_WINDOW_PART(QAction, examineClassAction)
 
 #undef BSQL_WINDOW_PART
 

@@ -225,3 +225,60 @@ TEST(ClassResults, CountsSharesBandsAndTheMostFrequentWrongAnswers) {
 }
 
 }  // namespace bsql::answerlog
+
+namespace bsql::answerlog {
+
+// A run stopped after its first file (Cancel in the class window) keeps that file, marked as a
+// whole run marks it, says it was stopped and counts only the files it got to; with more than
+// one thread the files marked beside the stop are left out too. Asked to stop after the last
+// file, nothing is left out and the run is whole.
+TEST(ClassResults, AStoppedMarkingKeepsWhatItFinished) {
+    QTemporaryDir dir;
+    for (const auto& fixture : answerFixtures())
+        copyAnswerFixture(fixture.name, dir.filePath(fixture.name + ".txt"));
+    const QStringList files = answerFilesIn(dir.path());
+    ASSERT_EQ(files.size(), 4);
+    GradeJob whole;
+    whole.master = master();
+    const ClassResults all = markClass(files, whole);
+    ASSERT_FALSE(all.cancelled);
+    ASSERT_EQ(all.students.size(), 4u);
+
+    struct Case {
+        const char* what;
+        int jobs;
+        qsizetype stopAfter;
+        std::size_t students;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {"one thread, after the first", 1, 1, 1, true},
+        {"two threads, after the first", 2, 1, 1, true},
+        {"after the last", 1, 4, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GradeJob job = whole;
+        job.jobs = c.jobs;
+        std::vector<std::pair<qsizetype, qsizetype>> told;
+        job.progress = [&](qsizetype done, qsizetype total) {
+            told.emplace_back(done, total);
+            return done < c.stopAfter;
+        };
+        const ClassResults results = markClass(files, job);
+        EXPECT_EQ(results.cancelled, c.cancelled);
+        EXPECT_EQ(results.files, int(c.students));
+        ASSERT_EQ(results.students.size(), c.students);
+        for (std::size_t s = 0; s < c.students; ++s) {
+            EXPECT_EQ(results.students[s].file, all.students[s].file);
+            EXPECT_EQ(results.students[s].scored, all.students[s].scored);
+            EXPECT_EQ(results.students[s].log, all.students[s].log);
+        }
+        // Told once per file, in order, and never again after asking to stop.
+        ASSERT_EQ(told.size(), std::size_t(c.stopAfter));
+        for (std::size_t i = 0; i < told.size(); ++i)
+            EXPECT_EQ(told[i], std::make_pair(qsizetype(i + 1), qsizetype(4)));
+    }
+}
+
+}  // namespace bsql::answerlog

@@ -1,0 +1,311 @@
+#include "class_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSortFilterProxyModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "answerlog/class_results.h"
+#include "class_marking.h"
+#include "common/text_file.h"
+#include "made_answer_files.h"
+#include "test_support.h"
+
+namespace bsql::classview {
+namespace {
+
+using bsql::testing::answerFixtures;
+using bsql::testing::copyAnswerFixture;
+using bsql::testing::fixtureLog;
+using bsql::testing::ScriptedPrompts;
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+// A class folder: the four Latin-1 fixtures (one under a name with a comma and quotes, as the
+// summary must quote it), a student who got nearly everything wrong (a total of one digit, which
+// sorts wrongly as text), and a damaged file.
+class ClassWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        for (const auto& fixture : answerFixtures()) {
+            const QString name = fixture.name == QLatin1String("Ek_Sara")
+                                     ? QStringLiteral("Ek, \"Sara\".txt")
+                                     : fixture.name + QStringLiteral(".txt");
+            copyAnswerFixture(fixture.name, folder.filePath(name));
+        }
+        low = bsql::testing::makeAnswerFile(folder.filePath(QStringLiteral("Nyberg_Ola.txt")), 7,
+                                            {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+        ASSERT_LT(low.scored, 10);
+        ASSERT_TRUE(textfile::writeWhole(folder.filePath(QStringLiteral("Damaged_File.txt")),
+                                         QStringLiteral("not an answer file\r\n")));
+        files = answerlog::answerFilesIn(folder.path());
+        ASSERT_EQ(files.size(), 6);
+        QString why;
+        job.master = answerlog::readMasterImage(bsql::testing::masterPath(), &why).value();
+        job.timeLimitSeconds = 10;
+    }
+
+    // Marks the folder as the class window's thread does, waiting for it.
+    answerlog::ClassResults markOnThread(bool cancelAtOnce) {
+        ClassMarking marking(files, job);
+        bool finished = false;
+        std::vector<int> progress;
+        QObject::connect(&marking, &ClassMarking::progressed,
+                         [&](int done, int) { progress.push_back(done); });
+        QObject::connect(&marking, &ClassMarking::finished, [&] { finished = true; });
+        if (cancelAtOnce) marking.cancel();
+        marking.start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return finished; }, 60000));
+        // Every file reported once, in order, before the end.
+        for (std::size_t i = 0; i < progress.size(); ++i) EXPECT_EQ(progress[i], int(i + 1));
+        EXPECT_EQ(progress.size(),
+                  marking.results().students.size() + marking.results().unreadable.size());
+        return marking.results();
+    }
+
+    QString cellText(ClassWindow& window, int row, int column) {
+        auto* table = window.findChild<QTableView*>(QStringLiteral("classTable"));
+        return table->model()->index(row, column).data().toString();
+    }
+
+    QTemporaryDir folder;
+    bsql::testing::MadeAnswerFile low;
+    QStringList files;
+    answerlog::GradeJob job;
+    ScriptedPrompts prompts;
+};
+
+// The table shows what markClass gives (and so grade): a row per student with the points of
+// each position (an empty cell for no answer), the total and the per cent; the damaged file is
+// listed with its reason and marks nobody.
+TEST_F(ClassWindowTest, TheTableHoldsTheMarksOfEveryStudent) {
+    const answerlog::ClassResults expected = answerlog::markClass(files, job);
+    const answerlog::ClassResults results = markOnThread(false);
+    ASSERT_FALSE(results.cancelled);
+    ClassWindow window(results, prompts, {});
+    auto* table = window.findChild<QTableView*>(QStringLiteral("classTable"));
+    ASSERT_TRUE(table);
+    QAbstractItemModel* model = table->model();
+    ASSERT_EQ(model->rowCount(), 5);
+    ASSERT_EQ(int(expected.students.size()), 5);
+    ASSERT_EQ(model->columnCount(), 1 + answerlog::kTestQuestions + 2);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString name = cellText(window, row, ClassWindow::kNameColumn);
+        const auto student =
+            std::find_if(expected.students.begin(), expected.students.end(),
+                         [&](const answerlog::StudentResult& s) { return s.name == name; });
+        ASSERT_NE(student, expected.students.end()) << name.toStdString();
+        SCOPED_TRACE(name.toStdString());
+        for (int p = 0; p < answerlog::kTestQuestions; ++p) {
+            const auto& points = student->points[std::size_t(p)];
+            EXPECT_EQ(cellText(window, row, ClassWindow::kFirstPositionColumn + p),
+                      points ? QString::number(*points) : QString());
+        }
+        EXPECT_EQ(cellText(window, row, window.totalColumn()),
+                  QStringLiteral("%1 of %2").arg(student->scored).arg(student->possible));
+        EXPECT_EQ(cellText(window, row, window.percentColumn()),
+                  QStringLiteral("%1 %").arg(student->percent(), 0, 'f', 1));
+    }
+    // The fixtures' totals, as their logs were reasoned out by hand.
+    for (const auto& fixture : answerFixtures()) {
+        const auto student = std::find_if(results.students.begin(), results.students.end(),
+                                          [&](const answerlog::StudentResult& s) {
+                                              return s.file.contains(fixture.name.left(2));
+                                          });
+        ASSERT_NE(student, results.students.end());
+        EXPECT_EQ(student->scored, fixture.scored) << fixture.name.toStdString();
+    }
+    // A question left without an answer is an empty cell, not a 0.
+    bool emptyCell = false;
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int p = 0; p < answerlog::kTestQuestions; ++p)
+            emptyCell |= cellText(window, row, ClassWindow::kFirstPositionColumn + p).isEmpty();
+    EXPECT_EQ(emptyCell, std::any_of(expected.students.begin(), expected.students.end(),
+                                     [](const answerlog::StudentResult& s) {
+                                         return std::any_of(s.points.begin(), s.points.end(),
+                                                            [](auto p) { return !p; });
+                                     }));
+
+    auto* unreadable = window.findChild<QTreeWidget*>(QStringLiteral("unreadableView"));
+    ASSERT_TRUE(unreadable);
+    ASSERT_EQ(unreadable->topLevelItemCount(), 1);
+    EXPECT_TRUE(unreadable->topLevelItem(0)->text(0).endsWith(QStringLiteral("Damaged_File.txt")));
+    EXPECT_EQ(unreadable->topLevelItem(0)->text(1), expected.unreadable[0].reason);
+    EXPECT_FALSE(unreadable->topLevelItem(0)->text(1).isEmpty());
+
+    auto* wrong = window.findChild<QTreeWidget*>(QStringLiteral("wrongAnswersView"));
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(wrong->topLevelItemCount(), int(expected.wrongAnswers.size()));
+    for (const char* chart : {"positionChart", "questionChart", "histogramChart"})
+        EXPECT_TRUE(window.findChild<QWidget*>(QLatin1String(chart))) << chart;
+}
+
+// Sorting by the total or the per cent orders the numbers as numbers ("5 of 29" before "15 of
+// 29"), both ways; an empty cell sorts below a 0.
+TEST_F(ClassWindowTest, ColumnsSortAsNumbers) {
+    ClassWindow window(answerlog::markClass(files, job), prompts, {});
+    auto* table = window.findChild<QTableView*>(QStringLiteral("classTable"));
+    QAbstractItemModel* model = table->model();
+    for (int column : {window.totalColumn(), window.percentColumn()}) {
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            table->sortByColumn(column, order);
+            std::vector<double> shown;
+            for (int row = 0; row < model->rowCount(); ++row)
+                shown.push_back(QString(cellText(window, row, column))
+                                    .section(QLatin1Char(' '), 0, 0)
+                                    .toDouble());
+            SCOPED_TRACE(column);
+            if (order == Qt::AscendingOrder) {
+                EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+                EXPECT_EQ(cellText(window, 0, ClassWindow::kNameColumn),
+                          QStringLiteral("Nyberg_Ola"));
+            } else {
+                EXPECT_TRUE(std::is_sorted(shown.rbegin(), shown.rend()));
+                EXPECT_EQ(cellText(window, 0, ClassWindow::kNameColumn),
+                          QStringLiteral("Holm_Per"));
+            }
+        }
+    }
+    // By a position: the marks in order, the empty cells (no answer) first when ascending.
+    for (int p = 0; p < answerlog::kTestQuestions; ++p) {
+        const int column = ClassWindow::kFirstPositionColumn + p;
+        table->sortByColumn(column, Qt::AscendingOrder);
+        std::vector<double> shown;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString text = cellText(window, row, column);
+            shown.push_back(text.isEmpty() ? -1 : text.toDouble());
+        }
+        EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "position " << p + 1;
+    }
+}
+
+// Enter on a row (or a double click) opens that student's log, whatever the order on screen:
+// the log is the examination log byte for byte.
+TEST_F(ClassWindowTest, ARowOpensTheStudentsLog) {
+    QString openedName, openedLog;
+    int opened = 0;
+    ClassWindow window(answerlog::markClass(files, job), prompts,
+                       [&](const QString& name, const QString& log) {
+                           ++opened;
+                           openedName = name;
+                           openedLog = log;
+                       });
+    window.show();
+    auto* table = window.findChild<QTableView*>(QStringLiteral("classTable"));
+    table->sortByColumn(window.totalColumn(), Qt::DescendingOrder);
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(1, 0));
+    ASSERT_EQ(cellText(window, 1, ClassWindow::kNameColumn), QStringLiteral("Berg_Anna"));
+    QTest::keyClick(table, Qt::Key_Return);
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(openedName, QStringLiteral("Berg_Anna"));
+    EXPECT_EQ(textfile::encode(openedLog), fixtureLog(QStringLiteral("Berg_Anna")));
+
+    const QModelIndex last = table->model()->index(4, 2);
+    const QRect cell = table->visualRect(last);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(opened, 2);
+    EXPECT_EQ(openedName, QStringLiteral("Nyberg_Ola"));
+}
+
+// The CSV the window exports is what grade prints for the same files, byte for byte (the file
+// with a comma and quotes in its name quoted as grade quotes it).
+TEST_F(ClassWindowTest, TheCsvExportIsWhatGradePrints) {
+    ClassWindow window(markOnThread(false), prompts, {});
+    QTemporaryDir out;
+    const QString csv = out.filePath(QStringLiteral("class.csv"));
+    ASSERT_TRUE(window.exportCsv(csv));
+    const auto run =
+        bsql::testing::runIsolated(QStringLiteral(BRENVALS_BIN_DIR "/brenvals-sql-cli"),
+                                   QStringList{QStringLiteral("grade"), QStringLiteral("--master"),
+                                               bsql::testing::masterPath()} +
+                                       files);
+    EXPECT_EQ(run.exitCode, 1) << "the damaged file is reported";
+    ASSERT_TRUE(run.out.contains("\"")) << run.out.toStdString();
+    EXPECT_EQ(readBytes(csv), run.out);
+
+    const QString html = out.filePath(QStringLiteral("class.html"));
+    ASSERT_TRUE(window.exportHtml(html));
+    EXPECT_TRUE(readBytes(html).contains("Nyberg_Ola"));
+    EXPECT_TRUE(prompts.shown.empty());
+
+    // A file that cannot be written is told in a message box, and nothing is left half-written.
+    prompts = ScriptedPrompts({PromptAnswer::Ok, PromptAnswer::Ok});
+    const QString nowhere = out.filePath(QStringLiteral("no/such/folder/class.csv"));
+    EXPECT_FALSE(window.exportCsv(nowhere));
+    EXPECT_FALSE(window.exportHtml(nowhere));
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("could not be written")));
+    EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+// Cancel stops the thread after the file it is marking: the first file is marked as a whole
+// run marks it, the window says the marking was stopped.
+TEST_F(ClassWindowTest, CancelStopsAfterTheFileBeingMarked) {
+    const answerlog::ClassResults whole = answerlog::markClass(files, job);
+    const answerlog::ClassResults results = markOnThread(true);
+    EXPECT_TRUE(results.cancelled);
+    EXPECT_EQ(results.files, 1);
+    ASSERT_EQ(results.students.size(), 1u);
+    EXPECT_EQ(results.students[0].log, whole.students[0].log);
+    ClassWindow window(results, prompts, {});
+    EXPECT_EQ(window.findChild<QTableView*>(QStringLiteral("classTable"))->model()->rowCount(), 1);
+    auto* summary = window.findChild<QLabel*>(QStringLiteral("classSummary"));
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(summary->text().contains(QStringLiteral("stopped")))
+        << summary->text().toStdString();
+}
+
+// A name or an answer written as markup is shown as the text it is; every control can be told
+// by a screen reader and reached with Tab.
+TEST_F(ClassWindowTest, TextsFromFilesArePlainAndEveryControlIsNamed) {
+    copyAnswerFixture(QStringLiteral("Holm_Per"),
+                      folder.filePath(QStringLiteral("<b>Bold<i>.txt")));
+    ClassWindow window(answerlog::markClass(answerlog::answerFilesIn(folder.path()), job), prompts,
+                       {});
+    window.show();
+    auto* summary = window.findChild<QLabel*>(QStringLiteral("classSummary"));
+    EXPECT_EQ(summary->textFormat(), Qt::PlainText);
+    auto* table = window.findChild<QTableView*>(QStringLiteral("classTable"));
+    bool found = false;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        found |= cellText(window, row, 0) == QStringLiteral("<b>Bold<i>");
+    EXPECT_TRUE(found);
+    for (QWidget* part : window.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(part) ||
+                             qobject_cast<QAbstractItemView*>(part) ||
+                             qobject_cast<QTabWidget*>(part);
+        if (!control || !(part->focusPolicy() & Qt::TabFocus)) continue;
+        EXPECT_FALSE(part->accessibleName().isEmpty()) << part->metaObject()->className();
+    }
+    // Tab from the table reaches the tabs and the three buttons.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    table->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), table);
+    QStringList reached;
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget()->objectName();
+    }
+    for (const char* name : {"exportCsvButton", "exportHtmlButton", "closeButton"})
+        EXPECT_TRUE(reached.contains(QLatin1String(name))) << reached.join(' ').toStdString();
+}
+
+}  // namespace
+}  // namespace bsql::classview

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QLabel>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "classview_loader.h"
+#include "common/text_file.h"
+#include "dialogs/login_dialog.h"
+#include "made_answer_files.h"
+#include "mainwindow/main_window.h"
+#include "program_fixture.h"
+#include "results/answer_log_window.h"
+#include "test_support.h"
+#include "window_parts.h"
+
+namespace bsql {
+namespace {
+
+using testing::ScriptedPrompts;
+
+template <class Window>
+Window* visible(const QString& name = {}) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<Window*>(w);
+            found && found->isVisible() && (name.isEmpty() || found->objectName() == name))
+            return found;
+    return nullptr;
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The module is found where the program looks for it: beside the program in a build, in
+// ../lib/brenvals-sql when installed.
+TEST(ClassViewLoader, LooksBesideTheProgramThenInItsLibraryFolder) {
+    EXPECT_EQ(classViewModulePaths(QStringLiteral("/opt/x/bin")),
+              (QStringList{QStringLiteral("/opt/x/bin/brenvals-class-view.so"),
+                           QStringLiteral("/opt/x/lib/brenvals-sql/brenvals-class-view.so")}));
+    QString why;
+    ClassView* view = loadClassView(&why);
+    ASSERT_TRUE(view) << why.toStdString();
+    EXPECT_EQ(loadClassView(&why), view) << "loaded once";
+}
+
+class ExamineClassTest : public testing::ProgramFixture {
+protected:
+    ExamineClassTest() : ProgramFixture(515151) {}
+
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        ASSERT_TRUE(answers.isValid());
+        program->settings.test.answersDirectory = answers.path();
+        for (const auto& fixture : testing::answerFixtures())
+            testing::copyAnswerFixture(fixture.name,
+                                       QDir(answers.path()).filePath(fixture.name + ".txt"));
+        ASSERT_TRUE(textfile::writeWhole(QDir(answers.path()).filePath("Damaged_File.txt"),
+                                         QStringLiteral("not an answer file\r\n")));
+        program->mainWindow()->startProgram(Mode::Test, {});
+        main = program->mainWindow();
+    }
+
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(w) || w->objectName() == QLatin1String("classWindow"))
+                w->close();
+        settle();
+        ProgramFixture::TearDown();
+    }
+
+    void logIn() {
+        settle();
+        auto* login = visible<LoginDialog>();
+        ASSERT_TRUE(login);
+        ui::userNameEdit(login)->setText(QStringLiteral("rek"));
+        ui::passwordEdit(login)->setText(QStringLiteral("lintmoss"));
+        ui::okButton(login)->click();
+        settle();
+    }
+
+    QTemporaryDir answers;
+    MainWindow* main = nullptr;
+};
+
+// The command stands after "Examine answers" in the Test menu; without a teacher it asks for
+// the login first, and Cancel there opens nothing and logs nobody in.
+TEST_F(ExamineClassTest, AsksForTheTeachersLoginFirst) {
+    QAction* item = ui::examineClassAction(main);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->text(), QStringLiteral("Examine &class..."));
+    const QList<QAction*> siblings = ui::testMenu(main)->actions();
+    EXPECT_EQ(siblings.indexOf(item), siblings.indexOf(ui::examineAnswersAction(main)) + 1);
+    ASSERT_FALSE(program->session.state().teacherLoggedIn);
+    item->trigger();
+    settle();
+    auto* login = visible<LoginDialog>();
+    ASSERT_TRUE(login);
+    ui::cancelButton(login)->click();
+    settle();
+    EXPECT_FALSE(program->session.state().teacherLoggedIn);
+    EXPECT_FALSE(visible<QFileDialog>());
+    EXPECT_FALSE(visible<QWidget>(QStringLiteral("classWindow")));
+}
+
+// The whole way: login, the answers folder offered, the folder marked behind a progress dialog,
+// the class window with a row per readable file, and Enter on a row shows that student's log
+// in the answer log window.
+TEST_F(ExamineClassTest, MarksTheFolderAndOpensAStudentsLog) {
+    ui::examineClassAction(main)->trigger();
+    logIn();
+    EXPECT_TRUE(program->session.state().teacherLoggedIn);
+    auto* folders = visible<QFileDialog>();
+    ASSERT_TRUE(folders);
+    EXPECT_EQ(QDir(folders->directory()).absolutePath(), QDir(answers.path()).absolutePath());
+    // Accepted as it opens: the folder shown.
+    static_cast<QDialog*>(folders)->accept();
+    settle();
+    QWidget* window = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (window = visible<QWidget>(QStringLiteral("classWindow"))) != nullptr; },
+        60000));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Class results"));
+    auto* table = window->findChild<QTableView*>(QStringLiteral("classTable"));
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->model()->rowCount(), 4)
+        << window->findChild<QLabel*>(QStringLiteral("classSummary"))->text().toStdString()
+        << window->findChild<QTreeWidget*>(QStringLiteral("unreadableView"))
+               ->topLevelItem(0)
+               ->text(1)
+               .toStdString();
+    EXPECT_FALSE(visible<QProgressDialog>());
+
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, 0));  // by name: Berg_Anna first
+    QTest::keyClick(table, Qt::Key_Return);
+    settle();
+    AnswerLogWindow* log = main->loadedAnswerLogWindow();
+    ASSERT_TRUE(log);
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_TRUE(log->windowTitle().contains(QStringLiteral("Berg_Anna")));
+    auto* view = log->findChild<QPlainTextEdit*>(QStringLiteral("logView"));
+    ASSERT_TRUE(view);
+    const QString expected = textfile::decode(testing::fixtureLog(QStringLiteral("Berg_Anna")));
+    // The sum line closes the log.
+    const QString sum = expected.split(textfile::kCrLf, Qt::SkipEmptyParts).last();
+    EXPECT_TRUE(view->toPlainText().contains(sum)) << sum.toStdString();
+}
+
+// A folder without answer files is said so, and the teacher who logged in for the command is
+// logged out again.
+TEST_F(ExamineClassTest, AnEmptyFolderIsToldAndChangesNothing) {
+    QTemporaryDir empty;
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    ui::examineClassAction(main)->trigger();
+    logIn();
+    auto* folders = visible<QFileDialog>();
+    ASSERT_TRUE(folders);
+    folders->setDirectory(empty.path());
+    static_cast<QDialog*>(folders)->accept();
+    settle();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("no answer files")));
+    EXPECT_FALSE(visible<QWidget>(QStringLiteral("classWindow")));
+    EXPECT_FALSE(program->session.state().teacherLoggedIn);
+}
+
+}  // namespace
+}  // namespace bsql
