@@ -1,0 +1,80 @@
+// What "Examine class..." costs the teacher: a folder of answer files marked on the class
+// window's thread (as the module does it) and the window filled, with the longest time the
+// event loop went without turning while the files were marked: a 10 ms timer ticks throughout,
+// and the longest gap between two ticks is what a click or a repaint could have waited.
+//
+// Usage: class_window_bench MASTER FOLDER [--show [TAB]]
+// With --show the window stays on screen (TAB: the index of the tab in front) until it is
+// closed: scripts/screenshots takes its picture so.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+
+#include "answerlog/class_results.h"
+#include "class_marking.h"
+#include "class_window.h"
+#include "common/prompts.h"
+
+using namespace bsql;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: class_window_bench MASTER FOLDER [--show [TAB]]\n");
+        return 2;
+    }
+    const bool show = args.size() > 3 && args[3] == QLatin1String("--show");
+    QString why;
+    const auto master = answerlog::readMasterImage(args[1], &why);
+    if (!master) {
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+        return 2;
+    }
+    const QStringList files = answerlog::answerFilesIn(args[2]);
+    answerlog::GradeJob job;
+    job.master = *master;
+    job.timeLimitSeconds = 10;
+    job.jobs = std::max(1, QThread::idealThreadCount() - 1);  // as the module marks
+
+    QElapsedTimer clock;
+    clock.start();
+    classview::ClassMarking marking(files, job);
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer ticks;
+    ticks.setInterval(10);
+    QObject::connect(&ticks, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    int reported = 0;
+    QObject::connect(&marking, &classview::ClassMarking::progressed,
+                     [&](int done, int) { reported = done; });
+    QObject::connect(&marking, &classview::ClassMarking::finished, &app, &QApplication::quit);
+    sinceTick.start();
+    ticks.start();
+    marking.start();
+    QApplication::exec();
+    ticks.stop();
+    const double marked = double(clock.nsecsElapsed()) / 1e9;
+
+    UnattendedPrompts prompts;
+    clock.restart();
+    classview::ClassWindow window(marking.results(), prompts, {});
+    window.show();
+    QApplication::processEvents();
+    const double filled = double(clock.nsecsElapsed()) / 1e9;
+    std::printf(
+        "%5lld files (%d reported, %d jobs): marked %.3f s, window filled %.3f s, "
+        "longest event-loop gap while marking %lld ms\n",
+        static_cast<long long>(files.size()), reported, job.jobs, marked, filled,
+        static_cast<long long>(longestGap));
+    if (!show) return 0;
+    if (args.size() > 4)
+        if (auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("classTabs")))
+            tabs->setCurrentIndex(args[4].toInt());
+    return QApplication::exec();
+}
