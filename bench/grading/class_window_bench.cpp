@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
@@ -43,34 +45,44 @@ int main(int argc, char** argv) {
 
     QElapsedTimer clock;
     clock.start();
-    classview::ClassMarking marking(files, job);
+    // The progress dialog and the thread as "Examine class..." has them.
+    answerlog::ClassResults results;
+    const QPointer<QProgressDialog> progress = classview::markWithProgress(
+        args[2], files, job, nullptr, [&](const answerlog::ClassResults& marked) {
+            results = marked;
+            QApplication::quit();
+        });
+    // At each tick: the gap since the last one, and the bar's value as the teacher sees it.
     QElapsedTimer sinceTick;
     qint64 longestGap = 0;
+    int barValues = 0;
+    int lastValue = -1;
     QTimer ticks;
     ticks.setInterval(10);
-    QObject::connect(&ticks, &QTimer::timeout,
-                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
-    int reported = 0;
-    QObject::connect(&marking, &classview::ClassMarking::progressed,
-                     [&](int done, int) { reported = done; });
-    QObject::connect(&marking, &classview::ClassMarking::finished, &app, &QApplication::quit);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.restart());
+        if (progress && progress->value() != lastValue) {
+            lastValue = progress->value();
+            ++barValues;
+        }
+    });
     sinceTick.start();
     ticks.start();
-    marking.start();
     QApplication::exec();
     ticks.stop();
     const double marked = double(clock.nsecsElapsed()) / 1e9;
 
     UnattendedPrompts prompts;
     clock.restart();
-    classview::ClassWindow window(marking.results(), prompts, {});
+    classview::ClassWindow window(results, prompts, {});
     window.show();
     QApplication::processEvents();
     const double filled = double(clock.nsecsElapsed()) / 1e9;
     std::printf(
-        "%5lld files (%d reported, %d jobs): marked %.3f s, window filled %.3f s, "
-        "longest event-loop gap while marking %lld ms\n",
-        static_cast<long long>(files.size()), reported, job.jobs, marked, filled,
+        "%5lld files, %d job(s): marked %.3f s, window filled %.3f s; while marking the "
+        "bar showed %d values, the longest event-loop gap was %lld ms (ticks every 10 "
+        "ms)\n",
+        static_cast<long long>(files.size()), job.jobs, marked, filled, barValues,
         static_cast<long long>(longestGap));
     if (!show) return 0;
     if (args.size() > 4)

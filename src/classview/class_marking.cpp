@@ -1,6 +1,9 @@
 #include "class_marking.h"
 
+#include <QDir>
+#include <QProgressDialog>
 #include <QThread>
+#include <memory>
 
 namespace bsql::classview {
 
@@ -37,6 +40,47 @@ void ClassMarking::start() {
     thread_->setObjectName(QStringLiteral("classMarking"));
     connect(thread_, &QThread::finished, this, &ClassMarking::finished, Qt::QueuedConnection);
     thread_->start();
+}
+
+QProgressDialog* markWithProgress(const QString& folder, QStringList files, answerlog::GradeJob job,
+                                  QWidget* parent,
+                                  std::function<void(const answerlog::ClassResults&)> done) {
+    const QString title = QProgressDialog::tr("Examine class");
+    auto* progress =
+        new QProgressDialog(QProgressDialog::tr("Marking the answer files of %1...")
+                                .arg(QDir::toNativeSeparators(folder)),
+                            QProgressDialog::tr("Cancel"), 0, int(files.size()), parent);
+    progress->setObjectName(QStringLiteral("classProgressDialog"));
+    progress->setWindowTitle(title);
+    progress->setAccessibleName(title);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(0);
+    progress->setValue(0);
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* marking = new ClassMarking(std::move(files), std::move(job), progress);
+    // A modal dialog turns the event loop inside setValue, where the next counts can arrive:
+    // those are left to the value that follows them, so the calls never nest.
+    auto updating = std::make_shared<bool>(false);
+    QObject::connect(marking, &ClassMarking::progressed, progress,
+                     [progress, updating](int count, int) {
+                         if (*updating) return;
+                         *updating = true;
+                         progress->setValue(count);
+                         *updating = false;
+                     });
+    QObject::connect(progress, &QProgressDialog::canceled, marking,
+                     [marking] { marking->cancel(); });
+    QObject::connect(marking, &ClassMarking::finished, progress,
+                     [progress, marking, done = std::move(done)] {
+                         progress->close();
+                         if (done) done(marking->results());
+                     });
+    marking->start();
+    progress->show();
+    return progress;
 }
 
 }  // namespace bsql::classview

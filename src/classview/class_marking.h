@@ -3,10 +3,13 @@
 #include <QObject>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 
 #include "answerlog/class_results.h"
 
+class QProgressDialog;
 class QThread;
+class QWidget;
 
 namespace bsql::classview {
 
@@ -40,5 +43,12 @@ private:
     QThread* thread_ = nullptr;
     answerlog::ClassResults results_;
 };
+
+// Marks the files behind a progress dialog, window-modal over parent, whose bar moves with each
+// file and whose Cancel stops the marking after the file being marked; then closes the dialog
+// and hands done what was marked. The dialog deletes itself (and the marking) once closed.
+QProgressDialog* markWithProgress(const QString& folder, QStringList files, answerlog::GradeJob job,
+                                  QWidget* parent,
+                                  std::function<void(const answerlog::ClassResults&)> done);
 
 }  // namespace bsql::classview

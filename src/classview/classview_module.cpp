@@ -1,9 +1,9 @@
 // The class window module: loaded by the desktop program on the first "Examine class...".
-#include <QApplication>
 #include <QDir>
-#include <QPointer>
 #include <QProgressDialog>
+#include <QPointer>
 #include <QThread>
+#include <algorithm>
 
 #include "answerlog/class_results.h"
 #include "class_marking.h"
@@ -42,42 +42,17 @@ QWidget* ClassViewModule::examineClass(const Request& request) {
     // One core stays with the window; the others mark.
     job.jobs = std::max(1, QThread::idealThreadCount() - 1);
 
-    auto* progress =
-        new QProgressDialog(ClassWindow::tr("Marking the answer files of %1...")
-                                .arg(QDir::toNativeSeparators(request.folder)),
-                            ClassWindow::tr("Cancel"), 0, int(files.size()), request.parent);
-    progress->setObjectName(QStringLiteral("classProgressDialog"));
-    progress->setWindowTitle(title);
-    progress->setAccessibleName(title);
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setAutoClose(false);
-    progress->setAutoReset(false);
-    progress->setMinimumDuration(0);
-    progress->setValue(0);
-    progress->setAttribute(Qt::WA_DeleteOnClose);
-
-    auto* marking = new ClassMarking(files, std::move(job), progress);
-    QObject::connect(marking, &ClassMarking::progressed, progress,
-                     [progress](int done, int) { progress->setValue(done); });
-    QObject::connect(progress, &QProgressDialog::canceled, marking, [progress, marking] {
-        marking->cancel();
-        progress->setLabelText(ClassWindow::tr("Stopping after the file being marked..."));
-    });
-    auto* prompter = request.prompts;
+    Prompts* prompter = request.prompts;
     const QPointer<QWidget> parent = request.parent;
     const ClassView::OpenLog openLog = request.openLog;
-    QObject::connect(
-        marking, &ClassMarking::finished, progress, [progress, marking, prompter, parent, openLog] {
-            auto* window = new ClassWindow(marking->results(), *prompter, openLog, parent);
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            progress->close();
-            window->show();
-            window->raise();
-            window->activateWindow();
-        });
-    marking->start();
-    progress->show();
-    return progress;
+    return markWithProgress(request.folder, files, std::move(job), request.parent,
+                            [prompter, parent, openLog](const answerlog::ClassResults& results) {
+                                auto* window = new ClassWindow(results, *prompter, openLog, parent);
+                                window->setAttribute(Qt::WA_DeleteOnClose);
+                                window->show();
+                                window->raise();
+                                window->activateWindow();
+                            });
 }
 
 }  // namespace
