@@ -59,7 +59,7 @@ QWidget* ClassViewModule::examineClass(const Request& request) {
 
 }  // namespace bsql::classview
 
-extern "C" Q_DECL_EXPORT bsql::ClassView* brenvals_class_view() {
+extern "C" Q_DECL_EXPORT bsql::ClassView* brenvalsClassView() {
     static bsql::classview::ClassViewModule module;
     return &module;
 }

@@ -40,4 +40,4 @@ public:
 extern "C" {
 using BrenvalsClassViewFactory = bsql::ClassView* (*)();
 }
-inline constexpr const char* kClassViewFactoryName = "brenvals_class_view";
+inline constexpr const char* kClassViewFactoryName = "brenvalsClassView";

@@ -14,17 +14,15 @@ QStringList classViewModulePaths(const QString& applicationDirectory) {
                 program.filePath(QStringLiteral("../lib/brenvals-sql/") + kClassViewModuleName))};
 }
 
-ClassView* loadClassView(QString* error) {
-    // Loaded once and never unloaded: its windows and their code live until the program ends.
-    static ClassView* loaded = nullptr;
-    if (loaded) return loaded;
-    const QStringList paths = classViewModulePaths(QCoreApplication::applicationDirPath());
+ClassView* loadClassViewFrom(const QStringList& paths, QString* error) {
+    if (paths.isEmpty()) return nullptr;
     QString path = paths.first();
     for (const QString& candidate : paths)
         if (QFileInfo::exists(candidate)) {
             path = candidate;
             break;
         }
+    // Never unloaded: its windows and their code live until the program ends.
     auto* library = new QLibrary(path);
     if (!library->load()) {
         if (error) *error = library->errorString();
@@ -34,12 +32,22 @@ ClassView* loadClassView(QString* error) {
     const auto factory =
         reinterpret_cast<BrenvalsClassViewFactory>(library->resolve(kClassViewFactoryName));
     if (!factory) {
-        if (error) *error = library->errorString();
+        if (error)
+            *error = QStringLiteral("%1 has no entry point %2")
+                         .arg(QDir::toNativeSeparators(path), QLatin1String(kClassViewFactoryName));
         return nullptr;
     }
-    loaded = factory();
-    if (!loaded && error)
+    ClassView* view = factory();
+    if (!view && error)
         *error = QStringLiteral("%1 gave no class window").arg(QDir::toNativeSeparators(path));
+    return view;
+}
+
+ClassView* loadClassView(QString* error) {
+    static ClassView* loaded = nullptr;
+    if (!loaded)
+        loaded =
+            loadClassViewFrom(classViewModulePaths(QCoreApplication::applicationDirPath()), error);
     return loaded;
 }
 

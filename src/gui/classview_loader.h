@@ -14,6 +14,10 @@ inline const QString kClassViewModuleName = QStringLiteral("brenvals-class-view.
 // beside it (an installed program), in that order.
 QStringList classViewModulePaths(const QString& applicationDirectory);
 
+// Loads the first of paths that exists (else the first) and returns its ClassView; nullptr, with
+// QLibrary's reason, when the file is missing, is no library or lacks the entry point.
+ClassView* loadClassViewFrom(const QStringList& paths, QString* error);
+
 // Loads the module on first use and returns its ClassView; later calls return the same one. On
 // failure returns nullptr and says why (QLibrary's own words, the paths tried).
 ClassView* loadClassView(QString* error);

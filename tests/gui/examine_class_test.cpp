@@ -4,15 +4,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
-#include <QLabel>
 #include <QTableView>
-#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "classview_loader.h"
 #include "common/text_file.h"
@@ -55,6 +56,34 @@ TEST(ClassViewLoader, LooksBesideTheProgramThenInItsLibraryFolder) {
     ClassView* view = loadClassView(&why);
     ASSERT_TRUE(view) << why.toStdString();
     EXPECT_EQ(loadClassView(&why), view) << "loaded once";
+}
+
+// A module that is missing, is no library, or lacks the entry point gives no class window and
+// says why in QLibrary's words; nothing crashes.
+TEST(ClassViewLoader, AModuleThatDoesNotLoadSaysWhy) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("brenvals-class-view.so"));
+    const QString notALibrary = dir.filePath(QStringLiteral("not-a-library.so"));
+    ASSERT_TRUE(textfile::writeWhole(notALibrary, QStringLiteral("not a library\n")));
+    // A library of its own, without the entry point: the test support's Qt.
+    const QString withoutEntry =
+        QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Test.so.6");
+    struct Case {
+        const char* what;
+        QStringList paths;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"missing", {missing}, "brenvals-class-view.so"},
+        {"no library", {notALibrary}, "not-a-library.so"},
+        {"no entry point", {withoutEntry}, "brenvalsClassView"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString why;
+        EXPECT_EQ(loadClassViewFrom(c.paths, &why), nullptr);
+        EXPECT_TRUE(why.contains(QLatin1String(c.said))) << why.toStdString();
+    }
 }
 
 class ExamineClassTest : public testing::ProgramFixture {
