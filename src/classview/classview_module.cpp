@@ -1,7 +1,7 @@
 // The class window module: loaded by the desktop program on the first "Examine class...".
 #include <QDir>
-#include <QProgressDialog>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QThread>
 #include <algorithm>
 
