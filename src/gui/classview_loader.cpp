@@ -9,9 +9,15 @@ namespace bsql {
 
 QStringList classViewModulePaths(const QString& applicationDirectory) {
     const QDir program(applicationDirectory);
-    return {program.filePath(kClassViewModuleName),
-            QDir::cleanPath(
-                program.filePath(QStringLiteral("../lib/brenvals-sql/") + kClassViewModuleName))};
+    QStringList paths{program.filePath(kClassViewModuleName)};
+    // The installed place as this build installs it, and as the usual layout has it.
+    for (const QString& relative :
+         {QStringLiteral(BRENVALS_CLASS_VIEW_DIR), QStringLiteral("../lib/brenvals-sql")}) {
+        const QString path =
+            QDir::cleanPath(program.filePath(relative + QLatin1Char('/') + kClassViewModuleName));
+        if (!paths.contains(path)) paths.append(path);
+    }
+    return paths;
 }
 
 ClassView* loadClassViewFrom(const QStringList& paths, QString* error) {

@@ -10,8 +10,9 @@ namespace bsql {
 // The file name of the class window module.
 inline const QString kClassViewModuleName = QStringLiteral("brenvals-class-view.so");
 
-// Where the module is looked for: the program's directory (a build) and ../lib/brenvals-sql
-// beside it (an installed program), in that order.
+// Where the module is looked for: the program's directory (a build), then the module folder of
+// an installed program as the build installs it (the library folder's brenvals-sql, relative to
+// the program's folder) and ../lib/brenvals-sql.
 QStringList classViewModulePaths(const QString& applicationDirectory);
 
 // Loads the first of paths that exists (else the first) and returns its ClassView; nullptr, with

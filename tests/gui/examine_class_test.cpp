@@ -49,9 +49,10 @@ void settle() {
 // The module is found where the program looks for it: beside the program in a build, in
 // ../lib/brenvals-sql when installed.
 TEST(ClassViewLoader, LooksBesideTheProgramThenInItsLibraryFolder) {
-    EXPECT_EQ(classViewModulePaths(QStringLiteral("/opt/x/bin")),
-              (QStringList{QStringLiteral("/opt/x/bin/brenvals-class-view.so"),
-                           QStringLiteral("/opt/x/lib/brenvals-sql/brenvals-class-view.so")}));
+    const QStringList paths = classViewModulePaths(QStringLiteral("/opt/x/bin"));
+    ASSERT_GE(paths.size(), 2);
+    EXPECT_EQ(paths.first(), QStringLiteral("/opt/x/bin/brenvals-class-view.so"));
+    EXPECT_TRUE(paths.contains(QStringLiteral("/opt/x/lib/brenvals-sql/brenvals-class-view.so")));
     QString why;
     ClassView* view = loadClassView(&why);
     ASSERT_TRUE(view) << why.toStdString();

@@ -17,6 +17,7 @@ usr=$stage/usr
 # The layout: exactly these files, the programs executable, the rest plain data.
 expected="bin/brenvals-sql
 bin/brenvals-sql-cli
+lib/brenvals-sql/brenvals-class-view.so
 share/applications/brenvals-sql.desktop
 share/brenvals-sql/taxreg000.mdb
 share/doc/brenvals-sql/changelog.gz
