@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QSqlDatabase>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,6 +151,9 @@ TEST_F(ExamineClassTest, AsksForTheTeachersLoginFirst) {
 // the class window with a row per readable file, and Enter on a row shows that student's log
 // in the answer log window.
 TEST_F(ExamineClassTest, MarksTheFolderAndOpensAStudentsLog) {
+    // The program's own connections, which the module's marking must leave as they are.
+    const QStringList connections = QSqlDatabase::connectionNames();
+    ASSERT_FALSE(connections.isEmpty());
     ui::examineClassAction(main)->trigger();
     logIn();
     EXPECT_TRUE(program->session.state().teacherLoggedIn);
@@ -173,6 +177,8 @@ TEST_F(ExamineClassTest, MarksTheFolderAndOpensAStudentsLog) {
                ->text(1)
                .toStdString();
     EXPECT_FALSE(visible<QProgressDialog>());
+    for (const QString& name : connections)
+        EXPECT_TRUE(QSqlDatabase::database(name, false).isOpen()) << name.toStdString();
 
     table->setFocus();
     table->setCurrentIndex(table->model()->index(0, 0));  // by name: Berg_Anna first
