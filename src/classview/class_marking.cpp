@@ -45,11 +45,10 @@ void ClassMarking::start() {
 QProgressDialog* markWithProgress(const QString& folder, QStringList files, answerlog::GradeJob job,
                                   QWidget* parent,
                                   std::function<void(const answerlog::ClassResults&)> done) {
-    const QString title = QProgressDialog::tr("Examine class");
-    auto* progress =
-        new QProgressDialog(QProgressDialog::tr("Marking the answer files of %1...")
-                                .arg(QDir::toNativeSeparators(folder)),
-                            QProgressDialog::tr("Cancel"), 0, int(files.size()), parent);
+    const QString title = ClassMarking::tr("Examine class");
+    auto* progress = new QProgressDialog(
+        ClassMarking::tr("Marking the answer files of %1...").arg(QDir::toNativeSeparators(folder)),
+        ClassMarking::tr("Cancel"), 0, int(files.size()), parent);
     progress->setObjectName(QStringLiteral("classProgressDialog"));
     progress->setWindowTitle(title);
     progress->setAccessibleName(title);
