@@ -57,7 +57,6 @@ QProgressDialog* markWithProgress(const QString& folder, QStringList files, answ
     progress->setAutoReset(false);
     progress->setMinimumDuration(0);
     progress->setValue(0);
-    progress->setAttribute(Qt::WA_DeleteOnClose);
 
     auto* marking = new ClassMarking(std::move(files), std::move(job), progress);
     // A modal dialog turns the event loop inside setValue, where the next counts can arrive:
@@ -70,11 +69,14 @@ QProgressDialog* markWithProgress(const QString& folder, QStringList files, answ
                          progress->setValue(count);
                          *updating = false;
                      });
+    // The Cancel button, and Esc or the window's close button, which put the dialog away.
     QObject::connect(progress, &QProgressDialog::canceled, marking,
                      [marking] { marking->cancel(); });
+    QObject::connect(progress, &QDialog::rejected, marking, [marking] { marking->cancel(); });
     QObject::connect(marking, &ClassMarking::finished, progress,
                      [progress, marking, done = std::move(done)] {
-                         progress->close();
+                         progress->hide();
+                         progress->deleteLater();
                          if (done) done(marking->results());
                      });
     marking->start();

@@ -46,7 +46,8 @@ private:
 
 // Marks the files behind a progress dialog, window-modal over parent, whose bar moves with each
 // file and whose Cancel stops the marking after the file being marked; then closes the dialog
-// and hands done what was marked. The dialog deletes itself (and the marking) once closed.
+// and hands done what was marked (Esc and closing the dialog stop it as Cancel does). The dialog
+// deletes itself, and the marking with it, once done has been told.
 QProgressDialog* markWithProgress(const QString& folder, QStringList files, answerlog::GradeJob job,
                                   QWidget* parent,
                                   std::function<void(const answerlog::ClassResults&)> done);

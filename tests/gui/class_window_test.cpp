@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -269,6 +272,43 @@ TEST_F(ClassWindowTest, CancelStopsAfterTheFileBeingMarked) {
     ASSERT_TRUE(summary);
     EXPECT_TRUE(summary->text().contains(QStringLiteral("stopped")))
         << summary->text().toStdString();
+}
+
+// The progress dialog as "Examine class..." shows it: its bar counts the files, its Cancel stops
+// the marking long before a large class is through, and the results come with the stop said.
+TEST_F(ClassWindowTest, CancelInTheProgressDialogStopsTheMarking) {
+    QTemporaryDir large;
+    for (int i = 0; i < 200; ++i)
+        copyAnswerFixture(
+            QStringLiteral("Holm_Per"),
+            large.filePath(QStringLiteral("Student_%1.txt").arg(i, 3, 10, QLatin1Char('0'))));
+    const QStringList many = answerlog::answerFilesIn(large.path());
+    ASSERT_EQ(many.size(), 200);
+
+    // As the teacher stops it: the Cancel button, or Esc.
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Esc" : "Cancel");
+        std::optional<answerlog::ClassResults> results;
+        QPointer<QProgressDialog> progress =
+            markWithProgress(large.path(), many, job, nullptr,
+                             [&](const answerlog::ClassResults& marked) { results = marked; });
+        ASSERT_TRUE(progress);
+        EXPECT_EQ(progress->maximum(), 200);
+        EXPECT_TRUE(progress->labelText().contains(QDir::toNativeSeparators(large.path())));
+        if (escape) {
+            QTest::keyClick(progress, Qt::Key_Escape);
+        } else {
+            auto* cancel = progress->findChild<QPushButton*>();
+            ASSERT_TRUE(cancel);
+            cancel->click();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return results.has_value(); }, 60000));
+        EXPECT_TRUE(results->cancelled);
+        EXPECT_LT(results->students.size(), 200u);
+        EXPECT_EQ(results->files, int(results->students.size()));
+        // The dialog has closed and gone.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return progress.isNull(); }, 5000));
+    }
 }
 
 // A name or an answer written as markup is shown as the text it is; every control can be told
