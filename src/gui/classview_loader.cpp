@@ -39,13 +39,14 @@ ClassView* loadClassViewFrom(const QStringList& paths, QString* error) {
         reinterpret_cast<BrenvalsClassViewFactory>(library->resolve(kClassViewFactoryName));
     if (!factory) {
         if (error)
-            *error = QStringLiteral("%1 has no entry point %2")
+            *error = QCoreApplication::translate("bsql::ClassView", "%1 has no entry point %2")
                          .arg(QDir::toNativeSeparators(path), QLatin1String(kClassViewFactoryName));
         return nullptr;
     }
     ClassView* view = factory();
     if (!view && error)
-        *error = QStringLiteral("%1 gave no class window").arg(QDir::toNativeSeparators(path));
+        *error = QCoreApplication::translate("bsql::ClassView", "%1 gave no class window")
+                     .arg(QDir::toNativeSeparators(path));
     return view;
 }
 

@@ -111,8 +111,8 @@ void StatementWatch::showBusy() {
             progress->setRange(0, 0);
             progress->setTextVisible(false);
             progress->setMinimumWidth(160);
-            stopButton_ = new QPushButton(QStringLiteral("Stop"), frame);
-            stopButton_->setToolTip(QStringLiteral("Stop the statement (Esc)"));
+            stopButton_ = new QPushButton(tr("Stop"), frame);
+            stopButton_->setToolTip(tr("Stop the statement (Esc)"));
             connect(stopButton_, &QPushButton::clicked, this, &StatementWatch::stop);
             layout->addWidget(progress);
             layout->addWidget(stopButton_);

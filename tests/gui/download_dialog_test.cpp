@@ -139,7 +139,7 @@ TEST_F(DownloadDialogTest, UpdateDatabaseShowsTheCompletionBoxOnlyAfterSuccess) 
             EXPECT_EQ(box.icon, PromptIcon::Information);
             EXPECT_EQ(readBytes(master), offered);
         } else {
-            EXPECT_TRUE(box.text.startsWith(kDownloadWarning)) << box.text.toStdString();
+            EXPECT_TRUE(box.text.startsWith(downloadWarning())) << box.text.toStdString();
             EXPECT_TRUE(box.text.contains(c.reasonPart)) << box.text.toStdString();
             EXPECT_EQ(box.title, QStringLiteral("Warning"));
             EXPECT_EQ(box.icon, PromptIcon::Critical);
@@ -156,7 +156,7 @@ void expectCancelNote(const ScriptedPrompts& prompts) {
     EXPECT_EQ(prompts.shown[0].text,
               QStringLiteral("The download was cancelled. The database was not changed."));
     EXPECT_EQ(prompts.shown[0].icon, PromptIcon::Information);
-    EXPECT_FALSE(prompts.shown[0].text.contains(kDownloadWarning));
+    EXPECT_FALSE(prompts.shown[0].text.contains(downloadWarning()));
 }
 
 TEST_F(DownloadDialogTest, CancelStopsTheTransferAndSaysSoInANote) {
@@ -331,7 +331,7 @@ TEST_F(DownloadDialogTest, StartupWithoutAMasterDownloadsIt) {
             EXPECT_EQ(readBytes(files.working), offered);
         } else {
             ASSERT_EQ(prompts.shown.size(), 3u);
-            EXPECT_TRUE(prompts.shown[1].text.startsWith(kDownloadWarning));
+            EXPECT_TRUE(prompts.shown[1].text.startsWith(downloadWarning()));
             const PromptRequest& last = prompts.shown[2];
             EXPECT_EQ(last.title, QStringLiteral("Cannot start"));
             EXPECT_EQ(last.icon, PromptIcon::Critical);

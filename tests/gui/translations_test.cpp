@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -39,6 +41,45 @@ TEST(Translations, ALanguageWithoutATranslationKeepsTheTexts) {
     EXPECT_TRUE(latin.empty());
     EXPECT_EQ(cancelText(), QStringLiteral("Cancel"));
     removeAll(latin);
+}
+
+// A school's translation, made from the template as a translator makes it (lrelease), is loaded
+// for the system's language beside Qt's own.
+TEST(Translations, TheProgramsOwnTranslationIsLoadedFromItsFolder) {
+    QTemporaryDir folder;
+    const QString ts = folder.filePath(QStringLiteral("brenvals-sql_de.ts"));
+    {
+        QFile file(ts);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>bsql::MainWindow</name>
+    <message>
+        <source>E&amp;xamine answers</source>
+        <translation>Antworten &amp;pr&#xfc;fen</translation>
+    </message>
+</context>
+</TS>
+)");
+    }
+    QProcess lrelease;
+    lrelease.start(QStringLiteral(BRENVALS_LRELEASE), {QStringLiteral("-silent"), ts});
+    ASSERT_TRUE(lrelease.waitForFinished(60000));
+    ASSERT_EQ(lrelease.exitCode(), 0) << lrelease.readAllStandardError().toStdString();
+
+    const auto german = installTranslations(
+        *QCoreApplication::instance(), QLocale(QLocale::German, QLocale::Germany), folder.path());
+    EXPECT_EQ(german.size(), 2u);
+    EXPECT_EQ(QCoreApplication::translate("bsql::MainWindow", "E&xamine answers"),
+              QStringLiteral("Antworten &pr\u00fcfen"));
+    // A text the translation lacks stays as the source has it.
+    EXPECT_EQ(QCoreApplication::translate("bsql::MainWindow", "&Log out"),
+              QStringLiteral("&Log out"));
+    removeAll(german);
+    EXPECT_EQ(QCoreApplication::translate("bsql::MainWindow", "E&xamine answers"),
+              QStringLiteral("E&xamine answers"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "checking/checker.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -95,10 +96,13 @@ Outcome conditionTest(MatchTable& table, const QString& statement, const QString
     const QString& conditions = questionFields[7];
     const bool hasWhere = statement.contains(u"WHERE"_s);
     if (conditions == u"-"_s) {
-        if (hasWhere) return wrong(u"5.1 No conditions are expected!"_s);
+        if (hasWhere)
+            return wrong(
+                QCoreApplication::translate("bsql::Checker", "5.1 No conditions are expected!"));
         return std::nullopt;
     }
-    if (!hasWhere) return wrong(u"5.2 Conditions are expected!"_s);
+    if (!hasWhere)
+        return wrong(QCoreApplication::translate("bsql::Checker", "5.2 Conditions are expected!"));
 
     const QStringList clauses = text::cut(source, u" WHERE "_s);
     if (clauses.size() < 2) return abandoned();
@@ -117,29 +121,35 @@ Outcome conditionTest(MatchTable& table, const QString& statement, const QString
     QStringList student = text::cut(where, joiner);
     for (QString& piece : student) piece = prepareCondition(piece);
     const QStringList key = text::cut(text::fromPosition(conditions, 4), kItemSeparator);
-    return matchItems(table, student, key, kTail, needOperator, u"6. Not correct condition!"_s,
-                      u"7. At least one condition is lacking!"_s);
+    return matchItems(
+        table, student, key, kTail, needOperator,
+        QCoreApplication::translate("bsql::Checker", "6. Not correct condition!"),
+        QCoreApplication::translate("bsql::Checker", "7. At least one condition is lacking!"));
 }
 
 CheckResult checkSelect(const QString& statement, const QuestionFieldList& questionFields) {
     if (text::substringAt(statement, 1, 6) != questionFields[3])
-        return wrong(u"1. Wrong kind of SQL statement!"_s);
+        return wrong(
+            QCoreApplication::translate("bsql::Checker", "1. Wrong kind of SQL statement!"));
     MatchTable table;
 
     const QString afterSelect = text::fromPosition(statement, 8);
     const QStringList pieces = text::cut(afterSelect, u" FROM "_s);
     QStringList fields = text::cut(pieces[0], u","_s);
     for (QString& field : fields) field = text::firstWord(field);
-    if (Outcome out = matchItems(table, fields, text::cut(questionFields[4], kItemSeparator),
-                                 QString(), false, u"2. Too many fields or wrong table!"_s,
-                                 u"3. At least one field is lacking or wrong table!"_s))
+    if (Outcome out = matchItems(
+            table, fields, text::cut(questionFields[4], kItemSeparator), QString(), false,
+            QCoreApplication::translate("bsql::Checker", "2. Too many fields or wrong table!"),
+            QCoreApplication::translate("bsql::Checker",
+                                        "3. At least one field is lacking or wrong table!")))
         return *out;
 
     if (pieces.size() < 2) return abandoned();
     const QStringList tables = text::cut(text::firstWord(pieces[1]), u","_s);
-    if (Outcome out =
-            matchItems(table, tables, text::cut(questionFields[6], kItemSeparator), QString(),
-                       false, u"4.1 Too many tables!"_s, u"4.2 At least one table is lacking!"_s))
+    if (Outcome out = matchItems(
+            table, tables, text::cut(questionFields[6], kItemSeparator), QString(), false,
+            QCoreApplication::translate("bsql::Checker", "4.1 Too many tables!"),
+            QCoreApplication::translate("bsql::Checker", "4.2 At least one table is lacking!")))
         return *out;
 
     if (Outcome out = conditionTest(table, statement, afterSelect, questionFields, true))
@@ -151,16 +161,20 @@ CheckResult checkSelect(const QString& statement, const QuestionFieldList& quest
         if (at == 0) return abandoned();
         QString written = text::replaced(text::fromPosition(statement, at), u";"_s, QString());
         written = text::trimBlanks(text::replaced(written, u"ASC"_s, QString()));
-        if (written != order) return wrong(u"8. The order is not correct!"_s);
+        if (written != order)
+            return wrong(
+                QCoreApplication::translate("bsql::Checker", "8. The order is not correct!"));
     }
     return {Verdict::Correct, std::nullopt};
 }
 
 CheckResult checkInsert(const QString& statement, const QuestionFieldList& questionFields) {
     if (text::substringAt(statement, 1, 11) != u"INSERT INTO"_s)
-        return wrong(u"1. Wrong kind of SQL statement!"_s);
+        return wrong(
+            QCoreApplication::translate("bsql::Checker", "1. Wrong kind of SQL statement!"));
     const QString afterKeyword = text::fromPosition(statement, 13);
-    if (text::firstWord(afterKeyword) != questionFields[4]) return wrong(u"2. Wrong table!"_s);
+    if (text::firstWord(afterKeyword) != questionFields[4])
+        return wrong(QCoreApplication::translate("bsql::Checker", "2. Wrong table!"));
 
     const QStringList brackets = text::cut(afterKeyword, u"("_s);
     if (brackets.size() < 3) return abandoned();
@@ -169,7 +183,8 @@ CheckResult checkInsert(const QString& statement, const QuestionFieldList& quest
     // Either list must fit the table before the two are compared.
     if (names.size() > kMatchRows || values.size() > kMatchRows) return abandoned();
     if (values.size() != names.size())
-        return wrong(u"3. The number of fields does not match number of data!"_s);
+        return wrong(QCoreApplication::translate(
+            "bsql::Checker", "3. The number of fields does not match number of data!"));
 
     QStringList student;
     student.reserve(names.size());
@@ -177,22 +192,26 @@ CheckResult checkInsert(const QString& statement, const QuestionFieldList& quest
     const QStringList key = text::cut(questionFields[5], kItemSeparator);
     if (key.size() > kMatchRows) return abandoned();
     if (key.size() != student.size())
-        return wrong(u"4. The number of fields in the statement is not correct!"_s);
+        return wrong(QCoreApplication::translate(
+            "bsql::Checker", "4. The number of fields in the statement is not correct!"));
 
     // With equal counts every key item is used up once all student items matched.
     MatchTable table;
-    if (Outcome out =
-            matchItems(table, student, key, kTail, false, u"5.1 At least one field is wrong!"_s,
-                       u"5.1 At least one field is wrong!"_s))
+    if (Outcome out = matchItems(
+            table, student, key, kTail, false,
+            QCoreApplication::translate("bsql::Checker", "5.1 At least one field is wrong!"),
+            QCoreApplication::translate("bsql::Checker", "5.1 At least one field is wrong!")))
         return *out;
     return {Verdict::Correct, std::nullopt};
 }
 
 CheckResult checkUpdate(const QString& statement, const QuestionFieldList& questionFields) {
     if (text::substringAt(statement, 1, 6) != u"UPDATE"_s)
-        return wrong(u"1. Wrong kind of SQL statement!"_s);
+        return wrong(
+            QCoreApplication::translate("bsql::Checker", "1. Wrong kind of SQL statement!"));
     const QString afterKeyword = text::fromPosition(statement, 8);
-    if (text::firstWord(afterKeyword) != questionFields[4]) return wrong(u"2. Wrong table!"_s);
+    if (text::firstWord(afterKeyword) != questionFields[4])
+        return wrong(QCoreApplication::translate("bsql::Checker", "2. Wrong table!"));
 
     const QStringList setPieces = text::cut(afterKeyword, u"SET "_s);
     if (setPieces.size() < 2) return abandoned();
@@ -201,12 +220,14 @@ CheckResult checkUpdate(const QString& statement, const QuestionFieldList& quest
     const QStringList key = text::cut(questionFields[5], kItemSeparator);
     if (key.size() > kMatchRows) return abandoned();
     if (key.size() != student.size())
-        return wrong(u"4. The number of fields in the statement is not correct!"_s);
+        return wrong(QCoreApplication::translate(
+            "bsql::Checker", "4. The number of fields in the statement is not correct!"));
 
     MatchTable table;
-    if (Outcome out = matchItems(table, student, key, kTail, false,
-                                 u"5.1 At least one field is not correct!"_s,
-                                 u"5.1 At least one field is not correct!"_s))
+    if (Outcome out = matchItems(
+            table, student, key, kTail, false,
+            QCoreApplication::translate("bsql::Checker", "5.1 At least one field is not correct!"),
+            QCoreApplication::translate("bsql::Checker", "5.1 At least one field is not correct!")))
         return *out;
     // A bare value repeating the tail of a key condition is accepted here.
     if (Outcome out = conditionTest(table, statement, statement, questionFields, false))
@@ -228,7 +249,7 @@ CheckResult checkAnswer(const QString& executed, const QuestionFieldList& questi
     if (kind == u"UPDATE"_s) return checkUpdate(statement, questionFields);
     // The test shows no verdicts while it runs.
     if (programMode == Mode::Test) return {Verdict::Wrong, std::nullopt};
-    return wrong(u"Wrong answer!"_s);
+    return wrong(QCoreApplication::translate("bsql::Checker", "Wrong answer!"));
 }
 
 }  // namespace bsql

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -127,12 +128,15 @@ void applyLimits(sqlite3* handle) {
 }
 
 QString overLimit(const QString& limit) {
-    return QStringLiteral("The statement is over the limit on %1.").arg(limit);
+    return QCoreApplication::translate("bsql::WorkingDatabase",
+                                       "The statement is over the limit on %1.")
+        .arg(limit);
 }
 
 QString statementTooLong() {
     return overLimit(
-        QStringLiteral("the length of a statement (%1 bytes)").arg(limits::kStatementBytes));
+        QCoreApplication::translate("bsql::WorkingDatabase", "the length of a statement (%1 bytes)")
+            .arg(limits::kStatementBytes));
 }
 
 QString megabytes(qint64 bytes) {
@@ -147,42 +151,55 @@ std::optional<QString> limitText(int code, const QString& engineText) {
     switch (code) {
         case SQLITE_TOOBIG:
             if (says("statement too long")) return statementTooLong();
-            return overLimit(
-                QStringLiteral("the length of a text or blob (%1 bytes)").arg(limits::kTextBytes));
+            return overLimit(QCoreApplication::translate("bsql::WorkingDatabase",
+                                                         "the length of a text or blob (%1 bytes)")
+                                 .arg(limits::kTextBytes));
         case SQLITE_FULL:
-            return overLimit(QStringLiteral("the size of the working copy of the database (%1)")
+            return overLimit(QCoreApplication::translate(
+                                 "bsql::WorkingDatabase",
+                                 "the size of the working copy of the database (%1)")
                                  .arg(megabytes(limits::kDatabaseBytes))) +
                    QStringLiteral(" (Or the disk is full.)");
         case SQLITE_NOMEM:
-            return overLimit(QStringLiteral("the memory a statement may use (%1)")
+            return overLimit(QCoreApplication::translate("bsql::WorkingDatabase",
+                                                         "the memory a statement may use (%1)")
                                  .arg(megabytes(limits::kMemoryBytes)));
         default:
             break;
     }
     if (says("expression tree is too large") || says("parser stack overflow"))
-        return overLimit(QStringLiteral("the depth of nested expressions (%1 levels)")
+        return overLimit(QCoreApplication::translate("bsql::WorkingDatabase",
+                                                     "the depth of nested expressions (%1 levels)")
                              .arg(limits::kExpressionDepth));
     if (says("too many columns") || says("too many terms in ORDER BY") ||
         says("too many terms in GROUP BY"))
-        return overLimit(
-            QStringLiteral("the number of columns or terms (%1)").arg(limits::kColumns));
+        return overLimit(QCoreApplication::translate("bsql::WorkingDatabase",
+                                                     "the number of columns or terms (%1)")
+                             .arg(limits::kColumns));
     if (says("too many terms in compound SELECT"))
-        return overLimit(
-            QStringLiteral("the number of SELECTs joined by UNION, INTERSECT or EXCEPT (%1)")
-                .arg(limits::kCompoundSelects));
+        return overLimit(QCoreApplication::translate(
+                             "bsql::WorkingDatabase",
+                             "the number of SELECTs joined by UNION, INTERSECT or EXCEPT (%1)")
+                             .arg(limits::kCompoundSelects));
     if (says("LIKE or GLOB pattern too complex"))
-        return overLimit(QStringLiteral("the length of a LIKE or GLOB pattern (%1 characters)")
-                             .arg(limits::kLikePatternBytes));
+        return overLimit(
+            QCoreApplication::translate("bsql::WorkingDatabase",
+                                        "the length of a LIKE or GLOB pattern (%1 characters)")
+                .arg(limits::kLikePatternBytes));
     if (says("too many attached databases"))
-        return overLimit(QStringLiteral("attached databases (%1)").arg(limits::kAttachedDatabases));
+        return overLimit(
+            QCoreApplication::translate("bsql::WorkingDatabase", "attached databases (%1)")
+                .arg(limits::kAttachedDatabases));
     if (says("too many arguments on function"))
         return overLimit(
-            QStringLiteral("the arguments of a function (%1)").arg(limits::kFunctionArguments));
+            QCoreApplication::translate("bsql::WorkingDatabase", "the arguments of a function (%1)")
+                .arg(limits::kFunctionArguments));
     if (says("too many SQL variables") || says("variable number must be between"))
         return overLimit(QStringLiteral("parameters (%1)").arg(limits::kVariables));
     if (says("too many levels of trigger recursion"))
-        return overLimit(
-            QStringLiteral("triggers that fire triggers (%1 levels)").arg(limits::kTriggerDepth));
+        return overLimit(QCoreApplication::translate("bsql::WorkingDatabase",
+                                                     "triggers that fire triggers (%1 levels)")
+                             .arg(limits::kTriggerDepth));
     return std::nullopt;
 }
 
@@ -247,19 +264,24 @@ bool formatWithinLimits(const unsigned char* format, int argc, sqlite3_value** a
 
 DbError timeLimitError(int seconds) {
     return {SQLITE_INTERRUPT,
-            QStringLiteral("The statement was stopped after %1 %2 (time limit).")
+            QCoreApplication::translate("bsql::WorkingDatabase",
+                                        "The statement was stopped after %1 %2 (time limit).")
                 .arg(seconds)
                 .arg(seconds == 1 ? QStringLiteral("second") : QStringLiteral("seconds"))};
 }
 
 DbError stoppedByUserError() {
-    return {SQLITE_INTERRUPT, QStringLiteral("The statement was stopped by the user.")};
+    return {SQLITE_INTERRUPT,
+            QCoreApplication::translate("bsql::WorkingDatabase",
+                                        "The statement was stopped by the user.")};
 }
 
 DbError untranslatedStatementError() {
     return {kErrorUntranslated,
-            QStringLiteral("The statement could not be translated to the names of the database: "
-                           "a SELECT needs FROM followed by the tables it reads.")};
+            QCoreApplication::translate(
+                "bsql::WorkingDatabase",
+                "The statement could not be translated to the names of the database: "
+                "a SELECT needs FROM followed by the tables it reads.")};
 }
 
 QString dataSourceDatabasePath(const QString& dsnPath) {
@@ -284,8 +306,12 @@ DataSourceCheck checkDataSource(const QString& dsnPath) {
     auto lines = dsn.isFile() ? textfile::readLines(dsnPath, &why) : std::nullopt;
     if (!lines) {
         check.problem = DataSourceCheck::Problem::Unreadable;
-        check.reason = dsn.exists() ? (why.isEmpty() ? QStringLiteral("it is not a file") : why)
-                                    : QStringLiteral("it does not exist");
+        check.reason =
+            dsn.exists()
+                ? (why.isEmpty()
+                       ? QCoreApplication::translate("bsql::WorkingDatabase", "it is not a file")
+                       : why)
+                : QCoreApplication::translate("bsql::WorkingDatabase", "it does not exist");
         return check;
     }
     const QString named = dataSourceDatabasePath(dsnPath);
@@ -307,23 +333,31 @@ DataSourceCheck checkDataSource(const QString& dsnPath) {
 DbError DataSourceCheck::error() const {
     const QString dsn = QDir::toNativeSeparators(dataSource);
     const QString renew =
-        QStringLiteral(" To renew it, delete %1 and start the program again.").arg(dsn);
+        QCoreApplication::translate("bsql::WorkingDatabase",
+                                    " To renew it, delete %1 and start the program again.")
+            .arg(dsn);
     switch (problem) {
         case Problem::None:
             return {};
         case Problem::Unreadable:
             return {kErrorConnection,
-                    QStringLiteral("The data source file %1 cannot be read: %2.").arg(dsn, reason)};
+                    QCoreApplication::translate("bsql::WorkingDatabase",
+                                                "The data source file %1 cannot be read: %2.")
+                        .arg(dsn, reason)};
         case Problem::NoDatabase:
             return {kErrorConnection,
-                    QStringLiteral("The data source file %1 names no database (it has no DBQ "
-                                   "line).")
+                    QCoreApplication::translate(
+                        "bsql::WorkingDatabase",
+                        "The data source file %1 names no database (it has no DBQ "
+                        "line).")
                             .arg(dsn) +
                         renew};
         case Problem::OtherDatabase:
             return {kErrorConnection,
-                    QStringLiteral("The data source file %1 names %2, not the working copy %3; "
-                                   "statements run only on the working copy.")
+                    QCoreApplication::translate(
+                        "bsql::WorkingDatabase",
+                        "The data source file %1 names %2, not the working copy %3; "
+                        "statements run only on the working copy.")
                             .arg(dsn, QDir::toNativeSeparators(named),
                                  QDir::toNativeSeparators(workingCopy)) +
                         renew};
@@ -347,8 +381,10 @@ std::unique_ptr<WorkingDatabase> WorkingDatabase::openFile(const QString& databa
                                                            DbError* error) {
     if (!QFileInfo(databasePath).isFile()) {
         if (error)
-            *error = {kErrorConnection, QStringLiteral("Could not find the database file %1.")
-                                            .arg(QDir::toNativeSeparators(databasePath))};
+            *error = {kErrorConnection,
+                      QCoreApplication::translate("bsql::WorkingDatabase",
+                                                  "Could not find the database file %1.")
+                          .arg(QDir::toNativeSeparators(databasePath))};
         return nullptr;
     }
     // mode=rw: a missing or vanished file is an error, never a new empty database.
@@ -367,8 +403,10 @@ std::unique_ptr<WorkingDatabase> WorkingDatabase::openImage(const QByteArray& im
     if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) !=
         SQLITE_OK) {
         if (error)
-            *error = {kErrorConnection, QStringLiteral("The database image cannot be read: %1.")
-                                            .arg(QString::fromUtf8(sqlite3_errmsg(handle)))};
+            *error = {kErrorConnection,
+                      QCoreApplication::translate("bsql::WorkingDatabase",
+                                                  "The database image cannot be read: %1.")
+                          .arg(QString::fromUtf8(sqlite3_errmsg(handle)))};
         return nullptr;
     }
     return self;
@@ -379,12 +417,16 @@ bool WorkingDatabase::restoreImage(const QByteArray& image, DbError* error) {
     if (!handle) {
         if (error)
             *error = {kErrorConnection,
-                      QStringLiteral("Only an in-memory database can be renewed from an image.")};
+                      QCoreApplication::translate(
+                          "bsql::WorkingDatabase",
+                          "Only an in-memory database can be renewed from an image.")};
         return false;
     }
     auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(quint64(image.size())));
     if (!bytes) {
-        if (error) *error = {SQLITE_NOMEM, QStringLiteral("Out of memory.")};
+        if (error)
+            *error = {SQLITE_NOMEM,
+                      QCoreApplication::translate("bsql::WorkingDatabase", "Out of memory.")};
         return false;
     }
     std::memcpy(bytes, image.constData(), size_t(image.size()));
@@ -402,7 +444,8 @@ bool WorkingDatabase::restoreImage(const QByteArray& image, DbError* error) {
     });
     if (rc != SQLITE_OK) {
         if (error)
-            *error = {rc, QStringLiteral("The database image cannot be taken in: %1.")
+            *error = {rc, QCoreApplication::translate("bsql::WorkingDatabase",
+                                                      "The database image cannot be taken in: %1.")
                               .arg(QString::fromUtf8(sqlite3_errstr(rc)))};
         return false;
     }
@@ -468,7 +511,10 @@ std::unique_ptr<WorkingDatabase> WorkingDatabase::openConnection(const QString& 
         }
         sqlite3* handle = nativeHandle(db);
         if (!handle) {
-            if (error) *error = {kErrorConnection, QStringLiteral("Unsupported database driver.")};
+            if (error)
+                *error = {kErrorConnection,
+                          QCoreApplication::translate("bsql::WorkingDatabase",
+                                                      "Unsupported database driver.")};
             return nullptr;
         }
         // Readers must never block writers: the results grid may hold a half-read result
@@ -590,12 +636,15 @@ bool WorkingDatabase::refuse(const QString& statement, DbError* error) const {
     DbError refusal;
     if (statement.trimmed().isEmpty()) {
         refusal = {kErrorNothingToRun,
-                   QStringLiteral("There is nothing to run: the statement is empty.")};
+                   QCoreApplication::translate("bsql::WorkingDatabase",
+                                               "There is nothing to run: the statement is empty.")};
     } else if (auto c = controlCharacter(statement)) {
         refusal = {kErrorControlCharacter,
-                   QStringLiteral("The statement holds a control character (code %1) that cannot "
-                                  "be typed; nothing was run. Remove it and type the statement "
-                                  "again.")
+                   QCoreApplication::translate(
+                       "bsql::WorkingDatabase",
+                       "The statement holds a control character (code %1) that cannot "
+                       "be typed; nothing was run. Remove it and type the statement "
+                       "again.")
                        .arg(c->unicode())};
     } else if (isRefusedStatement(statement)) {
         refusal = {kErrorRefused, kRefusedText};
@@ -619,12 +668,16 @@ DbError WorkingDatabase::errorOf(const QSqlError& e) const {
     // The driver runs one statement at a time and says so only in its own words.
     if (number == SQLITE_MISUSE && e.driverText().contains(QLatin1String("multiple statements")))
         return {kErrorMultipleStatements,
-                QStringLiteral("Only one statement can run at a time: remove the \";\" and what "
-                               "follows it.")};
+                QCoreApplication::translate(
+                    "bsql::WorkingDatabase",
+                    "Only one statement can run at a time: remove the \";\" and what "
+                    "follows it.")};
     if (auto limit = limitText(number, text)) return {number, *limit};
     if (text.isEmpty() || text == QLatin1String("not an error")) text = e.driverText().trimmed();
     if (text.isEmpty())
-        text = QStringLiteral("The database could not run the statement (error %1).").arg(number);
+        text = QCoreApplication::translate("bsql::WorkingDatabase",
+                                           "The database could not run the statement (error %1).")
+                   .arg(number);
     return {number, text};
 }
 

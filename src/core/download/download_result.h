@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <optional>
 
@@ -31,9 +32,14 @@ struct DownloadResult {
     bool succeeded() const { return outcome == DownloadOutcome::Replaced; }
 };
 
-// The warning after any failed download.
-inline const QString kDownloadWarning = QStringLiteral(
+// The warning after any failed download, in the program's language (a translation is looked up
+// under the context "bsql::Download").
+inline constexpr const char* kDownloadWarningSource = QT_TRANSLATE_NOOP(
+    "bsql::Download",
     "Could not download! Either the remote\r\nserver is down or this version is out\r\nof date");
+inline QString downloadWarning() {
+    return QCoreApplication::translate("bsql::Download", kDownloadWarningSource);
+}
 
 // The failure of a download that cannot begin with these settings (no server is set, or the
 // host or the remote path cannot form an address), found without any connection; otherwise none.

@@ -1,5 +1,6 @@
 #include "session/exercise_session.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -21,12 +22,14 @@ StartOutcome ExerciseSession::start(Mode mode, const QString& categories) {
     if (mode == Mode::Test) {
         QString holder;
         if (!log_.holdForTest(&holder)) {
-            prompts_.inform(
-                QStringLiteral("A test is running in another copy of the program (%1), and two "
-                               "copies cannot share one answer log %2.\n\nGo on with the test "
-                               "in that copy, or close it and start the test again here.")
-                    .arg(holder, QDir::toNativeSeparators(log_.name())),
-                QStringLiteral("Test running"), PromptIcon::Exclamation);
+            prompts_.inform(QCoreApplication::translate(
+                                "bsql::ExerciseSession",
+                                "A test is running in another copy of the program (%1), and two "
+                                "copies cannot share one answer log %2.\n\nGo on with the test "
+                                "in that copy, or close it and start the test again here.")
+                                .arg(holder, QDir::toNativeSeparators(log_.name())),
+                            QCoreApplication::translate("bsql::ExerciseSession", "Test running"),
+                            PromptIcon::Exclamation);
             result.started = false;
             return result;
         }
@@ -107,16 +110,18 @@ bool ExerciseSession::takeUpOldLog(StartOutcome& result,
     const QString logName = QDir::toNativeSeparators(log_.name());
     if (file) {
         const PromptAnswer answer = prompts_.ask(
-            {QStringLiteral("The answer log %1 holds a test that was not handed in: %2 of %3 "
-                            "questions answered, on %4.\n\nDo you want to continue that test?"
-                            "\n\nYes: the same test, with the answers given so far.\nNo: a "
-                            "new test. The old answers are kept beside the log, in a file whose "
-                            "name says when they were written.")
+            {QCoreApplication::translate(
+                 "bsql::ExerciseSession",
+                 "The answer log %1 holds a test that was not handed in: %2 of %3 "
+                 "questions answered, on %4.\n\nDo you want to continue that test?"
+                 "\n\nYes: the same test, with the answers given so far.\nNo: a "
+                 "new test. The old answers are kept beside the log, in a file whose "
+                 "name says when they were written.")
                  .arg(logName, QString::number(answerlog::answeredPositions(*file)),
                       QString::number(answerlog::kTestQuestions),
                       answerlog::testDateWords(file->code)),
-             QStringLiteral("Test not handed in"), PromptIcon::Question, PromptButtons::YesNo,
-             PromptAnswer::Yes});
+             QCoreApplication::translate("bsql::ExerciseSession", "Test not handed in"),
+             PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes});
         if (answer == PromptAnswer::Yes) {
             unfinished = std::move(file);
             return true;
@@ -124,19 +129,24 @@ bool ExerciseSession::takeUpOldLog(StartOutcome& result,
     }
     const std::optional<QString> kept = log_.keepAside(&why);
     if (!kept) {
-        prompts_.inform(QStringLiteral("The answers in %1 could not be kept: %2.\n\nNo new test "
-                                       "is started, so that nothing is lost.")
-                            .arg(logName, why),
-                        QStringLiteral("Warning"), PromptIcon::Exclamation);
+        prompts_.inform(
+            QCoreApplication::translate("bsql::ExerciseSession",
+                                        "The answers in %1 could not be kept: %2.\n\nNo new test "
+                                        "is started, so that nothing is lost.")
+                .arg(logName, why),
+            QCoreApplication::translate("bsql::ExerciseSession", "Warning"),
+            PromptIcon::Exclamation);
         return false;
     }
     result.keptAs = *kept;
     // Answers that cannot be read back as a test are kept all the same; say where they are.
     if (!file)
-        prompts_.inform(QStringLiteral("The answer log %1 held answers that cannot be read back "
-                                       "as a test. They are kept in %2.")
-                            .arg(logName, QDir::toNativeSeparators(*kept)),
-                        QStringLiteral("Test"), PromptIcon::Information);
+        prompts_.inform(
+            QCoreApplication::translate("bsql::ExerciseSession",
+                                        "The answer log %1 held answers that cannot be read back "
+                                        "as a test. They are kept in %2.")
+                .arg(logName, QDir::toNativeSeparators(*kept)),
+            QCoreApplication::translate("bsql::ExerciseSession", "Test"), PromptIcon::Information);
     return true;
 }
 
@@ -201,7 +211,7 @@ QuestionShown ExerciseSession::currentQuestion() {
 QString ExerciseSession::questionCounterText() const {
     const int position = state_.questionPosition;
     if (position < 0 || position >= state_.questions.questionCount) return {};
-    return QStringLiteral("Question %1 of %2")
+    return QCoreApplication::translate("bsql::ExerciseSession", "Question %1 of %2")
         .arg(position + 1)
         .arg(state_.questions.questionCount);
 }
@@ -301,7 +311,8 @@ EnterOutcome ExerciseSession::enter(const QString& typed, int caret, int anchor)
 void ExerciseSession::enterTestAnswer(const QString& outsideLatin1, EnterOutcome& outcome) {
     if (!outsideLatin1.isEmpty()) {
         outcome.notSaved = true;
-        outcome.message = QStringLiteral(
+        outcome.message = QCoreApplication::translate(
+                              "bsql::ExerciseSession",
                               "Your answer was not saved: the answer file cannot hold "
                               "these characters: %1. Replace or remove them, then press Enter "
                               "again.")
@@ -320,7 +331,8 @@ void ExerciseSession::enterTestAnswer(const QString& outsideLatin1, EnterOutcome
     if (!log_.append(answerlog::testAnswer(question, outcome.statement), &why)) {
         outcome.notSaved = true;
         outcome.message =
-            QStringLiteral(
+            QCoreApplication::translate(
+                "bsql::ExerciseSession",
                 "Your answer could not be saved in the answer log %1: %2. Press Enter "
                 "to try again. If it keeps failing, tell your teacher; your answers "
                 "stay in the program, and \"End test\" still saves them.")
@@ -517,16 +529,21 @@ std::optional<answerlog::AnswerFile> ExerciseSession::readForTeacher(const QStri
     QString why;
     auto file = answerlog::readAnswerFile(path, answerlog::kTestQuestions, &why);
     if (!file) {
-        prompts_.inform(QStringLiteral("The answer file %1 cannot be used. %2").arg(shownPath, why),
-                        QStringLiteral("Open file"), PromptIcon::Exclamation);
+        prompts_.inform(QCoreApplication::translate("bsql::ExerciseSession",
+                                                    "The answer file %1 cannot be used. %2")
+                            .arg(shownPath, why),
+                        QCoreApplication::translate("bsql::ExerciseSession", "Open file"),
+                        PromptIcon::Exclamation);
         return std::nullopt;
     }
-    const PromptAnswer answer = prompts_.ask(
-        {QStringLiteral("Date of the test in %1: %2 (%3).\n\nIs this the test you want?")
-             .arg(shownPath, answerlog::testDateWords(file->code),
-                  answerlog::testDateText(file->code)),
-         QStringLiteral("Date of the test"), PromptIcon::Question, PromptButtons::YesNo,
-         PromptAnswer::Yes});
+    const PromptAnswer answer =
+        prompts_.ask({QCoreApplication::translate(
+                          "bsql::ExerciseSession",
+                          "Date of the test in %1: %2 (%3).\n\nIs this the test you want?")
+                          .arg(shownPath, answerlog::testDateWords(file->code),
+                               answerlog::testDateText(file->code)),
+                      QCoreApplication::translate("bsql::ExerciseSession", "Date of the test"),
+                      PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes});
     if (answer != PromptAnswer::Yes) return std::nullopt;
     return file;
 }
@@ -570,20 +587,24 @@ QString ExerciseSession::testDate() const {
 HandIn ExerciseSession::handIn(const QString& path, QString* why) {
     const QString shownPath = QDir::toNativeSeparators(path);
     if (QFileInfo::exists(path)) {
-        const PromptAnswer answer = prompts_.ask(
-            {QStringLiteral("There is already a file %1, perhaps a classmate's.\n\nDo you want "
-                            "to replace it with your answers?")
-                 .arg(shownPath),
-             QStringLiteral("End test"), PromptIcon::Question, PromptButtons::YesNo,
-             PromptAnswer::No});
+        const PromptAnswer answer =
+            prompts_.ask({QCoreApplication::translate(
+                              "bsql::ExerciseSession",
+                              "There is already a file %1, perhaps a classmate's.\n\nDo you want "
+                              "to replace it with your answers?")
+                              .arg(shownPath),
+                          QCoreApplication::translate("bsql::ExerciseSession", "End test"),
+                          PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No});
         if (answer != PromptAnswer::Yes) return HandIn::NotReplaced;
     }
     if (!textfile::writeWhole(path, answerFileText(), why)) return HandIn::Failed;
     // Without the note the next test start offers to continue this test; nothing is lost.
     log_.noteHandedIn(nullptr);
     prompts_.inform(
-        QStringLiteral("Your test is handed in. Your answers are saved in %1.").arg(shownPath),
-        QStringLiteral("End test"), PromptIcon::Information);
+        QCoreApplication::translate("bsql::ExerciseSession",
+                                    "Your test is handed in. Your answers are saved in %1.")
+            .arg(shownPath),
+        QCoreApplication::translate("bsql::ExerciseSession", "End test"), PromptIcon::Information);
     return HandIn::Saved;
 }
 
@@ -632,18 +653,23 @@ EnterOutcome ExerciseSession::stepExamination() {
 void ExerciseSession::appendToLog(const QString& text) {
     QString why;
     if (!log_.append(text, &why))
-        prompts_.inform(QStringLiteral("The answer log %1 cannot be written: %2. The answers stay "
-                                       "in the program; save them with \"End test\".")
-                            .arg(QDir::toNativeSeparators(log_.name()), why),
-                        QStringLiteral("Warning"), PromptIcon::Exclamation);
+        prompts_.inform(
+            QCoreApplication::translate("bsql::ExerciseSession",
+                                        "The answer log %1 cannot be written: %2. The answers stay "
+                                        "in the program; save them with \"End test\".")
+                .arg(QDir::toNativeSeparators(log_.name()), why),
+            QCoreApplication::translate("bsql::ExerciseSession", "Warning"),
+            PromptIcon::Exclamation);
 }
 
 void ExerciseSession::rewriteLog(const QString& content) {
     QString why;
     if (!log_.rewrite(content, &why))
-        prompts_.inform(QStringLiteral("The answer log %1 cannot be written: %2.")
+        prompts_.inform(QCoreApplication::translate("bsql::ExerciseSession",
+                                                    "The answer log %1 cannot be written: %2.")
                             .arg(QDir::toNativeSeparators(log_.name()), why),
-                        QStringLiteral("Warning"), PromptIcon::Exclamation);
+                        QCoreApplication::translate("bsql::ExerciseSession", "Warning"),
+                        PromptIcon::Exclamation);
 }
 
 EnterOutcome checkStatement(const QString& statement, int slot, Mode mode, bool spelling,

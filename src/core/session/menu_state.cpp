@@ -1,5 +1,7 @@
 #include "session/menu_state.h"
 
+#include <QCoreApplication>
+
 namespace bsql {
 
 MenuState menuState(Mode startedMode) {
@@ -14,10 +16,12 @@ MenuState menuState(Mode startedMode) {
         case Mode::PractiseQuestions:
         case Mode::TestYourself:
             state.testMenuShown = false;
-            state.afterCorrectTitle = QStringLiteral("&When correct answer");
-            state.clearCaption = QStringLiteral("&Clear SQL, next question");
-            state.showResultsClearCaption =
-                QStringLiteral("Show results, c&lear SQL, next question");
+            state.afterCorrectTitle =
+                QCoreApplication::translate("bsql::MenuState", "&When correct answer");
+            state.clearCaption =
+                QCoreApplication::translate("bsql::MenuState", "&Clear SQL, next question");
+            state.showResultsClearCaption = QCoreApplication::translate(
+                "bsql::MenuState", "Show results, c&lear SQL, next question");
             break;
         case Mode::Test:
             state.showResults = false;

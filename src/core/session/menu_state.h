@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "common/modes.h"
@@ -23,10 +24,11 @@ struct MenuState {
     bool questionScrollBarShown = true;
     // The captions the menu is built with; the question modes change them.
     // An "&" marks the access key.
-    QString afterCorrectTitle = QStringLiteral("&When correct SQL");
-    QString clearCaption =
-        QStringLiteral("&Clear SQL");  // the second action after a correct answer
-    QString showResultsClearCaption = QStringLiteral("Show results, c&lear SQL");  // the fourth
+    QString afterCorrectTitle = QCoreApplication::translate("bsql::MenuState", "&When correct SQL");
+    QString clearCaption = QCoreApplication::translate(
+        "bsql::MenuState", "&Clear SQL");  // the second action after a correct answer
+    QString showResultsClearCaption =
+        QCoreApplication::translate("bsql::MenuState", "Show results, c&lear SQL");  // the fourth
 
     bool operator==(const MenuState&) const = default;
 };

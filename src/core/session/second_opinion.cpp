@@ -1,5 +1,6 @@
 #include "session/second_opinion.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -30,7 +31,8 @@ bool tied(const QStringList& a, const QStringList& b, const std::vector<int>& co
 }  // namespace
 
 QString sameRowsNote() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "bsql::ExerciseSession",
         "Your statement returns the right rows; the checker expects them written another way.");
 }
 

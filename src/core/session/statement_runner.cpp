@@ -1,5 +1,6 @@
 #include "session/statement_runner.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <cmath>
@@ -57,7 +58,8 @@ StatementRunner::Result readRows(WorkingDatabase& database, const QString& execu
     while (query->next()) {
         if (int(rows->rows.size()) >= kMaxComparedRows || bytes >= kMaxComparedBytes) {
             result.stopped = true;
-            result.error = {0, QStringLiteral("The result is too large to compare.")};
+            result.error = {0, QCoreApplication::translate("bsql::WorkingDatabase",
+                                                           "The result is too large to compare.")};
             return result;
         }
         QStringList row;

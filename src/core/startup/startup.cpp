@@ -104,7 +104,8 @@ bool copyMasterOverWorking(const ProgramFiles& files, QString* error) {
     const fs::path working = files.working.toStdString();
     // Only a readable file is worth throwing the old copy away for.
     if (!fs::is_regular_file(master, ec))
-        return fail(QStringLiteral("The master database is not a readable file."));
+        return fail(QCoreApplication::translate("bsql::Startup",
+                                                "The master database is not a readable file."));
     // The old copy goes first, so the disk never needs room for two; its journal files belong
     // to it and must not be replayed onto the new one. Parts left by an interrupted renewal go
     // too.
@@ -112,7 +113,8 @@ bool copyMasterOverWorking(const ProgramFiles& files, QString* error) {
         fs::path old = working;
         old += suffix;
         if (!fs::remove(old, ec) && ec)
-            return fail(QStringLiteral("The old working copy cannot be removed: %1")
+            return fail(QCoreApplication::translate("bsql::Startup",
+                                                    "The old working copy cannot be removed: %1")
                             .arg(QString::fromStdString(ec.message())));
     }
     // Only parts whose writer has ended: a copy of the program starting beside this one may be
@@ -163,7 +165,8 @@ QString dataSourceProblemText(const DataSourceCheck& check, const QString& direc
     QString what;
     switch (check.problem) {
         case DataSourceCheck::Problem::Unreadable:
-            what = QStringLiteral("The data source file\n%1\ncannot be read: %2.")
+            what = QCoreApplication::translate("bsql::Startup",
+                                               "The data source file\n%1\ncannot be read: %2.")
                        .arg(dsn, check.reason);
             break;
         case DataSourceCheck::Problem::NoDatabase:
@@ -197,7 +200,7 @@ QString dataSourceProblemText(const DataSourceCheck& check, const QString& direc
 StartupOutcome runStartup(const StartupContext& context) {
     if (context.logOutTeacher) context.logOutTeacher();
     const ProgramFiles files = programFiles(context.directory);
-    const QString cannotStart = QStringLiteral("Cannot start");
+    const QString cannotStart = QCoreApplication::translate("bsql::Startup", "Cannot start");
 
     if (!QFileInfo::exists(files.dataSource)) {
         QString why;
@@ -209,9 +212,11 @@ StartupOutcome runStartup(const StartupContext& context) {
                 "removed.");
         if (!why.isEmpty() ||
             !textfile::writeWhole(files.dataSource, dataSourceText(files.directory), &why)) {
-            context.prompts->ask({QStringLiteral("Could not create the data source file\n%1\n\n%2")
-                                      .arg(QDir::toNativeSeparators(files.dataSource), why),
-                                  cannotStart, PromptIcon::Critical, PromptButtons::Ok});
+            context.prompts->ask(
+                {QCoreApplication::translate("bsql::Startup",
+                                             "Could not create the data source file\n%1\n\n%2")
+                     .arg(QDir::toNativeSeparators(files.dataSource), why),
+                 cannotStart, PromptIcon::Critical, PromptButtons::Ok});
             return StartupOutcome::Failed;
         }
     }
@@ -223,8 +228,9 @@ StartupOutcome runStartup(const StartupContext& context) {
     }
 
     if (!QFileInfo::exists(files.master)) {
-        PromptAnswer answer = context.prompts->ask({QStringLiteral("Database missing"), cannotStart,
-                                                    PromptIcon::Critical, PromptButtons::OkCancel});
+        PromptAnswer answer =
+            context.prompts->ask({QCoreApplication::translate("bsql::Startup", "Database missing"),
+                                  cannotStart, PromptIcon::Critical, PromptButtons::OkCancel});
         if (answer != PromptAnswer::Ok) {
             context.prompts->ask({QStringLiteral("OK Bye!"), cannotStart, PromptIcon::Critical,
                                   PromptButtons::OkCancel});
@@ -235,10 +241,12 @@ StartupOutcome runStartup(const StartupContext& context) {
 
     if (!QFileInfo::exists(files.master)) {
         context.prompts->ask(
-            {QStringLiteral("The master database is missing, so the program cannot start.\n\n%1\n\n"
-                            "It is not in the program folder and could not be downloaded. Put a "
-                            "copy of %2 there, or set the download server, and start the "
-                            "program again.")
+            {QCoreApplication::translate(
+                 "bsql::Startup",
+                 "The master database is missing, so the program cannot start.\n\n%1\n\n"
+                 "It is not in the program folder and could not be downloaded. Put a "
+                 "copy of %2 there, or set the download server, and start the "
+                 "program again.")
                  .arg(QDir::toNativeSeparators(files.master), kMasterFileName),
              cannotStart, PromptIcon::Critical, PromptButtons::Ok});
         return StartupOutcome::Failed;
@@ -248,9 +256,11 @@ StartupOutcome runStartup(const StartupContext& context) {
     QString problem;
     if (!isSoundMaster(files.master, &problem, MasterCheckDepth::Shape)) {
         context.prompts->ask(
-            {QStringLiteral("The master database\n%1\ncannot be used: %2\n\nPut a sound copy of "
-                            "%3 in the program folder, or delete it and start the program again "
-                            "to download one.")
+            {QCoreApplication::translate(
+                 "bsql::Startup",
+                 "The master database\n%1\ncannot be used: %2\n\nPut a sound copy of "
+                 "%3 in the program folder, or delete it and start the program again "
+                 "to download one.")
                  .arg(QDir::toNativeSeparators(files.master), problem, kMasterFileName),
              cannotStart, PromptIcon::Critical, PromptButtons::Ok});
         return StartupOutcome::Failed;
@@ -258,7 +268,9 @@ StartupOutcome runStartup(const StartupContext& context) {
     QString why;
     if (!copyMasterOverWorking(files, &why)) {
         context.prompts->ask(
-            {QStringLiteral("Could not copy the master database\n%1\nto the working copy\n%2\n\n%3")
+            {QCoreApplication::translate(
+                 "bsql::Startup",
+                 "Could not copy the master database\n%1\nto the working copy\n%2\n\n%3")
                  .arg(QDir::toNativeSeparators(files.master),
                       QDir::toNativeSeparators(files.working), why),
              cannotStart, PromptIcon::Critical, PromptButtons::Ok});

@@ -22,16 +22,14 @@ CategoryDialog::CategoryDialog(Prompts& prompts, StartSet start, QWidget* parent
     : QDialog(parent), prompts_(prompts), start_(std::move(start)) {
     setUpOptionsDialog(this, parent);
 
-    headingLabel_ = new QLabel(QStringLiteral("Choose what  kinds of questions you want"), this);
+    headingLabel_ = new QLabel(tr("Choose what  kinds of questions you want"), this);
     QFont bold = headingLabel_->font();
     bold.setBold(true);
     headingLabel_->setFont(bold);
 
     const QString captions[] = {
-        QStringLiteral("1. SELECT"), QStringLiteral("2. ORDER BY"),
-        QStringLiteral("3. WHERE"),  QStringLiteral("4.FUNCTIONS"),
-        QStringLiteral("5. JOINS"),  QStringLiteral("6. INSERT / DELETE"),
-        QStringLiteral("7. UPDATE"), QStringLiteral("All questions"),
+        tr("1. SELECT"), tr("2. ORDER BY"),        tr("3. WHERE"),  tr("4.FUNCTIONS"),
+        tr("5. JOINS"),  tr("6. INSERT / DELETE"), tr("7. UPDATE"), tr("All questions"),
     };
     auto* boxes = new QVBoxLayout;
     for (int i = 0; i < 8; ++i) {
@@ -44,9 +42,9 @@ CategoryDialog::CategoryDialog(Prompts& prompts, StartSet start, QWidget* parent
         for (QCheckBox* box : categoryBoxes_) box->setChecked(true);
     });
 
-    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_ = new QPushButton(tr("OK"), this);
     okButton_->setDefault(true);
-    backButton_ = new QPushButton(QStringLiteral("BACK"), this);
+    backButton_ = new QPushButton(tr("BACK"), this);
     backButton_->setAutoDefault(false);
     for (QPushButton* button : {okButton_, backButton_}) button->setMinimumWidth(88);
     connect(okButton_, &QPushButton::clicked, this, &CategoryDialog::confirm);
@@ -89,8 +87,8 @@ void CategoryDialog::confirm() {
     for (int i = 0; i < 7; ++i) chosen[i] = categoryBoxes_[i]->isChecked();
     const QString categories = categoryString(chosen);
     if (categories.isEmpty()) {
-        prompts_.ask({QStringLiteral("You must choose questions!"), QStringLiteral("Error"),
-                      PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
+        prompts_.ask({tr("You must choose questions!"), tr("Error"), PromptIcon::None,
+                      PromptButtons::Ok, PromptAnswer::Ok});
         return;
     }
     hide();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -35,7 +36,8 @@ inline QHBoxLayout* buttonRow(QPushButton* ok, QPushButton* cancel) {
 inline void setUpOptionsDialog(QDialog* dialog, QWidget* parent) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (parent) dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->setWindowTitle(QStringLiteral("Brenval's SQL - Options"));
+    dialog->setWindowTitle(
+        QCoreApplication::translate("bsql::OptionsDialog", "Brenval's SQL - Options"));
 }
 
 // The focus frame shows from the start, not only after the first Tab, so the keyboard user

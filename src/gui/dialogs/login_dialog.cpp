@@ -23,7 +23,7 @@ LoginDialog::LoginDialog(TestSettings& settings, Prompts& prompts,
       settings_(settings),
       prompts_(prompts),
       setLoggedIn_(std::move(setLoggedIn)) {
-    setWindowTitle(QStringLiteral("Login"));
+    setWindowTitle(tr("Login"));
     setObjectName(QStringLiteral("loginDialog"));
     setLoggedIn_(false);
 
@@ -34,9 +34,9 @@ LoginDialog::LoginDialog(TestSettings& settings, Prompts& prompts,
     passwordEdit_->setEchoMode(QLineEdit::Password);
     // Each typed character shows as "*", whatever the style would draw.
     passwordEdit_->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_ = new QPushButton(tr("OK"), this);
     okButton_->setObjectName(QStringLiteral("okButton"));
-    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_ = new QPushButton(tr("Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
     for (QPushButton* button : {okButton_, cancelButton_}) {
         button->setAutoDefault(false);
@@ -47,12 +47,12 @@ LoginDialog::LoginDialog(TestSettings& settings, Prompts& prompts,
     userNameEdit_->installEventFilter(this);
     passwordEdit_->installEventFilter(this);
 
-    auto* userLabel = new QLabel(QStringLiteral("&User Name:"), this);
+    auto* userLabel = new QLabel(tr("&User Name:"), this);
     userLabel->setBuddy(userNameEdit_);
-    auto* passwordLabel = new QLabel(QStringLiteral("&Password:"), this);
+    auto* passwordLabel = new QLabel(tr("&Password:"), this);
     passwordLabel->setBuddy(passwordEdit_);
-    userNameEdit_->setAccessibleName(QStringLiteral("User Name"));
-    passwordEdit_->setAccessibleName(QStringLiteral("Password"));
+    userNameEdit_->setAccessibleName(tr("User Name"));
+    passwordEdit_->setAccessibleName(tr("Password"));
     auto* fields = new QFormLayout;
     fields->addRow(userLabel, userNameEdit_);
     fields->addRow(passwordLabel, passwordEdit_);
@@ -98,14 +98,13 @@ void LoginDialog::confirm() {
         logInTeacher(settings_, userNameEdit_->text(), passwordEdit_->text());
     if (login.accepted) {
         if (login.tellBuiltInPassword)
-            prompts_.inform(builtInPasswordNotice(), QStringLiteral("Login"),
-                            PromptIcon::Exclamation);
+            prompts_.inform(builtInPasswordNotice(), tr("Login"), PromptIcon::Exclamation);
         setLoggedIn_(true);
         accept();
         return;
     }
-    prompts_.ask({QStringLiteral("Invalid Password, try again!"), QStringLiteral("Login"),
-                  PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
+    prompts_.ask({tr("Invalid Password, try again!"), tr("Login"), PromptIcon::None,
+                  PromptButtons::Ok, PromptAnswer::Ok});
     passwordEdit_->setFocus();
     passwordEdit_->selectAll();
 }

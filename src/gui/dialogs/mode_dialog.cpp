@@ -20,35 +20,42 @@ namespace bsql {
 
 QString ModeDialog::helpText() {
     static const char* const kLines[] = {
-        "Brenval's SQL is a tool for learning SQL. There ",
-        "are four different options, as seen below.",
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "Brenval's SQL is a tool for learning SQL. There "),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "are four different options, as seen below."),
         " ",
-        "--- Practice own SQL statments ---",
-        "You can write your own statements and the ",
-        "program will try to execute them. If this fails you ",
-        "will be informed by an error message.",
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "--- Practice own SQL statments ---"),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "You can write your own statements and the "),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog",
+                          "program will try to execute them. If this fails you "),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "will be informed by an error message."),
         " ",
-        "--- Practice using the test questions ---",
-        "The program has a set of questions used in a ",
-        "test. If you choose this you will se anothor ",
-        "window where you can choose level and type ",
-        "of SQL statements.",
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "--- Practice using the test questions ---"),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "The program has a set of questions used in a "),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "test. If you choose this you will se anothor "),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "window where you can choose level and type "),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "of SQL statements."),
         " ",
-        "--- Test yourself using the test questions ---",
-        "When you practice you can choose among the ",
-        "questions. In this option you will be asked the ",
-        "same set of questions as you would be in the ",
-        "real test. However you will be informed if your ",
-        "statements are correct or not.",
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "--- Test yourself using the test questions ---"),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "When you practice you can choose among the "),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "questions. In this option you will be asked the "),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "same set of questions as you would be in the "),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "real test. However you will be informed if your "),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "statements are correct or not."),
         " ",
-        "--- Do the test ---",
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "--- Do the test ---"),
         "",
         " ",
-        "The database used is called Tax001.mdb and ",
-        "can be opened using Microsoft Access.",
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "The database used is called Tax001.mdb and "),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "can be opened using Microsoft Access."),
     };
     QString text;
-    for (const char* line : kLines) text += QString::fromLatin1(line) + QStringLiteral("\r\n");
+    for (const char* line : kLines) {
+        const QString source = QString::fromLatin1(line);
+        text +=
+            (source.trimmed().isEmpty() ? source
+                                        : QCoreApplication::translate("bsql::ModeDialog", line)) +
+            QStringLiteral("\r\n");
+    }
     return text;
 }
 
@@ -67,13 +74,13 @@ ModeDialog::ModeDialog(Prompts& prompts, StartSet start, QWidget* parent)
     helpView_->setTextInteractionFlags(Qt::NoTextInteraction);
     helpView_->setFocusPolicy(Qt::StrongFocus);
     helpView_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    helpView_->setAccessibleName(QStringLiteral("About the modes"));
+    helpView_->setAccessibleName(tr("About the modes"));
 
     const QString captions[] = {
-        QStringLiteral("Practice own SQL statements"),
-        QStringLiteral("Practice using the test questions"),
-        QStringLiteral("Test yourself using the test questions"),
-        QStringLiteral("Do the test"),
+        tr("Practice own SQL statements"),
+        tr("Practice using the test questions"),
+        tr("Test yourself using the test questions"),
+        tr("Do the test"),
     };
     auto* options = new QVBoxLayout;
     for (int i = 0; i < 4; ++i) {
@@ -88,7 +95,7 @@ ModeDialog::ModeDialog(Prompts& prompts, StartSet start, QWidget* parent)
     // the test cannot be chosen; it is chosen only when the program starts.
     if (parent) modeOptions_[int(Mode::Test)]->setEnabled(false);
 
-    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_ = new QPushButton(tr("OK"), this);
     okButton_->setDefault(true);
     okButton_->setMinimumWidth(88);
     connect(okButton_, &QPushButton::clicked, this, &ModeDialog::confirm);

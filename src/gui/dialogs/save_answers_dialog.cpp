@@ -22,21 +22,21 @@ SaveAnswersDialog::SaveAnswersDialog(Prompts& prompts, QString directory,
                                      std::function<HandIn(const QString& path)> save,
                                      QWidget* parent)
     : QDialog(parent), prompts_(prompts), directory_(std::move(directory)), save_(std::move(save)) {
-    setWindowTitle(QStringLiteral("Login"));
+    setWindowTitle(tr("Login"));
     setObjectName(QStringLiteral("saveAnswersDialog"));
 
-    firstNameLabel_ = new QLabel(QStringLiteral("Your first name"), this);
-    lastNameLabel_ = new QLabel(QStringLiteral("Your last name"), this);
+    firstNameLabel_ = new QLabel(tr("Your first name"), this);
+    lastNameLabel_ = new QLabel(tr("Your last name"), this);
     firstNameLabel_->setObjectName(QStringLiteral("firstNameLabel"));
     lastNameLabel_->setObjectName(QStringLiteral("lastNameLabel"));
     firstNameEdit_ = new QLineEdit(this);
     firstNameEdit_->setObjectName(QStringLiteral("firstNameEdit"));
     lastNameEdit_ = new QLineEdit(this);
     lastNameEdit_->setObjectName(QStringLiteral("lastNameEdit"));
-    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_ = new QPushButton(tr("OK"), this);
     okButton_->setObjectName(QStringLiteral("okButton"));
     okButton_->setDefault(true);
-    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_ = new QPushButton(tr("Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
     cancelButton_->setAutoDefault(false);
     connect(okButton_, &QPushButton::clicked, this, &SaveAnswersDialog::confirm);
@@ -75,8 +75,8 @@ bool SaveAnswersDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void SaveAnswersDialog::confirm() {
     if (firstNameEdit_->text().isEmpty() || lastNameEdit_->text().isEmpty()) {
-        prompts_.ask({QStringLiteral("You forgot something"), QString(), PromptIcon::None,
-                      PromptButtons::Ok, PromptAnswer::Ok});
+        prompts_.ask({tr("You forgot something"), QString(), PromptIcon::None, PromptButtons::Ok,
+                      PromptAnswer::Ok});
         return;
     }
     QString why;
@@ -84,7 +84,7 @@ void SaveAnswersDialog::confirm() {
         answerlog::answerFileName(firstNameEdit_->text(), lastNameEdit_->text(), &why);
     if (!fileName) {
         // The names become the file's name; one that is not a plain name is typed again.
-        prompts_.ask({why + QStringLiteral(" Please type your names again."), QString(),
+        prompts_.ask({why + tr(" Please type your names again."), QString(),
                       PromptIcon::Exclamation, PromptButtons::Ok, PromptAnswer::Ok});
         return;
     }
@@ -98,9 +98,8 @@ void SaveAnswersDialog::confirm() {
     }
     accept();
     if (result == HandIn::Failed)
-        prompts_.ask({QStringLiteral("Something is wrong! Do you\r\nhave a proper disk?"),
-                      QStringLiteral("Warning"), PromptIcon::Critical, PromptButtons::Ok,
-                      PromptAnswer::Ok});
+        prompts_.ask({tr("Something is wrong! Do you\r\nhave a proper disk?"), tr("Warning"),
+                      PromptIcon::Critical, PromptButtons::Ok, PromptAnswer::Ok});
 }
 
 }  // namespace bsql

@@ -54,13 +54,13 @@ QColor columnColour(ColumnType type) {
 QString typeWord(ColumnType type) {
     switch (type) {
         case ColumnType::Counter:
-            return QStringLiteral("Counter");
+            return QCoreApplication::translate("bsql::ExerciseWindow", "Counter");
         case ColumnType::Text:
-            return QStringLiteral("Text");
+            return QCoreApplication::translate("bsql::ExerciseWindow", "Text");
         case ColumnType::Number:
-            return QStringLiteral("Number");
+            return QCoreApplication::translate("bsql::ExerciseWindow", "Number");
         case ColumnType::Date:
-            return QStringLiteral("Date");
+            return QCoreApplication::translate("bsql::ExerciseWindow", "Date");
     }
     return {};
 }
@@ -171,14 +171,21 @@ struct Mark {
 std::array<Mark, 8> relationshipMarks() {
     const int below = 15, above = -kMarkSize - 15;
     return {{
-        {"1", columnRight(0) + 15, columnMiddle(1) + below},
-        {"N", columnLeft(1) - kMarkSize - 10, columnMiddle(3) + above},
-        {"N", columnRight(1) + 15, columnMiddle(4) + below},
-        {"1", columnLeft(2) - kMarkSize - 10, columnMiddle(1) + below},
-        {"N", columnRight(2), columnMiddle(5) + below},
-        {"1", columnRight(2) + 180, columnMiddle(1) + above},
-        {"1", columnRight(2) - 30, columnMiddle(1) + below},
-        {"N", columnRight(2) - 30, columnMiddle(4) + above},
+        {QT_TRANSLATE_NOOP("bsql::ExerciseWindow", "1"), columnRight(0) + 15,
+         columnMiddle(1) + below},
+        {QT_TRANSLATE_NOOP("bsql::ExerciseWindow", "N"), columnLeft(1) - kMarkSize - 10,
+         columnMiddle(3) + above},
+        {QT_TRANSLATE_NOOP("bsql::ExerciseWindow", "N"), columnRight(1) + 15,
+         columnMiddle(4) + below},
+        {QT_TRANSLATE_NOOP("bsql::ExerciseWindow", "1"), columnLeft(2) - kMarkSize - 10,
+         columnMiddle(1) + below},
+        {QT_TRANSLATE_NOOP("bsql::ExerciseWindow", "N"), columnRight(2), columnMiddle(5) + below},
+        {QT_TRANSLATE_NOOP("bsql::ExerciseWindow", "1"), columnRight(2) + 180,
+         columnMiddle(1) + above},
+        {QT_TRANSLATE_NOOP("bsql::ExerciseWindow", "1"), columnRight(2) - 30,
+         columnMiddle(1) + below},
+        {QT_TRANSLATE_NOOP("bsql::ExerciseWindow", "N"), columnRight(2) - 30,
+         columnMiddle(4) + above},
     }};
 }
 
@@ -257,9 +264,9 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
         paintLabel(label, restingColour(), QApplication::palette().color(QPalette::Text));
         return label;
     };
-    questionCaption_ = caption(QStringLiteral(" Question:"));
-    statementCaption_ = caption(QStringLiteral(" SQL statement:"));
-    messageCaption_ = caption(QStringLiteral(" Error message:"));
+    questionCaption_ = caption(tr(" Question:"));
+    statementCaption_ = caption(tr(" SQL statement:"));
+    messageCaption_ = caption(tr(" Error message:"));
 
     questionView_ = new QPlainTextEdit(this);
     questionView_->setReadOnly(true);
@@ -294,7 +301,7 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
 
     verdictLabel_ = new QLabel(this);
     verdictLabel_->setObjectName(QStringLiteral("verdictLabel"));
-    verdictLabel_->setAccessibleName(QStringLiteral("Verdict"));
+    verdictLabel_->setAccessibleName(tr("Verdict"));
     paintLabel(verdictLabel_, kFormGreen, QApplication::palette().color(QPalette::Text));
     verdictLabel_->hide();
 
@@ -313,8 +320,7 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
     executedStatementView_->hide();
 
     versionLabel_ = new QLabel(
-        QStringLiteral("Ver. %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision),
-        this);
+        tr("Ver. %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision), this);
     paintLabel(versionLabel_, kFormGreen, kVersionText);
     versionLabel_->adjustSize();
 
@@ -365,17 +371,17 @@ void ExerciseWindow::nameForScreenReaders() {
          {static_cast<QWidget*>(questionView_), static_cast<QWidget*>(statementEdit_),
           static_cast<QWidget*>(messageView_)})
         showFocusClearly(box);
-    setAccessibleName(QStringLiteral("Exercise"));
+    setAccessibleName(tr("Exercise"));
     questionCaption_->setBuddy(questionView_);
     statementCaption_->setBuddy(statementEdit_);
     messageCaption_->setBuddy(messageView_);
-    questionView_->setAccessibleName(QStringLiteral("Question"));
-    statementEdit_->setAccessibleName(QStringLiteral("SQL statement"));
-    messageView_->setAccessibleName(QStringLiteral("Error message"));
-    questionScrollBar_->setAccessibleName(QStringLiteral("Question number"));
-    positionLabel_->setAccessibleName(QStringLiteral("Position"));
-    versionLabel_->setAccessibleName(QStringLiteral("Version"));
-    schemaDiagram_->setAccessibleName(QStringLiteral("Database diagram"));
+    questionView_->setAccessibleName(tr("Question"));
+    statementEdit_->setAccessibleName(tr("SQL statement"));
+    messageView_->setAccessibleName(tr("Error message"));
+    questionScrollBar_->setAccessibleName(tr("Question number"));
+    positionLabel_->setAccessibleName(tr("Position"));
+    versionLabel_->setAccessibleName(tr("Version"));
+    schemaDiagram_->setAccessibleName(tr("Database diagram"));
     describeDiagram();
     // A message in the box is said as it arrives, wherever the focus is.
     connect(messageView_, &QPlainTextEdit::textChanged, this,
@@ -389,7 +395,7 @@ void ExerciseWindow::describeDiagram() {
         for (std::size_t i = 1; i < labels.size(); ++i)
             columns << labels[i]->property("caption").toString().trimmed() + QStringLiteral(" (") +
                            labels[i]->property("type").toString() + QLatin1Char(')');
-        parts << QStringLiteral("Table %1: %2.")
+        parts << tr("Table %1: %2.")
                      .arg(labels.front()->property("caption").toString().trimmed(),
                           columns.join(QStringLiteral(", ")));
     }
@@ -397,7 +403,7 @@ void ExerciseWindow::describeDiagram() {
         auto name = [this](int box, int index) {
             return diagramLabels_[box][index]->property("caption").toString().trimmed();
         };
-        parts << QStringLiteral("Each %1 has many %2 (%1.%3 to %2.%4).")
+        parts << tr("Each %1 has many %2 (%1.%3 to %2.%4).")
                      .arg(name(link.oneBox, 0), name(link.manyBox, 0),
                           name(link.oneBox, link.oneIndex), name(link.manyBox, link.manyIndex));
     }
@@ -464,22 +470,18 @@ void ExerciseWindow::buildDiagram() {
         }
     }
 
-    const std::array<std::pair<const char*, ColumnType>, 4> legend = {{
-        {"Number", ColumnType::Number},
-        {"Text", ColumnType::Text},
-        {"Date", ColumnType::Date},
-        {"Counter", ColumnType::Counter},
-    }};
+    const std::array<ColumnType, 4> legend = {ColumnType::Number, ColumnType::Text,
+                                              ColumnType::Date, ColumnType::Counter};
     const std::array<int, 4> legendLeft = {960, 1800, 2640, 120};
     for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(QString::fromUtf8(legend[i].first), schemaDiagram_);
+        auto* label = new QLabel(typeWord(legend[i]), schemaDiagram_);
         label->setGeometry(diagramRect(legendLeft[i], 2160, 840, 300));
         label->setAlignment(Qt::AlignCenter);
-        paintLabel(label, columnColour(legend[i].second), ink);
+        paintLabel(label, columnColour(legend[i]), ink);
     }
 
     for (const Mark& mark : relationshipMarks()) {
-        auto* label = new QLabel(QString::fromUtf8(mark.text), schemaDiagram_);
+        auto* label = new QLabel(tr(mark.text), schemaDiagram_);
         label->setGeometry(diagramRect(mark.left, mark.top, kMarkSize, kMarkSize));
         label->setAlignment(Qt::AlignCenter);
         QFont font = label->font();
@@ -512,7 +514,7 @@ void ExerciseWindow::fitCaption(QLabel* label) {
     // A screen reader hears the whole name and its type (or that it is a table), then the tip.
     const QString type = label->property("type").toString();
     label->setAccessibleName(caption.trimmed() + QStringLiteral(", ") +
-                             (type.isEmpty() ? QStringLiteral("table") : type));
+                             (type.isEmpty() ? tr("table") : type));
     label->setAccessibleDescription(tip);
 }
 
@@ -562,9 +564,9 @@ void ExerciseWindow::setSignal(Signal signal) {
 QString ExerciseWindow::verdictText(Signal signal) {
     switch (signal) {
         case Signal::Green:
-            return QStringLiteral("\u2714 Right");
+            return tr("\u2714 Right");
         case Signal::Grey:
-            return QStringLiteral("\u2718 Not right");
+            return tr("\u2718 Not right");
         case Signal::None:
             break;
     }
@@ -778,26 +780,26 @@ void ExerciseWindow::showOutcome(const EnterOutcome& outcome) {
 
 void ExerciseWindow::showNotes(const EnterOutcome& outcome) {
     if (outcome.lastQuestionPassed)
-        prompts_.inform(QStringLiteral("That was the last question: the test starts again at "
-                                       "question 1.\n\nTo hand in your answers, choose "
-                                       "\"End test\" in the Test menu. Until then you can go "
-                                       "back and change any answer."),
-                        QStringLiteral("Test"), PromptIcon::Information);
+        prompts_.inform(tr("That was the last question: the test starts again at "
+                           "question 1.\n\nTo hand in your answers, choose "
+                           "\"End test\" in the Test menu. Until then you can go "
+                           "back and change any answer."),
+                        tr("Test"), PromptIcon::Information);
     if (outcome.summary)
-        prompts_.inform(QStringLiteral("You have been through all %1 questions: %2 right, %3 of "
-                                       "%4 points.\n\nThe questions start again; an answer you "
-                                       "change counts anew.")
+        prompts_.inform(tr("You have been through all %1 questions: %2 right, %3 of "
+                           "%4 points.\n\nThe questions start again; an answer you "
+                           "change counts anew.")
                             .arg(outcome.summary->questions)
                             .arg(outcome.summary->right)
                             .arg(outcome.summary->scored)
                             .arg(outcome.summary->possible),
-                        QStringLiteral("Test yourself"), PromptIcon::Information);
+                        tr("Test yourself"), PromptIcon::Information);
 }
 
 void ExerciseWindow::showPosition() {
     QString text = session_.questionCounterText();
     if (!text.isEmpty() && session_.state().programMode == Mode::Test)
-        text += QStringLiteral(", %1 answered").arg(session_.answeredCount());
+        text += tr(", %1 answered").arg(session_.answeredCount());
     positionLabel_->setText(text);
     positionLabel_->setVisible(!text.isEmpty());
 }
@@ -819,15 +821,14 @@ void ExerciseWindow::keepStatementPlain() {
 }
 
 void ExerciseWindow::showLatin1Note(const QString& outsideLatin1) {
-    static const QString kNoteStart = QStringLiteral("The answer log cannot hold ");
+    static const QString kNoteStart = tr("The answer log cannot hold ");
     if (outsideLatin1.isEmpty()) {
         if (messageView_->toPlainText().startsWith(kNoteStart)) messageView_->clear();
         return;
     }
-    messageView_->setPlainText(kNoteStart + QStringLiteral("%1. Please type %2 another way.")
-                                                .arg(outsideLatin1, outsideLatin1.size() == 1
-                                                                        ? QStringLiteral("it")
-                                                                        : QStringLiteral("them")));
+    messageView_->setPlainText(
+        kNoteStart + tr("%1. Please type %2 another way.")
+                         .arg(outsideLatin1, outsideLatin1.size() == 1 ? tr("it") : tr("them")));
 }
 
 void ExerciseWindow::aboutToRun(const QString& statement, const QString& executed) {

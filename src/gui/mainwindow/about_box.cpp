@@ -61,12 +61,12 @@ QIcon programIcon() {
 }
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("About ") + kApplicationTitle);
+    setWindowTitle(tr("About ") + kApplicationTitle);
 
     iconLabel_ = new QLabel(this);
     iconLabel_->setPixmap(drawIcon(48));
     iconLabel_->setFixedSize(48, 48);
-    iconLabel_->setAccessibleName(QStringLiteral("Program icon"));
+    iconLabel_->setAccessibleName(tr("Program icon"));
 
     titleLabel_ = new QLabel(kApplicationTitle, this);
     QFont titleFont = titleLabel_->font();
@@ -74,16 +74,16 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     titleFont.setBold(true);
     titleLabel_->setFont(titleFont);
 
-    versionLabel_ = new QLabel(QStringLiteral("Version ") + versionText(), this);
+    versionLabel_ = new QLabel(tr("Version ") + versionText(), this);
 
-    descriptionLabel_ = new QLabel(
-        QStringLiteral("A program made for the study and practice of SQL. Write statements "
-                       "against a small database of a tax authority, run them, and have them "
-                       "checked against the answers to the test questions."),
-        this);
+    descriptionLabel_ =
+        new QLabel(tr("A program made for the study and practice of SQL. Write statements "
+                      "against a small database of a tax authority, run them, and have them "
+                      "checked against the answers to the test questions."),
+                   this);
     descriptionLabel_->setWordWrap(true);
 
-    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_ = new QPushButton(tr("OK"), this);
     okButton_->setDefault(true);
     okButton_->setMinimumWidth(88);
     connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);

@@ -24,7 +24,9 @@ const QString kHelperName = QStringLiteral("brenvals-sql-cli");
 const QString kFailedLine =
     QStringLiteral(" download: the download failed, the master is unchanged: ");
 
-const QString kCancelledReason = QStringLiteral("The download was cancelled.");
+QString cancelledReason() {
+    return QCoreApplication::translate("bsql::DownloadDialog", "The download was cancelled.");
+}
 
 // How long Cancel waits for the child to remove its temporary file and end, before it is killed.
 constexpr int kStopWaitMs = 5000;
@@ -38,15 +40,15 @@ DownloadDialog::DownloadDialog(DownloadConfig config, QString masterPath, Prompt
       config_(std::move(config)),
       masterPath_(std::move(masterPath)),
       prompts_(prompts) {
-    setWindowTitle(QStringLiteral("Brenval's SQL Download database"));
+    setWindowTitle(tr("Brenval's SQL Download database"));
     setModal(true);
 
-    downloadingLabel_ = new QLabel(QStringLiteral("Downloading database"), this);
+    downloadingLabel_ = new QLabel(tr("Downloading database"), this);
     progressBar_ = new QProgressBar(this);
     progressBar_->setAccessibleName(downloadingLabel_->text());
     progressBar_->setRange(0, 0);  // busy until the server tells the size
     progressBar_->setTextVisible(true);
-    cancelButton_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton_ = new QPushButton(tr("Cancel"), this);
     connect(cancelButton_, &QPushButton::clicked, this, &DownloadDialog::reject);
 
     auto* buttons = new QHBoxLayout;
@@ -92,8 +94,8 @@ void DownloadDialog::startTransfer() {
     const QFileInfo program(helperProgram);
     if (!program.isFile() || !program.isExecutable()) {
         finish({DownloadOutcome::NoHelper,
-                QStringLiteral("The program %1, which downloads the database, is missing from "
-                               "%2.")
+                tr("The program %1, which downloads the database, is missing from "
+                   "%2.")
                     .arg(kHelperName, QDir::toNativeSeparators(program.absolutePath()))});
         return;
     }
@@ -159,7 +161,7 @@ void DownloadDialog::showProgress() {
     progressBar_->setRange(0, 1000);
     progressBar_->setValue(static_cast<int>(qMin(received_, expected_) * 1000 / expected_));
     progressBar_->setFormat(
-        QStringLiteral("%1 of %2")
+        tr("%1 of %2")
             .arg(locale.formattedDataSize(received_), locale.formattedDataSize(expected_)));
 }
 
@@ -188,19 +190,16 @@ void DownloadDialog::helperFinished(int exitCode, QProcess::ExitStatus status) {
     QString reason = !failure_.isEmpty() ? failure_ : lastLine_;
     if (reason.isEmpty())
         reason = status == QProcess::CrashExit
-                     ? QStringLiteral("The program %1 stopped before the download ended.")
-                           .arg(kHelperName)
-                     : QStringLiteral("The program %1 ended with status %2.")
-                           .arg(kHelperName)
-                           .arg(exitCode);
+                     ? tr("The program %1 stopped before the download ended.").arg(kHelperName)
+                     : tr("The program %1 ended with status %2.").arg(kHelperName).arg(exitCode);
     finish({DownloadOutcome::TransferFailed, withoutSecret(reason, config_.password)});
 }
 
 void DownloadDialog::helperError(QProcess::ProcessError error) {
     if (error != QProcess::FailedToStart || finished_) return;
     finish({DownloadOutcome::NoHelper,
-            QStringLiteral("The program %1, which downloads the "
-                           "database, cannot be started: %2")
+            tr("The program %1, which downloads the "
+               "database, cannot be started: %2")
                 .arg(QDir::toNativeSeparators(helperProgram), helper_->errorString())});
 }
 
@@ -226,7 +225,7 @@ void DownloadDialog::reject() {
             return;
         }
     }
-    finish({DownloadOutcome::Cancelled, kCancelledReason});
+    finish({DownloadOutcome::Cancelled, cancelledReason()});
 }
 
 void DownloadDialog::finish(const DownloadResult& result) {
@@ -234,18 +233,17 @@ void DownloadDialog::finish(const DownloadResult& result) {
     result_ = result;
     if (result_.outcome == DownloadOutcome::NoHelper) {
         // Not the server's fault: the warning would send whoever looks after the program astray.
-        prompts_.ask({QStringLiteral("Could not download!\r\n\r\n") + result_.reason +
-                          QStringLiteral("\r\nInstalling the program again puts it back."),
-                      QStringLiteral("Warning"), PromptIcon::Critical, PromptButtons::Ok});
+        prompts_.ask({tr("Could not download!\r\n\r\n") + result_.reason +
+                          tr("\r\nInstalling the program again puts it back."),
+                      tr("Warning"), PromptIcon::Critical, PromptButtons::Ok});
     } else if (result_.outcome == DownloadOutcome::Cancelled) {
         // The student or teacher chose to stop: a note, not a warning.
-        prompts_.ask({result_.reason + QStringLiteral(" The database was not changed."),
-                      QStringLiteral("Update database"), PromptIcon::Information,
-                      PromptButtons::Ok});
+        prompts_.ask({result_.reason + tr(" The database was not changed."), tr("Update database"),
+                      PromptIcon::Information, PromptButtons::Ok});
     } else if (!result_.succeeded()) {
         // The reason follows the warning, so whoever looks after the program knows what to fix.
-        prompts_.ask({kDownloadWarning + QStringLiteral("\r\n\r\n") + result_.reason,
-                      QStringLiteral("Warning"), PromptIcon::Critical, PromptButtons::Ok});
+        prompts_.ask({downloadWarning() + QStringLiteral("\r\n\r\n") + result_.reason,
+                      tr("Warning"), PromptIcon::Critical, PromptButtons::Ok});
     }
     done(result_.succeeded() ? QDialog::Accepted : QDialog::Rejected);
 }
@@ -259,9 +257,12 @@ bool runDownloadDialog(const DownloadConfig& config, const QString& masterPath, 
 void updateDatabase(const DownloadConfig& config, const QString& masterPath, Prompts& prompts,
                     QWidget* parent) {
     if (!runDownloadDialog(config, masterPath, prompts, parent)) return;
-    prompts.ask({QStringLiteral("The new database will be used\r\nwhen you start the program\r\n"
-                                "next time"),
-                 QStringLiteral("Download completed"), PromptIcon::Information, PromptButtons::Ok});
+    prompts.ask({QCoreApplication::translate(
+                     "bsql::DownloadDialog",
+                     "The new database will be used\r\nwhen you start the program\r\n"
+                     "next time"),
+                 QCoreApplication::translate("bsql::DownloadDialog", "Download completed"),
+                 PromptIcon::Information, PromptButtons::Ok});
 }
 
 }  // namespace bsql

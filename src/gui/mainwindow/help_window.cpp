@@ -16,11 +16,11 @@ namespace bsql {
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     registerHelpPages();
-    setWindowTitle(QStringLiteral("Brenvals SQL - Help"));
+    setWindowTitle(tr("Brenvals SQL - Help"));
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("browser"));
     browser_->setOpenExternalLinks(true);
-    browser_->setAccessibleName(QStringLiteral("Help"));
+    browser_->setAccessibleName(tr("Help"));
     // Tab moves from link to link and Enter follows it.
     browser_->setTextInteractionFlags(Qt::TextBrowserInteraction);
     browser_->setTabChangesFocus(false);

@@ -41,8 +41,10 @@ QAction* addItem(QMenu* menu, const QString& caption, Qt::Key key = Qt::Key_unkn
 }  // namespace
 
 namespace {
-const QString kMainTitle = QStringLiteral("Brenval's SQL (Central Tax Authority)");
+QString mainTitle() {
+    return QCoreApplication::translate("bsql::MainWindow", "Brenval's SQL (Central Tax Authority)");
 }
+}  // namespace
 
 MainWindow::MainWindow(Parts parts, QWidget* parent)
     : QMainWindow(parent),
@@ -52,7 +54,7 @@ MainWindow::MainWindow(Parts parts, QWidget* parent)
       prompts_(parts.prompts),
       answerLogPath_(std::move(parts.answerLogPath)),
       openUrl_([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
-    setWindowTitle(kMainTitle);
+    setWindowTitle(mainTitle());
     setObjectName(QStringLiteral("mainWindow"));
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -178,10 +180,10 @@ bool MainWindow::examine(const QString& path) {
     results->releaseConnection();
     QString why;
     if (!copyMasterOverWorking(files_, &why))
-        prompts_.inform(QStringLiteral("The working database could not be renewed before the "
-                                       "examination: %1")
+        prompts_.inform(tr("The working database could not be renewed before the "
+                           "examination: %1")
                             .arg(why),
-                        QStringLiteral("Warning"), PromptIcon::Exclamation);
+                        tr("Warning"), PromptIcon::Exclamation);
     results->setConnection(files_.dataSource);
     exercise->showQuestion();
     exercise->startReplay();
@@ -199,58 +201,52 @@ void MainWindow::finishExamination() {
 void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
 
-    fileMenu_ = bar->addMenu(QStringLiteral("&File"));
-    typeStatementsAction_ =
-        addItem(fileMenu_, QStringLiteral("&Type SQL statements"), Qt::Key_T, true, true);
-    showResultsAction_ =
-        addItem(fileMenu_, QStringLiteral("&See current results"), Qt::Key_R, true);
-    updateDatabaseAction_ = addItem(fileMenu_, QStringLiteral("&Update database"), Qt::Key_U, true);
+    fileMenu_ = bar->addMenu(tr("&File"));
+    typeStatementsAction_ = addItem(fileMenu_, tr("&Type SQL statements"), Qt::Key_T, true, true);
+    showResultsAction_ = addItem(fileMenu_, tr("&See current results"), Qt::Key_R, true);
+    updateDatabaseAction_ = addItem(fileMenu_, tr("&Update database"), Qt::Key_U, true);
     fileMenu_->addSeparator();
-    exitAction_ = addItem(fileMenu_, QStringLiteral("E&xit"), Qt::Key_X);
+    exitAction_ = addItem(fileMenu_, tr("E&xit"), Qt::Key_X);
 
-    optionsMenu_ = bar->addMenu(QStringLiteral("&Options"));
-    spellingAction_ = addItem(optionsMenu_, QStringLiteral("Do &not accept spelling mistakes"),
-                              Qt::Key_N, true, true);
-    questionOrderMenu_ = optionsMenu_->addMenu(QStringLiteral("Question &order"));
-    randomOrderAction_ = addItem(questionOrderMenu_, QStringLiteral("&Random"), Qt::Key_I, true);
-    sequenceOrderAction_ =
-        addItem(questionOrderMenu_, QStringLiteral("&Sequence"), Qt::Key_J, true);
+    optionsMenu_ = bar->addMenu(tr("&Options"));
+    spellingAction_ =
+        addItem(optionsMenu_, tr("Do &not accept spelling mistakes"), Qt::Key_N, true, true);
+    questionOrderMenu_ = optionsMenu_->addMenu(tr("Question &order"));
+    randomOrderAction_ = addItem(questionOrderMenu_, tr("&Random"), Qt::Key_I, true);
+    sequenceOrderAction_ = addItem(questionOrderMenu_, tr("&Sequence"), Qt::Key_J, true);
     // The captions that change with the mode start as a set of own statements has them.
     const MenuState captions;
     afterCorrectMenu_ = optionsMenu_->addMenu(captions.afterCorrectTitle);
-    afterCorrectGreenAction_ =
-        addItem(afterCorrectMenu_, QStringLiteral("Show &green signal, don't clear SQL"),
-                Qt::Key_unknown, true);
+    afterCorrectGreenAction_ = addItem(afterCorrectMenu_, tr("Show &green signal, don't clear SQL"),
+                                       Qt::Key_unknown, true);
     afterCorrectClearAction_ =
         addItem(afterCorrectMenu_, captions.clearCaption, Qt::Key_unknown, true);
-    afterCorrectShowAction_ = addItem(
-        afterCorrectMenu_, QStringLiteral("Show &results, dont clear SQL"), Qt::Key_unknown, true);
+    afterCorrectShowAction_ =
+        addItem(afterCorrectMenu_, tr("Show &results, dont clear SQL"), Qt::Key_unknown, true);
     afterCorrectShowClearAction_ =
         addItem(afterCorrectMenu_, captions.showResultsClearCaption, Qt::Key_unknown, true);
     optionsMenu_->addSeparator();
-    changeModeAction_ = addItem(optionsMenu_, QStringLiteral("Change program &mode"), Qt::Key_M);
+    changeModeAction_ = addItem(optionsMenu_, tr("Change program &mode"), Qt::Key_M);
 
     // Moving through the questions without the mouse, as the question scroll bar does.
-    questionMenu_ = bar->addMenu(QStringLiteral("&Question"));
-    nextQuestionAction_ =
-        addItem(questionMenu_, QStringLiteral("&Next question"), Qt::Key_PageDown);
-    previousQuestionAction_ =
-        addItem(questionMenu_, QStringLiteral("&Previous question"), Qt::Key_PageUp);
+    questionMenu_ = bar->addMenu(tr("&Question"));
+    nextQuestionAction_ = addItem(questionMenu_, tr("&Next question"), Qt::Key_PageDown);
+    previousQuestionAction_ = addItem(questionMenu_, tr("&Previous question"), Qt::Key_PageUp);
     questionMenu_->menuAction()->setVisible(false);
 
-    helpMenu_ = bar->addMenu(QStringLiteral("&Help"));
-    helpAction_ = addItem(helpMenu_, QStringLiteral("&Help"), Qt::Key_H);
-    homepageAction_ = addItem(helpMenu_, QStringLiteral("Home&page"), Qt::Key_P);
-    referenceAction_ = addItem(helpMenu_, QStringLiteral("Re&ference"), Qt::Key_F);
+    helpMenu_ = bar->addMenu(tr("&Help"));
+    helpAction_ = addItem(helpMenu_, tr("&Help"), Qt::Key_H);
+    homepageAction_ = addItem(helpMenu_, tr("Home&page"), Qt::Key_P);
+    referenceAction_ = addItem(helpMenu_, tr("Re&ference"), Qt::Key_F);
     helpMenu_->addSeparator();
-    aboutAction_ = addItem(helpMenu_, QStringLiteral("&About"), Qt::Key_A);
+    aboutAction_ = addItem(helpMenu_, tr("&About"), Qt::Key_A);
 
-    testMenu_ = bar->addMenu(QStringLiteral("&Test"));
-    endTestAction_ = addItem(testMenu_, QStringLiteral("&End test"));
-    resumeTestAction_ = addItem(testMenu_, QStringLiteral("&Resume Test"));
-    logOutAction_ = addItem(testMenu_, QStringLiteral("&Log out"));
-    examineAnswersAction_ = addItem(testMenu_, QStringLiteral("E&xamine answers"));
-    examineClassAction_ = addItem(testMenu_, QStringLiteral("Examine &class..."));
+    testMenu_ = bar->addMenu(tr("&Test"));
+    endTestAction_ = addItem(testMenu_, tr("&End test"));
+    resumeTestAction_ = addItem(testMenu_, tr("&Resume Test"));
+    logOutAction_ = addItem(testMenu_, tr("&Log out"));
+    examineAnswersAction_ = addItem(testMenu_, tr("E&xamine answers"));
+    examineClassAction_ = addItem(testMenu_, tr("Examine &class..."));
 
     const std::pair<QObject*, const char*> names[] = {
         {fileMenu_, "fileMenu"},
@@ -372,8 +368,8 @@ void MainWindow::showChild(QWidget* child) {
         // The child in front has no title bar of its own: its caption joins the frame's, as a
         // maximised child's does.
         const QString caption = child->windowTitle();
-        setWindowTitle(caption.isEmpty() ? kMainTitle
-                                         : QStringLiteral("%1 - [%2]").arg(kMainTitle, caption));
+        setWindowTitle(caption.isEmpty() ? mainTitle()
+                                         : QStringLiteral("%1 - [%2]").arg(mainTitle(), caption));
         // Never smaller than the child's design size, which would lay its controls over one
         // another.
         // (A larger font raises the child's least size through its layout.)
@@ -432,8 +428,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (StatementWatch* running = StatementWatch::running()) {
         // The statement waits while the question is open; No lets it go on.
         const PromptAnswer answer = prompts_.ask(
-            {QStringLiteral("A statement is running. Do you want to stop it and exit?"),
-             QStringLiteral("Exit"), PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No});
+            {tr("A statement is running. Do you want to stop it and exit?"), tr("Exit"),
+             PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No});
         if (answer != PromptAnswer::Yes) {
             event->ignore();
             return;
@@ -447,8 +443,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     const PromptAnswer answer =
-        prompts_.ask({QStringLiteral("Are you sure you want to exit?"), QStringLiteral("Exit"),
-                      PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No});
+        prompts_.ask({tr("Are you sure you want to exit?"), tr("Exit"), PromptIcon::Question,
+                      PromptButtons::YesNo, PromptAnswer::No});
     if (answer != PromptAnswer::Yes) {
         event->ignore();
         return;
@@ -555,17 +551,17 @@ void MainWindow::showHelp() {
 }
 
 void MainWindow::openHomepage() {
-    openPage(settings_.homepageUrl, QStringLiteral("Homepage"));
+    openPage(settings_.homepageUrl, tr("Homepage"));
 }
 
 void MainWindow::openReference() {
-    openPage(settings_.referenceUrl, QStringLiteral("Reference"));
+    openPage(settings_.referenceUrl, tr("Reference"));
 }
 
 void MainWindow::openPage(const QString& address, const QString& title) {
     if (openUrl_ && openUrl_(QUrl(address))) return;
-    prompts_.inform(QStringLiteral("The page %1 could not be opened: no web browser could be "
-                                   "started on this computer.")
+    prompts_.inform(tr("The page %1 could not be opened: no web browser could be "
+                       "started on this computer.")
                         .arg(address),
                     title, PromptIcon::Exclamation);
 }
@@ -626,9 +622,8 @@ void MainWindow::examineAnswers() {
 }
 
 void MainWindow::chooseAnswerFileAndExamine(bool loggedInNow) {
-    auto* files =
-        new QFileDialog(this, QStringLiteral("Open file"), settings_.test.answersDirectoryPath(),
-                        QStringLiteral("Answer files (*.txt)"));
+    auto* files = new QFileDialog(this, tr("Open file"), settings_.test.answersDirectoryPath(),
+                                  tr("Answer files (*.txt)"));
     files->setObjectName(QStringLiteral("answerFileDialog"));
     files->setOption(QFileDialog::DontUseNativeDialog);
     files->setFileMode(QFileDialog::ExistingFile);
@@ -656,8 +651,8 @@ void MainWindow::examineClass() {
 }
 
 void MainWindow::chooseFolderAndExamineClass(bool loggedInNow) {
-    auto* folders = new QFileDialog(this, QStringLiteral("Examine class"),
-                                    settings_.test.answersDirectoryPath());
+    auto* folders =
+        new QFileDialog(this, tr("Examine class"), settings_.test.answersDirectoryPath());
     folders->setObjectName(QStringLiteral("classFolderDialog"));
     folders->setOption(QFileDialog::DontUseNativeDialog);
     folders->setOption(QFileDialog::ShowDirsOnly);
@@ -683,10 +678,10 @@ bool MainWindow::examineClassIn(const QString& folder) {
     QString why;
     ClassView* view = loadClassView(&why);
     if (!view) {
-        prompts_.inform(QStringLiteral("The class window cannot be opened: its module did not "
-                                       "load (%1). The rest of the program works as before.")
+        prompts_.inform(tr("The class window cannot be opened: its module did not load (%1). The "
+                           "rest of the program works as before.")
                             .arg(why),
-                        QStringLiteral("Examine class"), PromptIcon::Critical);
+                        tr("Examine class"), PromptIcon::Critical);
         return false;
     }
     ClassView::Request request;

@@ -38,17 +38,17 @@ QString readableCode(const QString& line) {
 }  // namespace
 
 AnswerLogWindow::AnswerLogWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setWindowTitle(QStringLiteral("Results"));
+    setWindowTitle(tr("Results"));
     setObjectName(QStringLiteral("answerLogWindow"));
     logView_ = new QPlainTextEdit(this);
     logView_->setObjectName(QStringLiteral("logView"));
     logView_->setReadOnly(true);
-    logView_->setAccessibleName(QStringLiteral("Answer log"));
+    logView_->setAccessibleName(tr("Answer log"));
     showFocusClearly(logView_);
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setStyleHint(QFont::TypeWriter);
     logView_->setFont(font);
-    closeButton_ = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton_ = new QPushButton(tr("&Close"), this);
     closeButton_->setObjectName(QStringLiteral("closeButton"));
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
 
@@ -70,14 +70,14 @@ void AnswerLogWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void AnswerLogWindow::load(const QString& path) {
-    setWindowTitle(QStringLiteral("Results"));
+    setWindowTitle(tr("Results"));
     logView_->clear();
     QString why;
     const auto lines = textfile::readLines(path, &why);
     if (!lines) {
         logView_->setPlainText(
-            QStringLiteral("There is no answer log to show: %1 cannot be read (%2).\n\nThe log "
-                           "is written when a test starts and when answers are examined.")
+            tr("There is no answer log to show: %1 cannot be read (%2).\n\nThe log "
+               "is written when a test starts and when answers are examined.")
                 .arg(QFileInfo(path).absoluteFilePath(), why));
         return;
     }
@@ -100,7 +100,7 @@ void AnswerLogWindow::showLines(const QStringList& lines) {
             // The line after the drawn names holds the test code.
             text += readableCode(line);
             if (const auto code = answerlog::decodeTestCode(line, nullptr))
-                text += QStringLiteral("   (test code; the test was written on%1)")
+                text += tr("   (test code; the test was written on%1)")
                             .arg(answerlog::testDateText(*code));
         } else {
             text += line;

@@ -143,23 +143,27 @@ constexpr int kWidestColumnShare = 2;  // half
 QString rowCountText(int rows, bool more, bool full) {
     const QString count = QLocale(QLocale::English).toString(rows);
     if (more && full)
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "bsql::ResultsWindow",
                    "The first %1 rows; the grid holds no more, and the rest are not "
                    "fetched")
             .arg(count);
-    if (more) return QStringLiteral("%1 rows so far; scroll for more").arg(count);
-    return rows == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count);
+    if (more)
+        return QCoreApplication::translate("bsql::ResultsWindow", "%1 rows so far; scroll for more")
+            .arg(count);
+    return rows == 1 ? QCoreApplication::translate("bsql::ResultsWindow", "1 row")
+                     : QCoreApplication::translate("bsql::ResultsWindow", "%1 rows").arg(count);
 }
 }  // namespace
 
 ResultsWindow::ResultsWindow(const AppSettings& settings, Prompts& prompts, QWidget* parent)
     : QWidget(parent), settings_(settings), prompts_(prompts) {
-    setWindowTitle(QStringLiteral("Brenval's SQL Results of statement"));
+    setWindowTitle(tr("Brenval's SQL Results of statement"));
     resize(px(kDesignWidth), px(kDesignHeight));
 
     watch_ = new StatementWatch(this, [this] { return settings_.queryTimeLimitSeconds; });
     connectionError_ = {kErrorConnection,
-                        QStringLiteral("The results window is not connected to the database.")};
+                        tr("The results window is not connected to the database.")};
 
     grid_ = new QTableView(this);
     grid_->setGeometry(px(kGridLeft), px(kGridTop), px(kGridWidth), px(kGridHeight));
@@ -170,7 +174,7 @@ ResultsWindow::ResultsWindow(const AppSettings& settings, Prompts& prompts, QWid
     // Arrow keys move inside the grid; Tab leaves it for Back.
     grid_->setTabKeyNavigation(false);
     showFocusClearly(grid_);
-    grid_->setAccessibleName(QStringLiteral("Results"));
+    grid_->setAccessibleName(tr("Results"));
     grid_->viewport()->installEventFilter(this);
     model_ = new ResultsModel(*this, *watch_);
     grid_->setModel(model_);
@@ -179,10 +183,10 @@ ResultsWindow::ResultsWindow(const AppSettings& settings, Prompts& prompts, QWid
 
     rowCountLabel_ = new QLabel(this);
     rowCountLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    rowCountLabel_->setToolTip(QStringLiteral("Ctrl+End in the grid_ fetches every row"));
+    rowCountLabel_->setToolTip(tr("Ctrl+End in the grid fetches every row"));
     rowCountLabel_->setBuddy(grid_);
 
-    backButton_ = new QPushButton(QStringLiteral("Back"), this);
+    backButton_ = new QPushButton(tr("Back"), this);
     backButton_->setGeometry(px(kBackLeft), px(kBackTop), px(kBackWidth), px(kBackHeight));
     connect(backButton_, &QPushButton::clicked, this, &ResultsWindow::backPressed);
     // Esc goes back, as Back does.
@@ -190,18 +194,18 @@ ResultsWindow::ResultsWindow(const AppSettings& settings, Prompts& prompts, QWid
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &ResultsWindow::backPressed);
 
-    selectOnlyNotice_ = new QLabel(
-        QStringLiteral("Please observe that only SELECT statements return a recordset! The "
-                       "results shown now are not to be taken as valid!"),
-        this);
+    selectOnlyNotice_ =
+        new QLabel(tr("Please observe that only SELECT statements return a recordset! The "
+                      "results shown now are not to be taken as valid!"),
+                   this);
     selectOnlyNotice_->setWordWrap(true);
     selectOnlyNotice_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QPalette red = selectOnlyNotice_->palette();
     red.setColor(QPalette::WindowText, QColor(192, 0, 0));
     selectOnlyNotice_->setPalette(red);
     selectOnlyNotice_->setVisible(false);
-    selectOnlyNotice_->setAccessibleName(QStringLiteral("Notice"));
-    rowCountLabel_->setAccessibleName(QStringLiteral("Rows"));
+    selectOnlyNotice_->setAccessibleName(tr("Notice"));
+    rowCountLabel_->setAccessibleName(tr("Rows"));
 
     setObjectName(QStringLiteral("resultsWindow"));
     grid_->setObjectName(QStringLiteral("grid"));
