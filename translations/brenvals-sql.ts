@@ -45,6 +45,10 @@ The log is written when a test starts and when answers are examined.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Results: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>   (test code; the test was written on%1)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -168,6 +172,17 @@ The log is written when a test starts and when answers are examined.</source>
     </message>
     <message>
         <source>Wrong answer!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>bsql::ClassView</name>
+    <message>
+        <source>%1 has no entry point %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 gave no class window</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -652,6 +667,10 @@ The questions start again; an answer you change counts anew.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Examine &amp;class...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>A statement is running. Do you want to stop it and exit?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -681,6 +700,14 @@ The questions start again; an answer you change counts anew.</source>
     </message>
     <message>
         <source>Answer files (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Examine class</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The class window cannot be opened: its module did not load (%1). The rest of the program works as before.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1112,6 +1139,204 @@ to the working copy
     </message>
     <message>
         <source>The result is too large to compare.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>bsql::classview::ClassMarking</name>
+    <message>
+        <source>Examine class</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Marking the answer files of %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>bsql::classview::ClassWindow</name>
+    <message>
+        <source>Students</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Students right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Class results</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer files marked: %1. Not marked: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The marking was stopped: the first %1 files of the folder are shown.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One row per student: the points per question, the total and the percentage. Enter opens the student&apos;s examination log.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Class overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Wrong answers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files &amp;not marked (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export &amp;CSV...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export &amp;HTML report...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export HTML report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Student</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Per cent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(incomplete)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Students right, per question of the test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question of the test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right per &amp;position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Students right, per bank question</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bank question (slot)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right per &amp;bank question</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Totals of the class</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total, per cent of the points</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Totals</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong answers given most often</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer, as executed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 wrong</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(no statement)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files not marked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Why it was not marked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The summary could not be written to %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The report could not be written to %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HTML pages (*.html *.htm)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Examine class</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 holds no answer files (*.txt).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
