@@ -12,16 +12,20 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTranslator>
 #include <QXmlStreamReader>
 
+#include "classview_loader.h"
 #include "common/name_lists.h"
+#include "common/text_file.h"
 #include "dialogs/category_dialog.h"
 #include "dialogs/login_dialog.h"
 #include "dialogs/save_answers_dialog.h"
 #include "exercise/exercise_window.h"
+#include "made_answer_files.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/download_dialog.h"
 #include "mainwindow/help_window.h"
@@ -264,6 +268,41 @@ TEST_F(PseudoTranslationTest, TheDialogsAndTheSmallWindows) {
 
     DownloadDialog download({}, dir.filePath(QStringLiteral("master.db")), quiet);
     EXPECT_ALL_MARKED(unmarkedTexts(&download));
+}
+
+// The class window module's progress dialog and window; the students' names, marks, answers and
+// files are data.
+TEST_F(PseudoTranslationTest, TheClassWindow) {
+    QTemporaryDir folder;
+    for (const char* name : {"Berg_Anna", "Holm_Per"})
+        testing::copyAnswerFixture(QLatin1String(name),
+                                   folder.filePath(QLatin1String(name) + QStringLiteral(".txt")));
+    ASSERT_TRUE(textfile::writeWhole(folder.filePath(QStringLiteral("Damaged_File.txt")),
+                                     QStringLiteral("not an answer file\r\n")));
+    QString why;
+    ClassView* view = loadClassView(&why);
+    ASSERT_TRUE(view) << why.toStdString();
+    testing::ScriptedPrompts quiet;
+    ClassView::Request request;
+    request.folder = folder.path();
+    request.master = programFiles(dir.path()).master;
+    request.timeLimitSeconds = 10;
+    request.prompts = &quiet;
+    QWidget* progress = view->examineClass(request);
+    ASSERT_TRUE(progress);
+    EXPECT_ALL_MARKED(unmarkedTexts(progress));
+    QWidget* window = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("classWindow") && w->isVisible()) window = w;
+            return window != nullptr;
+        },
+        60000));
+    EXPECT_ALL_MARKED(
+        unmarkedTexts(window, {QStringLiteral("classTable"), QStringLiteral("wrongAnswersView"),
+                               QStringLiteral("unreadableView")}));
+    window->close();
 }
 
 TEST_F(PseudoTranslationTest, TheBoxesTheProgramAsks) {
