@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressDialog>
@@ -255,6 +256,41 @@ TEST_F(ClassWindowTest, TheCsvExportIsWhatGradePrints) {
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("could not be written")));
     EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+// The export buttons ask where, beside the class's files to begin with, and write there.
+TEST_F(ClassWindowTest, TheExportButtonsAskWhereAndWrite) {
+    const answerlog::ClassResults results = answerlog::markClass(files, job);
+    ClassWindow window(results, prompts, {});
+    window.show();
+    QTemporaryDir out;
+    struct Case {
+        const char* button;
+        const char* file;
+        const char* offered;
+    };
+    const Case cases[] = {{"exportCsvButton", "marks.csv", "class.csv"},
+                          {"exportHtmlButton", "report.html", "class.html"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        window.findChild<QPushButton*>(QLatin1String(c.button))->click();
+        auto* dialog = window.findChild<QFileDialog*>(QStringLiteral("exportDialog"));
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(folder.path()).absolutePath());
+        EXPECT_EQ(dialog->selectedFiles().value(0),
+                  QDir(folder.path()).filePath(QLatin1String(c.offered)));
+        const QString path = out.filePath(QLatin1String(c.file));
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 5000));
+        if (QLatin1String(c.file).endsWith(QLatin1String(".csv")))
+            EXPECT_EQ(readBytes(path), answerlog::gradeCsv(results));
+        else
+            EXPECT_TRUE(readBytes(path).startsWith("<!DOCTYPE html>"))
+                << readBytes(path).left(40).toStdString();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(prompts.shown.empty());
 }
 
 // Cancel stops the thread after the file it is marking: the first file is marked as a whole
