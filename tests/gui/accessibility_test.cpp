@@ -201,17 +201,7 @@ TEST_F(AccessibilityTest, AMessageAVerdictAndANewQuestionAreSaidOnTheStatementBo
     start(2);
     ui::signalTimer(exercise)->setInterval(1000);
     // A statement that runs but answers another question.
-    const QuestionSet& set = program->session.stateForTests().questions;
-    for (int p = 0; p < set.questionCount; ++p) {
-        if (recordFields(set.questionBank[set.questionOrder[p]]).value(3) ==
-            QStringLiteral("SELECT")) {
-            ui::questionScrollBar(exercise)->setValue(p);
-            break;
-        }
-    }
-    QString table = exercise->diagramCaption(0, 0).trimmed();
-    if (table.contains(QLatin1Char(' '))) table = QLatin1Char('[') + table + QLatin1Char(']');
-    const QString wrong = QStringLiteral("SELECT * FROM %1;").arg(table);
+    const QString wrong = wrongSelectOnASelectQuestion(exercise);
     enter(wrong);
     const QString message = ui::messageView(exercise)->toPlainText();
     ASSERT_FALSE(message.isEmpty());

@@ -218,17 +218,7 @@ INSTANTIATE_TEST_SUITE_P(EachMode, PseudoTranslationModeTest, ::testing::Values(
 
 TEST_F(PseudoTranslationTest, TheCheckersMessageAndTheResultsWindow) {
     ExerciseWindow* exercise = start(2);
-    const QuestionSet& set = program->session.stateForTests().questions;
-    for (int p = 0; p < set.questionCount; ++p) {
-        if (recordFields(set.questionBank[set.questionOrder[p]]).value(3) ==
-            QStringLiteral("SELECT")) {
-            ui::questionScrollBar(exercise)->setValue(p);
-            break;
-        }
-    }
-    QString table = exercise->diagramCaption(0, 0).trimmed();
-    if (table.contains(QLatin1Char(' '))) table = QLatin1Char('[') + table + QLatin1Char(']');
-    ui::statementEdit(exercise)->setPlainText(QStringLiteral("SELECT * FROM %1;").arg(table));
+    ui::statementEdit(exercise)->setPlainText(wrongSelectOnASelectQuestion(exercise));
     ui::statementEdit(exercise)->moveCursor(QTextCursor::End);
     QTest::keyClick(ui::statementEdit(exercise), Qt::Key_Return);
     ASSERT_FALSE(ui::messageView(exercise)->toPlainText().isEmpty());

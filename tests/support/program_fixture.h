@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -16,7 +17,9 @@
 #include "common/random.h"
 #include "desktop_program.h"
 #include "dialogs/mode_dialog.h"
+#include "exercise/exercise_window.h"
 #include "mainwindow/main_window.h"
+#include "questions/question_bank.h"
 #include "settings.h"
 #include "startup/startup.h"
 #include "test_support.h"
@@ -59,6 +62,22 @@ protected:
     }
 
     void TearDown() override { program.reset(); }
+
+    // Moves the exercise window to a SELECT question and gives a statement that runs there but
+    // answers another question: every column of the diagram's first table.
+    QString wrongSelectOnASelectQuestion(ExerciseWindow* exercise) {
+        const QuestionSet& set = program->session.stateForTests().questions;
+        for (int p = 0; p < set.questionCount; ++p) {
+            if (recordFields(set.questionBank[set.questionOrder[p]]).value(3) ==
+                QStringLiteral("SELECT")) {
+                ui::questionScrollBar(exercise)->setValue(p);
+                break;
+            }
+        }
+        QString table = exercise->diagramCaption(0, 0).trimmed();
+        if (table.contains(QLatin1Char(' '))) table = QLatin1Char('[') + table + QLatin1Char(']');
+        return QStringLiteral("SELECT * FROM %1;").arg(table);
+    }
 
     // The mode dialog as the program starts with it, or as the menu opens it.
     ModeDialog* showModeDialog(bool fromMenu) {
