@@ -253,11 +253,8 @@ QWidget* ClassWindow::makeCharts() {
     QStringList bands;
     QList<qreal> counts;
     for (int b = 0; b < answerlog::kHistogramBands; ++b) {
-        const int from = b * 100 / answerlog::kHistogramBands;
-        const int to = b == answerlog::kHistogramBands - 1
-                           ? 100
-                           : (b + 1) * 100 / answerlog::kHistogramBands - 1;
-        bands << QStringLiteral("%1-%2 %").arg(from).arg(to);
+        const answerlog::PercentRange percents = answerlog::histogramBandRange(b);
+        bands << QStringLiteral("%1-%2 %").arg(percents.from).arg(percents.to);
         counts << results_.histogram[std::size_t(b)];
     }
     QChartView* histogram = barChart(QStringLiteral("histogramChart"), tr("Totals of the class"),

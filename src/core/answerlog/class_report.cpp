@@ -261,9 +261,8 @@ QString classReportHtml(const ClassResults& results, const QDateTime& made) {
     for (int count : results.histogram) most = std::max(most, count);
     for (int b = 0; b < kHistogramBands; ++b) {
         const int count = results.histogram[std::size_t(b)];
-        const QString range = b + 1 == kHistogramBands
-                                  ? QStringLiteral("%1-100").arg(b * 10)
-                                  : QStringLiteral("%1-%2").arg(b * 10).arg(b * 10 + 9);
+        const PercentRange percents = histogramBandRange(b);
+        const QString range = QStringLiteral("%1-%2").arg(percents.from).arg(percents.to);
         bands.push_back(
             {range,
              QStringLiteral("%1&#160;%: %2 %3")

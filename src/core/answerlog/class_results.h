@@ -58,6 +58,16 @@ struct WrongAnswers {
 // The totals in bands of ten per cent: 0-9 %, 10-19 %, ..., 90-100 %.
 inline constexpr int kHistogramBands = 10;
 
+// The per cents a band of the histogram holds, both ends included.
+struct PercentRange {
+    int from = 0;
+    int to = 0;
+};
+constexpr PercentRange histogramBandRange(int band) {
+    const int width = 100 / kHistogramBands;
+    return {band * width, band == kHistogramBands - 1 ? 100 : (band + 1) * width - 1};
+}
+
 struct ClassResults {
     std::vector<StudentResult> students;  // in the order of the files
     std::vector<UnreadableFile> unreadable;

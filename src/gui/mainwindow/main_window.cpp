@@ -625,25 +625,10 @@ void MainWindow::chooseAnswerFileAndExamine(bool loggedInNow) {
     auto* files = new QFileDialog(this, tr("Open file"), settings_.test.answersDirectoryPath(),
                                   tr("Answer files (*.txt)"));
     files->setObjectName(QStringLiteral("answerFileDialog"));
-    files->setOption(QFileDialog::DontUseNativeDialog);
     files->setFileMode(QFileDialog::ExistingFile);
-    files->setAcceptMode(QFileDialog::AcceptOpen);
-    files->setAttribute(Qt::WA_DeleteOnClose);
-    connect(files, &QDialog::finished, this, [this, files, loggedInNow](int result) {
-        const QStringList chosen =
-            result == QDialog::Accepted ? files->selectedFiles() : QStringList();
-        QMetaObject::invokeMethod(
-            this,
-            [this, chosen, loggedInNow] {
-                // Without a choice the replay runs over the statements the set already holds.
-                if (examine(chosen.isEmpty() ? QString() : chosen.first())) return;
-                // A file that cannot be used changes nothing: a teacher who logged in for
-                // this command is logged out again, back in the test.
-                if (loggedInNow) session_.logOut();
-            },
-            Qt::QueuedConnection);
-    });
-    files->open();
+    // Without a choice the replay runs over the statements the set already holds; a file that
+    // cannot be used changes nothing.
+    openThenExamine(files, loggedInNow, [this](const QString& chosen) { return examine(chosen); });
 }
 
 void MainWindow::examineClass() {
@@ -654,24 +639,32 @@ void MainWindow::chooseFolderAndExamineClass(bool loggedInNow) {
     auto* folders =
         new QFileDialog(this, tr("Examine class"), settings_.test.answersDirectoryPath());
     folders->setObjectName(QStringLiteral("classFolderDialog"));
-    folders->setOption(QFileDialog::DontUseNativeDialog);
     folders->setOption(QFileDialog::ShowDirsOnly);
     folders->setFileMode(QFileDialog::Directory);
-    folders->setAcceptMode(QFileDialog::AcceptOpen);
-    folders->setAttribute(Qt::WA_DeleteOnClose);
-    connect(folders, &QDialog::finished, this, [this, folders, loggedInNow](int result) {
-        const QStringList chosen =
-            result == QDialog::Accepted ? folders->selectedFiles() : QStringList();
-        QMetaObject::invokeMethod(
-            this,
-            [this, chosen, loggedInNow] {
-                if (!chosen.isEmpty() && examineClassIn(chosen.first())) return;
-                // Nothing marked: a teacher who logged in for this command is logged out again.
-                if (loggedInNow) session_.logOut();
-            },
-            Qt::QueuedConnection);
+    openThenExamine(folders, loggedInNow, [this](const QString& chosen) {
+        return !chosen.isEmpty() && examineClassIn(chosen);
     });
-    folders->open();
+}
+
+void MainWindow::openThenExamine(QFileDialog* chooser, bool loggedInNow,
+                                 std::function<bool(const QString& chosen)> use) {
+    chooser->setOption(QFileDialog::DontUseNativeDialog);
+    chooser->setAcceptMode(QFileDialog::AcceptOpen);
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    connect(chooser, &QDialog::finished, this,
+            [this, chooser, loggedInNow, use = std::move(use)](int result) {
+                const QStringList selected =
+                    result == QDialog::Accepted ? chooser->selectedFiles() : QStringList();
+                const QString chosen = selected.isEmpty() ? QString() : selected.first();
+                // The examination runs once the dialog is gone.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, chosen, loggedInNow, use] {
+                        if (!use(chosen) && loggedInNow) session_.logOut();
+                    },
+                    Qt::QueuedConnection);
+            });
+    chooser->open();
 }
 
 bool MainWindow::examineClassIn(const QString& folder) {

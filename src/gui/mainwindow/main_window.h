@@ -13,6 +13,7 @@
 #include "startup/startup.h"
 
 class QAction;
+class QFileDialog;
 class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
@@ -132,6 +133,11 @@ private:
     void whenLoggedIn(std::function<void(bool loggedInNow)> then);
     void chooseAnswerFileAndExamine(bool loggedInNow);
     void chooseFolderAndExamineClass(bool loggedInNow);
+    // Opens chooser and, once it is closed, hands use the path chosen (empty when none was).
+    // When use says false nothing was examined: a teacher who logged in for the command is
+    // logged out again.
+    void openThenExamine(QFileDialog* chooser, bool loggedInNow,
+                         std::function<bool(const QString& chosen)> use);
     // Marks the answer files of folder and shows the class window; false when the module could
     // not be loaded or there was nothing to mark (the teacher was told).
     bool examineClassIn(const QString& folder);

@@ -213,6 +213,14 @@ TEST(ClassResults, CountsSharesBandsAndTheMostFrequentWrongAnswers) {
     // Totals 0, 4, ..., 24 of 29 and 29 of 29: 0 % in the first band, 100 % in the last.
     const std::array<int, kHistogramBands> bands = {1, 1, 1, 0, 1, 1, 1, 0, 1, 1};
     EXPECT_EQ(results.histogram, bands);
+    // Each band's label holds the per cents of the students counted in it.
+    std::array<int, kHistogramBands> byLabel{};
+    for (const StudentResult& student : results.students)
+        for (int b = 0; b < kHistogramBands; ++b)
+            if (const PercentRange r = histogramBandRange(b);
+                r.from <= int(student.percent()) && int(student.percent()) <= r.to)
+                ++byLabel[std::size_t(b)];
+    EXPECT_EQ(byLabel, bands);
     ASSERT_EQ(results.wrongAnswers.size(), 2u);
     const WrongAnswers& three = results.wrongAnswers[0];
     EXPECT_EQ(three.slot, 3);
