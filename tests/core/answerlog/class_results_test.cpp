@@ -215,10 +215,10 @@ TEST(ClassResults, CountsSharesBandsAndTheMostFrequentWrongAnswers) {
     EXPECT_EQ(results.histogram, bands);
     // Each band's label holds the per cents of the students counted in it.
     std::array<int, kHistogramBands> byLabel{};
-    for (const StudentResult& student : results.students)
+    for (const StudentResult& one : results.students)
         for (int b = 0; b < kHistogramBands; ++b)
             if (const PercentRange r = histogramBandRange(b);
-                r.from <= int(student.percent()) && int(student.percent()) <= r.to)
+                r.from <= int(one.percent()) && int(one.percent()) <= r.to)
                 ++byLabel[std::size_t(b)];
     EXPECT_EQ(byLabel, bands);
     ASSERT_EQ(results.wrongAnswers.size(), 2u);
