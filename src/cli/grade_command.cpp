@@ -3,31 +3,18 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
-#include <filesystem>
 #include <set>
-#include <system_error>
 
 #include "answerlog/answer_file_grader.h"
 #include "answerlog/class_report.h"
 #include "answerlog/class_results.h"
 #include "command.h"
+#include "common/file_identity.h"
 #include "common/text_file.h"
 #include "database/engine_memory.h"
 #include "startup/startup.h"
 
 namespace bsql::cli {
-
-namespace {
-
-// Whether two paths name one file (a link or another spelling of the same path included).
-bool sameFile(const QString& a, const QString& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
-                                       QFile::encodeName(b).toStdString(), ec) &&
-           !ec;
-}
-
-}  // namespace
 
 int commandGrade(const QStringList& args) {
     Command command(
@@ -80,15 +67,17 @@ int commandGrade(const QStringList& args) {
     const auto timeLimit = timeLimitSeconds(command, &error);
     if (!timeLimit) return command.usageError(error);
 
-    // As for the logs: the report must not take the place of an answer file it reports on.
+    // No output may take the place of an input (a link, a hard link or another spelling of its
+    // path included). Each input is looked at once, so the check grows with the class, not with
+    // its square.
+    FileIdentities inputs;
+    for (const QString& input : files) inputs.add(input);
     if (command.isSet(QStringLiteral("report"))) {
-        const QString report = command.value(QStringLiteral("report"));
-        for (const QString& input : files)
-            if (sameFile(report, input))
-                return command.usageError(
-                    QStringLiteral("the report would be written over the input file %1; choose "
-                                   "another --report file")
-                        .arg(escapeControls(input)));
+        if (const auto input = inputs.find(command.value(QStringLiteral("report"))))
+            return command.usageError(
+                QStringLiteral("the report would be written over the input file %1; choose "
+                               "another --report file")
+                    .arg(escapeControls(*input)));
     }
 
     // Before any database opens: the jobs would otherwise wait on each other's allocations.
@@ -117,16 +106,13 @@ int commandGrade(const QStringList& args) {
                                       escapeControls(job.logDirectory));
         // A log written over an answer file given to this run (bob.log marked into the folder
         // that holds it) would destroy the input.
-        for (const QString& file : files) {
-            const QString log =
-                QDir(job.logDirectory).filePath(answerlog::examinationLogName(file));
-            for (const QString& input : files)
-                if (sameFile(log, input))
-                    return command.usageError(
-                        QStringLiteral("the log of %1 would be written over the input file %2; "
-                                       "choose another --out directory")
-                            .arg(escapeControls(file), escapeControls(input)));
-        }
+        const QDir logs(job.logDirectory);
+        for (const QString& file : files)
+            if (const auto input = inputs.find(logs.filePath(answerlog::examinationLogName(file))))
+                return command.usageError(
+                    QStringLiteral("the log of %1 would be written over the input file %2; "
+                                   "choose another --out directory")
+                        .arg(escapeControls(file), escapeControls(*input)));
         answerlog::removeStaleLogParts(job.logDirectory);
     }
 

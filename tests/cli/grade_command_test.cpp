@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <set>
 
+#include <unistd.h>
+
 #include "common/text_file.h"
 #include "made_answer_files.h"
 #include "test_support.h"
@@ -394,6 +396,47 @@ TEST(GradeCommand, ALogOverAnInputFileIsRefused) {
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_EQ(readBytes(input), before);
         EXPECT_FALSE(QFile::exists(dir.filePath("sara.log")));
+    }
+}
+
+// The same file under another name is still the input: a symbolic link, a hard link, a path
+// spelt another way. Neither a log nor the report is written over it.
+TEST(GradeCommand, AnOutputThatIsAnInputUnderAnotherNameIsRefused) {
+    QTemporaryDir dir;
+    const QString input = copyAnswerFixture("Berg_Anna", dir.filePath("anna.txt"));
+    const QByteArray before = readBytes(input);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("logs")));
+    ASSERT_TRUE(QFile::link(input, dir.filePath("logs/soft.log")));
+    ASSERT_EQ(::link(QFile::encodeName(input).constData(),
+                     QFile::encodeName(dir.filePath("logs/hard.log")).constData()),
+              0);
+    struct Case {
+        const char* name;
+        QStringList options;  // after grade --master
+        QStringList files;
+        QString refusal;
+    };
+    const QString logs = dir.filePath("logs");
+    const std::vector<Case> cases = {
+        {"log over a symbolic link", {"--out", logs}, {dir.filePath("soft.txt")}, "the log of"},
+        {"log over a hard link", {"--out", logs}, {dir.filePath("hard.txt")}, "the log of"},
+        {"report over another spelling",
+         {"--report", dir.path() + "/logs/../anna.txt"},
+         {input},
+         "the report would be written over the input file " + input},
+        {"report over a hard link", {"--report", logs + "/hard.log"}, {input}, "the report"},
+    };
+    // The logs are named for the inputs: soft.txt gives soft.log, the link to anna.txt.
+    ASSERT_TRUE(QFile::link(input, dir.filePath("soft.txt")));
+    ASSERT_TRUE(QFile::link(input, dir.filePath("hard.txt")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun r = runCli(QStringList{"grade", "--master", kMaster} + c.options + c.files);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(c.refusal.toUtf8())) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("would be written over the input file"))
+            << r.err.toStdString();
+        EXPECT_EQ(readBytes(input), before);
     }
 }
 

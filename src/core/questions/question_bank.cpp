@@ -1,5 +1,7 @@
 #include "questions/question_bank.h"
 
+#include <QtGlobal>
+#include <array>
 #include <utility>
 
 #include "common/text_util.h"
@@ -7,7 +9,19 @@
 namespace bsql {
 
 QStringList recordFields(const QString& record) {
-    return text::cut(record, QStringLiteral("::"));
+    // Each answer marked asks for the fields of its question's record several times (the
+    // question box, the checker's fields, the log entry, the points), and a class asks for the
+    // same few records thousands of times. The records are shared copies of the bank's, so a
+    // hit usually compares one pointer.
+    struct CutRecord {
+        QString record;
+        QStringList fields;
+    };
+    thread_local std::array<CutRecord, 64> cache;
+    CutRecord& entry = cache[(quintptr(record.constData()) / alignof(char16_t)) % cache.size()];
+    if (entry.fields.isEmpty() || entry.record != record)
+        entry = {record, text::cut(record, QStringLiteral("::"))};
+    return entry.fields;
 }
 
 void loadQuestionBank(QuestionSet& set) {

@@ -121,7 +121,9 @@ const std::array<QString, kVocabularySlots>& schemaVocabulary() {
 }
 
 void loadKeywords(NameList& displayNames) {
-    const QStringList words = text::cut(QString::fromLatin1(kKeywords), QStringLiteral(" "));
+    // Cut once: marking a class loads them for every file.
+    static const QStringList words =
+        text::cut(QString::fromLatin1(kKeywords), QStringLiteral(" "));
     int slot = kFirstKeywordSlot;
     for (const QString& word : words) {
         if (slot >= kBlankSlot) break;
