@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,8 +8,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <set>
-
-#include <unistd.h>
 
 #include "common/text_file.h"
 #include "made_answer_files.h"
@@ -434,8 +433,7 @@ TEST(GradeCommand, AnOutputThatIsAnInputUnderAnotherNameIsRefused) {
         const CliRun r = runCli(QStringList{"grade", "--master", kMaster} + c.options + c.files);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.err.contains(c.refusal.toUtf8())) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains("would be written over the input file"))
-            << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("would be written over the input file")) << r.err.toStdString();
         EXPECT_EQ(readBytes(input), before);
     }
 }

@@ -1,8 +1,9 @@
 #include "common/file_identity.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <optional>
-#include <sys/stat.h>
 
 namespace bsql {
 

@@ -122,8 +122,7 @@ const std::array<QString, kVocabularySlots>& schemaVocabulary() {
 
 void loadKeywords(NameList& displayNames) {
     // Cut once: marking a class loads them for every file.
-    static const QStringList words =
-        text::cut(QString::fromLatin1(kKeywords), QStringLiteral(" "));
+    static const QStringList words = text::cut(QString::fromLatin1(kKeywords), QStringLiteral(" "));
     int slot = kFirstKeywordSlot;
     for (const QString& word : words) {
         if (slot >= kBlankSlot) break;
