@@ -16,10 +16,10 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "answerlog/class_results.h"
 #include "class_marking.h"
 #include "class_window.h"
 #include "common/prompts.h"
+#include "marking/class_results.h"
 
 using namespace bsql;
 
@@ -32,13 +32,13 @@ int main(int argc, char** argv) {
     }
     const bool show = args.size() > 3 && args[3] == QLatin1String("--show");
     QString why;
-    const auto master = answerlog::readMasterImage(args[1], &why);
+    const auto master = marking::readMasterImage(args[1], &why);
     if (!master) {
         std::fprintf(stderr, "%s\n", qPrintable(why));
         return 2;
     }
-    const QStringList files = answerlog::answerFilesIn(args[2]);
-    answerlog::GradeJob job;
+    const QStringList files = marking::answerFilesIn(args[2]);
+    marking::GradeJob job;
     job.master = *master;
     job.timeLimitSeconds = 10;
     job.jobs = std::max(1, QThread::idealThreadCount() - 1);  // as the module marks
@@ -46,9 +46,9 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     // The progress dialog and the thread as "Examine class..." has them.
-    answerlog::ClassResults results;
+    marking::ClassResults results;
     const QPointer<QProgressDialog> progress = classview::markWithProgress(
-        args[2], files, job, nullptr, [&](const answerlog::ClassResults& marked) {
+        args[2], files, job, nullptr, [&](const marking::ClassResults& marked) {
             results = marked;
             QApplication::quit();
         });

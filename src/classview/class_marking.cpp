@@ -7,7 +7,7 @@
 
 namespace bsql::classview {
 
-ClassMarking::ClassMarking(QStringList files, answerlog::GradeJob job, QObject* parent)
+ClassMarking::ClassMarking(QStringList files, marking::GradeJob job, QObject* parent)
     : QObject(parent), files_(std::move(files)), job_(std::move(job)) {}
 
 ClassMarking::~ClassMarking() {
@@ -23,7 +23,7 @@ bool ClassMarking::running() const {
 
 void ClassMarking::start() {
     if (thread_) return;
-    answerlog::GradeJob job = job_;
+    marking::GradeJob job = job_;
     // Called on the marking thread after each file: the count goes to this object's thread.
     // The destructor waits for the thread, so this outlives every call; a count still queued
     // when this goes is dropped with it.
@@ -36,15 +36,15 @@ void ClassMarking::start() {
     // Each database connection belongs to the thread that opens it: markClass opens its copies
     // of the master on the marking thread.
     thread_ = QThread::create(
-        [this, job = std::move(job)] { results_ = answerlog::markClass(files_, job); });
+        [this, job = std::move(job)] { results_ = marking::markClass(files_, job); });
     thread_->setObjectName(QStringLiteral("classMarking"));
     connect(thread_, &QThread::finished, this, &ClassMarking::finished, Qt::QueuedConnection);
     thread_->start();
 }
 
-QProgressDialog* markWithProgress(const QString& folder, QStringList files, answerlog::GradeJob job,
+QProgressDialog* markWithProgress(const QString& folder, QStringList files, marking::GradeJob job,
                                   QWidget* parent,
-                                  std::function<void(const answerlog::ClassResults&)> done) {
+                                  std::function<void(const marking::ClassResults&)> done) {
     const QString title = ClassMarking::tr("Examine class");
     auto* progress = new QProgressDialog(
         ClassMarking::tr("Marking the answer files of %1...").arg(QDir::toNativeSeparators(folder)),

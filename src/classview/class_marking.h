@@ -5,7 +5,7 @@
 #include <atomic>
 #include <functional>
 
-#include "answerlog/class_results.h"
+#include "marking/class_results.h"
 
 class QProgressDialog;
 class QThread;
@@ -20,7 +20,7 @@ class ClassMarking : public QObject {
     Q_OBJECT
 
 public:
-    ClassMarking(QStringList files, answerlog::GradeJob job, QObject* parent = nullptr);
+    ClassMarking(QStringList files, marking::GradeJob job, QObject* parent = nullptr);
     // Stops the marking at the next file and waits for the thread.
     ~ClassMarking() override;
 
@@ -30,7 +30,7 @@ public:
     bool running() const;
 
     // What was marked; valid once finished has been emitted.
-    const answerlog::ClassResults& results() const { return results_; }
+    const marking::ClassResults& results() const { return results_; }
 
 signals:
     void progressed(int done, int total);
@@ -38,18 +38,18 @@ signals:
 
 private:
     QStringList files_;
-    answerlog::GradeJob job_;
+    marking::GradeJob job_;
     std::atomic<bool> cancel_{false};
     QThread* thread_ = nullptr;
-    answerlog::ClassResults results_;
+    marking::ClassResults results_;
 };
 
 // Marks the files behind a progress dialog, window-modal over parent, whose bar moves with each
 // file and whose Cancel stops the marking after the file being marked; then closes the dialog
 // and hands done what was marked (Esc and closing the dialog stop it as Cancel does). The dialog
 // deletes itself, and the marking with it, once done has been told.
-QProgressDialog* markWithProgress(const QString& folder, QStringList files, answerlog::GradeJob job,
+QProgressDialog* markWithProgress(const QString& folder, QStringList files, marking::GradeJob job,
                                   QWidget* parent,
-                                  std::function<void(const answerlog::ClassResults&)> done);
+                                  std::function<void(const marking::ClassResults&)> done);
 
 }  // namespace bsql::classview

@@ -22,9 +22,9 @@
 #include <QValueAxis>
 #include <algorithm>
 
-#include "answerlog/class_report.h"
 #include "common/prompts.h"
 #include "common/text_file.h"
+#include "marking/class_report.h"
 
 namespace bsql::classview {
 
@@ -95,7 +95,7 @@ QChartView* barChart(const QString& name, const QString& title, const QString& c
 
 }  // namespace
 
-ClassWindow::ClassWindow(answerlog::ClassResults results, Prompts& prompts, OpenLog openLog,
+ClassWindow::ClassWindow(marking::ClassResults results, Prompts& prompts, OpenLog openLog,
                          QWidget* parent)
     : QMainWindow(parent, Qt::Window),
       results_(std::move(results)),
@@ -104,7 +104,7 @@ ClassWindow::ClassWindow(answerlog::ClassResults results, Prompts& prompts, Open
     setObjectName(QStringLiteral("classWindow"));
     setWindowTitle(tr("Class results"));
     positions_ = int(results_.positions.size());
-    for (const answerlog::StudentResult& student : results_.students)
+    for (const marking::StudentResult& student : results_.students)
         positions_ = std::max(positions_, int(student.points.size()));
 
     auto* central = new QWidget(this);
@@ -203,7 +203,7 @@ void ClassWindow::fillTable() {
         model_->horizontalHeaderItem(kFirstPositionColumn + p)
             ->setData(tr("Question %1").arg(p + 1), Qt::AccessibleTextRole);
     for (std::size_t s = 0; s < results_.students.size(); ++s) {
-        const answerlog::StudentResult& student = results_.students[s];
+        const marking::StudentResult& student = results_.students[s];
         QList<QStandardItem*> row;
         QString name = student.name;
         if (student.incomplete) name += QLatin1Char(' ') + tr("(incomplete)");
@@ -231,7 +231,7 @@ void ClassWindow::fillTable() {
 QWidget* ClassWindow::makeCharts() {
     QStringList positionNames;
     QList<qreal> positionShares;
-    for (const answerlog::QuestionShare& share : results_.positions) {
+    for (const marking::QuestionShare& share : results_.positions) {
         positionNames << QString::number(share.position + 1);
         positionShares << 100.0 * share.share();
     }
@@ -242,7 +242,7 @@ QWidget* ClassWindow::makeCharts() {
 
     QStringList questionNames;
     QList<qreal> questionShares;
-    for (const answerlog::QuestionShare& share : results_.questions) {
+    for (const marking::QuestionShare& share : results_.questions) {
         questionNames << QString::number(share.slot);
         questionShares << 100.0 * share.share();
     }
@@ -252,8 +252,8 @@ QWidget* ClassWindow::makeCharts() {
 
     QStringList bands;
     QList<qreal> counts;
-    for (int b = 0; b < answerlog::kHistogramBands; ++b) {
-        const answerlog::PercentRange percents = answerlog::histogramBandRange(b);
+    for (int b = 0; b < marking::kHistogramBands; ++b) {
+        const marking::PercentRange percents = marking::histogramBandRange(b);
         bands << QStringLiteral("%1-%2 %").arg(percents.from).arg(percents.to);
         counts << results_.histogram[std::size_t(b)];
     }
@@ -269,11 +269,11 @@ QWidget* ClassWindow::makeWrongAnswers() {
     tree->setAccessibleName(tr("Wrong answers given most often"));
     tree->setColumnCount(2);
     tree->setHeaderLabels({tr("Answer, as executed"), tr("Students")});
-    for (const answerlog::WrongAnswers& question : results_.wrongAnswers) {
+    for (const marking::WrongAnswers& question : results_.wrongAnswers) {
         auto* top = new QTreeWidgetItem(
             tree, {tr("Question %1: %2").arg(question.slot).arg(question.question),
                    tr("%1 wrong").arg(question.wrong)});
-        for (const answerlog::WrongAnswer& answer : question.answers)
+        for (const marking::WrongAnswer& answer : question.answers)
             new QTreeWidgetItem(top,
                                 {answer.executed.isEmpty() ? tr("(no statement)") : answer.executed,
                                  QString::number(answer.count)});
@@ -293,7 +293,7 @@ QWidget* ClassWindow::makeUnreadable() {
     tree->setColumnCount(2);
     tree->setHeaderLabels({tr("File"), tr("Why it was not marked")});
     tree->setRootIsDecorated(false);
-    for (const answerlog::UnreadableFile& file : results_.unreadable)
+    for (const marking::UnreadableFile& file : results_.unreadable)
         new QTreeWidgetItem(tree, {QDir::toNativeSeparators(file.file), file.reason});
     tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     return tree;
@@ -309,7 +309,7 @@ void ClassWindow::openStudentAt(int row) {
 
 bool ClassWindow::exportCsv(const QString& path) {
     QString why;
-    if (textfile::writeWholeBytes(path, answerlog::gradeCsv(results_), &why)) return true;
+    if (textfile::writeWholeBytes(path, marking::gradeCsv(results_), &why)) return true;
     prompts_.inform(
         tr("The summary could not be written to %1: %2").arg(QDir::toNativeSeparators(path), why),
         tr("Export CSV"), PromptIcon::Exclamation);
@@ -319,7 +319,7 @@ bool ClassWindow::exportCsv(const QString& path) {
 bool ClassWindow::exportHtml(const QString& path) {
     QString why;
     // The page is ASCII throughout (every other character a reference), as grade writes it.
-    const QString html = answerlog::classReportHtml(results_, QDateTime::currentDateTime());
+    const QString html = marking::classReportHtml(results_, QDateTime::currentDateTime());
     if (textfile::writeWhole(path, html, &why)) return true;
     prompts_.inform(
         tr("The report could not be written to %1: %2").arg(QDir::toNativeSeparators(path), why),

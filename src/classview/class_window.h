@@ -3,7 +3,7 @@
 #include <QMainWindow>
 #include <functional>
 
-#include "answerlog/class_results.h"
+#include "marking/class_results.h"
 
 class QLabel;
 class QPushButton;
@@ -34,10 +34,10 @@ public:
     static constexpr int kNameColumn = 0;
     static constexpr int kFirstPositionColumn = 1;
 
-    ClassWindow(answerlog::ClassResults results, Prompts& prompts, OpenLog openLog,
+    ClassWindow(marking::ClassResults results, Prompts& prompts, OpenLog openLog,
                 QWidget* parent = nullptr);
 
-    const answerlog::ClassResults& results() const { return results_; }
+    const marking::ClassResults& results() const { return results_; }
     int totalColumn() const;
     int percentColumn() const { return totalColumn() + 1; }
 
@@ -55,7 +55,7 @@ private:
     QWidget* makeUnreadable();
     void chooseAndExport(bool csv);
 
-    answerlog::ClassResults results_;
+    marking::ClassResults results_;
     Prompts& prompts_;
     OpenLog openLog_;
     int positions_ = 0;

@@ -5,11 +5,11 @@
 #include <QThread>
 #include <algorithm>
 
-#include "answerlog/class_results.h"
 #include "class_marking.h"
 #include "class_window.h"
 #include "classview_interface.h"
 #include "common/prompts.h"
+#include "marking/class_results.h"
 
 namespace bsql::classview {
 
@@ -23,7 +23,7 @@ public:
 QWidget* ClassViewModule::examineClass(const Request& request) {
     Prompts& prompts = *request.prompts;
     const QString title = ClassWindow::tr("Examine class");
-    const QStringList files = answerlog::answerFilesIn(request.folder);
+    const QStringList files = marking::answerFilesIn(request.folder);
     if (files.isEmpty()) {
         prompts.inform(ClassWindow::tr("The folder %1 holds no answer files (*.txt).")
                            .arg(QDir::toNativeSeparators(request.folder)),
@@ -31,12 +31,12 @@ QWidget* ClassViewModule::examineClass(const Request& request) {
         return nullptr;
     }
     QString why;
-    const auto master = answerlog::readMasterImage(request.master, &why);
+    const auto master = marking::readMasterImage(request.master, &why);
     if (!master) {
         prompts.inform(why, title, PromptIcon::Critical);
         return nullptr;
     }
-    answerlog::GradeJob job;
+    marking::GradeJob job;
     job.master = *master;
     job.timeLimitSeconds = request.timeLimitSeconds;
     // One core stays with the window; the others mark.
@@ -46,7 +46,7 @@ QWidget* ClassViewModule::examineClass(const Request& request) {
     const QPointer<QWidget> parent = request.parent;
     const ClassView::OpenLog openLog = request.openLog;
     return markWithProgress(request.folder, files, std::move(job), request.parent,
-                            [prompter, parent, openLog](const answerlog::ClassResults& results) {
+                            [prompter, parent, openLog](const marking::ClassResults& results) {
                                 auto* window = new ClassWindow(results, *prompter, openLog, parent);
                                 window->setAttribute(Qt::WA_DeleteOnClose);
                                 window->show();

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <set>
 
-#include "answerlog/answer_file_grader.h"
-#include "answerlog/class_report.h"
-#include "answerlog/class_results.h"
 #include "command.h"
 #include "common/file_identity.h"
 #include "common/text_file.h"
 #include "database/engine_memory.h"
+#include "marking/answer_file_grader.h"
+#include "marking/class_report.h"
+#include "marking/class_results.h"
 #include "startup/startup.h"
 
 namespace bsql::cli {
@@ -83,10 +83,10 @@ int commandGrade(const QStringList& args) {
     // Before any database opens: the jobs would otherwise wait on each other's allocations.
     useLockFreeEngineMemory();
     const QString masterPath = command.value(QStringLiteral("master"), defaultMaster());
-    const auto master = answerlog::readMasterImage(masterPath, &error);
+    const auto master = marking::readMasterImage(masterPath, &error);
     if (!master) return command.usageError(error);
 
-    answerlog::GradeJob job;
+    marking::GradeJob job;
     job.master = *master;
     job.timeLimitSeconds = *timeLimit;
     job.jobs = jobs;
@@ -96,11 +96,11 @@ int commandGrade(const QStringList& args) {
         // Two files of one name would leave one log for both.
         std::set<QString> names;
         for (const QString& file : files)
-            if (!names.insert(answerlog::examinationLogName(file)).second)
+            if (!names.insert(marking::examinationLogName(file)).second)
                 return command.usageError(
                     QStringLiteral("two files would both write %1; give files of different "
                                    "names or grade them in two runs")
-                        .arg(escapeControls(answerlog::examinationLogName(file))));
+                        .arg(escapeControls(marking::examinationLogName(file))));
         if (!QDir().mkpath(job.logDirectory))
             return command.usageError(QStringLiteral("cannot make the directory ") +
                                       escapeControls(job.logDirectory));
@@ -108,19 +108,19 @@ int commandGrade(const QStringList& args) {
         // that holds it) would destroy the input.
         const QDir logs(job.logDirectory);
         for (const QString& file : files)
-            if (const auto input = inputs.find(logs.filePath(answerlog::examinationLogName(file))))
+            if (const auto input = inputs.find(logs.filePath(marking::examinationLogName(file))))
                 return command.usageError(
                     QStringLiteral("the log of %1 would be written over the input file %2; "
                                    "choose another --out directory")
                         .arg(escapeControls(file), escapeControls(*input)));
-        answerlog::removeStaleLogParts(job.logDirectory);
+        marking::removeStaleLogParts(job.logDirectory);
     }
 
     // Each row as soon as its file is marked, so a run that is stopped has shown what it did.
     // The heading comes with the first row, or at the end when no file was marked.
     bool headed = false;
     auto summary = [&](const QString& row) {
-        const QString text = (headed ? QString() : answerlog::gradeCsvHeading()) + row;
+        const QString text = (headed ? QString() : marking::gradeCsvHeading()) + row;
         headed = true;
         if (toStandardOutput)
             err(text);
@@ -130,7 +130,7 @@ int commandGrade(const QStringList& args) {
         std::fflush(stderr);
     };
     int status = 0;
-    job.marked = [&](qsizetype i, const answerlog::FileGrade& result) {
+    job.marked = [&](qsizetype i, const marking::FileGrade& result) {
         const QString shownName = escapeControls(files[i]);
         if (!result.error.isEmpty()) {
             err(QStringLiteral("%1 grade: %2: %3\n")
@@ -149,14 +149,14 @@ int commandGrade(const QStringList& args) {
             const QByteArray log = textfile::encode(result.grade->log);
             std::fwrite(log.constData(), 1, size_t(log.size()), stdout);
         }
-        summary(answerlog::gradeCsvLine(files[i], result.grade->scored, result.grade->possible));
+        summary(marking::gradeCsvLine(files[i], result.grade->scored, result.grade->possible));
     };
-    const std::vector<answerlog::FileGrade> grades = answerlog::gradeAnswerFiles(files, job);
+    const std::vector<marking::FileGrade> grades = marking::gradeAnswerFiles(files, job);
     if (!headed) summary({});
     if (command.isSet(QStringLiteral("report"))) {
         const QString report = command.value(QStringLiteral("report"));
-        const QString html = answerlog::classReportHtml(answerlog::classResults(files, grades),
-                                                        QDateTime::currentDateTime());
+        const QString html = marking::classReportHtml(marking::classResults(files, grades),
+                                                      QDateTime::currentDateTime());
         // The page is ASCII throughout (every other character is a reference), so the
         // single-byte writer keeps it as it is.
         QString failure;

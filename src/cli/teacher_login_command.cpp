@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "answerlog/teacher_login.h"
 #include "command.h"
 #include "common/settings_keys.h"
+#include "teacherlogin/teacher_login.h"
 
 namespace bsql::cli {
 

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include "answerlog/teacher_login.h"
 #include "common/settings_keys.h"
 #include "download/download_config.h"
+#include "teacherlogin/teacher_login.h"
 
 namespace bsql {
 

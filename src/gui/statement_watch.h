@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "database/working_database.h"
-#include "session/question_flow.h"
+#include "session/statement_runner.h"
 
 namespace bsql {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <iostream>
 
-#include "answerlog/teacher_login.h"
+#include "teacherlogin/teacher_login.h"
 #include "test_support.h"
 
 namespace bsql {

@@ -18,10 +18,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "answerlog/class_results.h"
 #include "class_marking.h"
 #include "common/text_file.h"
 #include "made_answer_files.h"
+#include "marking/class_results.h"
 #include "test_support.h"
 
 namespace bsql::classview {
@@ -56,15 +56,15 @@ protected:
         ASSERT_LT(low.scored, 10);
         ASSERT_TRUE(textfile::writeWhole(folder.filePath(QStringLiteral("Damaged_File.txt")),
                                          QStringLiteral("not an answer file\r\n")));
-        files = answerlog::answerFilesIn(folder.path());
+        files = marking::answerFilesIn(folder.path());
         ASSERT_EQ(files.size(), 6);
         QString why;
-        job.master = answerlog::readMasterImage(bsql::testing::masterPath(), &why).value();
+        job.master = marking::readMasterImage(bsql::testing::masterPath(), &why).value();
         job.timeLimitSeconds = 10;
     }
 
     // Marks the folder as the class window's thread does, waiting for it.
-    answerlog::ClassResults markOnThread(bool cancelAtOnce) {
+    marking::ClassResults markOnThread(bool cancelAtOnce) {
         ClassMarking marking(files, job);
         bool finished = false;
         std::vector<int> progress;
@@ -89,7 +89,7 @@ protected:
     QTemporaryDir folder;
     bsql::testing::MadeAnswerFile low;
     QStringList files;
-    answerlog::GradeJob job;
+    marking::GradeJob job;
     ScriptedPrompts prompts;
 };
 
@@ -97,8 +97,8 @@ protected:
 // each position (an empty cell for no answer), the total and the per cent; the damaged file is
 // listed with its reason and marks nobody.
 TEST_F(ClassWindowTest, TheTableHoldsTheMarksOfEveryStudent) {
-    const answerlog::ClassResults expected = answerlog::markClass(files, job);
-    const answerlog::ClassResults results = markOnThread(false);
+    const marking::ClassResults expected = marking::markClass(files, job);
+    const marking::ClassResults results = markOnThread(false);
     ASSERT_FALSE(results.cancelled);
     ClassWindow window(results, prompts, {});
     auto* table = window.findChild<QTableView*>(QStringLiteral("classTable"));
@@ -111,7 +111,7 @@ TEST_F(ClassWindowTest, TheTableHoldsTheMarksOfEveryStudent) {
         const QString name = cellText(window, row, ClassWindow::kNameColumn);
         const auto student =
             std::find_if(expected.students.begin(), expected.students.end(),
-                         [&](const answerlog::StudentResult& s) { return s.name == name; });
+                         [&](const marking::StudentResult& s) { return s.name == name; });
         ASSERT_NE(student, expected.students.end()) << name.toStdString();
         SCOPED_TRACE(name.toStdString());
         for (int p = 0; p < answerlog::kTestQuestions; ++p) {
@@ -126,10 +126,9 @@ TEST_F(ClassWindowTest, TheTableHoldsTheMarksOfEveryStudent) {
     }
     // The fixtures' totals, as their logs were reasoned out by hand.
     for (const auto& fixture : answerFixtures()) {
-        const auto student = std::find_if(results.students.begin(), results.students.end(),
-                                          [&](const answerlog::StudentResult& s) {
-                                              return s.file.contains(fixture.name.left(2));
-                                          });
+        const auto student = std::find_if(
+            results.students.begin(), results.students.end(),
+            [&](const marking::StudentResult& s) { return s.file.contains(fixture.name.left(2)); });
         ASSERT_NE(student, results.students.end());
         EXPECT_EQ(student->scored, fixture.scored) << fixture.name.toStdString();
     }
@@ -139,7 +138,7 @@ TEST_F(ClassWindowTest, TheTableHoldsTheMarksOfEveryStudent) {
         for (int p = 0; p < answerlog::kTestQuestions; ++p)
             emptyCell |= cellText(window, row, ClassWindow::kFirstPositionColumn + p).isEmpty();
     EXPECT_EQ(emptyCell, std::any_of(expected.students.begin(), expected.students.end(),
-                                     [](const answerlog::StudentResult& s) {
+                                     [](const marking::StudentResult& s) {
                                          return std::any_of(s.points.begin(), s.points.end(),
                                                             [](auto p) { return !p; });
                                      }));
@@ -161,7 +160,7 @@ TEST_F(ClassWindowTest, TheTableHoldsTheMarksOfEveryStudent) {
 // Sorting by the total or the per cent orders the numbers as numbers ("5 of 29" before "15 of
 // 29"), both ways; an empty cell sorts below a 0.
 TEST_F(ClassWindowTest, ColumnsSortAsNumbers) {
-    ClassWindow window(answerlog::markClass(files, job), prompts, {});
+    ClassWindow window(marking::markClass(files, job), prompts, {});
     auto* table = window.findChild<QTableView*>(QStringLiteral("classTable"));
     QAbstractItemModel* model = table->model();
     for (int column : {window.totalColumn(), window.percentColumn()}) {
@@ -202,7 +201,7 @@ TEST_F(ClassWindowTest, ColumnsSortAsNumbers) {
 TEST_F(ClassWindowTest, ARowOpensTheStudentsLog) {
     QString openedName, openedLog;
     int opened = 0;
-    ClassWindow window(answerlog::markClass(files, job), prompts,
+    ClassWindow window(marking::markClass(files, job), prompts,
                        [&](const QString& name, const QString& log) {
                            ++opened;
                            openedName = name;
@@ -260,7 +259,7 @@ TEST_F(ClassWindowTest, TheCsvExportIsWhatGradePrints) {
 
 // The export buttons ask where, beside the class's files to begin with, and write there.
 TEST_F(ClassWindowTest, TheExportButtonsAskWhereAndWrite) {
-    const answerlog::ClassResults results = answerlog::markClass(files, job);
+    const marking::ClassResults results = marking::markClass(files, job);
     ClassWindow window(results, prompts, {});
     window.show();
     QTemporaryDir out;
@@ -284,7 +283,7 @@ TEST_F(ClassWindowTest, TheExportButtonsAskWhereAndWrite) {
         static_cast<QDialog*>(dialog)->accept();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 5000));
         if (QLatin1String(c.file).endsWith(QLatin1String(".csv")))
-            EXPECT_EQ(readBytes(path), answerlog::gradeCsv(results));
+            EXPECT_EQ(readBytes(path), marking::gradeCsv(results));
         else
             EXPECT_TRUE(readBytes(path).startsWith("<!DOCTYPE html>"))
                 << readBytes(path).left(40).toStdString();
@@ -296,8 +295,8 @@ TEST_F(ClassWindowTest, TheExportButtonsAskWhereAndWrite) {
 // Cancel stops the thread after the file it is marking: the first file is marked as a whole
 // run marks it, the window says the marking was stopped.
 TEST_F(ClassWindowTest, CancelStopsAfterTheFileBeingMarked) {
-    const answerlog::ClassResults whole = answerlog::markClass(files, job);
-    const answerlog::ClassResults results = markOnThread(true);
+    const marking::ClassResults whole = marking::markClass(files, job);
+    const marking::ClassResults results = markOnThread(true);
     EXPECT_TRUE(results.cancelled);
     EXPECT_EQ(results.files, 1);
     ASSERT_EQ(results.students.size(), 1u);
@@ -318,16 +317,16 @@ TEST_F(ClassWindowTest, CancelInTheProgressDialogStopsTheMarking) {
         copyAnswerFixture(
             QStringLiteral("Holm_Per"),
             large.filePath(QStringLiteral("Student_%1.txt").arg(i, 3, 10, QLatin1Char('0'))));
-    const QStringList many = answerlog::answerFilesIn(large.path());
+    const QStringList many = marking::answerFilesIn(large.path());
     ASSERT_EQ(many.size(), 200);
 
     // As the teacher stops it: the Cancel button, or Esc.
     for (const bool escape : {false, true}) {
         SCOPED_TRACE(escape ? "Esc" : "Cancel");
-        std::optional<answerlog::ClassResults> results;
+        std::optional<marking::ClassResults> results;
         QPointer<QProgressDialog> progress =
             markWithProgress(large.path(), many, job, nullptr,
-                             [&](const answerlog::ClassResults& marked) { results = marked; });
+                             [&](const marking::ClassResults& marked) { results = marked; });
         ASSERT_TRUE(progress);
         EXPECT_EQ(progress->maximum(), 200);
         EXPECT_TRUE(progress->labelText().contains(QDir::toNativeSeparators(large.path())));
@@ -352,8 +351,7 @@ TEST_F(ClassWindowTest, CancelInTheProgressDialogStopsTheMarking) {
 TEST_F(ClassWindowTest, TextsFromFilesArePlainAndEveryControlIsNamed) {
     copyAnswerFixture(QStringLiteral("Holm_Per"),
                       folder.filePath(QStringLiteral("<b>Bold<i>.txt")));
-    ClassWindow window(answerlog::markClass(answerlog::answerFilesIn(folder.path()), job), prompts,
-                       {});
+    ClassWindow window(marking::markClass(marking::answerFilesIn(folder.path()), job), prompts, {});
     window.show();
     auto* summary = window.findChild<QLabel*>(QStringLiteral("classSummary"));
     EXPECT_EQ(summary->textFormat(), Qt::PlainText);

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "answerlog/teacher_login.h"
+#include "teacherlogin/teacher_login.h"
 #include "test_support.h"
 #include "window_parts.h"
 

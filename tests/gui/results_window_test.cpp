@@ -19,6 +19,7 @@
 #include "exercise/exercise_window.h"
 #include "mainwindow/main_window.h"
 #include "program_fixture.h"
+#include "startup/data_source.h"
 #include "startup/startup.h"
 #include "test_support.h"
 #include "window_parts.h"
@@ -295,7 +296,7 @@ TEST_F(ResultsWindowTest, UnfinishedResultBlocksNoChangeOverAnotherConnection) {
     ASSERT_TRUE(ui::model(results)->canFetchMore());
 
     DbError error;
-    auto other = WorkingDatabase::open(program->files.dataSource, &error);
+    auto other = openDataSource(program->files.dataSource, &error);
     ASSERT_TRUE(other) << error.display().toStdString();
     EXPECT_TRUE(other->execute(QStringLiteral("INSERT INTO tblTaxArea (Name, Tax) VALUES "
                                               "('Sark', 28)"),

@@ -14,7 +14,6 @@
 #include <QTimer>
 
 #include "answerlog/answer_log.h"
-#include "answerlog/grading.h"
 #include "common/text_file.h"
 #include "database/working_database.h"
 #include "desktop_program.h"
@@ -23,6 +22,7 @@
 #include "exercise/exercise_window.h"
 #include "made_answer_files.h"
 #include "mainwindow/main_window.h"
+#include "marking/grading.h"
 #include "program_fixture.h"
 #include "questions/model_answers.h"
 #include "results/answer_log_window.h"
@@ -396,7 +396,7 @@ TEST_F(TestAdministrationTest, ExaminationMarksTheSavedFileAsTheGradingEngineDoe
     DbError error;
     auto database = WorkingDatabase::openFile(bsql::testing::copyMaster(scratch), &error);
     ASSERT_TRUE(database);
-    const answerlog::Grade grade = answerlog::gradeAnswerFile(*file, *database);
+    const marking::Grade grade = marking::gradeAnswerFile(*file, *database);
     EXPECT_EQ(logBytes(), textfile::encode(grade.log));
     EXPECT_EQ(program->session.state().pointsScored, grade.scored);
     EXPECT_EQ(program->session.state().pointsPossible, 29);
@@ -558,7 +558,7 @@ TEST_F(TestAdministrationTest, APastedLineBreakIsTypedSavedReadBackAndMarked) {
     DbError error;
     auto database = WorkingDatabase::openFile(bsql::testing::copyMaster(scratch), &error);
     ASSERT_TRUE(database);
-    const answerlog::Grade grade = answerlog::gradeAnswerFile(*file, *database);
+    const marking::Grade grade = marking::gradeAnswerFile(*file, *database);
     EXPECT_TRUE(grade.log.contains(QStringLiteral("SELECT 1 FROM x WHERE 1=1")));
 }
 

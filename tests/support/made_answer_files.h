@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "answerlog/answer_log.h"
-#include "answerlog/grading.h"
 #include "common/text_file.h"
 #include "database/working_database.h"
+#include "marking/grading.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/vocabulary.h"
@@ -98,7 +98,7 @@ inline QByteArray referenceLog(const QString& path, int timeLimitSeconds = 0) {
     EXPECT_TRUE(database) << error.display().toStdString();
     if (!database) return {};
     database->setTimeLimit(timeLimitSeconds);
-    return textfile::encode(answerlog::gradeAnswerFile(*file, *database).log);
+    return textfile::encode(marking::gradeAnswerFile(*file, *database).log);
 }
 
 // Answer files kept in tests/fixtures/answers with the examination log each must give, byte for

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "common/text_file.h"
-#include "session/question_flow.h"
 
 namespace bsql::answerlog {
 
@@ -233,29 +232,6 @@ int answeredPositions(const AnswerFile& file) {
         if (position >= 1 && position <= kTestQuestions)
             answered[position] = !statement.trimmed().isEmpty();
     return int(std::count(answered.begin(), answered.end(), true));
-}
-
-void applyAnswerFile(const AnswerFile& file, SessionState& state) {
-    for (int i = 0; i < kVocabularySlots; ++i) state.displayNames[i] = file.names[i];
-    state.testCode = file.testCode;
-    QuestionSet& set = state.questions;
-    for (int p = 0; p < kTestQuestions; ++p) set.questionOrder[p] = file.code.order[p];
-    for (QString& statement : set.savedSql) statement.clear();
-    for (const auto& [position, statement] : file.blocks)
-        set.savedSql[set.questionOrder[position - 1]] = statement;
-}
-
-QString recordExamination(SessionState& state, bool correct, const QString& statement) {
-    const int position = state.questionPosition;
-    if (position < 0 || position >= kListSlots) return {};
-    const int slot = state.questions.questionOrder[position];
-    if (slot < 0 || slot >= kListSlots) return {};
-    // Split once: marking a class's files does this for every answer.
-    const QStringList fields = recordFields(state.questions.questionBank[slot]);
-    const int points = questionPoints(fields.value(1));
-    state.pointsPossible += points;
-    if (correct) state.pointsScored += points;
-    return entryOf(position + 1, fields.value(2), points, correct, statement);
 }
 
 std::optional<QString> answerFileName(const QString& firstName, const QString& lastName,

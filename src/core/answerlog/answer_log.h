@@ -10,7 +10,6 @@
 #include "common/name_lists.h"
 #include "common/random.h"
 #include "questions/question_bank.h"
-#include "session/session_state.h"
 
 // The answer log of a test and the saved answer files. All texts here are the exact lines the
 // files hold, CR LF included; the text-file functions turn them into single bytes.
@@ -116,15 +115,6 @@ QString testDateWords(const DecodedTestCode& code);
 
 // How many positions of a test the file gives a statement for.
 int answeredPositions(const AnswerFile& file);
-
-// Puts a parsed file into the state: the names, the code, the order of the 14 positions and the
-// statements. The statements of the set's positions are cleared first, so a position the file
-// has no block for is empty rather than left over from an earlier file.
-void applyAnswerFile(const AnswerFile& file, SessionState& state);
-
-// An examination's marking of the answer at the current position: adds the question's points
-// to pointsPossible, and to pointsScored when correct, and returns the entry to log.
-QString recordExamination(SessionState& state, bool correct, const QString& statement);
 
 // The file name a student's answers are saved under: last name, "_", first name, ".txt", with
 // every blank removed. Fails, saying what was wrong, when the name could leave the answers

@@ -19,7 +19,6 @@
 
 #include "common/text_file.h"
 #include "database/dialect.h"
-#include "startup/startup.h"
 
 namespace bsql {
 
@@ -284,98 +283,8 @@ DbError untranslatedStatementError() {
                 "a SELECT needs FROM followed by the tables it reads.")};
 }
 
-QString dataSourceDatabasePath(const QString& dsnPath) {
-    auto lines = textfile::readLines(dsnPath);
-    if (!lines) return {};
-    for (const QString& line : *lines) {
-        qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0) continue;
-        if (line.left(eq).trimmed().compare(QStringLiteral("DBQ"), Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1).trimmed();
-    }
-    return {};
-}
-
-DataSourceCheck checkDataSource(const QString& dsnPath) {
-    DataSourceCheck check;
-    check.dataSource = dsnPath;
-    const QFileInfo dsn(dsnPath);
-    const QDir directory = dsn.absoluteDir();
-    check.workingCopy = directory.filePath(kWorkingFileName);
-    QString why;
-    auto lines = dsn.isFile() ? textfile::readLines(dsnPath, &why) : std::nullopt;
-    if (!lines) {
-        check.problem = DataSourceCheck::Problem::Unreadable;
-        check.reason =
-            dsn.exists()
-                ? (why.isEmpty()
-                       ? QCoreApplication::translate("bsql::WorkingDatabase", "it is not a file")
-                       : why)
-                : QCoreApplication::translate("bsql::WorkingDatabase", "it does not exist");
-        return check;
-    }
-    const QString named = dataSourceDatabasePath(dsnPath);
-    if (named.isEmpty()) {
-        check.problem = DataSourceCheck::Problem::NoDatabase;
-        return check;
-    }
-    // A relative DBQ is read from the data source file's own directory.
-    const QFileInfo database(directory, named);
-    check.named = QDir::cleanPath(database.absoluteFilePath());
-    const QString namedDirectory = QFileInfo(database.absolutePath()).canonicalFilePath();
-    const bool isWorkingCopy =
-        database.fileName() == kWorkingFileName && !namedDirectory.isEmpty() &&
-        namedDirectory == QFileInfo(directory.absolutePath()).canonicalFilePath();
-    if (!isWorkingCopy) check.problem = DataSourceCheck::Problem::OtherDatabase;
-    return check;
-}
-
-DbError DataSourceCheck::error() const {
-    const QString dsn = QDir::toNativeSeparators(dataSource);
-    const QString renew =
-        QCoreApplication::translate("bsql::WorkingDatabase",
-                                    " To renew it, delete %1 and start the program again.")
-            .arg(dsn);
-    switch (problem) {
-        case Problem::None:
-            return {};
-        case Problem::Unreadable:
-            return {kErrorConnection,
-                    QCoreApplication::translate("bsql::WorkingDatabase",
-                                                "The data source file %1 cannot be read: %2.")
-                        .arg(dsn, reason)};
-        case Problem::NoDatabase:
-            return {kErrorConnection,
-                    QCoreApplication::translate(
-                        "bsql::WorkingDatabase",
-                        "The data source file %1 names no database (it has no DBQ "
-                        "line).")
-                            .arg(dsn) +
-                        renew};
-        case Problem::OtherDatabase:
-            return {kErrorConnection,
-                    QCoreApplication::translate(
-                        "bsql::WorkingDatabase",
-                        "The data source file %1 names %2, not the working copy %3; "
-                        "statements run only on the working copy.")
-                            .arg(dsn, QDir::toNativeSeparators(named),
-                                 QDir::toNativeSeparators(workingCopy)) +
-                        renew};
-    }
-    return {};
-}
-
 WorkingDatabase::WorkingDatabase(QString name, QString path)
     : name_(std::move(name)), path_(std::move(path)) {}
-
-std::unique_ptr<WorkingDatabase> WorkingDatabase::open(const QString& dsnPath, DbError* error) {
-    const DataSourceCheck check = checkDataSource(dsnPath);
-    if (check.problem != DataSourceCheck::Problem::None) {
-        if (error) *error = check.error();
-        return nullptr;
-    }
-    return openFile(check.named, error);
-}
 
 std::unique_ptr<WorkingDatabase> WorkingDatabase::openFile(const QString& databasePath,
                                                            DbError* error) {

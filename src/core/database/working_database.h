@@ -69,9 +69,6 @@ DbError untranslatedStatementError();
 // forms students type), the guard (only the working copy can be read or changed) and the limits.
 class WorkingDatabase {
 public:
-    // Opens the database named by the DBQ line of the data source file, which must be the working
-    // copy in the data source file's own directory. Never creates a file.
-    static std::unique_ptr<WorkingDatabase> open(const QString& dsnPath, DbError* error);
     // Opens a database file directly (the command line and tests).
     static std::unique_ptr<WorkingDatabase> openFile(const QString& databasePath, DbError* error);
     // Opens a private in-memory copy of image, the bytes of a database file, behind the same
@@ -133,22 +130,5 @@ private:
     sqlite3* formatter_ = nullptr;
     sqlite3_stmt* formatStatements_[limits::kFunctionArguments + 1] = {};
 };
-
-// Reads the value of the DBQ line of a data source file; empty when there is none.
-QString dataSourceDatabasePath(const QString& dsnPath);
-
-// What the data source file says about the database that statements run on. Only the working
-// copy in the data source file's own directory is accepted: a file copied or moved with its
-// program directory, or edited to name another database, is caught here.
-struct DataSourceCheck {
-    enum class Problem { None, Unreadable, NoDatabase, OtherDatabase };
-    Problem problem = Problem::None;
-    QString dataSource;     // the data source file, as given
-    QString named;          // the database its DBQ line names (absolute), when it has one
-    QString workingCopy;    // the working copy it should name
-    QString reason;         // Unreadable: why
-    DbError error() const;  // the failure as a statement meets it
-};
-DataSourceCheck checkDataSource(const QString& dsnPath);
 
 }  // namespace bsql

@@ -24,6 +24,12 @@ QStringList recordFields(const QString& record) {
     return entry.fields;
 }
 
+int questionPoints(const QString& pointsField) {
+    bool ok = false;
+    const int points = pointsField.trimmed().toInt(&ok);
+    return ok ? points : 0;
+}
+
 void loadQuestionBank(QuestionSet& set) {
     const auto& records = bankRecords();
     for (int i = 0; i < kBankRecordCount; ++i) set.questionBank[i] = records[i];

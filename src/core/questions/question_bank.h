@@ -27,6 +27,9 @@ struct QuestionSet {
 // Fields of a record cut at "::" (all of them, even beyond 16).
 QStringList recordFields(const QString& record);
 
+// The points a question is worth during an examination: field 1 of its record.
+int questionPoints(const QString& pointsField);
+
 // Stores the 56 records in slots 0..55; touches nothing else.
 void loadQuestionBank(QuestionSet& set);
 

@@ -9,6 +9,7 @@
 #include "common/text_file.h"
 #include "questions/question_bank.h"
 #include "schema/statement_routing.h"
+#include "session/examination.h"
 #include "session/second_opinion.h"
 
 namespace bsql {
@@ -156,7 +157,7 @@ void ExerciseSession::continueTest(const answerlog::AnswerFile& file, StartOutco
     state_.questions.questionCount = answerlog::kTestQuestions;
     setSpelling(true);
     setAfterCorrect(AfterCorrect::Clear);
-    answerlog::applyAnswerFile(file, state_);
+    applyAnswerFile(file, state_);
     result.captions = applyVocabulary(state_.displayNames, state_.schemaNames);
     state_.testFinished = false;
     state_.pointsScored = state_.pointsPossible = 0;
@@ -477,8 +478,7 @@ void ExerciseSession::recordAnswer(bool correct, EnterOutcome& outcome) {
     }
     const RecordSteps steps =
         recordAnswerSteps(state_.programMode, state_.teacherLoggedIn, correct, state_.userOptions);
-    if (steps.logExamination)
-        appendToLog(answerlog::recordExamination(state_, correct, outcome.statement));
+    if (steps.logExamination) appendToLog(recordExamination(state_, correct, outcome.statement));
     if (steps.showResults) outcome.showResults = true;
     if (steps.nextQuestion) nextQuestion(outcome);
     if (steps.signal != Signal::None) {
@@ -517,7 +517,7 @@ void ExerciseSession::logOut() {
 }
 
 std::vector<DiagramCaption> ExerciseSession::loadAnswerFile(const answerlog::AnswerFile& file) {
-    answerlog::applyAnswerFile(file, state_);
+    applyAnswerFile(file, state_);
     std::vector<DiagramCaption> captions = applyVocabulary(state_.displayNames, state_.schemaNames);
     rewriteLog(answerFileText());
     showQuestionFields();

@@ -80,14 +80,4 @@ QuestionFieldList questionFieldsOf(const QString& record) {
     return fields;
 }
 
-int questionPoints(const QString& pointsField) {
-    bool ok = false;
-    const int points = pointsField.trimmed().toInt(&ok);
-    return ok ? points : 0;
-}
-
-DbError stoppedStatementError(StopReason reason, int limitSeconds) {
-    return reason == StopReason::User ? stoppedByUserError() : timeLimitError(limitSeconds);
-}
-
 }  // namespace bsql

@@ -47,14 +47,4 @@ NextPosition nextQuestionPosition(int questionPosition, int questionCount);
 // The fields of a bank record, as the question display fills questionFields.
 QuestionFieldList questionFieldsOf(const QString& record);
 
-// The points a question is worth during an examination: field 1 of its record.
-int questionPoints(const QString& pointsField);
-
-// Why a running statement was stopped.
-enum class StopReason { None, User, TimeLimit };
-
-// The error that a stopped statement reports in place of the engine's own, in the form of any
-// other database error.
-DbError stoppedStatementError(StopReason reason, int limitSeconds);
-
 }  // namespace bsql

@@ -7,6 +7,10 @@
 
 namespace bsql {
 
+DbError stoppedStatementError(StopReason reason, int limitSeconds) {
+    return reason == StopReason::User ? stoppedByUserError() : timeLimitError(limitSeconds);
+}
+
 namespace {
 
 // A stop by the time limit is reported as the time limit's error; the number tells it apart.

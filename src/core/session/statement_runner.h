@@ -8,6 +8,13 @@
 
 namespace bsql {
 
+// Why a running statement was stopped.
+enum class StopReason { None, User, TimeLimit };
+
+// The error that a stopped statement reports in place of the engine's own, in the form of any
+// other database error.
+DbError stoppedStatementError(StopReason reason, int limitSeconds);
+
 // The rows a SELECT returned, read to the end, for comparing one result with another.
 struct ResultRows {
     QStringList headings;

@@ -14,6 +14,7 @@
 #include "common/text_file.h"
 #include "database/working_database.h"
 #include "download/master_check.h"
+#include "startup/data_source.h"
 
 namespace bsql {
 

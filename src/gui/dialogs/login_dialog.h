@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <functional>
 
-#include "answerlog/teacher_login.h"
 #include "common/prompts.h"
+#include "teacherlogin/teacher_login.h"
 
 class QLineEdit;
 class QPushButton;

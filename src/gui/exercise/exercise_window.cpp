@@ -22,6 +22,7 @@
 #include <map>
 
 #include "results/results_window.h"
+#include "startup/data_source.h"
 #include "twips.h"
 #include "visible_focus.h"
 
@@ -863,8 +864,7 @@ StatementRunner::Result ExerciseWindow::select(const QString& executed) {
 StatementRunner::Result ExerciseWindow::execute(const QString& executed) {
     StatementRunner::Result result;
     {
-        std::unique_ptr<WorkingDatabase> database =
-            WorkingDatabase::open(dataSource_, &result.error);
+        std::unique_ptr<WorkingDatabase> database = openDataSource(dataSource_, &result.error);
         if (database) {
             watch_->watch(*database);
             StatementWatch::Scope scope(*watch_);
@@ -884,7 +884,7 @@ StatementRunner::Result ExerciseWindow::execute(const QString& executed) {
 
 StatementRunner::Result ExerciseWindow::rows(const QString& executed, ResultRows* rows) {
     StatementRunner::Result result;
-    std::unique_ptr<WorkingDatabase> database = WorkingDatabase::open(dataSource_, &result.error);
+    std::unique_ptr<WorkingDatabase> database = openDataSource(dataSource_, &result.error);
     if (!database) return result;
     watch_->watch(*database);
     StatementWatch::Scope scope(*watch_);

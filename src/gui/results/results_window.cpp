@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "startup/data_source.h"
 #include "twips.h"
 #include "visible_focus.h"
 
@@ -311,7 +312,7 @@ bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {
 bool ResultsWindow::setConnection(const QString& dsnPath) {
     releaseConnection();
     connectionError_ = {};
-    std::unique_ptr<WorkingDatabase> database = WorkingDatabase::open(dsnPath, &connectionError_);
+    std::unique_ptr<WorkingDatabase> database = openDataSource(dsnPath, &connectionError_);
     if (!database) return false;
     watch_->watch(*database);
     database_ = std::move(database);

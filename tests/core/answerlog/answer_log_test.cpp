@@ -9,37 +9,23 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "answerlog/grading.h"
-#include "answerlog/teacher_login.h"
+#include "answer_file_lines.h"
 #include "common/text_file.h"
 #include "database/working_database.h"
+#include "marking/grading.h"
 #include "questions/model_answers.h"
 #include "schema/vocabulary.h"
 #include "scripted_random.h"
+#include "teacherlogin/teacher_login.h"
 #include "test_support.h"
 
 namespace bsql::answerlog {
 namespace {
 
-// The first variant of each group, in bank order: model answers then run in an order in which
-// each of them succeeds.
-QuestionSet firstVariants() {
-    QuestionSet set;
-    loadQuestionBank(set);
-    set.questionCount = kTestQuestions;
-    for (int p = 0; p < kTestQuestions; ++p) set.questionOrder[p] = p * kGroupSize;
-    return set;
-}
-
-QString codeFor(const QuestionSet& set, int month = 3, int day = 5) {
-    return encodeTestCode({61, 72, 117}, set.questionOrder.data(), set.questionCount, month, day);
-}
-
-QStringList linesOf(const QString& text) {
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
+using bsql::testing::codeFor;
+using bsql::testing::fileLines;
+using bsql::testing::firstVariants;
+using bsql::testing::linesOf;
 
 TEST(TestCode, RoundTripsTheOrderAndTheDateForEveryKey) {
     struct Case {
@@ -287,34 +273,6 @@ TEST(AnswerFile, WritesNamesCodeAndABlockPerPosition) {
     EXPECT_TRUE(lines[43].startsWith(QStringLiteral("14. ")));
 }
 
-// The lines of a valid file: names, code, and the given blocks.
-QStringList fileLines(const QStringList& blocks) {
-    QStringList lines;
-    for (int i = 0; i < kVocabularySlots; ++i) lines << QStringLiteral("name%1").arg(i);
-    lines << codeFor(firstVariants());
-    return lines + blocks;
-}
-
-TEST(AnswerFile, ALaterBlockForThePositionWinsAndMissingOnesAreEmpty) {
-    const auto file = parseAnswerFile(fileLines({"3. first try", "SELECT 1", "1. q", "SELECT a",
-                                                 "3. again", "SELECT 2", "14. last", ""}),
-                                      kTestQuestions, nullptr);
-    ASSERT_TRUE(file);
-    SessionState state;
-    loadQuestionBank(state.questions);
-    state.questions.questionCount = kTestQuestions;
-    state.questions.savedSql[5] = QStringLiteral("left over from an earlier file");
-    applyAnswerFile(*file, state);
-    const QuestionSet& set = state.questions;
-    EXPECT_EQ(set.savedSql[set.questionOrder[2]], QStringLiteral("SELECT 2"));
-    EXPECT_EQ(set.savedSql[set.questionOrder[0]], QStringLiteral("SELECT a"));
-    EXPECT_EQ(set.savedSql[set.questionOrder[1]], QString());
-    EXPECT_EQ(set.savedSql[5], QString());
-    EXPECT_EQ(state.displayNames[7], QStringLiteral("name7"));
-    EXPECT_EQ(state.testCode, codeFor(firstVariants()));
-    EXPECT_EQ(set.questionOrder[13], 13 * kGroupSize);
-}
-
 TEST(AnswerFile, BadFilesAreRefusedWithTheirReason) {
     const std::vector<std::pair<const char*, QStringList>> cases = {
         {"sixteen lines, no code", fileLines({}).mid(0, kVocabularySlots)},
@@ -420,153 +378,6 @@ TEST(AnswerFileName, BuiltFromTheNamesWithoutBlanksAndNeverAPath) {
             EXPECT_EQ(*name, c.expected);
         }
     }
-}
-
-TEST(Grading, ThreeWrongThreePointAnswersScoreTwentyOfTwentyNine) {
-    QuestionSet set = firstVariants();
-    NameList names, schema;
-    SeededRandom random(7);
-    drawVocabulary(names, schema, random);
-    int wrongThreePointers = 0;
-    for (int p = 0; p < kTestQuestions; ++p) {
-        const int slot = set.questionOrder[p];
-        const bool threePoints = recordFields(set.questionBank[slot]).value(1) == "3";
-        if (threePoints && wrongThreePointers < 3) {
-            set.savedSql[slot] = QStringLiteral("SELECT * FROM %1").arg(names[0]);
-            ++wrongThreePointers;
-        } else {
-            set.savedSql[slot] = renderModelAnswer(slot, names);
-        }
-    }
-    ASSERT_EQ(wrongThreePointers, 3);
-    const auto file =
-        parseAnswerFile(linesOf(answerFileText(names, codeFor(set), set)), kTestQuestions, nullptr);
-    ASSERT_TRUE(file);
-
-    QTemporaryDir dir;
-    DbError error;
-    auto database = WorkingDatabase::openFile(bsql::testing::copyMaster(dir), &error);
-    ASSERT_TRUE(database) << error.display().toStdString();
-    const Grade grade = gradeAnswerFile(*file, *database);
-    EXPECT_EQ(grade.scored, 20);
-    EXPECT_EQ(grade.possible, 29);
-    EXPECT_TRUE(grade.log.endsWith(QStringLiteral("\r\n\r\nSUM: 20 of 29")));
-    const QStringList lines = grade.log.split(QStringLiteral("\r\n"));
-    EXPECT_EQ(lines.mid(0, kVocabularySlots), QStringList(names.begin(), names.begin() + 16));
-    EXPECT_EQ(lines[kVocabularySlots], codeFor(set));
-    EXPECT_EQ(grade.log.count(QStringLiteral("- - - - > ")), 3);
-    EXPECT_EQ(grade.log.count(QStringLiteral(" 0(3)\r\n")), 3);
-}
-
-TEST(TeacherLogin, UserNameIgnoresCaseAndThePasswordDoesNot) {
-    const TestSettings settings;
-    struct Case {
-        const char* user;
-        const char* password;
-        bool accepted;
-    };
-    const std::vector<Case> cases = {
-        {"rek", "lintmoss", true},   {"REK", "lintmoss", true},  {"Rek", "lintmoss", true},
-        {"rek", "LINTMOSS", false},  {"rek", "", false},         {"", "lintmoss", false},
-        {"rek ", "lintmoss", false}, {"bob", "lintmoss", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.user << " / " << c.password);
-        EXPECT_EQ(teacherLoginAccepted(settings, c.user, c.password), c.accepted);
-    }
-}
-
-// A fresh installation has stored nothing, or keys left empty by an editor: the built-in login
-// holds, so a school is never locked out before it sets its own.
-TEST(TeacherLogin, AnEmptyStoreKeepsTheBuiltInLogin) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::vector<std::pair<const char*, std::vector<const char*>>> cases = {
-        {"nothing stored", {}},
-        {"both keys empty", {"teacherUserName", "teacherPasswordHash"}},
-        {"only the hash, empty", {"teacherPasswordHash"}},
-    };
-    for (const auto& [name, emptyKeys] : cases) {
-        SCOPED_TRACE(name);
-        QSettings stored(dir.filePath(QStringLiteral("%1.ini").arg(QLatin1String(name))),
-                         QSettings::IniFormat);
-        for (const char* key : emptyKeys) stored.setValue(QLatin1String(key), QString());
-        stored.sync();
-        ASSERT_EQ(stored.allKeys().size(), static_cast<qsizetype>(emptyKeys.size()));
-        const TestSettings settings = TestSettings::load(stored);
-        EXPECT_TRUE(
-            teacherLoginAccepted(settings, QStringLiteral("rek"), QStringLiteral("lintmoss")));
-        EXPECT_FALSE(teacherLoginAccepted(settings, QStringLiteral("rek"), QString()));
-    }
-}
-
-// The teacher's login comes from the machine's settings, which only an administrator writes; a
-// student's own settings cannot set it, and an unreadable machine file never brings back the
-// password everyone can look up.
-TEST(TeacherLogin, OnlyTheMachinesSettingsSetTheLogin) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const auto school = hashTeacherPassword(QStringLiteral("Vinter 2027"));
-    const auto student = hashTeacherPassword(QStringLiteral("x"));
-    ASSERT_TRUE(school && student);
-    QSettings user(dir.filePath(QStringLiteral("user.conf")), QSettings::IniFormat);
-    user.setValue(QStringLiteral("teacherUserName"), QStringLiteral("eve"));
-    user.setValue(QStringLiteral("teacherPasswordHash"), *student);
-    user.sync();
-    struct Case {
-        const char* name;
-        std::function<void(const QString& path)> prepare;
-        QString acceptedUser, acceptedPassword;  // empty: no login is accepted
-        bool builtIn;
-    };
-    const std::vector<Case> cases = {
-        {"no machine settings: the built-in login", [](const QString&) {}, "rek", "lintmoss", true},
-        {"the school's login",
-         [&](const QString& path) {
-             QSettings machine(path, QSettings::IniFormat);
-             machine.setValue(QStringLiteral("teacherUserName"), QStringLiteral("karin"));
-             machine.setValue(QStringLiteral("teacherPasswordHash"), *school);
-         },
-         "karin", "Vinter 2027", false},
-        {"a machine file that cannot be read",
-         [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); },
-         {},
-         {},
-         true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = dir.filePath(QStringLiteral("%1.conf").arg(QLatin1String(c.name)));
-        c.prepare(path);
-        QSettings machine(path, QSettings::IniFormat);
-        TestSettings settings = TestSettings::load(user, machine);
-        EXPECT_FALSE(teacherLoginAccepted(settings, QStringLiteral("eve"), QStringLiteral("x")))
-            << "the user's own settings name no teacher";
-        EXPECT_EQ(settings.builtInPassword, c.builtIn);
-        if (c.acceptedUser.isEmpty()) {
-            EXPECT_FALSE(
-                teacherLoginAccepted(settings, QStringLiteral("rek"), QStringLiteral("lintmoss")));
-            continue;
-        }
-        EXPECT_TRUE(teacherLoginAccepted(settings, c.acceptedUser, c.acceptedPassword));
-        // Told once a run, and only about the built-in password.
-        EXPECT_EQ(logInTeacher(settings, c.acceptedUser, c.acceptedPassword).tellBuiltInPassword,
-                  c.builtIn);
-        EXPECT_FALSE(
-            logInTeacher(settings, c.acceptedUser, c.acceptedPassword).tellBuiltInPassword);
-    }
-}
-
-TEST(TeacherLogin, ASchoolsOwnPasswordReplacesTheOldOne) {
-    TestSettings settings;
-    const auto hash = hashTeacherPassword(QStringLiteral("Vinter 2027"));
-    ASSERT_TRUE(hash);
-    EXPECT_FALSE(hash->contains(QStringLiteral("Vinter")));
-    settings.teacherPasswordHash = *hash;
-    EXPECT_TRUE(teacherLoginAccepted(settings, "rek", QStringLiteral("Vinter 2027")));
-    EXPECT_FALSE(teacherLoginAccepted(settings, "rek", QStringLiteral("lintmoss")));
-    settings.teacherPasswordHash = QStringLiteral("not a hash");
-    EXPECT_FALSE(teacherLoginAccepted(settings, "rek", QStringLiteral("not a hash")));
 }
 
 // A file system of a few KiB, so a save runs out of room. Needs the right to mount.

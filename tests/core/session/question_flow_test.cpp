@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "questions/question_bank.h"
+#include "session/statement_runner.h"
 
 using namespace bsql;
 

@@ -19,6 +19,7 @@
 
 #include "common/text_file.h"
 #include "database/working_database.h"
+#include "startup/data_source.h"
 #include "test_support.h"
 
 using namespace bsql;
@@ -76,7 +77,7 @@ TEST(Startup, FirstStartWritesTheDataSourceAndCopiesTheMaster) {
 
     // The data source leads the database door to the working copy.
     DbError error;
-    auto db = WorkingDatabase::open(dir.filePath(kDataSourceFileName), &error);
+    auto db = openDataSource(dir.filePath(kDataSourceFileName), &error);
     ASSERT_TRUE(db) << error.display().toStdString();
     EXPECT_EQ(QFileInfo(db->databasePath()).canonicalFilePath(),
               QFileInfo(dir.filePath(kWorkingFileName)).canonicalFilePath());
@@ -251,7 +252,7 @@ TEST(Startup, DataSourceNamingAnotherDatabaseStopsTheStartAndSaysHowToRenewIt) {
 
         EXPECT_EQ(readBytes(dsn), dsnBytes) << "the data source file is left as it is";
         DbError error;
-        EXPECT_FALSE(WorkingDatabase::open(dsn, &error)) << "no statement runs on it";
+        EXPECT_FALSE(openDataSource(dsn, &error)) << "no statement runs on it";
         EXPECT_EQ(error.number, kErrorConnection);
         EXPECT_EQ(readBytes(dir.filePath(kMasterFileName)), readBytes(bsql::testing::masterPath()));
         EXPECT_FALSE(QFile::exists(dir.filePath(kMasterFileName) + "-wal"));
@@ -269,7 +270,7 @@ TEST(Startup, MasterKeepsItsBytesAfterARunOfStatements) {
     ASSERT_EQ(start(dir.path(), prompts).outcome, StartupOutcome::Ready);
     {
         DbError error;
-        auto db = WorkingDatabase::open(dir.filePath(kDataSourceFileName), &error);
+        auto db = openDataSource(dir.filePath(kDataSourceFileName), &error);
         ASSERT_TRUE(db) << error.display().toStdString();
         for (const char* statement : {"INSERT INTO tblCompany (Name) VALUES ('PWNED')",
                                       "UPDATE tblCompany SET Name='PWNED'", "DELETE FROM tblSalary",

@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QString>
 
-#include "answerlog/class_results.h"
+#include "marking/class_results.h"
 
-namespace bsql::answerlog {
+namespace bsql::marking {
 
 // Text for an HTML page: the markup characters as entities, and every character outside
 // printable ASCII as a character reference, so the page reads the same whatever its encoding is
@@ -19,4 +19,4 @@ QString htmlEscaped(const QString& text);
 // It prints on A4 as it shows. Every text taken from a file is escaped.
 QString classReportHtml(const ClassResults& results, const QDateTime& made);
 
-}  // namespace bsql::answerlog
+}  // namespace bsql::marking

@@ -1,4 +1,4 @@
-#include "answerlog/grading.h"
+#include "marking/grading.h"
 
 #include <QRegularExpression>
 
@@ -6,7 +6,9 @@
 #include "schema/translation.h"
 #include "session/exercise_session.h"
 
-namespace bsql::answerlog {
+namespace bsql::marking {
+
+using answerlog::AnswerFile;
 
 namespace {
 
@@ -75,4 +77,4 @@ Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database) {
     return grade;
 }
 
-}  // namespace bsql::answerlog
+}  // namespace bsql::marking

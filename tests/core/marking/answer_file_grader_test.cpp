@@ -1,4 +1,4 @@
-#include "answerlog/answer_file_grader.h"
+#include "marking/answer_file_grader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "made_answer_files.h"
 #include "test_support.h"
 
-namespace bsql::answerlog {
+namespace bsql::marking {
 namespace {
 
 using bsql::testing::answerFixtures;
@@ -217,4 +217,4 @@ TEST(AnswerFileGrader, SpreadsFilesOverThreadsInTheirOrder) {
     }
 }
 
-}  // namespace bsql::answerlog
+}  // namespace bsql::marking

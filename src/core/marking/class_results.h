@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "answerlog/answer_file_grader.h"
+#include "marking/answer_file_grader.h"
 
 // A class's answer files marked at once, as grade marks them, and what the teacher reads from
 // them: each student's points per question, how the class did on each question, the spread of
 // the totals and the wrong answers given most often.
-namespace bsql::answerlog {
+namespace bsql::marking {
 
 struct StudentResult {
     QString file;  // the answer file as given
@@ -103,4 +103,4 @@ QString gradeCsvHeading();
 QString gradeCsvLine(const QString& file, int scored, int possible);
 QByteArray gradeCsv(const ClassResults& results);
 
-}  // namespace bsql::answerlog
+}  // namespace bsql::marking

@@ -1,4 +1,4 @@
-#include "answerlog/teacher_login.h"
+#include "teacherlogin/teacher_login.h"
 
 #include <sodium.h>
 

@@ -1,4 +1,4 @@
-#include "answerlog/class_results.h"
+#include "marking/class_results.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +9,11 @@
 #include "answerlog/answer_log.h"
 #include "questions/question_bank.h"
 
-namespace bsql::answerlog {
+namespace bsql::marking {
+
+using answerlog::kAnswerLogFileName;
+using answerlog::kResumeFileName;
+using answerlog::kTestQuestions;
 
 namespace {
 
@@ -150,4 +154,4 @@ QByteArray gradeCsv(const ClassResults& results) {
     return text.toUtf8();
 }
 
-}  // namespace bsql::answerlog
+}  // namespace bsql::marking

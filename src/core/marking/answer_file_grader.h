@@ -8,13 +8,13 @@
 #include <optional>
 #include <vector>
 
-#include "answerlog/grading.h"
 #include "database/working_database.h"
+#include "marking/grading.h"
 
 // Marking a class's answer files at once, as "Examine answers" marks one: the same engine, each
 // file on a fresh copy of the master. The copy is made in memory from the master's bytes, read
 // once, so a class of files costs no file copies.
-namespace bsql::answerlog {
+namespace bsql::marking {
 
 // The bytes of a master database file. Fails, saying why, when the file cannot be read or is
 // not a database.
@@ -38,7 +38,7 @@ public:
     // kMaxAnswerFileBytes (of which no more is read) or is not an answer file of a test.
     std::optional<Grade> gradeFile(const QString& path, QString* error);
     // Marks a file already read.
-    std::optional<Grade> grade(const AnswerFile& file, QString* error);
+    std::optional<Grade> grade(const answerlog::AnswerFile& file, QString* error);
 
 private:
     AnswerFileGrader(QByteArray master, std::unique_ptr<WorkingDatabase> database);
@@ -80,4 +80,4 @@ int removeStaleLogParts(const QString& directory);
 std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob& job,
                                         bool* stopped = nullptr);
 
-}  // namespace bsql::answerlog
+}  // namespace bsql::marking

@@ -1,10 +1,10 @@
-#include "answerlog/class_report.h"
+#include "marking/class_report.h"
 
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
 
-namespace bsql::answerlog {
+namespace bsql::marking {
 namespace {
 
 // A class whose files and answers hold markup, a Latin-1 letter and a control character.
@@ -84,4 +84,4 @@ TEST(ClassReport, HoldsTheTableTheChartsAndTheWrongAnswers) {
     EXPECT_FALSE(html.contains(kFetch));
 }
 
-}  // namespace bsql::answerlog
+}  // namespace bsql::marking

@@ -1,4 +1,4 @@
-#include "answerlog/class_results.h"
+#include "marking/class_results.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,12 @@
 #include "made_answer_files.h"
 #include "test_support.h"
 
-namespace bsql::answerlog {
+namespace bsql::marking {
 namespace {
 
+using answerlog::kAnswerLogFileName;
+using answerlog::kTestQuestions;
+using answerlog::readAnswerFile;
 using bsql::testing::answerFixtures;
 using bsql::testing::copyAnswerFixture;
 using bsql::testing::fixtureLog;
@@ -232,9 +235,9 @@ TEST(ClassResults, CountsSharesBandsAndTheMostFrequentWrongAnswers) {
     EXPECT_EQ(three.answers[1].count, 1);
 }
 
-}  // namespace bsql::answerlog
+}  // namespace bsql::marking
 
-namespace bsql::answerlog {
+namespace bsql::marking {
 
 // A run stopped after its first file (Cancel in the class window) keeps that file, marked as a
 // whole run marks it, says it was stopped and counts only the files it got to; with more than
@@ -289,4 +292,4 @@ TEST(ClassResults, AStoppedMarkingKeepsWhatItFinished) {
     }
 }
 
-}  // namespace bsql::answerlog
+}  // namespace bsql::marking

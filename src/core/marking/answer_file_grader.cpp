@@ -1,4 +1,4 @@
-#include "answerlog/answer_file_grader.h"
+#include "marking/answer_file_grader.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +11,12 @@
 
 #include "common/text_file.h"
 
-namespace bsql::answerlog {
+namespace bsql::marking {
+
+using answerlog::AnswerFile;
+using answerlog::kTestQuestions;
+using answerlog::parseAnswerFile;
+using answerlog::readLogLines;
 
 std::optional<QByteArray> readMasterImage(const QString& path, QString* error) {
     auto fail = [&](const QString& why) -> std::optional<QByteArray> {
@@ -169,4 +174,4 @@ std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob
     return results;
 }
 
-}  // namespace bsql::answerlog
+}  // namespace bsql::marking

@@ -1,11 +1,13 @@
-#include "answerlog/class_report.h"
+#include "marking/class_report.h"
 
 #include <QLocale>
 #include <algorithm>
 
 #include "answerlog/answer_log.h"
 
-namespace bsql::answerlog {
+namespace bsql::marking {
+
+using answerlog::kTestQuestions;
 
 namespace {
 
@@ -300,4 +302,4 @@ QString classReportHtml(const ClassResults& results, const QDateTime& made) {
     return html;
 }
 
-}  // namespace bsql::answerlog
+}  // namespace bsql::marking

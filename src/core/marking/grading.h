@@ -7,7 +7,7 @@
 #include "answerlog/answer_log.h"
 #include "database/working_database.h"
 
-namespace bsql::answerlog {
+namespace bsql::marking {
 
 // How the answer at one position of a test was marked.
 struct PositionMark {
@@ -32,7 +32,8 @@ struct Grade {
     // A statement failed because the engine's memory was used up. The bound covers the whole
     // process, so with other files marked at the same time that may not be this file's doing.
     bool outOfMemory = false;
-    // The file ends inside a question block (AnswerFile::incomplete); its answers are marked.
+    // The file ends inside a question block (answerlog::AnswerFile::incomplete); its answers are
+    // marked.
     bool incomplete = false;
 };
 
@@ -40,6 +41,6 @@ struct Grade {
 // code restored, every position replayed in order with the spelling option on, each statement
 // run on database (a fresh copy of the master) and checked, a statement that the normaliser or
 // the database rejects marked wrong.
-Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database);
+Grade gradeAnswerFile(const answerlog::AnswerFile& file, WorkingDatabase& database);
 
-}  // namespace bsql::answerlog
+}  // namespace bsql::marking

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "database/working_database.h"
+
+namespace bsql {
+
+// Reads the value of the DBQ line of a data source file; empty when there is none.
+QString dataSourceDatabasePath(const QString& dsnPath);
+
+// What the data source file says about the database that statements run on. Only the working
+// copy in the data source file's own directory is accepted: a file copied or moved with its
+// program directory, or edited to name another database, is caught here.
+struct DataSourceCheck {
+    enum class Problem { None, Unreadable, NoDatabase, OtherDatabase };
+    Problem problem = Problem::None;
+    QString dataSource;     // the data source file, as given
+    QString named;          // the database its DBQ line names (absolute), when it has one
+    QString workingCopy;    // the working copy it should name
+    QString reason;         // Unreadable: why
+    DbError error() const;  // the failure as a statement meets it
+};
+DataSourceCheck checkDataSource(const QString& dsnPath);
+
+// Opens the database named by the DBQ line of the data source file, which must be the working
+// copy in the data source file's own directory. Never creates a file.
+std::unique_ptr<WorkingDatabase> openDataSource(const QString& dsnPath, DbError* error);
+
+}  // namespace bsql

@@ -1,0 +1,89 @@
+#include "startup/data_source.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "common/text_file.h"
+#include "startup/startup.h"
+#include "test_support.h"
+
+using namespace bsql;
+
+TEST(DataSourceOpen, WrongOrMissingDatabaseFailsAtConnection) {
+    QTemporaryDir dir;
+    const QString dsn = dir.filePath(kDataSourceFileName);
+    ASSERT_TRUE(textfile::writeWhole(dsn, dataSourceText(dir.path())));
+    DbError error;
+    EXPECT_FALSE(openDataSource(dsn, &error)) << "the working copy does not exist yet";
+    EXPECT_EQ(error.number, kErrorConnection);
+    EXPECT_FALSE(QFile::exists(dir.filePath(kWorkingFileName))) << "opening never creates it";
+
+    ASSERT_TRUE(textfile::writeWhole(dsn, "[ODBC]\r\nFIL=MS Access\r\n"));
+    EXPECT_FALSE(openDataSource(dsn, &error));
+    EXPECT_TRUE(error.text.contains("DBQ"));
+
+    bsql::testing::copyMaster(dir);
+    ASSERT_TRUE(textfile::writeWhole(dsn, dataSourceText(dir.path())));
+    EXPECT_TRUE(openDataSource(dsn, &error));
+}
+
+// Only the working copy beside the data source file opens, whatever the DBQ line says.
+TEST(DataSourceOpen, DataSourceMustNameTheWorkingCopyBesideIt) {
+    QTemporaryDir dir, elsewhere;
+    const QString dsn = dir.filePath(kDataSourceFileName);
+    const QString master = bsql::testing::copyMaster(dir, kMasterFileName);
+    bsql::testing::copyMaster(dir);
+    bsql::testing::copyMaster(dir, "other.mdb");
+    bsql::testing::copyMaster(elsewhere);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    QFile masterFile(master);
+    ASSERT_TRUE(masterFile.open(QIODevice::ReadOnly));
+    const QByteArray masterBytes = masterFile.readAll();
+    masterFile.close();
+
+    struct Case {
+        QString dbq;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {dir.filePath(kWorkingFileName), true},
+        {kWorkingFileName, true},  // read from the data source file's directory
+        {dir.filePath("sub/../") + kWorkingFileName, true},
+        {master, false},
+        {kMasterFileName, false},
+        {dir.filePath("other.mdb"), false},
+        {elsewhere.filePath(kWorkingFileName), false},
+        {"../" + QFileInfo(elsewhere.path()).fileName() + "/" + kWorkingFileName, false},
+        {dir.filePath("sub/") + kWorkingFileName, false},
+        {"C:\\Brenvals\\taxreg001.mdb", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dbq.toStdString());
+        ASSERT_TRUE(textfile::writeWhole(dsn, "[ODBC]\r\nDBQ=" + c.dbq + "\r\n"));
+        DbError error;
+        auto db = openDataSource(dsn, &error);
+        EXPECT_EQ(db != nullptr, c.accepted) << error.display().toStdString();
+        if (db) {
+            EXPECT_TRUE(db->execute("DELETE FROM tblSalary", &error));
+            continue;
+        }
+        EXPECT_EQ(error.number, kErrorConnection);
+        EXPECT_TRUE(error.text.contains("not the working copy")) << error.text.toStdString();
+        EXPECT_TRUE(error.text.contains("delete " + dsn)) << error.text.toStdString();
+    }
+    ASSERT_TRUE(masterFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(masterFile.readAll(), masterBytes);
+    EXPECT_FALSE(QFile::exists(master + "-wal"));
+
+    // A data source file that cannot be read says so.
+    ASSERT_TRUE(QFile::remove(dsn));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(kDataSourceFileName));
+    DbError error;
+    EXPECT_FALSE(openDataSource(dsn, &error));
+    EXPECT_EQ(error.number, kErrorConnection);
+    EXPECT_TRUE(error.text.contains("cannot be read")) << error.text.toStdString();
+}
