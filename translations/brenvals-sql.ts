@@ -370,30 +370,6 @@ Do you want to replace it with your answers?</source>
 <context>
     <name>bsql::ExerciseWindow</name>
     <message>
-        <source>Counter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>N</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source> Question:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -439,22 +415,6 @@ Do you want to replace it with your answers?</source>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Database diagram</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Table %1: %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Each %1 has many %2 (%1.%3 to %2.%4).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>table</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -940,6 +900,49 @@ have a proper disk?</source>
     </message>
     <message>
         <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>bsql::SchemaDiagram</name>
+    <message>
+        <source>Counter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database diagram</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Table %1: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each %1 has many %2 (%1.%3 to %2.%4).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

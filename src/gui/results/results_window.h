@@ -9,9 +9,9 @@
 
 #include "common/prompts.h"
 #include "database/working_database.h"
+#include "exercise/statement_watch.h"
 #include "session/question_flow.h"
 #include "settings.h"
-#include "statement_watch.h"
 
 class QLabel;
 class QProgressBar;
