@@ -512,6 +512,34 @@ TEST_F(ExerciseWindowTest, ExaminationClosesTheBoxOfAnExecutedStatementAsEnterWo
     EXPECT_TRUE(s.testFinished);
 }
 
+// The replay answers the box of each executed statement itself, so none reaches the person;
+// the person's own Enter afterwards shows the box again.
+TEST_F(ExerciseWindowTest, TheReplayAnswersTheBoxOfAnExecutedStatementItself) {
+    start(1, QStringLiteral(";6"));  // four UPDATE questions, each with a box
+    SessionState& s = state();
+    for (int p = 0; p < s.questions.questionCount; ++p) {
+        const int answered = s.questions.questionOrder[p];
+        s.questions.savedSql[answered] = renderModelAnswer(answered, s.displayNames);
+    }
+    program->answerLog.rewrite(answerlog::vocabularyLines(s.displayNames), nullptr);
+    prompts = ScriptedPrompts();  // any box would fail the test
+    s.teacherLoggedIn = true;
+    s.questionPosition = -1;
+    exercise->nextQuestion();
+    ui::replayTimer(exercise)->setInterval(1);
+    ui::replayTimer(exercise)->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::replayTimer(exercise)->isActive(); }, 30000));
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(loggedEntries(logLines()).verdicts, std::vector<bool>(4, true));
+    EXPECT_TRUE(s.testFinished);
+
+    start(0);
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    enter(QStringLiteral("UPDATE %1 SET %2=33 WHERE %3=1;").arg(name(12), name(15), name(13)));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, ui::executedStatementView(exercise)->toPlainText());
+}
+
 // The message box speaks of the statement on screen: another question or another mode clears
 // it, and an empty statement shows its message alone, without an empty box before it.
 TEST_F(ExerciseWindowTest, TheMessageBoxSpeaksOnlyOfWhatIsOnScreen) {

@@ -368,7 +368,8 @@ TEST_F(TestAdministrationTest, ExaminationMarksTheSavedFileAsTheGradingEngineDoe
     QuestionSet& set = program->session.stateForTests().questions;
     set.savedSql[set.questionOrder[1]] = QStringLiteral("SELECT nothing FROM nowhere");
     set.savedSql[set.questionOrder[6]] = QStringLiteral("SELEKT gibberish");
-    // The note of the hand-in, the date of the test confirmed, then the replay's boxes.
+    // The note of the hand-in and the date of the test confirmed; the replay answers the boxes
+    // of its executed statements itself.
     std::deque<PromptAnswer> script(40, PromptAnswer::Ok);
     script[1] = PromptAnswer::Yes;
     prompts = ScriptedPrompts(script);

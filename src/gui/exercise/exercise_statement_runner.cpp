@@ -11,7 +11,7 @@ ExerciseStatementRunner::ExerciseStatementRunner(QWidget* host, const AppSetting
                                                  Prompts& prompts, QString dataSource,
                                                  ResultsWindow& results)
     : settings_(settings),
-      prompts_(prompts),
+      prompts_(&prompts),
       dataSource_(std::move(dataSource)),
       results_(results),
       watch_(new StatementWatch(host, [this] { return settings_.queryTimeLimitSeconds; })) {}
@@ -47,7 +47,7 @@ StatementRunner::Result ExerciseStatementRunner::execute(const QString& executed
     // The statement as executed, in a box of its own, before anything follows from it; an empty
     // statement has nothing to show, and its message says so alone.
     if (!executed.trimmed().isEmpty())
-        prompts_.ask({executed, QString(), PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
+        prompts_->ask({executed, QString(), PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
     return result;
 }
 

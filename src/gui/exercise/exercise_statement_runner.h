@@ -27,6 +27,10 @@ public:
     ExerciseStatementRunner(const ExerciseStatementRunner&) = delete;
     ExerciseStatementRunner& operator=(const ExerciseStatementRunner&) = delete;
 
+    // Where the box of an executed statement is asked; an examination's replay gives prompts
+    // that answer it themselves.
+    void setPrompts(Prompts& prompts) { prompts_ = &prompts; }
+
     // What the window does with a statement just before it runs.
     void setShowRunning(
         std::function<void(const QString& statement, const QString& executed)> showRunning) {
@@ -41,7 +45,7 @@ public:
 
 private:
     const AppSettings& settings_;
-    Prompts& prompts_;
+    Prompts* prompts_;
     QString dataSource_;
     ResultsWindow& results_;
     StatementWatch* watch_ = nullptr;  // a child of the host

@@ -7,9 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -576,24 +574,18 @@ void ExerciseWindow::replayStep() {
         replayTimer_->stop();
         return;
     }
-    if (entering_) {
-        // The replay waits at the box that shows an executed statement; the next keystroke
-        // would close it, as Enter does.
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && box->text() == executedStatementView_->toPlainText()) {
-            if (QPushButton* ok = box->defaultButton()) ok->click();
-        }
-        return;
-    }
-    if (enterQueued_ || StatementWatch::running()) return;
-    // Pressed from the event loop like a keystroke, not from inside this tick: a timer does
-    // not fire again while its own tick runs, and the next tick may have a box to close.
+    // A box the replay does not answer (a note for the person) keeps it waiting until closed.
+    if (entering_ || enterQueued_ || StatementWatch::running()) return;
+    // Pressed from the event loop like a keystroke, not from inside this tick.
     enterQueued_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
             enterQueued_ = false;
-            if (!session_.state().testFinished) pressEnter();
+            if (session_.state().testFinished) return;
+            runner_->setPrompts(replayPrompts_);
+            pressEnter();
+            runner_->setPrompts(prompts_);
         },
         Qt::QueuedConnection);
 }

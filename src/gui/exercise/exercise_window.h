@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/prompts.h"
 #include "database/working_database.h"
 #include "schema/vocabulary.h"
 #include "session/exercise_session.h"
@@ -110,12 +111,15 @@ private:
 
     ExerciseSession& session_;
     Prompts& prompts_;
+    // The replay's Enter is answered at the box of its executed statement as the person's Enter
+    // would be, so the replay never waits there.
+    UnattendedPrompts replayPrompts_;
     std::unique_ptr<ExerciseStatementRunner> runner_;
     QLabel* verdictLabel_ = nullptr;   // the signal's meaning in a sign and a word
     QLabel* positionLabel_ = nullptr;  // "Question n of 14", and in the test how many answered
     bool keepingPlain_ = false;        // the statement box is being put to plain text
     int messageMinimum_ = 0;           // the message box's least height, two lines
-    bool entering_ = false;            // an Enter is being handled (its message box may be open)
+    bool entering_ = false;            // an Enter is being handled (a message box may be open)
     bool enterQueued_ = false;  // replayTimer has pressed Enter and it has not been handled yet
 };
 
