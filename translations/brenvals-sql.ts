@@ -519,14 +519,6 @@ The questions start again; an answer you change counts anew.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The working database could not be renewed before the examination: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Warning</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;File</source>
         <translation type="unfinished"></translation>
     </message>
@@ -652,22 +644,6 @@ The questions start again; an answer you change counts anew.</source>
     </message>
     <message>
         <source>The page %1 could not be opened: no web browser could be started on this computer.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Answer files (*.txt)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Examine class</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The class window cannot be opened: its module did not load (%1). The rest of the program works as before.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1011,6 +987,33 @@ to the working copy
     </message>
     <message>
         <source>Stop the statement (Esc)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>bsql::TeacherCommands</name>
+    <message>
+        <source>Open file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer files (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Examine class</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The working database could not be renewed before the examination: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The class window cannot be opened: its module did not load (%1). The rest of the program works as before.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
