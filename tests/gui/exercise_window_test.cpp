@@ -22,10 +22,10 @@
 
 #include "checking/normaliser.h"
 #include "common/text_file.h"
-#include "desktop_program.h"
 #include "mainwindow/main_window.h"
+#include "program/desktop_program.h"
+#include "program/qt_prompts.h"
 #include "program_fixture.h"
-#include "qt_prompts.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "results/results_window.h"

@@ -21,8 +21,8 @@
 #include "exercise/label_palette.h"
 #include "exercise/schema_diagram.h"
 #include "exercise/statement_watch.h"
-#include "twips.h"
-#include "visible_focus.h"
+#include "widgets/twips.h"
+#include "widgets/visible_focus.h"
 
 namespace bsql {
 

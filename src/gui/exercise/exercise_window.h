@@ -6,10 +6,10 @@
 
 #include "common/prompts.h"
 #include "database/working_database.h"
+#include "program/settings.h"
 #include "schema/vocabulary.h"
 #include "session/exercise_session.h"
 #include "session/question_flow.h"
-#include "settings.h"
 
 class QLabel;
 class QLineEdit;

@@ -9,7 +9,7 @@
 #include <QPainter>
 
 #include "exercise/label_palette.h"
-#include "twips.h"
+#include "widgets/twips.h"
 
 namespace bsql {
 

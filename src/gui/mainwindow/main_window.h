@@ -7,9 +7,9 @@
 
 #include "common/modes.h"
 #include "common/prompts.h"
+#include "program/settings.h"
 #include "session/exercise_session.h"
 #include "session/menu_state.h"
-#include "settings.h"
 #include "startup/startup.h"
 
 class QAction;

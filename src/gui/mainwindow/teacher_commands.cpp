@@ -4,9 +4,9 @@
 #include <QFileDialog>
 
 #include "answerlog/answer_log.h"
-#include "classview_loader.h"
 #include "dialogs/login_dialog.h"
 #include "exercise/exercise_window.h"
+#include "mainwindow/classview_loader.h"
 #include "mainwindow/main_window.h"
 #include "results/answer_log_window.h"
 #include "results/results_window.h"

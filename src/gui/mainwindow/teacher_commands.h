@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "common/prompts.h"
+#include "program/settings.h"
 #include "session/exercise_session.h"
-#include "settings.h"
 #include "startup/startup.h"
 
 class QFileDialog;

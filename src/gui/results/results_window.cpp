@@ -17,8 +17,8 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "twips.h"
-#include "visible_focus.h"
+#include "widgets/twips.h"
+#include "widgets/visible_focus.h"
 
 namespace bsql {
 

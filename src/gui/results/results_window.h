@@ -10,8 +10,8 @@
 #include "common/prompts.h"
 #include "database/working_database.h"
 #include "exercise/statement_watch.h"
+#include "program/settings.h"
 #include "session/question_flow.h"
-#include "settings.h"
 
 class QLabel;
 class QProgressBar;
