@@ -370,30 +370,6 @@ Do you want to replace it with your answers?</source>
 <context>
     <name>bsql::ExerciseWindow</name>
     <message>
-        <source>Counter</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Text</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Number</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>N</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source> Question:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -439,22 +415,6 @@ Do you want to replace it with your answers?</source>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Database diagram</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Table %1: %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Each %1 has many %2 (%1.%3 to %2.%4).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>table</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -556,14 +516,6 @@ The questions start again; an answer you change counts anew.</source>
     <name>bsql::MainWindow</name>
     <message>
         <source>Brenval&apos;s SQL (Central Tax Authority)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The working database could not be renewed before the examination: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -692,22 +644,6 @@ The questions start again; an answer you change counts anew.</source>
     </message>
     <message>
         <source>The page %1 could not be opened: no web browser could be started on this computer.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Answer files (*.txt)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Examine class</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The class window cannot be opened: its module did not load (%1). The rest of the program works as before.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -944,6 +880,49 @@ have a proper disk?</source>
     </message>
 </context>
 <context>
+    <name>bsql::SchemaDiagram</name>
+    <message>
+        <source>Counter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database diagram</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Table %1: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each %1 has many %2 (%1.%3 to %2.%4).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>bsql::Startup</name>
     <message>
         <source>The master database is not a readable file.</source>
@@ -1012,6 +991,33 @@ to the working copy
     </message>
 </context>
 <context>
+    <name>bsql::TeacherCommands</name>
+    <message>
+        <source>Open file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer files (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Examine class</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The working database could not be renewed before the examination: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The class window cannot be opened: its module did not load (%1). The rest of the program works as before.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>bsql::WorkingDatabase</name>
     <message>
         <source>The statement is over the limit on %1.</source>
@@ -1074,30 +1080,6 @@ to the working copy
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>it is not a file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>it does not exist</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> To renew it, delete %1 and start the program again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The data source file %1 cannot be read: %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The data source file %1 names no database (it has no DBQ line).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The data source file %1 names %2, not the working copy %3; statements run only on the working copy.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Could not find the database file %1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1139,6 +1121,30 @@ to the working copy
     </message>
     <message>
         <source>The result is too large to compare.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> To renew it, delete %1 and start the program again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data source file %1 cannot be read: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data source file %1 names no database (it has no DBQ line).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data source file %1 names %2, not the working copy %3; statements run only on the working copy.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

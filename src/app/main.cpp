@@ -9,17 +9,17 @@
 #include "common/name_lists.h"
 #include "common/random.h"
 #include "common/settings_keys.h"
-#include "desktop_program.h"
 #include "dialogs/category_dialog.h"
+#include "dialogs/download_dialog.h"
 #include "dialogs/mode_dialog.h"
 #include "mainwindow/about_box.h"
-#include "mainwindow/download_dialog.h"
 #include "mainwindow/main_window.h"
-#include "qt_prompts.h"
-#include "settings.h"
+#include "program/desktop_program.h"
+#include "program/qt_prompts.h"
+#include "program/settings.h"
+#include "program/test_state.h"
+#include "program/translations.h"
 #include "startup/startup.h"
-#include "test_state.h"
-#include "translations.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

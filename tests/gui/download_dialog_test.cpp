@@ -1,4 +1,4 @@
-#include "mainwindow/download_dialog.h"
+#include "dialogs/download_dialog.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

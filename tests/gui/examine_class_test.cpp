@@ -16,10 +16,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "classview_loader.h"
 #include "common/text_file.h"
 #include "dialogs/login_dialog.h"
 #include "made_answer_files.h"
+#include "mainwindow/classview_loader.h"
 #include "mainwindow/main_window.h"
 #include "program_fixture.h"
 #include "results/answer_log_window.h"

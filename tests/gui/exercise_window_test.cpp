@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -17,15 +16,13 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
-#include <map>
 #include <memory>
 
 #include "checking/normaliser.h"
 #include "common/text_file.h"
-#include "desktop_program.h"
+#include "exercise_window_fixture.h"
 #include "mainwindow/main_window.h"
 #include "program_fixture.h"
-#include "qt_prompts.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "results/results_window.h"
@@ -37,88 +34,8 @@
 namespace bsql {
 namespace {
 
+using testing::ExerciseWindowTest;
 using testing::ScriptedPrompts;
-
-// The verdicts of an examination's log, in order, and its sum lines.
-struct LoggedEntries {
-    std::vector<bool> verdicts;
-    QStringList sumLines;
-};
-
-LoggedEntries loggedEntries(const QStringList& lines) {
-    static const QRegularExpression entry(
-        QStringLiteral("^(- - - - > )?\\d+\\. .* \\d+\\(\\d+\\)$"));
-    LoggedEntries found;
-    for (const QString& line : lines) {
-        if (const auto m = entry.match(line); m.hasMatch())
-            found.verdicts.push_back(m.captured(1).isEmpty());
-        else if (line.startsWith(QStringLiteral("SUM: ")))
-            found.sumLines << line;
-    }
-    return found;
-}
-
-// A program directory with the master, the data source and a fresh working copy, and a program
-// running on it.
-class ExerciseWindowTest : public testing::ProgramFixture {
-protected:
-    ExerciseWindowTest() : ProgramFixture(20240611) {}
-
-    ExerciseWindow* start(int mode, const QString& categories = {}) {
-        program->mainWindow()->startProgram(Mode(mode), categories);
-        exercise = program->mainWindow()->exerciseWindow();
-        // A short signal keeps the tests quick; the timer's path is the same.
-        ui::signalTimer(exercise)->setInterval(20);
-        return exercise;
-    }
-
-    SessionState& state() { return program->session.stateForTests(); }
-    QStringList logLines() {
-        return textfile::readLines(program->answerLog.path()).value_or(QStringList());
-    }
-    MainWindow* main() { return program->mainWindow(); }
-    ResultsWindow* results() { return program->mainWindow()->resultsWindow(); }
-    int slot() { return state().questions.questionOrder[state().questionPosition]; }
-    // A drawn name as a statement writes it: in brackets when it holds a blank.
-    QString name(int vocabularySlot) {
-        const QString n = state().displayNames[vocabularySlot];
-        return n.contains(QLatin1Char(' ')) ? QLatin1Char('[') + n + QLatin1Char(']') : n;
-    }
-    QString text() { return ui::statementEdit(exercise)->toPlainText(); }
-    QColor signal() { return ui::statementCaption(exercise)->palette().color(QPalette::Window); }
-
-    void type(const QString& statement) {
-        ui::statementEdit(exercise)->setPlainText(statement);
-        ui::statementEdit(exercise)->moveCursor(QTextCursor::End);
-    }
-    void enter(const QString& statement) {
-        type(statement);
-        QTest::keyClick(ui::statementEdit(exercise), Qt::Key_Return);
-    }
-
-    // Moves to the first question from `from` on whose key asks for the given kind.
-    int goToQuestion(const QString& kind, int from = 0) {
-        const QuestionSet& set = state().questions;
-        for (int p = from; p < set.questionCount; ++p) {
-            if (recordFields(set.questionBank[set.questionOrder[p]]).value(3) == kind) {
-                ui::questionScrollBar(exercise)->setValue(p);
-                return p;
-            }
-        }
-        ADD_FAILURE() << "no " << kind.toStdString() << " question";
-        return -1;
-    }
-
-    QString modelAnswer() { return renderModelAnswer(slot(), state().displayNames); }
-
-    // The signal lasts a second; the ceiling is generous because qWaitFor returns as soon as the
-    // timer stops, and a loaded machine may deliver it late.
-    void waitForSignalEnd() {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !ui::signalTimer(exercise)->isActive(); }, 20000));
-    }
-
-    ExerciseWindow* exercise = nullptr;
-};
 
 const QColor kGreen(0, 255, 0);
 const QColor kGrey(128, 128, 128);
@@ -271,55 +188,6 @@ TEST_F(ExerciseWindowTest, CreatedViewBecomesAKnownWord) {
     EXPECT_EQ(ui::model(results())->rowCount(), 11);
 }
 
-TEST_F(ExerciseWindowTest, QuickViewShowsTheTableAndPutsTheHalfTypedStatementBack) {
-    start(2);
-    const int position = state().questionPosition;
-    const QString recorded = state().questions.savedSql[slot()];
-    const QString halfTyped = QStringLiteral("SELECT %1 FR").arg(name(8));
-    type(halfTyped);
-    QTest::mouseClick(ui::diagramLabel(exercise, 2, 0), Qt::LeftButton);
-
-    EXPECT_EQ(program->mainWindow()->frontWindow(), results());
-    EXPECT_EQ(ui::model(results())->rowCount(), 17);
-    EXPECT_EQ(ui::model(results())->headerData(1, Qt::Horizontal).toString(),
-              state().displayNames[8]);
-    EXPECT_EQ(text(), halfTyped);
-    EXPECT_EQ(state().questionPosition, position);
-    EXPECT_EQ(state().questions.savedSql[slot()], recorded) << "a quick view records nothing";
-    EXPECT_TRUE(state().userOptions.quickView);
-    EXPECT_EQ(state().userOptions.afterCorrect, AfterCorrect::Clear);
-    EXPECT_TRUE(prompts.shown.empty());
-
-    waitForSignalEnd();
-    EXPECT_FALSE(state().userOptions.quickView);
-    EXPECT_EQ(state().userOptions.afterCorrect, AfterCorrect::Clear);
-    EXPECT_EQ(signal(), ExerciseWindow::restingColour());
-}
-
-TEST_F(ExerciseWindowTest, OnlyTableHeadersRunAQuickViewAndNoneInTheTest) {
-    start(0);
-    type(QStringLiteral("x"));
-    results()->refresh(QStringLiteral("SELECT 1"), nullptr);
-    QTest::mouseClick(ui::diagramLabel(exercise, 1, 2), Qt::LeftButton);
-    EXPECT_EQ(program->mainWindow()->frontWindow(), exercise);
-    EXPECT_EQ(ui::model(results())->rowCount(), 1);
-    EXPECT_FALSE(state().userOptions.quickView);
-
-    QTest::mouseClick(ui::diagramLabel(exercise, 3, 0), Qt::LeftButton);
-    EXPECT_EQ(program->mainWindow()->frontWindow(), results());
-    EXPECT_EQ(ui::model(results())->rowCount(), 8);
-    EXPECT_EQ(text(), QStringLiteral("x"));
-
-    program->mainWindow()->startProgram(Mode::Test, {});
-    for (int box = 0; box < 4; ++box) {
-        SCOPED_TRACE(box);
-        results()->refresh(QStringLiteral("SELECT 1"), nullptr);
-        QTest::mouseClick(ui::diagramLabel(exercise, box, 0), Qt::LeftButton);
-        EXPECT_EQ(ui::model(results())->rowCount(), 1);
-        EXPECT_FALSE(state().userOptions.quickView);
-    }
-}
-
 TEST_F(ExerciseWindowTest, EnterNeverLeavesALineBreak) {
     struct Case {
         int mode;
@@ -437,81 +305,6 @@ TEST_F(ExerciseWindowTest, CorrectAnswerOnTheLastQuestionWrapsToTheFirst) {
     EXPECT_EQ(signal(), kGreen);
 }
 
-TEST_F(ExerciseWindowTest, ExaminationLogsEachVerdictMovesOnAndStops) {
-    start(2);
-    // As a replay of saved answers: every third statement is nonsense the normaliser rejects.
-    const QuestionSet& set = state().questions;
-    int expectedPossible = 0, expectedScored = 0;
-    for (int p = 0; p < set.questionCount; ++p) {
-        const int s = set.questionOrder[p];
-        const int points = recordFields(set.questionBank[s]).value(1).toInt();
-        expectedPossible += points;
-        if (p % 3 == 0) {
-            state().questions.savedSql[s] = QStringLiteral("SELEKT gibberish");
-        } else {
-            state().questions.savedSql[s] = renderModelAnswer(s, state().displayNames);
-            expectedScored += points;
-        }
-    }
-    prompts = ScriptedPrompts(std::deque<PromptAnswer>(set.questionCount, PromptAnswer::Ok));
-    program->answerLog.rewrite(answerlog::vocabularyLines(state().displayNames), nullptr);
-    state().teacherLoggedIn = true;
-    state().questionPosition = -1;
-    exercise->nextQuestion();
-    ui::replayTimer(exercise)->setInterval(1);
-    ui::replayTimer(exercise)->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::replayTimer(exercise)->isActive(); }, 20000));
-
-    const LoggedEntries logged = loggedEntries(logLines());
-    const std::vector<bool>& entries = logged.verdicts;
-    ASSERT_EQ(int(entries.size()), set.questionCount);
-    EXPECT_EQ(
-        logged.sumLines,
-        QStringList{QStringLiteral("SUM: %1 of %2").arg(expectedScored).arg(expectedPossible)});
-    EXPECT_TRUE(state().testFinished);
-    EXPECT_EQ(state().pointsPossible, expectedPossible);
-    EXPECT_EQ(state().pointsScored, expectedScored);
-    for (int p = 0; p < set.questionCount; ++p) {
-        SCOPED_TRACE(p);
-        EXPECT_EQ(entries[p], p % 3 != 0);
-    }
-}
-
-TEST_F(ExerciseWindowTest, ExaminationClosesTheBoxOfAnExecutedStatementAsEnterWould) {
-    QtPrompts screen;
-    DesktopProgram examining(programFiles(dir.path()), screen, random, settings);
-    examining.mainWindow()->startProgram(
-        Mode::PractiseQuestions,
-        QStringLiteral(";6"));  // four UPDATE questions, each with a box
-    ExerciseWindow* window = examining.mainWindow()->exerciseWindow();
-    SessionState& s = examining.session.stateForTests();
-    for (int p = 0; p < s.questions.questionCount; ++p) {
-        const int answered = s.questions.questionOrder[p];
-        s.questions.savedSql[answered] = renderModelAnswer(answered, s.displayNames);
-    }
-    examining.answerLog.rewrite(answerlog::vocabularyLines(s.displayNames), nullptr);
-    // Should a box stay open, the watchdog ends it rather than the test waiting for ever.
-    int rescued = 0;
-    QTimer watchdog;
-    watchdog.start(5000);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            ++rescued;
-            modal->close();
-        }
-    });
-    s.teacherLoggedIn = true;
-    s.questionPosition = -1;
-    window->nextQuestion();
-    ui::replayTimer(window)->setInterval(5);
-    ui::replayTimer(window)->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui::replayTimer(window)->isActive(); }, 30000));
-    EXPECT_EQ(rescued, 0);
-    const LoggedEntries logged = loggedEntries(logLines());
-    EXPECT_EQ(logged.verdicts, std::vector<bool>(4, true));
-    EXPECT_TRUE(s.testFinished);
-}
-
 // The message box speaks of the statement on screen: another question or another mode clears
 // it, and an empty statement shows its message alone, without an empty box before it.
 TEST_F(ExerciseWindowTest, TheMessageBoxSpeaksOnlyOfWhatIsOnScreen) {
@@ -562,28 +355,6 @@ TEST_F(ExerciseWindowTest, TestingOneselfEndsWithASummary) {
                                         .arg(summary.scored)
                                         .arg(summary.possible)))
         << notes[0].toStdString();
-}
-
-// The quick view of a table is reached with the keyboard too: Tab to the table's name, then
-// Enter shows its rows as a click does, and the statement box keeps what was typed.
-TEST_F(ExerciseWindowTest, TheTablesQuickViewWorksFromTheKeyboard) {
-    start(0);
-    main()->show();
-    main()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main()));
-    type(QStringLiteral("SELECT half typed"));
-    QLabel* table = ui::diagramLabel(exercise, 2, 0);
-    ui::statementEdit(exercise)->setFocus();
-    bool reached = false;
-    for (int i = 0; i < 12 && !reached; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        reached = QApplication::focusWidget() == table;
-    }
-    ASSERT_TRUE(reached) << "Tab reaches the table's name";
-    QTest::keyClick(table, Qt::Key_Return);
-    EXPECT_EQ(main()->frontWindow(), results());
-    EXPECT_EQ(ui::model(results())->rowCount(), 17);
-    EXPECT_EQ(text(), QStringLiteral("SELECT half typed"));
 }
 
 TEST_F(ExerciseWindowTest, StatementWithoutEndIsStoppedAtTheTimeLimit) {
@@ -756,53 +527,6 @@ TEST_F(ExerciseWindowTest, AClickInTheQuestionScrollBarsTrackMovesOneQuestion) {
     EXPECT_EQ(state().questionPosition, 2);
     ui::questionScrollBar(exercise)->triggerAction(QAbstractSlider::SliderPageStepSub);
     EXPECT_EQ(state().questionPosition, 1);
-}
-
-TEST_F(ExerciseWindowTest, ALongDrawnNameIsCutShortAloneAndWholeInItsTooltip) {
-    start(0);
-    QLabel* longName = ui::diagramLabel(exercise, 3, 1);
-    QLabel* neighbour = ui::diagramLabel(exercise, 3, 2);
-    QLabel* header = ui::diagramLabel(exercise, 3, 0);
-    const QFont columnFont = QApplication::font(longName);
-    std::map<QLabel*, qreal> sizesBefore;
-    for (const auto& labels : ui::diagramLabels(exercise))
-        for (QLabel* label : labels) sizesBefore[label] = label->font().pointSizeF();
-    exercise->setDiagramCaptions({{4, 1, QStringLiteral(" Rural districtTaxDistrictIdentity")},
-                                  {4, 2, QStringLiteral(" Rural districtName")},
-                                  {4, 0, QStringLiteral(" tblRuralDistrictsOfTheTaxAuthority")}});
-
-    // Too long even a little smaller: cut short, whole in the tooltip above the label's role.
-    EXPECT_TRUE(longName->text().contains(QChar(0x2026))) << longName->text().toStdString();
-    EXPECT_LE(longName->fontMetrics().horizontalAdvance(longName->text()), longName->width());
-    EXPECT_EQ(longName->toolTip(),
-              QStringLiteral("Rural districtTaxDistrictIdentity\nId of tax area"));
-    EXPECT_EQ(exercise->diagramCaption(3, 1), QStringLiteral(" Rural districtTaxDistrictIdentity"));
-    EXPECT_LT(longName->font().pointSizeF(), columnFont.pointSizeF());
-    EXPECT_GE(longName->font().pointSizeF(), columnFont.pointSizeF() * 0.75)
-        << "never as small as to be hard to read";
-    // A little too long: a little smaller, whole.
-    EXPECT_EQ(neighbour->text(), QStringLiteral(" Rural districtName"));
-    EXPECT_EQ(neighbour->toolTip(), QStringLiteral("Rural districtName\nName of tax area"));
-    EXPECT_LE(neighbour->fontMetrics().horizontalAdvance(neighbour->text()), neighbour->width());
-    // Every other label keeps its size.
-    for (const auto& labels : ui::diagramLabels(exercise))
-        for (QLabel* label : labels) {
-            if (label == longName || label == neighbour || label == header) continue;
-            SCOPED_TRACE(label->objectName().toStdString());
-            EXPECT_EQ(label->font().pointSizeF(), sizesBefore[label]);
-        }
-
-    // The quick view asks for the table by its whole name.
-    program->session.setSpelling(false);
-    QTest::mouseClick(header, Qt::LeftButton);
-    EXPECT_EQ(ui::executedStatementView(exercise)->toPlainText(),
-              QStringLiteral("SELECT * FROM tblRuralDistrictsOfTheTaxAuthority;"));
-
-    // A short name is shown whole again, in the diagram's size; the tooltip follows one rule.
-    exercise->setDiagramCaptions({{4, 1, QStringLiteral(" CityId")}});
-    EXPECT_EQ(longName->text(), QStringLiteral(" CityId"));
-    EXPECT_EQ(longName->font().pointSizeF(), columnFont.pointSizeF());
-    EXPECT_EQ(longName->toolTip(), QStringLiteral("CityId\nId of tax area"));
 }
 
 TEST_F(ExerciseWindowTest, TheMessageBoxShowsARefusalWhole) {

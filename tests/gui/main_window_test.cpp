@@ -19,13 +19,13 @@
 #include <functional>
 #include <memory>
 
-#include "desktop_program.h"
 #include "dialogs/category_dialog.h"
 #include "dialogs/mode_dialog.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_window.h"
+#include "program/desktop_program.h"
 #include "program_fixture.h"
 #include "results/results_window.h"
 #include "startup/startup.h"
@@ -221,11 +221,20 @@ TEST_F(MainWindowTest, TheTestLocksTheOptions) {
     EXPECT_FALSE(ui::updateDatabaseAction(main)->isEnabled());
     EXPECT_TRUE(ui::testMenu(main)->menuAction()->isVisible());
     EXPECT_TRUE(ui::questionScrollBar(exercise())->isVisible());
-    // Items of the locked menu do nothing, whatever reaches them.
+    // Items of the locked menu do nothing, whatever reaches them, and their marks stay.
+    const auto order = program->session.state().questions.questionOrder;
     ui::spellingAction(main)->trigger();
     ui::changeModeAction(main)->trigger();
+    ui::afterCorrectGreenAction(main)->trigger();
+    ui::sequenceOrderAction(main)->trigger();
     EXPECT_TRUE(program->session.state().userOptions.spelling);
     EXPECT_TRUE(ui::spellingAction(main)->isChecked());
+    EXPECT_EQ(program->session.state().userOptions.afterCorrect, AfterCorrect::Clear);
+    EXPECT_TRUE(ui::afterCorrectClearAction(main)->isChecked());
+    EXPECT_FALSE(ui::afterCorrectGreenAction(main)->isChecked());
+    EXPECT_EQ(program->session.state().questions.questionOrder, order);
+    EXPECT_TRUE(ui::randomOrderAction(main)->isChecked());
+    EXPECT_FALSE(ui::sequenceOrderAction(main)->isChecked());
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<ModeDialog*>(w) && w->isVisible());
 }

@@ -15,11 +15,11 @@
 #include <functional>
 #include <memory>
 
-#include "desktop_program.h"
 #include "dialogs/category_dialog.h"
 #include "dialogs/mode_dialog.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/main_window.h"
+#include "program/desktop_program.h"
 #include "program_fixture.h"
 #include "startup/startup.h"
 #include "test_support.h"

@@ -18,16 +18,16 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
-#include "classview_loader.h"
 #include "common/name_lists.h"
 #include "common/text_file.h"
 #include "dialogs/category_dialog.h"
+#include "dialogs/download_dialog.h"
 #include "dialogs/login_dialog.h"
 #include "dialogs/save_answers_dialog.h"
 #include "exercise/exercise_window.h"
 #include "made_answer_files.h"
 #include "mainwindow/about_box.h"
-#include "mainwindow/download_dialog.h"
+#include "mainwindow/classview_loader.h"
 #include "mainwindow/help_window.h"
 #include "mainwindow/main_window.h"
 #include "program_fixture.h"

@@ -15,9 +15,9 @@
 #include <QTimer>
 #include <memory>
 
-#include "desktop_program.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/main_window.h"
+#include "program/desktop_program.h"
 #include "program_fixture.h"
 #include "startup/data_source.h"
 #include "startup/startup.h"

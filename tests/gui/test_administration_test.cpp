@@ -16,13 +16,13 @@
 #include "answerlog/answer_log.h"
 #include "common/text_file.h"
 #include "database/working_database.h"
-#include "desktop_program.h"
 #include "dialogs/login_dialog.h"
 #include "dialogs/save_answers_dialog.h"
 #include "exercise/exercise_window.h"
 #include "made_answer_files.h"
 #include "mainwindow/main_window.h"
 #include "marking/grading.h"
+#include "program/desktop_program.h"
 #include "program_fixture.h"
 #include "questions/model_answers.h"
 #include "results/answer_log_window.h"
@@ -368,7 +368,8 @@ TEST_F(TestAdministrationTest, ExaminationMarksTheSavedFileAsTheGradingEngineDoe
     QuestionSet& set = program->session.stateForTests().questions;
     set.savedSql[set.questionOrder[1]] = QStringLiteral("SELECT nothing FROM nowhere");
     set.savedSql[set.questionOrder[6]] = QStringLiteral("SELEKT gibberish");
-    // The note of the hand-in, the date of the test confirmed, then the replay's boxes.
+    // The note of the hand-in and the date of the test confirmed; the replay answers the boxes
+    // of its executed statements itself.
     std::deque<PromptAnswer> script(40, PromptAnswer::Ok);
     script[1] = PromptAnswer::Yes;
     prompts = ScriptedPrompts(script);

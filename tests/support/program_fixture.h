@@ -15,12 +15,12 @@
 #include <ostream>
 
 #include "common/random.h"
-#include "desktop_program.h"
 #include "dialogs/mode_dialog.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/main_window.h"
+#include "program/desktop_program.h"
+#include "program/settings.h"
 #include "questions/question_bank.h"
-#include "settings.h"
 #include "startup/startup.h"
 #include "test_support.h"
 #include "window_parts.h"

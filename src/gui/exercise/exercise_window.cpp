@@ -7,11 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -21,10 +17,12 @@
 #include <algorithm>
 #include <map>
 
-#include "results/results_window.h"
-#include "startup/data_source.h"
-#include "twips.h"
-#include "visible_focus.h"
+#include "exercise/exercise_statement_runner.h"
+#include "exercise/label_palette.h"
+#include "exercise/schema_diagram.h"
+#include "exercise/statement_watch.h"
+#include "widgets/twips.h"
+#include "widgets/visible_focus.h"
 
 namespace bsql {
 
@@ -33,191 +31,6 @@ namespace {
 const QColor kFormGreen(149, 205, 155);
 // Dark enough to read on the green: 8:1.
 const QColor kVersionText(40, 40, 40);
-const QColor kHeaderColour(255, 255, 0);
-
-enum class ColumnType { Counter, Text, Number, Date };
-
-QColor columnColour(ColumnType type) {
-    switch (type) {
-        case ColumnType::Counter:
-            return {224, 224, 224};
-        case ColumnType::Text:
-            return {192, 255, 192};
-        case ColumnType::Number:
-            return {255, 255, 192};
-        case ColumnType::Date:
-            return {128, 255, 255};
-    }
-    return Qt::white;
-}
-
-// The word the legend uses for a column's type.
-QString typeWord(ColumnType type) {
-    switch (type) {
-        case ColumnType::Counter:
-            return QCoreApplication::translate("bsql::ExerciseWindow", "Counter");
-        case ColumnType::Text:
-            return QCoreApplication::translate("bsql::ExerciseWindow", "Text");
-        case ColumnType::Number:
-            return QCoreApplication::translate("bsql::ExerciseWindow", "Number");
-        case ColumnType::Date:
-            return QCoreApplication::translate("bsql::ExerciseWindow", "Date");
-    }
-    return {};
-}
-
-struct ColumnLabel {
-    const char* tip;
-    ColumnType type;
-};
-
-struct Box {
-    int left;  // twips
-    const char* headerTip;
-    const char* schemaTable;
-    std::vector<std::pair<const char*, ColumnLabel>> columns;  // schema name, label
-};
-
-const std::array<Box, 4>& boxes() {
-    static const std::array<Box, 4> kTable = {{
-        {0,
-         "Table of companies paying salary",
-         "tblCompany",
-         {{"CId", {"Identity number of company", ColumnType::Counter}},
-          {"Name", {"Name of company", ColumnType::Text}}}},
-        {2160,
-         "Table of salaries from companies to persons",
-         "tblSalary",
-         {{"Income", {"Salary paid from a company to a person", ColumnType::Number}},
-          {"Year", {"The year the salary was paid", ColumnType::Number}},
-          {"CId", {"Foregin key for company paying the salary Id", ColumnType::Number}},
-          {"PId", {"Foregin key for person receiving the salary", ColumnType::Number}}}},
-        {4320,
-         "Table of persons",
-         "tblPerson",
-         {{"PId", {"Identity number for person", ColumnType::Counter}},
-          {"FName", {"First name of person", ColumnType::Text}},
-          {"LName", {"Last name of person", ColumnType::Text}},
-          {"MarriedTo", {"Id number of person the person is married to", ColumnType::Number}},
-          {"TId", {"Foreign key for tax area in which a person lives", ColumnType::Number}},
-          {"LastRaid", {"Date for last tax raid", ColumnType::Date}}}},
-        {6480,
-         "Table of tax district areas",
-         "tblTaxArea",
-         {{"TId", {"Id of tax area", ColumnType::Counter}},
-          {"Name", {"Name of tax area", ColumnType::Text}},
-          {"Tax", {"Tax in taxarea", ColumnType::Number}}}},
-    }};
-    return kTable;
-}
-
-constexpr int kHeaderWidth = 1935, kHeaderHeight = 300;
-constexpr int kColumnIndent = 120, kColumnWidth = 1695, kColumnHeight = 300, kColumnStep = 360;
-constexpr int kMarkSize = 255;
-
-// Middle of the left or right edge of a column label, in twips of the diagram.
-int columnMiddle(int index) {
-    return kColumnStep * index + kColumnHeight / 2;
-}
-int columnLeft(int box) {
-    return boxes()[box].left + kColumnIndent;
-}
-int columnRight(int box) {
-    return columnLeft(box) + kColumnWidth;
-}
-
-struct TwipLine {
-    int x1, y1, x2, y2;
-};
-
-// Each relationship runs out of the side of one column, along the gap between the boxes and
-// into the side of the other: three lines apiece. Right of the person box the married-to loop
-// runs inside the line to the tax area, with room for the marks between them.
-constexpr int kLoopOffset = 195;  // from the right edge of the person columns
-constexpr int kAreaOffset = 405;
-
-std::array<TwipLine, 12> relationshipLines() {
-    auto elbow = [](int x1, int y1, int x2, int y2, int xMid) {
-        return std::array<TwipLine, 3>{
-            {{x1, y1, xMid, y1}, {xMid, y1, xMid, y2}, {xMid, y2, x2, y2}}};
-    };
-    const auto companySalary = elbow(columnRight(0), columnMiddle(1), columnLeft(1),
-                                     columnMiddle(3), (columnRight(0) + columnLeft(1)) / 2);
-    const auto salaryPerson = elbow(columnRight(1), columnMiddle(4), columnLeft(2), columnMiddle(1),
-                                    (columnRight(1) + columnLeft(2)) / 2);
-    const auto personArea = elbow(columnRight(2), columnMiddle(5), columnLeft(3), columnMiddle(1),
-                                  columnRight(2) + kAreaOffset);
-    const auto married = elbow(columnRight(2), columnMiddle(4), columnRight(2), columnMiddle(1),
-                               columnRight(2) + kLoopOffset);
-    std::array<TwipLine, 12> lines{};
-    int i = 0;
-    for (const auto* group : {&companySalary, &salaryPerson, &personArea, &married})
-        for (const TwipLine& l : *group) lines[i++] = l;
-    return lines;
-}
-
-// The relationships in words: the table and column of the one side, then those of the many.
-struct Link {
-    int oneBox, oneIndex, manyBox, manyIndex;
-};
-constexpr std::array<Link, 4> kLinks = {{{0, 1, 1, 3}, {2, 1, 1, 4}, {3, 1, 2, 5}, {2, 1, 2, 4}}};
-
-struct Mark {
-    const char* text;
-    int left, top;  // twips
-};
-
-// "1" and "N" at the ends of the relationships, just above or below the line beside the column
-// they belong to.
-std::array<Mark, 8> relationshipMarks() {
-    const int below = 15, above = -kMarkSize - 15;
-    return {{
-        {QT_TRANSLATE_NOOP("bsql::ExerciseWindow", "1"), columnRight(0) + 15,
-         columnMiddle(1) + below},
-        {QT_TRANSLATE_NOOP("bsql::ExerciseWindow", "N"), columnLeft(1) - kMarkSize - 10,
-         columnMiddle(3) + above},
-        {QT_TRANSLATE_NOOP("bsql::ExerciseWindow", "N"), columnRight(1) + 15,
-         columnMiddle(4) + below},
-        {QT_TRANSLATE_NOOP("bsql::ExerciseWindow", "1"), columnLeft(2) - kMarkSize - 10,
-         columnMiddle(1) + below},
-        {QT_TRANSLATE_NOOP("bsql::ExerciseWindow", "N"), columnRight(2), columnMiddle(5) + below},
-        {QT_TRANSLATE_NOOP("bsql::ExerciseWindow", "1"), columnRight(2) + 180,
-         columnMiddle(1) + above},
-        {QT_TRANSLATE_NOOP("bsql::ExerciseWindow", "1"), columnRight(2) - 30,
-         columnMiddle(1) + below},
-        {QT_TRANSLATE_NOOP("bsql::ExerciseWindow", "N"), columnRight(2) - 30,
-         columnMiddle(4) + above},
-    }};
-}
-
-// The diagram's canvas; the relationship lines are drawn on it beneath the labels.
-class SchemaPicture : public QWidget {
-public:
-    SchemaPicture(QWidget* parent, qreal scale) : QWidget(parent), scale_(scale) {
-        for (const TwipLine& l : relationshipLines())
-            lines_.emplace_back(px(l.x1), px(l.y1), px(l.x2), px(l.y2));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.scale(scale_, scale_);
-        painter.setPen(QPen(Qt::black, 1));
-        for (const QLine& line : lines_) painter.drawLine(line);
-    }
-
-private:
-    qreal scale_;
-    std::vector<QLine> lines_;
-};
-
-void paintLabel(QLabel* label, const QColor& background, const QColor& text) {
-    label->setAutoFillBackground(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, text);
-    label->setPalette(palette);
-}
 
 QFont statementFont() {
     QFont font(QStringLiteral("DejaVu Sans Mono"));
@@ -231,31 +44,23 @@ QFont statementFont() {
 ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& settings,
                                Prompts& prompts, QString dataSource, ResultsWindow& results,
                                QWidget* parent)
-    : QWidget(parent),
-      session_(session),
-      settings_(settings),
-      prompts_(prompts),
-      dataSource_(std::move(dataSource)),
-      results_(results) {
+    : QWidget(parent), session_(session), prompts_(prompts) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kFormGreen);
     setPalette(palette);
     resize(px(8775), px(7080));
 
-    watch_ = new StatementWatch(this, [this] { return settings_.queryTimeLimitSeconds; });
-    session_.setRunner(this);
+    runner_ =
+        std::make_unique<ExerciseStatementRunner>(this, settings, prompts, dataSource, results);
+    runner_->setShowRunning([this](const QString& statement, const QString& executed) {
+        showRunning(statement, executed);
+    });
+    session_.setRunner(runner_.get());
 
-    // The diagram is drawn for fonts of 96 dots an inch; a larger font (with the screen's
-    // scaling off) enlarges it alike, so its names keep their room.
-    diagramScale_ = std::max<qreal>(1.0, logicalDpiY() / 96.0);
-    schemaDiagram_ = new SchemaPicture(this, diagramScale_);
-    schemaDiagram_->setFixedSize(diagramRect(0, 0, 8535, 2535).size());
-    schemaDiagram_->setAutoFillBackground(true);
-    QPalette canvas = schemaDiagram_->palette();
-    canvas.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
-    schemaDiagram_->setPalette(canvas);
-    buildDiagram();
+    schemaDiagram_ = new SchemaDiagram(this);
+    connect(schemaDiagram_, &SchemaDiagram::labelClicked, this,
+            &ExerciseWindow::diagramLabelClicked);
 
     auto caption = [this](const QString& text) {
         auto* label = new QLabel(text, this);
@@ -336,7 +141,6 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
     connect(replayTimer_, &QTimer::timeout, this, &ExerciseWindow::replayStep);
 
     const std::pair<QObject*, const char*> names[] = {
-        {schemaDiagram_, "schemaDiagram"},
         {questionCaption_, "questionCaption"},
         {questionView_, "questionView"},
         {statementCaption_, "statementCaption"},
@@ -355,9 +159,9 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
     setTabOrder(statementEdit_, messageView_);
     // Then the tables' names, for a look at their rows without the mouse.
     QWidget* previous = messageView_;
-    for (const auto& labels : diagramLabels_) {
-        setTabOrder(previous, labels.front());
-        previous = labels.front();
+    for (int box = 0; box < 4; ++box) {
+        setTabOrder(previous, schemaDiagram_->tableLabel(box));
+        previous = schemaDiagram_->tableLabel(box);
     }
     setTabOrder(previous, questionView_);
     setTabOrder(questionView_, questionScrollBar_);
@@ -365,8 +169,7 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
     nameForScreenReaders();
 }
 
-// What a screen reader says for each part: the boxes by their captions (which are tied to them),
-// the diagram whole in words.
+// What a screen reader says for each part: the boxes by their captions, which are tied to them.
 void ExerciseWindow::nameForScreenReaders() {
     for (QWidget* box :
          {static_cast<QWidget*>(questionView_), static_cast<QWidget*>(statementEdit_),
@@ -382,33 +185,9 @@ void ExerciseWindow::nameForScreenReaders() {
     questionScrollBar_->setAccessibleName(tr("Question number"));
     positionLabel_->setAccessibleName(tr("Position"));
     versionLabel_->setAccessibleName(tr("Version"));
-    schemaDiagram_->setAccessibleName(tr("Database diagram"));
-    describeDiagram();
     // A message in the box is said as it arrives, wherever the focus is.
     connect(messageView_, &QPlainTextEdit::textChanged, this,
             [this] { announce(messageView_->toPlainText()); });
-}
-
-void ExerciseWindow::describeDiagram() {
-    QStringList parts;
-    for (const auto& labels : diagramLabels_) {
-        QStringList columns;
-        for (std::size_t i = 1; i < labels.size(); ++i)
-            columns << labels[i]->property("caption").toString().trimmed() + QStringLiteral(" (") +
-                           labels[i]->property("type").toString() + QLatin1Char(')');
-        parts << tr("Table %1: %2.")
-                     .arg(labels.front()->property("caption").toString().trimmed(),
-                          columns.join(QStringLiteral(", ")));
-    }
-    for (const Link& link : kLinks) {
-        auto name = [this](int box, int index) {
-            return diagramLabels_[box][index]->property("caption").toString().trimmed();
-        };
-        parts << tr("Each %1 has many %2 (%1.%3 to %2.%4).")
-                     .arg(name(link.oneBox, 0), name(link.manyBox, 0),
-                          name(link.oneBox, link.oneIndex), name(link.manyBox, link.manyIndex));
-    }
-    schemaDiagram_->setAccessibleDescription(parts.join(QLatin1Char(' ')));
 }
 
 void ExerciseWindow::announce(const QString& text) {
@@ -424,114 +203,12 @@ void ExerciseWindow::announce(const QString& text) {
 
 ExerciseWindow::~ExerciseWindow() = default;
 
-QRect ExerciseWindow::diagramRect(int left, int top, int width, int height) const {
-    // Edges, not sizes, are scaled, so labels that meet in the design meet at every scale.
-    auto scaled = [this](int twips) { return qRound(px(twips) * diagramScale_); };
-    const int x = scaled(left), y = scaled(top);
-    return {x, y, scaled(left + width) - x, scaled(top + height) - y};
-}
-
-void ExerciseWindow::buildDiagram() {
-    const QColor ink = Qt::black;
-    for (int b = 0; b < 4; ++b) {
-        const Box& box = boxes()[b];
-        auto* header =
-            new QLabel(QLatin1Char(' ') + QLatin1String(box.schemaTable), schemaDiagram_);
-        header->setGeometry(diagramRect(box.left, 0, kHeaderWidth, kHeaderHeight));
-        header->setToolTip(QString::fromUtf8(box.headerTip));
-        QFont bold = header->font();
-        bold.setBold(true);
-        header->setFont(bold);
-        header->setCursor(Qt::PointingHandCursor);
-        paintLabel(header, kHeaderColour, ink);
-        diagramLabels_[b].push_back(header);
-        int index = 1;
-        for (const auto& [schemaName, column] : box.columns) {
-            auto* label = new QLabel(QLatin1Char(' ') + QLatin1String(schemaName), schemaDiagram_);
-            label->setGeometry(diagramRect(box.left + kColumnIndent, kColumnStep * index,
-                                           kColumnWidth, kColumnHeight));
-            label->setToolTip(QString::fromUtf8(column.tip));
-            label->setProperty("type", typeWord(column.type));
-            paintLabel(label, columnColour(column.type), ink);
-            diagramLabels_[b].push_back(label);
-            ++index;
-        }
-        for (int i = 0; i < int(diagramLabels_[b].size()); ++i) {
-            diagramLabels_[b][i]->setObjectName(
-                i == 0 ? QStringLiteral("tableLabel%1").arg(b + 1)
-                       : QStringLiteral("columnLabel%1_%2").arg(b + 1).arg(i));
-            diagramLabels_[b][i]->setProperty("box", b);
-            diagramLabels_[b][i]->setProperty("index", i);
-            diagramLabels_[b][i]->installEventFilter(this);
-            if (i == 0) diagramLabels_[b][i]->setFocusPolicy(Qt::TabFocus);
-            diagramLabels_[b][i]->setProperty("baseFont", diagramLabels_[b][i]->font());
-            diagramLabels_[b][i]->setProperty("caption", diagramLabels_[b][i]->text());
-            diagramLabels_[b][i]->setProperty("tip", diagramLabels_[b][i]->toolTip());
-            fitCaption(diagramLabels_[b][i]);
-        }
-    }
-
-    const std::array<ColumnType, 4> legend = {ColumnType::Number, ColumnType::Text,
-                                              ColumnType::Date, ColumnType::Counter};
-    const std::array<int, 4> legendLeft = {960, 1800, 2640, 120};
-    for (int i = 0; i < 4; ++i) {
-        auto* label = new QLabel(typeWord(legend[i]), schemaDiagram_);
-        label->setGeometry(diagramRect(legendLeft[i], 2160, 840, 300));
-        label->setAlignment(Qt::AlignCenter);
-        paintLabel(label, columnColour(legend[i]), ink);
-    }
-
-    for (const Mark& mark : relationshipMarks()) {
-        auto* label = new QLabel(tr(mark.text), schemaDiagram_);
-        label->setGeometry(diagramRect(mark.left, mark.top, kMarkSize, kMarkSize));
-        label->setAlignment(Qt::AlignCenter);
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-}
-
-// A drawn name a little longer than its label is set a little smaller; one longer still
-// ("Tax districtPercentage") is cut short in the middle, where the names of one table repeat
-// their prefix. Every label's tooltip gives the whole name above what the label stands for;
-// every other label keeps its size.
-void ExerciseWindow::fitCaption(QLabel* label) {
-    constexpr qreal kSmallestShare = 0.78;  // of the diagram's own size: 7 points of 9
-    const QString caption = label->property("caption").toString();
-    const QString tip = label->property("tip").toString();
-    const QFont base = label->property("baseFont").value<QFont>();
-    const int room = label->width() - 2 * label->margin() - 4;
-    QFont font = base;
-    while (QFontMetrics(font).horizontalAdvance(caption) > room &&
-           font.pointSizeF() - 0.5 >= base.pointSizeF() * kSmallestShare)
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    label->setFont(font);
-    const QString shown = QFontMetrics(font).elidedText(caption, Qt::ElideMiddle, room);
-    label->setText(shown);
-    // One rule for every label, cut or not: the whole name, then what it stands for.
-    label->setToolTip(tip.isEmpty() ? caption.trimmed()
-                                    : caption.trimmed() + QLatin1Char('\n') + tip);
-    // A screen reader hears the whole name and its type (or that it is a table), then the tip.
-    const QString type = label->property("type").toString();
-    label->setAccessibleName(caption.trimmed() + QStringLiteral(", ") +
-                             (type.isEmpty() ? tr("table") : type));
-    label->setAccessibleDescription(tip);
-}
-
 void ExerciseWindow::setDiagramCaptions(const std::vector<DiagramCaption>& captions) {
-    for (const DiagramCaption& c : captions) {
-        if (c.box < 1 || c.box > 4) continue;
-        auto& labels = diagramLabels_[c.box - 1];
-        if (c.index < 0 || c.index >= int(labels.size())) continue;
-        labels[c.index]->setProperty("caption", c.caption);
-        fitCaption(labels[c.index]);
-    }
-    describeDiagram();
+    schemaDiagram_->setCaptions(captions);
 }
 
 QString ExerciseWindow::diagramCaption(int box, int index) const {
-    return diagramLabels_[box][index]->property("caption").toString();
+    return schemaDiagram_->caption(box, index);
 }
 
 QColor ExerciseWindow::restingColour() {
@@ -671,23 +348,6 @@ bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    auto* tableLabel = qobject_cast<QLabel*>(watched);
-    if (tableLabel && tableLabel->property("index").toInt() == 0 &&
-        tableLabel->property("box").isValid()) {
-        // A table's name takes the focus with Tab; Enter or Space there shows its rows, as a
-        // click does, and the focused name is framed.
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                diagramLabelClicked(tableLabel->property("box").toInt(), 0);
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            const bool focused = event->type() == QEvent::FocusIn;
-            tableLabel->setFrameStyle(focused ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
-            tableLabel->setLineWidth(focused ? 2 : 1);
-        }
-    }
     if (watched == questionScrollBar_ && event->type() == QEvent::KeyPress) {
         // The arrows move one question, Home and End to the first and last.
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -710,16 +370,6 @@ bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event) {
                                                    ? QColor(QLatin1String(focusFrameColour()))
                                                    : kFormGreen);
         frame->setPalette(palette);
-    }
-    if (event->type() == QEvent::MouseButtonRelease) {
-        auto* label = qobject_cast<QLabel*>(watched);
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (label && mouse->button() == Qt::LeftButton &&
-            label->rect().contains(mouse->position().toPoint()) &&
-            label->property("box").isValid()) {
-            diagramLabelClicked(label->property("box").toInt(), label->property("index").toInt());
-            return true;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -832,8 +482,7 @@ void ExerciseWindow::showLatin1Note(const QString& outsideLatin1) {
                          .arg(outsideLatin1, outsideLatin1.size() == 1 ? tr("it") : tr("them")));
 }
 
-void ExerciseWindow::aboutToRun(const QString& statement, const QString& executed) {
-    // While a long statement runs, the boxes show it as it runs.
+void ExerciseWindow::showRunning(const QString& statement, const QString& executed) {
     if (statement != statementEdit_->toPlainText()) {
         const int caret = statementEdit_->textCursor().position();
         setStatementText(statement);
@@ -852,48 +501,6 @@ void ExerciseWindow::diagramLabelClicked(int box, int index) {
     showOutcome(session_.quickView(diagramCaption(box, 0)));
     setStatementText(saved);
     statementEdit_->moveCursor(QTextCursor::End);
-}
-
-StatementRunner::Result ExerciseWindow::select(const QString& executed) {
-    StatementRunner::Result result;
-    result.ok = results_.refresh(executed, &result.error);
-    result.stopped = !result.ok && results_.lastStop() != StopReason::None;
-    return result;
-}
-
-StatementRunner::Result ExerciseWindow::execute(const QString& executed) {
-    StatementRunner::Result result;
-    {
-        std::unique_ptr<WorkingDatabase> database = openDataSource(dataSource_, &result.error);
-        if (database) {
-            watch_->watch(*database);
-            StatementWatch::Scope scope(*watch_);
-            result.ok = database->execute(executed, &result.error);
-            if (!result.ok && scope.stopReason() != StopReason::None) {
-                result.stopped = true;
-                result.error = scope.error();
-            }
-        }
-    }
-    // The statement as executed, in a box of its own, before anything follows from it; an empty
-    // statement has nothing to show, and its message says so alone.
-    if (!executed.trimmed().isEmpty())
-        prompts_.ask({executed, QString(), PromptIcon::None, PromptButtons::Ok, PromptAnswer::Ok});
-    return result;
-}
-
-StatementRunner::Result ExerciseWindow::rows(const QString& executed, ResultRows* rows) {
-    StatementRunner::Result result;
-    std::unique_ptr<WorkingDatabase> database = openDataSource(dataSource_, &result.error);
-    if (!database) return result;
-    watch_->watch(*database);
-    StatementWatch::Scope scope(*watch_);
-    result = readRows(*database, executed, rows);
-    if (!result.ok && scope.stopReason() != StopReason::None) {
-        result.stopped = true;
-        result.error = scope.error();
-    }
-    return result;
 }
 
 void ExerciseWindow::nextQuestion() {
@@ -967,24 +574,18 @@ void ExerciseWindow::replayStep() {
         replayTimer_->stop();
         return;
     }
-    if (entering_) {
-        // The replay waits at the box that shows an executed statement; the next keystroke
-        // would close it, as Enter does.
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box && box->text() == executedStatementView_->toPlainText()) {
-            if (QPushButton* ok = box->defaultButton()) ok->click();
-        }
-        return;
-    }
-    if (enterQueued_ || StatementWatch::running()) return;
-    // Pressed from the event loop like a keystroke, not from inside this tick: a timer does
-    // not fire again while its own tick runs, and the next tick may have a box to close.
+    // A box the replay does not answer (a note for the person) keeps it waiting until closed.
+    if (entering_ || enterQueued_ || StatementWatch::running()) return;
+    // Pressed from the event loop like a keystroke, not from inside this tick.
     enterQueued_ = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
             enterQueued_ = false;
-            if (!session_.state().testFinished) pressEnter();
+            if (session_.state().testFinished) return;
+            runner_->setPrompts(replayPrompts_);
+            pressEnter();
+            runner_->setPrompts(prompts_);
         },
         Qt::QueuedConnection);
 }

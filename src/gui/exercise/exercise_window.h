@@ -1,16 +1,15 @@
 #pragma once
 
 #include <QWidget>
-#include <array>
-#include <functional>
+#include <memory>
 #include <vector>
 
+#include "common/prompts.h"
 #include "database/working_database.h"
+#include "program/settings.h"
 #include "schema/vocabulary.h"
 #include "session/exercise_session.h"
 #include "session/question_flow.h"
-#include "session/statement_runner.h"
-#include "settings.h"
 
 class QLabel;
 class QLineEdit;
@@ -20,13 +19,14 @@ class QTimer;
 
 namespace bsql {
 
+class ExerciseStatementRunner;
 class ResultsWindow;
-class StatementWatch;
+class SchemaDiagram;
 
 // The exercise window: the schema diagram, the question, the statement box and the message box.
 // Enter in the statement box normalises the statement and then runs and checks it (or, in the
 // test, logs it and moves on).
-class ExerciseWindow : public QWidget, public StatementRunner {
+class ExerciseWindow : public QWidget {
     Q_OBJECT
 
 public:
@@ -58,15 +58,6 @@ public:
     // What Enter in the statement box does.
     void pressEnter();
 
-    // Statements of the session run here: a SELECT into the results grid, any other on a
-    // connection of its own, both watched by the busy bar.
-    void aboutToRun(const QString& statement, const QString& executed) override;
-    Result select(const QString& executed) override;
-    Result execute(const QString& executed) override;
-    // Reads a SELECT's rows on a connection of its own, watched by the busy bar, for the
-    // comparison with the key.
-    Result rows(const QString& executed, ResultRows* rows) override;
-
     // Colours of the statement box caption: the resting colour and the two signals.
     static QColor restingColour();
     static QColor signalColour(Signal signal);
@@ -85,7 +76,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* schemaDiagram_ = nullptr;
+    SchemaDiagram* schemaDiagram_ = nullptr;
     QLabel* questionCaption_ = nullptr;
     QPlainTextEdit* questionView_ = nullptr;
     QLabel* statementCaption_ = nullptr;
@@ -97,15 +88,7 @@ private:
     QLabel* versionLabel_ = nullptr;
     QTimer* signalTimer_ = nullptr;
     QTimer* replayTimer_ = nullptr;
-    // One list per table box, in the diagram's order: the table's header, then its columns.
-    std::array<std::vector<QLabel*>, 4> diagramLabels_;
-    void buildDiagram();
-    // A rectangle of the diagram in twips, in pixels of the diagram's scale.
-    QRect diagramRect(int left, int top, int width, int height) const;
     void nameForScreenReaders();
-    // The diagram in words, for a screen reader: each table with its columns and their types,
-    // then the relationships.
-    void describeDiagram();
     // Has a screen reader say text now (a message, a verdict, a new question).
     void announce(const QString& text);
     void diagramLabelClicked(int box, int index);
@@ -116,7 +99,6 @@ private:
     void setStatementText(const QString& text);
     void placeCursor(int caret, int anchor);
     void showOutcome(const EnterOutcome& outcome);
-    void fitCaption(QLabel* label);
     void fitMessageView();
     void layOut();
     void showPosition();
@@ -124,19 +106,20 @@ private:
     void showNotes(const EnterOutcome& outcome);
     void keepStatementPlain();
     void showLatin1Note(const QString& outsideLatin1);
+    // While a long statement runs, the boxes show it as it runs.
+    void showRunning(const QString& statement, const QString& executed);
 
     ExerciseSession& session_;
-    const AppSettings& settings_;
     Prompts& prompts_;
-    QString dataSource_;
-    ResultsWindow& results_;
-    StatementWatch* watch_ = nullptr;
+    // The replay's Enter is answered at the box of its executed statement as the person's Enter
+    // would be, so the replay never waits there.
+    UnattendedPrompts replayPrompts_;
+    std::unique_ptr<ExerciseStatementRunner> runner_;
     QLabel* verdictLabel_ = nullptr;   // the signal's meaning in a sign and a word
     QLabel* positionLabel_ = nullptr;  // "Question n of 14", and in the test how many answered
     bool keepingPlain_ = false;        // the statement box is being put to plain text
-    qreal diagramScale_ = 1.0;         // the font's size against the one the diagram was drawn for
     int messageMinimum_ = 0;           // the message box's least height, two lines
-    bool entering_ = false;            // an Enter is being handled (its message box may be open)
+    bool entering_ = false;            // an Enter is being handled (a message box may be open)
     bool enterQueued_ = false;  // replayTimer has pressed Enter and it has not been handled yet
 };
 

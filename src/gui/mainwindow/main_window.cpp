@@ -1,11 +1,11 @@
 #include "mainwindow/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -14,13 +14,12 @@
 #include <QPlainTextEdit>
 
 #include "answerlog/answer_log.h"
-#include "classview_loader.h"
-#include "dialogs/login_dialog.h"
 #include "dialogs/mode_dialog.h"
 #include "dialogs/save_answers_dialog.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/help_window.h"
+#include "mainwindow/teacher_commands.h"
 #include "questions/question_bank.h"
 #include "results/answer_log_window.h"
 #include "results/results_window.h"
@@ -60,6 +59,7 @@ MainWindow::MainWindow(Parts parts, QWidget* parent)
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
+    teacherCommands_ = new TeacherCommands(*this, session_, settings_, files_, prompts_);
     buildMenus();
     // The exercise window's design area (585 x 472) with room for the menu bar and the frame.
     resize(800, 600);
@@ -169,27 +169,6 @@ HandIn MainWindow::handIn(const QString& path) {
     return session_.handIn(path, nullptr);
 }
 
-bool MainWindow::examine(const QString& path) {
-    ExerciseWindow* exercise = exerciseWindow();
-    const auto captions = session_.examineAnswerFile(path);
-    if (!captions) return false;
-    exercise->setDiagramCaptions(*captions);
-    // Each examination starts from the master, so what one replay changed cannot turn the
-    // next file's statements right or wrong.
-    ResultsWindow* results = resultsWindow();
-    results->releaseConnection();
-    QString why;
-    if (!copyMasterOverWorking(files_, &why))
-        prompts_.inform(tr("The working database could not be renewed before the "
-                           "examination: %1")
-                            .arg(why),
-                        tr("Warning"), PromptIcon::Exclamation);
-    results->setConnection(files_.dataSource);
-    exercise->showQuestion();
-    exercise->startReplay();
-    return true;
-}
-
 void MainWindow::finishExamination() {
     AnswerLogWindow* window = answerLogWindow();
     window->load(answerLogPath_);
@@ -225,6 +204,16 @@ void MainWindow::buildMenus() {
         addItem(afterCorrectMenu_, tr("Show &results, dont clear SQL"), Qt::Key_unknown, true);
     afterCorrectShowClearAction_ =
         addItem(afterCorrectMenu_, captions.showResultsClearCaption, Qt::Key_unknown, true);
+    // One option of each group is marked; Qt moves the mark.
+    auto group = [this](std::initializer_list<QAction*> items) {
+        auto* options = new QActionGroup(this);
+        for (QAction* item : items) options->addAction(item);
+        return options;
+    };
+    windowGroup_ = group({typeStatementsAction_, showResultsAction_, updateDatabaseAction_});
+    questionOrderGroup_ = group({randomOrderAction_, sequenceOrderAction_});
+    afterCorrectGroup_ = group({afterCorrectGreenAction_, afterCorrectClearAction_,
+                                afterCorrectShowAction_, afterCorrectShowClearAction_});
     optionsMenu_->addSeparator();
     changeModeAction_ = addItem(optionsMenu_, tr("Change program &mode"), Qt::Key_M);
 
@@ -309,8 +298,6 @@ void MainWindow::buildMenus() {
     };
     for (const auto& [item, handler] : handlers) {
         connect(item, &QAction::triggered, this, [this, item = item, handler = handler] {
-            // Qt has already flipped the mark; the handlers set every mark themselves.
-            if (item->isCheckable()) item->setChecked(!item->isChecked());
             // A Ctrl key reaches an item even inside a hidden or disabled menu; the menu's
             // state decides, as it does for a mouse.
             if (!reachable(item)) return;
@@ -387,8 +374,6 @@ void MainWindow::bringExerciseWindowToFront() {
         if (frame->widget() != exercise) frame->hide();
     showChild(exercise);
     typeStatementsAction_->setChecked(true);
-    showResultsAction_->setChecked(false);
-    updateDatabaseAction_->setChecked(false);
 }
 
 void MainWindow::typeStatements() {
@@ -396,8 +381,6 @@ void MainWindow::typeStatements() {
     ExerciseWindow* exercise = exerciseWindow();
     showChild(exercise);
     typeStatementsAction_->setChecked(true);
-    showResultsAction_->setChecked(false);
-    updateDatabaseAction_->setChecked(false);
     resultsWindow()->showSelectOnlyNotice(false);
 }
 
@@ -405,9 +388,7 @@ void MainWindow::showResults() {
     if (QMdiSubWindow* frame = subWindowOf(front_)) frame->hide();
     ResultsWindow* results = resultsWindow();
     showChild(results);
-    typeStatementsAction_->setChecked(false);
     showResultsAction_->setChecked(true);
-    updateDatabaseAction_->setChecked(false);
     // Only a SELECT gives rows; the notice says so when the statement is something else.
     if (ExerciseWindow* exercise = loadedExerciseWindow()) {
         const QString sql = exercise->statementText();
@@ -418,6 +399,9 @@ void MainWindow::showResults() {
 
 void MainWindow::updateDatabase() {
     if (updateDatabase_) updateDatabase_();
+    // The mark goes back to the window in front.
+    (front_ && front_ == resultsWindow_ ? showResultsAction_ : typeStatementsAction_)
+        ->setChecked(true);
 }
 
 void MainWindow::exitProgram() {
@@ -464,7 +448,7 @@ void MainWindow::showOptions() {
     spellingAction_->setChecked(options.spelling);
     QAction* const items[] = {afterCorrectGreenAction_, afterCorrectClearAction_,
                               afterCorrectShowAction_, afterCorrectShowClearAction_};
-    for (int i = 0; i < 4; ++i) items[i]->setChecked(i + 1 == int(options.afterCorrect));
+    items[int(options.afterCorrect) - 1]->setChecked(true);
 }
 
 void MainWindow::applyMenuState(const MenuState& state) {
@@ -472,7 +456,12 @@ void MainWindow::applyMenuState(const MenuState& state) {
     showResultsAction_->setEnabled(state.showResults);
     updateDatabaseAction_->setEnabled(state.updateDatabase);
     optionsMenu_->menuAction()->setEnabled(state.options);
-    spellingAction_->setEnabled(state.spelling);
+    // An option in a menu that is off is off too, so neither a Ctrl key nor a trigger can
+    // move its mark.
+    spellingAction_->setEnabled(state.options && state.spelling);
+    questionOrderGroup_->setEnabled(state.options && state.questionOrderShown &&
+                                    state.questionOrder);
+    afterCorrectGroup_->setEnabled(state.options && state.afterCorrect);
     questionOrderMenu_->menuAction()->setVisible(state.questionOrderShown);
     questionOrderMenu_->menuAction()->setEnabled(state.questionOrder);
     afterCorrectMenu_->menuAction()->setEnabled(state.afterCorrect);
@@ -492,12 +481,11 @@ void MainWindow::goToPreviousQuestion() {
 }
 
 void MainWindow::showQuestionOrder(bool random) {
-    randomOrderAction_->setChecked(random);
-    sequenceOrderAction_->setChecked(!random);
+    (random ? randomOrderAction_ : sequenceOrderAction_)->setChecked(true);
 }
 
 void MainWindow::toggleSpelling() {
-    setSpelling(!spellingAction_->isChecked());
+    setSpelling(!session_.state().userOptions.spelling);
 }
 
 void MainWindow::showCurrentQuestion() {
@@ -581,116 +569,20 @@ void MainWindow::endTest() {
     dialog->open();
 }
 
-void MainWindow::whenLoggedIn(std::function<void(bool loggedInNow)> then) {
-    if (session_.state().teacherLoggedIn) {
-        then(false);
-        return;
-    }
-    auto* login = new LoginDialog(
-        settings_.test, prompts_, [this](bool in) { session_.setTeacherLoggedIn(in); }, this);
-    login->setAttribute(Qt::WA_DeleteOnClose);
-    connect(login, &QDialog::finished, this, [this, then = std::move(then)] {
-        // After the dialog has gone, so the next window does not open beneath it.
-        QMetaObject::invokeMethod(
-            this,
-            [this, then] {
-                if (session_.state().teacherLoggedIn) then(true);
-            },
-            Qt::QueuedConnection);
-    });
-    login->open();
-}
-
 void MainWindow::resumeTest() {
-    whenLoggedIn([this](bool) {
-        // The student goes on with the test; the session logs the teacher out.
-        const auto captions =
-            session_.resumeTest(QDir(files_.directory).filePath(answerlog::kResumeFileName));
-        if (!captions) return;
-        ExerciseWindow* exercise = exerciseWindow();
-        exercise->setDiagramCaptions(*captions);
-        exercise->showQuestion();
-    });
+    teacherCommands_->resumeTest();
 }
 
 void MainWindow::logOut() {
-    session_.logOut();
+    teacherCommands_->logOut();
 }
 
 void MainWindow::examineAnswers() {
-    whenLoggedIn([this](bool loggedInNow) { chooseAnswerFileAndExamine(loggedInNow); });
-}
-
-void MainWindow::chooseAnswerFileAndExamine(bool loggedInNow) {
-    auto* files = new QFileDialog(this, tr("Open file"), settings_.test.answersDirectoryPath(),
-                                  tr("Answer files (*.txt)"));
-    files->setObjectName(QStringLiteral("answerFileDialog"));
-    files->setFileMode(QFileDialog::ExistingFile);
-    // Without a choice the replay runs over the statements the set already holds; a file that
-    // cannot be used changes nothing.
-    openThenExamine(files, loggedInNow, [this](const QString& chosen) { return examine(chosen); });
+    teacherCommands_->examineAnswers();
 }
 
 void MainWindow::examineClass() {
-    whenLoggedIn([this](bool loggedInNow) { chooseFolderAndExamineClass(loggedInNow); });
-}
-
-void MainWindow::chooseFolderAndExamineClass(bool loggedInNow) {
-    auto* folders =
-        new QFileDialog(this, tr("Examine class"), settings_.test.answersDirectoryPath());
-    folders->setObjectName(QStringLiteral("classFolderDialog"));
-    folders->setOption(QFileDialog::ShowDirsOnly);
-    folders->setFileMode(QFileDialog::Directory);
-    openThenExamine(folders, loggedInNow, [this](const QString& chosen) {
-        return !chosen.isEmpty() && examineClassIn(chosen);
-    });
-}
-
-void MainWindow::openThenExamine(QFileDialog* chooser, bool loggedInNow,
-                                 std::function<bool(const QString& chosen)> use) {
-    chooser->setOption(QFileDialog::DontUseNativeDialog);
-    chooser->setAcceptMode(QFileDialog::AcceptOpen);
-    chooser->setAttribute(Qt::WA_DeleteOnClose);
-    connect(chooser, &QDialog::finished, this,
-            [this, chooser, loggedInNow, use = std::move(use)](int result) {
-                const QStringList selected =
-                    result == QDialog::Accepted ? chooser->selectedFiles() : QStringList();
-                const QString chosen = selected.isEmpty() ? QString() : selected.first();
-                // The examination runs once the dialog is gone.
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, chosen, loggedInNow, use] {
-                        if (!use(chosen) && loggedInNow) session_.logOut();
-                    },
-                    Qt::QueuedConnection);
-            });
-    chooser->open();
-}
-
-bool MainWindow::examineClassIn(const QString& folder) {
-    QString why;
-    ClassView* view = loadClassView(&why);
-    if (!view) {
-        prompts_.inform(tr("The class window cannot be opened: its module did not load (%1). The "
-                           "rest of the program works as before.")
-                            .arg(why),
-                        tr("Examine class"), PromptIcon::Critical);
-        return false;
-    }
-    ClassView::Request request;
-    request.folder = folder;
-    request.master = files_.master;
-    request.timeLimitSeconds = settings_.queryTimeLimitSeconds;
-    request.prompts = &prompts_;
-    request.openLog = [this](const QString& student, const QString& log) {
-        AnswerLogWindow* window = answerLogWindow();
-        window->showLog(student, log);
-        window->show();
-        window->raise();
-        window->activateWindow();
-    };
-    request.parent = this;
-    return view->examineClass(request) != nullptr;
+    teacherCommands_->examineClass();
 }
 
 }  // namespace bsql

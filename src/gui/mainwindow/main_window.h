@@ -7,13 +7,13 @@
 
 #include "common/modes.h"
 #include "common/prompts.h"
+#include "program/settings.h"
 #include "session/exercise_session.h"
 #include "session/menu_state.h"
-#include "settings.h"
 #include "startup/startup.h"
 
 class QAction;
-class QFileDialog;
+class QActionGroup;
 class QKeyEvent;
 class QMdiArea;
 class QMdiSubWindow;
@@ -26,6 +26,7 @@ class ExerciseWindow;
 class HelpWindow;
 class ModeDialog;
 class ResultsWindow;
+class TeacherCommands;
 
 // The main window: a frame for the exercise and results windows, the menus of an exercise set
 // and its options. It owns the program's windows and dialogs and hands each what it needs.
@@ -74,10 +75,6 @@ public:
 
     // Hands the test in: its answers saved in the file at path (in the answers directory).
     HandIn handIn(const QString& path);
-    // Marks the answer file at path (empty: the set's own statements) by replaying each
-    // statement on a fresh working copy; the teacher must be logged in. A file that cannot be
-    // used is reported and changes nothing.
-    bool examine(const QString& path);
 
     // What the menu commands do.
     void typeStatements();
@@ -100,11 +97,10 @@ public:
     void openReference();
     void showAbout();
     void endTest();
+    // The teacher's commands, which TeacherCommands carries out.
     void resumeTest();
     void logOut();
     void examineAnswers();
-    // "Examine class...": marks every answer file of a folder in the class window (a module
-    // loaded on first use).
     void examineClass();
 
     // Whether an item can be reached in the menus: it and every menu above it enabled and shown.
@@ -128,19 +124,6 @@ private:
     void applyMenuState(const MenuState& state);
     void chooseAction(AfterCorrect action);
     void showCurrentQuestion();
-    // Runs then once a teacher is logged in, asking for the login first when needed.
-    // then learns whether the login was made for this command.
-    void whenLoggedIn(std::function<void(bool loggedInNow)> then);
-    void chooseAnswerFileAndExamine(bool loggedInNow);
-    void chooseFolderAndExamineClass(bool loggedInNow);
-    // Opens chooser and, once it is closed, hands use the path chosen (empty when none was).
-    // When use says false nothing was examined: a teacher who logged in for the command is
-    // logged out again.
-    void openThenExamine(QFileDialog* chooser, bool loggedInNow,
-                         std::function<bool(const QString& chosen)> use);
-    // Marks the answer files of folder and shows the class window; false when the module could
-    // not be loaded or there was nothing to mark (the teacher was told).
-    bool examineClassIn(const QString& folder);
     // The last question has been marked: the sum line, and the log on screen.
     void finishExamination();
 
@@ -158,22 +141,27 @@ private:
     QPointer<AnswerLogWindow> answerLogWindow_;
     QPointer<HelpWindow> help_;
     QWidget* front_ = nullptr;
+    TeacherCommands* teacherCommands_ = nullptr;
 
     QMenu* fileMenu_ = nullptr;
     QAction* typeStatementsAction_ = nullptr;
     QAction* showResultsAction_ = nullptr;
     QAction* updateDatabaseAction_ = nullptr;
+    // Which of the two windows is in front, or the update while it runs.
+    QActionGroup* windowGroup_ = nullptr;
     QAction* exitAction_ = nullptr;
     QMenu* optionsMenu_ = nullptr;
     QAction* spellingAction_ = nullptr;
     QMenu* questionOrderMenu_ = nullptr;
     QAction* randomOrderAction_ = nullptr;
     QAction* sequenceOrderAction_ = nullptr;
+    QActionGroup* questionOrderGroup_ = nullptr;
     QMenu* afterCorrectMenu_ = nullptr;
     QAction* afterCorrectGreenAction_ = nullptr;
     QAction* afterCorrectClearAction_ = nullptr;
     QAction* afterCorrectShowAction_ = nullptr;
     QAction* afterCorrectShowClearAction_ = nullptr;
+    QActionGroup* afterCorrectGroup_ = nullptr;
     QAction* changeModeAction_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* helpAction_ = nullptr;

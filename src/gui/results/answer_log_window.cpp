@@ -15,8 +15,8 @@
 #include "answerlog/answer_log.h"
 #include "common/text_file.h"
 #include "schema/vocabulary.h"
-#include "twips.h"
-#include "visible_focus.h"
+#include "widgets/twips.h"
+#include "widgets/visible_focus.h"
 
 namespace bsql {
 

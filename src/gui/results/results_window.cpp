@@ -18,8 +18,8 @@
 #include <algorithm>
 
 #include "startup/data_source.h"
-#include "twips.h"
-#include "visible_focus.h"
+#include "widgets/twips.h"
+#include "widgets/visible_focus.h"
 
 namespace bsql {
 

@@ -9,9 +9,10 @@
 
 #include "common/prompts.h"
 #include "database/working_database.h"
+#include "exercise/statement_watch.h"
+#include "program/settings.h"
 #include "session/question_flow.h"
-#include "settings.h"
-#include "statement_watch.h"
+#include "session/statement_runner.h"
 
 class QLabel;
 class QProgressBar;

@@ -1,4 +1,4 @@
-#include "desktop_program.h"
+#include "program/desktop_program.h"
 
 #include <QDir>
 

@@ -5,9 +5,9 @@
 
 #include "common/prompts.h"
 #include "common/random.h"
+#include "program/settings.h"
 #include "session/answer_log_writer.h"
 #include "session/exercise_session.h"
-#include "settings.h"
 #include "startup/startup.h"
 
 namespace bsql {

@@ -1,4 +1,4 @@
-#include "qt_prompts.h"
+#include "program/qt_prompts.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "statement_watch.h"
+#include "exercise/statement_watch.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "classview_loader.h"
+#include "mainwindow/classview_loader.h"
 
 #include <QCoreApplication>
 #include <QDir>

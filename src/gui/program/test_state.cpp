@@ -1,4 +1,4 @@
-#include "test_state.h"
+#include "program/test_state.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -9,11 +9,11 @@
 #include <QTimer>
 
 #include "common/text_file.h"
-#include "desktop_program.h"
 #include "dialogs/login_dialog.h"
 #include "dialogs/save_answers_dialog.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/main_window.h"
+#include "program/desktop_program.h"
 #include "questions/question_bank.h"
 #include "results/answer_log_window.h"
 #include "results/results_window.h"
