@@ -137,7 +137,7 @@ void BM_CheckAnswer(benchmark::State& state) {
     const Vocabulary& v = vocabulary();
     const int slot = longestKeySlot();
     const QuestionFieldList fields = questionFieldsOf(bankRecords()[slot]);
-    // The model answer takes the program's road up to the database: tidied, then routed.
+    // The model answer goes the program's way up to the database: tidied, then routed.
     const QString answer = renderModelAnswer(slot, v.displayNames);
     const NormaliseResult tidied =
         normaliseStatement(answer, static_cast<int>(answer.size()), v.displayNames, true);

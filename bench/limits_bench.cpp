@@ -1,4 +1,4 @@
-// Runaway statements against the database door's limits: how long each takes to fail, and the
+// Runaway statements against the working database's limits: how long each takes to fail, and the
 // longest stretch without a call of the progress handler. The desktop program answers its
 // window only from that handler while a statement runs, so the longest stretch is how long the
 // window can stop answering; it should stay under 100 ms for every statement.
@@ -20,7 +20,7 @@ using namespace bsql;
 struct Runaway {
     const char* name;
     QString statement;
-    int timeLimitSeconds;  // the door's own limit, for statements only the clock ends
+    int timeLimitSeconds;  // the working database's own limit, for statements only the clock ends
 };
 
 const std::vector<Runaway>& runaways() {

@@ -1,5 +1,5 @@
 // Writes the seed corpora: every model answer rendered with drawn names, plus untidy and broken
-// statements (and, for the database door, runaway ones), each behind the header its target
+// statements (and, for the working database, runaway ones), each behind the header its target
 // reads. Run by hand after the layouts change:
 //   build-fuzz/bin/fuzz_corpus_maker fuzz/corpus
 
@@ -46,8 +46,8 @@ const std::vector<QString>& untidyStatements() {
     return statements;
 }
 
-// Statements that would leave the working copy, run long or grow without end, for the door's
-// target: each must be refused or stopped by a limit.
+// Statements that would leave the working copy, run long or grow without end, for the working
+// database's target: each must be refused or stopped by a limit.
 const std::vector<QString>& runawayStatements() {
     static const std::vector<QString> statements{
         QStringLiteral("UPDATE tblCompany SET Name=replace(replace(replace(replace(hex(zeroblob("
@@ -104,8 +104,8 @@ int main(int argc, char** argv) {
     const QString normaliser = root + QStringLiteral("/normaliser_fuzz");
     const QString translation = root + QStringLiteral("/translation_fuzz");
     const QString checker = root + QStringLiteral("/checker_fuzz");
-    const QString door = root + QStringLiteral("/door_fuzz");
-    for (const QString& dir : {normaliser, translation, checker, door}) QDir().mkpath(dir);
+    const QString database = root + QStringLiteral("/working_database_fuzz");
+    for (const QString& dir : {normaliser, translation, checker, database}) QDir().mkpath(dir);
 
     bool ok = true;
     // One model answer per question, each with another draw; the drawn flag (0) keeps the
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
         ok &= write(normaliser, name, bytes({0, seed, seed >> 8, caret, caret >> 8}), answer);
         ok &= write(translation, name, bytes({slot % 2 ? 4 : 0, seed, seed >> 8}), answer);
         ok &= write(checker, name, bytes({4, seed, seed >> 8, slot, slot}), answer);
-        ok &= write(door, name, bytes({4, seed, seed >> 8, slot}), answer);
+        ok &= write(database, name, bytes({4, seed, seed >> 8, slot}), answer);
     }
     int index = 0;
     for (const QString& statement : untidyStatements()) {
@@ -132,14 +132,14 @@ int main(int argc, char** argv) {
         const int keyFlags = index % 3 == 2 ? (1 << 3) | (1 << 5) : 0;
         ok &= write(checker, name, bytes({kind | 4 | keyFlags, index, 0, index * 3, index}),
                     keyFlags ? statement + QStringLiteral("\ntblFirm.FirmName½") : statement);
-        ok &= write(door, name, bytes({kind | 4, index, 0, index}), statement);
+        ok &= write(database, name, bytes({kind | 4, index, 0, index}), statement);
         ++index;
     }
     index = 0;
     for (const QString& statement : runawayStatements()) {
         const QString name = QStringLiteral("runaway_%1").arg(index, 2, 10, QLatin1Char('0'));
         // As written, executed or read as rows by turns.
-        ok &= write(door, name, bytes({index % 2 ? 8 : 0, 0, 0, 0}), statement);
+        ok &= write(database, name, bytes({index % 2 ? 8 : 0, 0, 0, 0}), statement);
         ++index;
     }
     if (!ok) std::fprintf(stderr, "could not write every file\n");

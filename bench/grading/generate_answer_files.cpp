@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
         QString script;
         for (int p = 0; p < set.questionCount; ++p) {
             const int slot = set.questionOrder[p];
-            const EnterOutcome road = checkStatement(set.savedSql[slot], slot, Mode::TestYourself,
-                                                     true, display, *database);
-            if (!road.rejected && !road.executed.trimmed().isEmpty())
-                script += toEngineDialect(road.executed) + QStringLiteral(";\n");
+            const EnterOutcome outcome = checkStatement(
+                set.savedSql[slot], slot, Mode::TestYourself, true, display, *database);
+            if (!outcome.rejected && !outcome.executed.trimmed().isEmpty())
+                script += toEngineDialect(outcome.executed) + QStringLiteral(";\n");
         }
         if (!textfile::writeWhole(dir.filePath(name + ".sql"), script, &why)) {
             std::fprintf(stderr, "%s\n", qPrintable(why));

@@ -57,7 +57,7 @@ QString writeVocabulary(const QTemporaryDir& dir, const NameList& names) {
 
 // Every model answer, written with the names of a drawn vocabulary, is tidied, translated, run and
 // judged correct, for many draws (names with blanks among them).
-TEST(CheckRoad, ModelAnswersWithDrawnNamesAreCorrectInBankOrder) {
+TEST(CheckStatement, ModelAnswersWithDrawnNamesAreCorrectInBankOrder) {
     QuestionSet set;
     loadQuestionBank(set);
     bool sawBlankName = false;
@@ -74,12 +74,13 @@ TEST(CheckRoad, ModelAnswersWithDrawnNamesAreCorrectInBankOrder) {
         ASSERT_TRUE(db);
         for (int slot : modelAnswerRunOrder()) {
             QString answer = renderModelAnswer(slot, display);
-            const EnterOutcome road =
+            const EnterOutcome outcome =
                 checkStatement(answer, slot, Mode::TestYourself, true, display, *db);
-            EXPECT_EQ(road.verdict, Verdict::Correct)
+            EXPECT_EQ(outcome.verdict, Verdict::Correct)
                 << "slot " << slot << ": " << answer.toStdString() << "\n  executed "
-                << road.executed.toStdString() << "\n  message " << road.message.toStdString()
-                << "\n  error " << (road.error ? road.error->display().toStdString() : "none");
+                << outcome.executed.toStdString() << "\n  message " << outcome.message.toStdString()
+                << "\n  error "
+                << (outcome.error ? outcome.error->display().toStdString() : "none");
         }
     }
     EXPECT_TRUE(sawBlankName) << "the draws should include names with a blank";

@@ -18,6 +18,7 @@ usr=$stage/usr
 expected="bin/brenvals-sql
 bin/brenvals-sql-cli
 lib/brenvals-sql/brenvals-class-view.so
+lib/brenvals-sql/libbrenvals-core.so
 share/applications/brenvals-sql.desktop
 share/brenvals-sql/taxreg000.mdb
 share/doc/brenvals-sql/changelog.gz
@@ -38,6 +39,12 @@ done
 while read -r file; do
   [[ -x $usr/$file ]] && fail "$file is executable"
 done < <(echo "$expected" | grep -v '^bin/')
+# The programs and the module load the one core from the program's own lib folder.
+for binary in bin/brenvals-sql bin/brenvals-sql-cli lib/brenvals-sql/brenvals-class-view.so; do
+  found=$(ldd "$usr/$binary" | awk '$1 == "libbrenvals-core.so" {print $3}' | xargs -r realpath)
+  [[ $found == "$usr/lib/brenvals-sql/libbrenvals-core.so" ]] ||
+    fail "$binary loads the core from '$found', not from the program's lib folder"
+done
 cmp -s "$usr/share/brenvals-sql/taxreg000.mdb" "$build/bin/taxreg000.mdb" ||
   fail "the installed master is not the built one"
 

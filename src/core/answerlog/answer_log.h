@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "brenvals_core_export.h"
 #include "common/name_lists.h"
 #include "common/random.h"
 #include "questions/question_bank.h"
@@ -24,43 +25,46 @@ inline constexpr int kTestQuestions = 14;
 inline constexpr int kTestCodeLength = 3 + kTestQuestions + 2;
 
 // The 16 drawn names, one per line.
-QString vocabularyLines(const NameList& displayNames);
+BRENVALS_CORE_EXPORT QString vocabularyLines(const NameList& displayNames);
 
 // "n. question text" and the statement, for position n counted from 1.
-QString questionBlock(int position, const QString& record, const QString& statement);
+BRENVALS_CORE_EXPORT QString questionBlock(int position, const QString& record,
+                                           const QString& statement);
 
 // What Enter logs in the test: the question box's text and the statement.
-QString testAnswer(const QString& questionBoxText, const QString& statement);
+BRENVALS_CORE_EXPORT QString testAnswer(const QString& questionBoxText, const QString& statement);
 
 // One judged answer of an examination, preceded by an empty line; a wrong one carries the
 // arrow and earns 0 of the question's points.
-QString examinationEntry(int position, const QString& record, bool correct,
-                         const QString& statement);
+BRENVALS_CORE_EXPORT QString examinationEntry(int position, const QString& record, bool correct,
+                                              const QString& statement);
 
 // The last words of an examination; no line end follows.
-QString sumLine(int scored, int possible);
+BRENVALS_CORE_EXPORT QString sumLine(int scored, int possible);
 
 // The log a test starts with, and the log an examination starts with: the names and the code.
-QString examinationHeader(const NameList& displayNames, const QString& testCode);
+BRENVALS_CORE_EXPORT QString examinationHeader(const NameList& displayNames,
+                                               const QString& testCode);
 
 // A saved answer file: the names, the code and a block for each position of the set.
-QString answerFileText(const NameList& displayNames, const QString& testCode,
-                       const QuestionSet& set);
+BRENVALS_CORE_EXPORT QString answerFileText(const NameList& displayNames, const QString& testCode,
+                                            const QuestionSet& set);
 
 // The three keys of a test code.
-struct TestCodeKeys {
+struct BRENVALS_CORE_EXPORT TestCodeKeys {
     int x = 0;  // 50..79
     int y = 0;  // 50..79
     int z = 0;  // 100..129
 };
 
 // Draws the keys (the generator is reseeded first).
-TestCodeKeys drawTestCodeKeys(RandomSource& random);
+BRENVALS_CORE_EXPORT TestCodeKeys drawTestCodeKeys(RandomSource& random);
 
 // The code of the first count positions of order, the month and the day.
-QString encodeTestCode(const TestCodeKeys& keys, const int* order, int count, int month, int day);
+BRENVALS_CORE_EXPORT QString encodeTestCode(const TestCodeKeys& keys, const int* order, int count,
+                                            int month, int day);
 
-struct DecodedTestCode {
+struct BRENVALS_CORE_EXPORT DecodedTestCode {
     std::array<int, kTestQuestions> order{};  // bank slots, position 0 first
     int month = 0;
     int day = 0;
@@ -68,13 +72,14 @@ struct DecodedTestCode {
 
 // Reads a code back. Fails when it is not exactly the length of a test's code or when a slot,
 // the month or the day comes out of range; error says which.
-std::optional<DecodedTestCode> decodeTestCode(const QString& code, QString* error);
+BRENVALS_CORE_EXPORT std::optional<DecodedTestCode> decodeTestCode(const QString& code,
+                                                                   QString* error);
 
 // The text of the box that shows the date a test was taken: " 5/ 3" for the 5th of March.
-QString testDateText(const DecodedTestCode& code);
+BRENVALS_CORE_EXPORT QString testDateText(const DecodedTestCode& code);
 
 // An answer file as read: nothing of it has been applied yet.
-struct AnswerFile {
+struct BRENVALS_CORE_EXPORT AnswerFile {
     std::array<QString, kVocabularySlots> names;
     QString testCode;
     DecodedTestCode code;
@@ -92,34 +97,35 @@ inline constexpr qint64 kMaxAnswerFileBytes = 1 << 20;
 // Parses the lines of an answer file for a set of questionCount positions. Fails, saying why,
 // when there are fewer than 17 lines, the code does not decode, or a block names no position or
 // one outside 1..questionCount.
-std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int questionCount,
-                                          QString* error);
+BRENVALS_CORE_EXPORT std::optional<AnswerFile> parseAnswerFile(const QStringList& lines,
+                                                               int questionCount, QString* error);
 
 // Cuts the text of a log or answer file into lines. Only CR LF ends a line: a statement that
 // holds a bare line feed stays one line, as its writer meant it. A final CR LF makes no extra
 // empty line.
-QStringList logLines(const QString& text);
+BRENVALS_CORE_EXPORT QStringList logLines(const QString& text);
 
 // Reads a log or answer file and cuts it as logLines does; a missing or unreadable file fails
 // with the reason, and so does one larger than kMaxAnswerFileBytes, of which no more is read.
 // endsWithLineEnd, when given, tells whether the last line was finished.
-std::optional<QStringList> readLogLines(const QString& path, QString* error,
-                                        bool* endsWithLineEnd = nullptr);
+BRENVALS_CORE_EXPORT std::optional<QStringList> readLogLines(const QString& path, QString* error,
+                                                             bool* endsWithLineEnd = nullptr);
 
 // Reads and parses a file; a missing or unreadable file fails with the reason, and so does one
 // larger than kMaxAnswerFileBytes, of which no more is read.
-std::optional<AnswerFile> readAnswerFile(const QString& path, int questionCount, QString* error);
+BRENVALS_CORE_EXPORT std::optional<AnswerFile> readAnswerFile(const QString& path,
+                                                              int questionCount, QString* error);
 
 // The date of a test in words, for a reader who has to confirm it: "13 December".
-QString testDateWords(const DecodedTestCode& code);
+BRENVALS_CORE_EXPORT QString testDateWords(const DecodedTestCode& code);
 
 // How many positions of a test the file gives a statement for.
-int answeredPositions(const AnswerFile& file);
+BRENVALS_CORE_EXPORT int answeredPositions(const AnswerFile& file);
 
 // The file name a student's answers are saved under: last name, "_", first name, ".txt", with
 // every blank removed. Fails, saying what was wrong, when the name could leave the answers
 // directory or is not a valid file name.
-std::optional<QString> answerFileName(const QString& firstName, const QString& lastName,
-                                      QString* error);
+BRENVALS_CORE_EXPORT std::optional<QString> answerFileName(const QString& firstName,
+                                                           const QString& lastName, QString* error);
 
 }  // namespace bsql::answerlog

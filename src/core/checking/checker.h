@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "brenvals_core_export.h"
 #include "common/modes.h"
 #include "common/name_lists.h"
 
@@ -14,14 +15,15 @@ enum class Verdict {
     Abandoned,  // a piece the check needs could not be cut out: wrong, but no message is written
 };
 
-struct CheckResult {
+struct BRENVALS_CORE_EXPORT CheckResult {
     Verdict verdict = Verdict::Wrong;
     // The text for the message box; nullopt leaves the field as it was.
     std::optional<QString> message;
 };
 
 // Compares the executed statement (in schema names) with the key in questionFields.
-CheckResult checkAnswer(const QString& executed, const QuestionFieldList& questionFields,
-                        Mode programMode);
+BRENVALS_CORE_EXPORT CheckResult checkAnswer(const QString& executed,
+                                             const QuestionFieldList& questionFields,
+                                             Mode programMode);
 
 }  // namespace bsql

@@ -5,11 +5,13 @@
 #include <optional>
 #include <utility>
 
+#include "brenvals_core_export.h"
+
 namespace bsql {
 
 // The files a run reads, each known by its device and inode, so that any path can be asked
 // whether it names one of them (through a link, a hard link or another spelling) with one stat.
-class FileIdentities {
+class BRENVALS_CORE_EXPORT FileIdentities {
 public:
     // A path that does not name an existing file is not taken; of paths to one file, the first
     // added is the one find gives.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "brenvals_core_export.h"
+
 namespace bsql {
 
 // The program modes; the numbers are those of the saved files and the command line.
@@ -18,7 +20,7 @@ enum class AfterCorrect {
     ShowResultsAndClear = 4,
 };
 
-struct UserOptions {
+struct BRENVALS_CORE_EXPORT UserOptions {
     bool spelling = true;  // "Do &not accept spelling mistakes"
     AfterCorrect afterCorrect = AfterCorrect::ShowResults;
     // A table quick view is running or its results are still marked: it always shows the

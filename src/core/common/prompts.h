@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdio>
 
+#include "brenvals_core_export.h"
+
 namespace bsql {
 
 // Every message box goes through this interface, so the program's questions can be answered by
@@ -11,7 +13,7 @@ enum class PromptIcon { None, Critical, Question, Exclamation, Information };
 enum class PromptButtons { Ok, OkCancel, YesNo };
 enum class PromptAnswer { Ok, Cancel, Yes, No };
 
-struct PromptRequest {
+struct BRENVALS_CORE_EXPORT PromptRequest {
     QString text;
     QString title;  // empty: the application title
     PromptIcon icon = PromptIcon::None;
@@ -19,7 +21,7 @@ struct PromptRequest {
     PromptAnswer defaultAnswer = PromptAnswer::Ok;
 };
 
-class Prompts {
+class BRENVALS_CORE_EXPORT Prompts {
 public:
     virtual ~Prompts() = default;
     // Shows the box and returns the answer; closing the box counts as Cancel or No.
@@ -33,14 +35,14 @@ public:
 
 // For work that shows nothing, such as marking: every box is answered as its default button
 // would answer it.
-class UnattendedPrompts : public Prompts {
+class BRENVALS_CORE_EXPORT UnattendedPrompts : public Prompts {
 public:
     PromptAnswer ask(const PromptRequest& request) override { return request.defaultAnswer; }
 };
 
 // For a run with no one to answer (the desktop program's start-up check): every box is written
 // to a stream instead, "title: text", and answered as closing it would be.
-class PrintedPrompts : public Prompts {
+class BRENVALS_CORE_EXPORT PrintedPrompts : public Prompts {
 public:
     explicit PrintedPrompts(std::FILE* stream) : stream_(stream) {}
     PromptAnswer ask(const PromptRequest& request) override;

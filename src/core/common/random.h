@@ -4,11 +4,13 @@
 #include <optional>
 #include <random>
 
+#include "brenvals_core_export.h"
+
 namespace bsql {
 
 // Source of uniform numbers in [0, 1). The program reseeds from the clock before each draw;
 // tests pass a fixed seed or a scripted sequence (tests/support/scripted_random.h) instead.
-class RandomSource {
+class BRENVALS_CORE_EXPORT RandomSource {
 public:
     virtual ~RandomSource() = default;
     virtual void reseed() = 0;
@@ -20,7 +22,7 @@ public:
 
 // Mersenne twister. Without a fixed seed, reseed() takes the time of day; with one, reseed()
 // restarts nothing, so a test sees one reproducible stream across several draws.
-class SeededRandom : public RandomSource {
+class BRENVALS_CORE_EXPORT SeededRandom : public RandomSource {
 public:
     SeededRandom();
     explicit SeededRandom(std::uint64_t fixedSeed);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "brenvals_core_export.h"
+
 // The program's settings: where QSettings keeps them, every key, and the value a missing key
 // stands for. The README's settings table lists the same keys and defaults.
 #include <QSettings>
@@ -68,6 +70,6 @@ inline constexpr int kDownloadMaxMegabytesDefault = 64;
 // A settings file that holds a secret (the download password) readable by its owner alone;
 // true when it already was or now is. A file without the secret, or another user's, is left
 // as it is.
-bool keepSecretsPrivate(const QString& settingsFile);
+BRENVALS_CORE_EXPORT bool keepSecretsPrivate(const QString& settingsFile);
 
 }  // namespace bsql::settings

@@ -6,55 +6,64 @@
 #include <QStringList>
 #include <optional>
 
+#include "brenvals_core_export.h"
+
 // Every file the program writes or reads is single-byte text (Latin-1, so one byte is one
 // character) with CR LF line ends. A character outside Latin-1 is written as "?".
 namespace bsql::textfile {
 
 inline const QString kCrLf = QStringLiteral("\r\n");
 
-QByteArray encode(const QString& text);
-QString decode(const QByteArray& bytes);
+BRENVALS_CORE_EXPORT QByteArray encode(const QString& text);
+BRENVALS_CORE_EXPORT QString decode(const QByteArray& bytes);
 
 // Writes the whole file at once; a reader never sees half of it. On failure error says why.
-bool writeWhole(const QString& path, const QString& content, QString* error = nullptr);
+BRENVALS_CORE_EXPORT bool writeWhole(const QString& path, const QString& content,
+                                     QString* error = nullptr);
 
 // As writeWhole, for bytes written as they are (a file in another encoding, such as UTF-8).
-bool writeWholeBytes(const QString& path, const QByteArray& content, QString* error = nullptr);
+BRENVALS_CORE_EXPORT bool writeWholeBytes(const QString& path, const QByteArray& content,
+                                          QString* error = nullptr);
 
 // As writeWhole, without waiting for the disk: for files that can be made again, such as the
 // logs of a marking run, where a wait for each of many files would cost more than the work. A
 // reader still never sees half a file.
-bool writeWholeUnsynced(const QString& path, const QString& content, QString* error = nullptr);
+BRENVALS_CORE_EXPORT bool writeWholeUnsynced(const QString& path, const QString& content,
+                                             QString* error = nullptr);
 
 // A part file (a file being written under a name of its own, renamed when whole) is named with
 // partTag(): the id of the process writing it and a random part, "4711-k3x9q0", so that a later
 // run can tell the parts of a run that ended early from those of a run still going.
-QString partTag();
+BRENVALS_CORE_EXPORT QString partTag();
 
 // Removes the stale part files in directory: those whose names match pattern and whose writer
 // has ended. The pattern's first capture is the process id of partTag(); a name without one
 // (from before parts carried it) is stale once it is an hour old. Returns how many went.
-int removeStaleParts(const QString& directory, const QRegularExpression& pattern);
+BRENVALS_CORE_EXPORT int removeStaleParts(const QString& directory,
+                                          const QRegularExpression& pattern);
 
 // Appends to an existing file; a missing file is an error (append does not create it). The
 // entry is on the disk when this returns true; on false error says why ("the disk is full ...")
 // and the file is as it was.
-bool append(const QString& path, const QString& content, QString* error = nullptr);
+BRENVALS_CORE_EXPORT bool append(const QString& path, const QString& content,
+                                 QString* error = nullptr);
 
 // The reason a write failed, for people: a full disk is named as such.
-QString writeErrorText(int errorNumber);
+BRENVALS_CORE_EXPORT QString writeErrorText(int errorNumber);
 
 // Reads the file and cuts it into lines at CR LF (a lone LF ends a line too). A final line end
 // does not make an extra empty line.
-std::optional<QStringList> readLines(const QString& path, QString* error = nullptr);
+BRENVALS_CORE_EXPORT std::optional<QStringList> readLines(const QString& path,
+                                                          QString* error = nullptr);
 
 // As readLines, for a file from elsewhere: one larger than maxBytes is refused ("it is larger
 // than 1 MB") after reading no more than maxBytes + 1 bytes of it. *endsWithLineEnd, when
 // given, says whether the last line ended with a line end (false for a file cut short).
-std::optional<QStringList> readLinesUpTo(const QString& path, qint64 maxBytes, QString* error,
-                                         bool* endsWithLineEnd = nullptr);
+BRENVALS_CORE_EXPORT std::optional<QStringList> readLinesUpTo(const QString& path, qint64 maxBytes,
+                                                              QString* error,
+                                                              bool* endsWithLineEnd = nullptr);
 
 // A size as people read it: "64 MB", "1 KB", "100 bytes".
-QString sizeText(qint64 bytes);
+BRENVALS_CORE_EXPORT QString sizeText(qint64 bytes);
 
 }  // namespace bsql::textfile

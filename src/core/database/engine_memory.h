@@ -1,5 +1,7 @@
 #pragma once
 
+#include "brenvals_core_export.h"
+
 namespace bsql {
 
 // The engine counts the memory it uses under one lock for the whole process, so that its bound
@@ -8,6 +10,6 @@ namespace bsql {
 // keeps the same bound for the process with an atomic count instead of the lock. It must be
 // called before the first database is opened: false when that is too late, and the engine then
 // keeps its own allocator and bound.
-bool useLockFreeEngineMemory();
+BRENVALS_CORE_EXPORT bool useLockFreeEngineMemory();
 
 }  // namespace bsql

@@ -404,11 +404,8 @@ void WorkingDatabase::dropConnectionState(sqlite3* handle) {
 std::unique_ptr<WorkingDatabase> WorkingDatabase::openConnection(const QString& databaseName,
                                                                  const QString& path,
                                                                  DbError* error) {
-    // Qt keeps connection names for the whole process, and the class window module holds a copy
-    // of this code with a counter of its own: the counter's address tells the copies apart.
-    QString name = QStringLiteral("brenvals-%1-%2")
-                       .arg(quintptr(&connectionCounter), 0, 16)
-                       .arg(connectionCounter.fetchAndAddRelaxed(1));
+    // Qt keeps connection names for the whole process: each connection gets a name of its own.
+    QString name = QStringLiteral("brenvals-%1").arg(connectionCounter.fetchAndAddRelaxed(1));
     std::unique_ptr<WorkingDatabase> self(new WorkingDatabase(name, path));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+#include "brenvals_core_export.h"
+
 struct sqlite3;
 struct sqlite3_context;
 struct sqlite3_stmt;
@@ -16,14 +18,14 @@ struct sqlite3_value;
 namespace bsql {
 
 namespace detail {
-struct GuardState {
+struct BRENVALS_CORE_EXPORT GuardState {
     bool refused = false;    // the last statement was refused by the authorizer
     bool temporary = false;  // a statement touched the temporary tables, views or triggers
 };
 }  // namespace detail
 
 // A failure as the user sees it: the database's error number and its message text.
-struct DbError {
+struct BRENVALS_CORE_EXPORT DbError {
     int number = 0;
     QString text;
     // "number text", the form shown in the message field.
@@ -60,14 +62,14 @@ inline constexpr int kStepsPerProgressCall = 10;
 }  // namespace limits
 
 // The error of a statement stopped by a time limit, and of one stopped by the user.
-DbError timeLimitError(int seconds);
-DbError stoppedByUserError();
+BRENVALS_CORE_EXPORT DbError timeLimitError(int seconds);
+BRENVALS_CORE_EXPORT DbError stoppedByUserError();
 // The error of a SELECT (or the SELECT of a CREATE VIEW) that the translation left empty.
-DbError untranslatedStatementError();
+BRENVALS_CORE_EXPORT DbError untranslatedStatementError();
 
 // The one way to the working database. Every statement passes the dialect layer (the Access
 // forms students type), the guard (only the working copy can be read or changed) and the limits.
-class WorkingDatabase {
+class BRENVALS_CORE_EXPORT WorkingDatabase {
 public:
     // Opens a database file directly (the command line and tests).
     static std::unique_ptr<WorkingDatabase> openFile(const QString& databasePath, DbError* error);

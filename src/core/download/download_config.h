@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "brenvals_core_export.h"
 #include "common/settings_keys.h"
 
 class QSettings;
@@ -14,7 +15,7 @@ namespace bsql {
 // byte now and then cannot hold the download for ever.
 inline constexpr long kDownloadMinimumBytesPerSecond = 1024;
 
-struct DownloadConfig {
+struct BRENVALS_CORE_EXPORT DownloadConfig {
     QString host;  // empty: no server is set, and a download fails at once
     int port = settings::kDownloadPortDefault;
     QString remotePath = settings::kDownloadPathDefault;  // a leading "/" starts at the root

@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+#include "brenvals_core_export.h"
 #include "download/download_config.h"
 
 namespace bsql {
@@ -26,7 +27,7 @@ enum class DownloadOutcome {
     NoHelper,        // the desktop program cannot run brenvals-sql-cli, which does the transfer
 };
 
-struct DownloadResult {
+struct BRENVALS_CORE_EXPORT DownloadResult {
     DownloadOutcome outcome = DownloadOutcome::TransferFailed;
     QString reason;  // for people; never holds the password
     bool succeeded() const { return outcome == DownloadOutcome::Replaced; }
@@ -43,9 +44,9 @@ inline QString downloadWarning() {
 
 // The failure of a download that cannot begin with these settings (no server is set, or the
 // host or the remote path cannot form an address), found without any connection; otherwise none.
-std::optional<DownloadResult> settingsFailure(const DownloadConfig& config);
+BRENVALS_CORE_EXPORT std::optional<DownloadResult> settingsFailure(const DownloadConfig& config);
 
 // The text with every occurrence of the secret masked, for anything shown to people.
-QString withoutSecret(QString text, const QString& secret);
+BRENVALS_CORE_EXPORT QString withoutSecret(QString text, const QString& secret);
 
 }  // namespace bsql

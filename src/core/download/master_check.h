@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "brenvals_core_export.h"
+
 namespace bsql {
 
 // Whether the file is a sound SQLite database holding the four tables of the master with their
@@ -12,7 +14,7 @@ namespace bsql {
 // only for its kind, size and tables (the whole check would read every page at every start).
 enum class MasterCheckDepth { Whole, Shape };
 
-bool isSoundMaster(const QString& path, QString* problem,
-                   MasterCheckDepth depth = MasterCheckDepth::Whole);
+BRENVALS_CORE_EXPORT bool isSoundMaster(const QString& path, QString* problem,
+                                        MasterCheckDepth depth = MasterCheckDepth::Whole);
 
 }  // namespace bsql

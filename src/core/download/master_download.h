@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "brenvals_core_export.h"
 #include "download/download_config.h"
 #include "download/download_result.h"
 
@@ -21,7 +22,7 @@ namespace bsql {
 //
 // The transfer advances only inside poll(), so a window can poll it from a timer and stay
 // responsive, and a command-line tool can poll it in a loop.
-class MasterDownload {
+class BRENVALS_CORE_EXPORT MasterDownload {
 public:
     MasterDownload(DownloadConfig config, QString masterPath);
     ~MasterDownload();

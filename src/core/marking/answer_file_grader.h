@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "brenvals_core_export.h"
 #include "database/working_database.h"
 #include "marking/grading.h"
 
@@ -18,16 +19,16 @@ namespace bsql::marking {
 
 // The bytes of a master database file. Fails, saying why, when the file cannot be read or is
 // not a database.
-std::optional<QByteArray> readMasterImage(const QString& path, QString* error);
+BRENVALS_CORE_EXPORT std::optional<QByteArray> readMasterImage(const QString& path, QString* error);
 
 // The examination log of an answer file is named for it: its base name with ".log"
 // ("class/vanBerg_AnnaMaria.txt" gives "vanBerg_AnnaMaria.log").
-QString examinationLogName(const QString& answerFilePath);
+BRENVALS_CORE_EXPORT QString examinationLogName(const QString& answerFilePath);
 
 // Marks answer files one after another on one in-memory database, renewed from the master
 // before each file. It belongs to the thread that made it: a database connection may only be
 // used by the thread that opened it.
-class AnswerFileGrader {
+class BRENVALS_CORE_EXPORT AnswerFileGrader {
 public:
     // timeLimitSeconds: a replayed statement that runs longer is stopped and marked wrong, as in
     // the desktop program; 0 or less: no limit. Fails when the master image does not open.
@@ -49,7 +50,7 @@ private:
 
 struct FileGrade;
 
-struct GradeJob {
+struct BRENVALS_CORE_EXPORT GradeJob {
     QByteArray master;  // the master's bytes (readMasterImage)
     int timeLimitSeconds = 0;
     int jobs = 1;  // threads that mark files at the same time
@@ -64,7 +65,7 @@ struct GradeJob {
     std::function<bool(qsizetype done, qsizetype total)> progress;
 };
 
-struct FileGrade {
+struct BRENVALS_CORE_EXPORT FileGrade {
     std::optional<Grade> grade;  // none when the file was not marked
     QString error;               // why not, or why its log could not be written
 };
@@ -72,12 +73,13 @@ struct FileGrade {
 // The stale part files of examination logs in directory: those of a marking run that has
 // ended before it could rename them (stopped by kill -9 or a power cut). Parts of a run still
 // going beside this one stay. Returns how many were removed.
-int removeStaleLogParts(const QString& directory);
+BRENVALS_CORE_EXPORT int removeStaleLogParts(const QString& directory);
 
 // Marks the files, spread over job.jobs threads, and returns their grades in the order of paths.
 // A run stopped by job.progress returns the grades of the files it reported, the first ones of
 // paths, and sets *stopped when given.
-std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob& job,
-                                        bool* stopped = nullptr);
+BRENVALS_CORE_EXPORT std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths,
+                                                             const GradeJob& job,
+                                                             bool* stopped = nullptr);
 
 }  // namespace bsql::marking

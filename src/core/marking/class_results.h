@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "brenvals_core_export.h"
 #include "marking/answer_file_grader.h"
 
 // A class's answer files marked at once, as grade marks them, and what the teacher reads from
@@ -13,7 +14,7 @@
 // the totals and the wrong answers given most often.
 namespace bsql::marking {
 
-struct StudentResult {
+struct BRENVALS_CORE_EXPORT StudentResult {
     QString file;  // the answer file as given
     QString name;  // the file's base name, as the student saved it ("Lund_Eva")
     // Per position of the test: the points scored, or nothing when the file gives no answer.
@@ -26,13 +27,13 @@ struct StudentResult {
     double percent() const { return possible > 0 ? 100.0 * scored / possible : 0.0; }
 };
 
-struct UnreadableFile {
+struct BRENVALS_CORE_EXPORT UnreadableFile {
     QString file;
     QString reason;
 };
 
 // How many of the class got a question right.
-struct QuestionShare {
+struct BRENVALS_CORE_EXPORT QuestionShare {
     int slot = -1;      // the bank question; -1 for a position, whose question differs per student
     int position = -1;  // the test's position; -1 for a bank question
     QString question;   // the bank question's text (empty for a position)
@@ -42,13 +43,13 @@ struct QuestionShare {
 };
 
 // One wrong answer and how many gave it, in the schema's names.
-struct WrongAnswer {
+struct BRENVALS_CORE_EXPORT WrongAnswer {
     QString executed;
     int count = 0;
 };
 
 // The wrong answers to one bank question, the most frequent first.
-struct WrongAnswers {
+struct BRENVALS_CORE_EXPORT WrongAnswers {
     int slot = -1;
     QString question;
     int wrong = 0;  // answers given and marked wrong
@@ -59,7 +60,7 @@ struct WrongAnswers {
 inline constexpr int kHistogramBands = 10;
 
 // The per cents a band of the histogram holds, both ends included.
-struct PercentRange {
+struct BRENVALS_CORE_EXPORT PercentRange {
     int from = 0;
     int to = 0;
 };
@@ -68,7 +69,7 @@ constexpr PercentRange histogramBandRange(int band) {
     return {band * width, band == kHistogramBands - 1 ? 100 : (band + 1) * width - 1};
 }
 
-struct ClassResults {
+struct BRENVALS_CORE_EXPORT ClassResults {
     std::vector<StudentResult> students;  // in the order of the files
     std::vector<UnreadableFile> unreadable;
     std::vector<QuestionShare> positions;  // one per position of the test
@@ -86,21 +87,22 @@ inline constexpr int kWrongAnswersShown = 5;
 
 // The answer files of a folder: its .txt files in the order of their names, without the
 // program's own answer log (answers.txt, the answers-*.txt kept beside it) and resume.txt.
-QStringList answerFilesIn(const QString& folder);
+BRENVALS_CORE_EXPORT QStringList answerFilesIn(const QString& folder);
 
 // Puts the grades of files (gradeAnswerFiles, in the same order) together. A file not marked
 // is listed as unreadable with its reason; a file marked whose log could not be written is
 // counted all the same.
-ClassResults classResults(const QStringList& files, const std::vector<FileGrade>& grades);
+BRENVALS_CORE_EXPORT ClassResults classResults(const QStringList& files,
+                                               const std::vector<FileGrade>& grades);
 
 // Marks the files as grade does (gradeAnswerFiles) and puts the grades together. When
 // job.progress stops the run, the files it got to are put together and cancelled is set.
-ClassResults markClass(const QStringList& files, const GradeJob& job);
+BRENVALS_CORE_EXPORT ClassResults markClass(const QStringList& files, const GradeJob& job);
 
 // The summary grade prints on standard output: the heading "file,scored,possible" and a line
 // per file marked, in the order of the files, as UTF-8 text with LF line ends.
-QString gradeCsvHeading();
-QString gradeCsvLine(const QString& file, int scored, int possible);
-QByteArray gradeCsv(const ClassResults& results);
+BRENVALS_CORE_EXPORT QString gradeCsvHeading();
+BRENVALS_CORE_EXPORT QString gradeCsvLine(const QString& file, int scored, int possible);
+BRENVALS_CORE_EXPORT QByteArray gradeCsv(const ClassResults& results);
 
 }  // namespace bsql::marking

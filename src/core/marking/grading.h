@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "answerlog/answer_log.h"
+#include "brenvals_core_export.h"
 #include "database/working_database.h"
 
 namespace bsql::marking {
 
 // How the answer at one position of a test was marked.
-struct PositionMark {
+struct BRENVALS_CORE_EXPORT PositionMark {
     int slot = -1;          // the bank question asked there
     bool answered = false;  // the file gives a statement for it
     int points = 0;         // what the question is worth
@@ -23,7 +24,7 @@ struct PositionMark {
 
 // The marking of one answer file: the examination log, byte for byte the answers.txt that
 // "Examine answers" leaves, and the score.
-struct Grade {
+struct BRENVALS_CORE_EXPORT Grade {
     // Each position of the test in order, as the examination marked it.
     std::vector<PositionMark> positions;
     QString log;
@@ -41,6 +42,7 @@ struct Grade {
 // code restored, every position replayed in order with the spelling option on, each statement
 // run on database (a fresh copy of the master) and checked, a statement that the normaliser or
 // the database rejects marked wrong.
-Grade gradeAnswerFile(const answerlog::AnswerFile& file, WorkingDatabase& database);
+BRENVALS_CORE_EXPORT Grade gradeAnswerFile(const answerlog::AnswerFile& file,
+                                           WorkingDatabase& database);
 
 }  // namespace bsql::marking

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "brenvals_core_export.h"
 #include "common/name_lists.h"
 #include "questions/question_bank.h"
 
@@ -11,14 +12,14 @@ namespace bsql {
 
 // A model answer for every bank slot, written in the normalised form that the checker expects,
 // with {n} standing for the name in vocabulary slot n (0..15).
-const std::array<QString, kBankRecordCount>& modelAnswerTemplates();
+BRENVALS_CORE_EXPORT const std::array<QString, kBankRecordCount>& modelAnswerTemplates();
 
 // The order in which the model answers can run one after another on one copy of the master:
 // bank order, except that slot 51 (deleting Jersey and Sark) comes last, since the updates of
 // slots 54 and 55 need the two areas that slots 46 and 47 insert.
-std::vector<int> modelAnswerRunOrder();
+BRENVALS_CORE_EXPORT std::vector<int> modelAnswerRunOrder();
 
 // Fills in the names; a name holding a blank is written in square brackets.
-QString renderModelAnswer(int slot, const NameList& names);
+BRENVALS_CORE_EXPORT QString renderModelAnswer(int slot, const NameList& names);
 
 }  // namespace bsql

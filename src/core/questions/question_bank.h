@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 
+#include "brenvals_core_export.h"
 #include "common/modes.h"
 #include "common/name_lists.h"
 #include "common/random.h"
@@ -13,10 +14,10 @@ inline constexpr int kBankRecordCount = 56;
 inline constexpr int kGroupSize = 4;
 
 // The fixed records of the bank, slot 0 to 55.
-const std::array<QString, kBankRecordCount>& bankRecords();
+BRENVALS_CORE_EXPORT const std::array<QString, kBankRecordCount>& bankRecords();
 
 // The question set of a run: the bank, the chosen order and the statements left per bank slot.
-struct QuestionSet {
+struct BRENVALS_CORE_EXPORT QuestionSet {
     std::array<QString, kListSlots> questionBank;  // slots 56..100 stay empty
     std::array<int, kListSlots> questionOrder{};   // position -> bank slot
     int questionCount = 0;
@@ -25,24 +26,24 @@ struct QuestionSet {
 };
 
 // Fields of a record cut at "::" (all of them, even beyond 16).
-QStringList recordFields(const QString& record);
+BRENVALS_CORE_EXPORT QStringList recordFields(const QString& record);
 
 // The points a question is worth during an examination: field 1 of its record.
-int questionPoints(const QString& pointsField);
+BRENVALS_CORE_EXPORT int questionPoints(const QString& pointsField);
 
 // Stores the 56 records in slots 0..55; touches nothing else.
-void loadQuestionBank(QuestionSet& set);
+BRENVALS_CORE_EXPORT void loadQuestionBank(QuestionSet& set);
 
 // Builds questionOrder and questionCount for the mode and clears the saved statements. Mode 1
 // takes all four variants of each chosen category in bank order, any other mode one random
 // variant per group. Returns the new maximum of the question scroll bar, questionCount - 1.
-int selectQuestions(QuestionSet& set, Mode programMode, RandomSource& random);
+BRENVALS_CORE_EXPORT int selectQuestions(QuestionSet& set, Mode programMode, RandomSource& random);
 
 // 1000 random swaps over positions 0..questionCount-1. The test code that a test writes after
 // the shuffle is the caller's business (see the program state's shuffle).
-void shuffleQuestions(QuestionSet& set, RandomSource& random);
+BRENVALS_CORE_EXPORT void shuffleQuestions(QuestionSet& set, RandomSource& random);
 
 // Selection sort back into ascending bank order.
-void unsortQuestions(QuestionSet& set);
+BRENVALS_CORE_EXPORT void unsortQuestions(QuestionSet& set);
 
 }  // namespace bsql

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "brenvals_core_export.h"
 #include "common/name_lists.h"
 
 namespace bsql {
@@ -10,7 +11,7 @@ enum class StatementRoute { Select, CreateView, Other };
 
 // What the run of one statement does before anything reaches the database: the bracket fix-up
 // written back to the statement box, the route, and the text that is executed and checked.
-struct RoutedStatement {
+struct BRENVALS_CORE_EXPORT RoutedStatement {
     StatementRoute route = StatementRoute::Other;
     QString statement;  // as typed, after "[ " -> "[" and " ]" -> "]"
     QString executed;   // in the schema names
@@ -18,13 +19,14 @@ struct RoutedStatement {
 };
 
 // "[ " and " ]" closed up, the run's first step.
-QString closeUpBrackets(const QString& typed);
+BRENVALS_CORE_EXPORT QString closeUpBrackets(const QString& typed);
 
-RoutedStatement routeStatement(const QString& typed, const NameList& displayNames,
-                               const NameList& schemaNames);
+BRENVALS_CORE_EXPORT RoutedStatement routeStatement(const QString& typed,
+                                                    const NameList& displayNames,
+                                                    const NameList& schemaNames);
 
 // Registers a created view as a known word: its trimmed name goes into the first empty slot of
 // displayNames, or into slot 100 when none before it is free.
-void registerView(NameList& displayNames, const QString& viewName);
+BRENVALS_CORE_EXPORT void registerView(NameList& displayNames, const QString& viewName);
 
 }  // namespace bsql

@@ -3,6 +3,7 @@
 #include <QString>
 #include <vector>
 
+#include "brenvals_core_export.h"
 #include "common/name_lists.h"
 #include "common/random.h"
 
@@ -10,7 +11,7 @@ namespace bsql {
 
 // Caption for one label of the schema diagram: box 1..4 (company, salary, person, tax area),
 // index 0 for the box header and 1.. for its columns.
-struct DiagramCaption {
+struct BRENVALS_CORE_EXPORT DiagramCaption {
     int box = 0;
     int index = 0;
     QString caption;
@@ -19,16 +20,18 @@ struct DiagramCaption {
 
 // Draws new names into displayNames slots 0..15 (reseeding the generator first), then applies
 // them. Returns the diagram captions that the exercise window shows.
-std::vector<DiagramCaption> drawVocabulary(NameList& displayNames, NameList& schemaNames,
-                                           RandomSource& random);
+BRENVALS_CORE_EXPORT std::vector<DiagramCaption> drawVocabulary(NameList& displayNames,
+                                                                NameList& schemaNames,
+                                                                RandomSource& random);
 
 // Fills schemaNames 0..15 and displayNames 16..83 and returns the captions (" " + drawn name).
-std::vector<DiagramCaption> applyVocabulary(NameList& displayNames, NameList& schemaNames);
+BRENVALS_CORE_EXPORT std::vector<DiagramCaption> applyVocabulary(NameList& displayNames,
+                                                                 NameList& schemaNames);
 
 // The 67 SQL words into slots 16..82 and a single blank into slot 83.
-void loadKeywords(NameList& displayNames);
+BRENVALS_CORE_EXPORT void loadKeywords(NameList& displayNames);
 
 // The database's own names of the 16 vocabulary slots.
-const std::array<QString, kVocabularySlots>& schemaVocabulary();
+BRENVALS_CORE_EXPORT const std::array<QString, kVocabularySlots>& schemaVocabulary();
 
 }  // namespace bsql

@@ -6,13 +6,15 @@
 #include <memory>
 #include <optional>
 
+#include "brenvals_core_export.h"
+
 class QLockFile;
 
 namespace bsql {
 
 // Where a session writes its answer log: answers.txt for the desktop program, a string for the
 // grader.
-class AnswerLogWriter {
+class BRENVALS_CORE_EXPORT AnswerLogWriter {
 public:
     virtual ~AnswerLogWriter() = default;
     // How the log is named in a message.
@@ -41,7 +43,7 @@ public:
 // The log as a file, written through the text-file rules: whole-file replacement, and appends
 // that never create a missing file. Beside it lie the lock of a running test (name + ".lock")
 // and the note of what was handed in (name + ".handed-in").
-class AnswerLogFile : public AnswerLogWriter {
+class BRENVALS_CORE_EXPORT AnswerLogFile : public AnswerLogWriter {
 public:
     explicit AnswerLogFile(QString path);
     ~AnswerLogFile() override;
@@ -72,7 +74,7 @@ private:
 };
 
 // The log kept in memory.
-class AnswerLogText : public AnswerLogWriter {
+class BRENVALS_CORE_EXPORT AnswerLogText : public AnswerLogWriter {
 public:
     QString name() const override { return QStringLiteral("in memory"); }
     bool rewrite(const QString& content, QString*) override {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "answerlog/answer_log.h"
+#include "brenvals_core_export.h"
 #include "checking/checker.h"
 #include "checking/normaliser.h"
 #include "common/prompts.h"
@@ -21,7 +22,7 @@
 namespace bsql {
 
 // What the question box and the scroll bar show for the current position.
-struct QuestionShown {
+struct BRENVALS_CORE_EXPORT QuestionShown {
     int position = -1;  // from 0
     int count = 0;      // positions in the set
     QString text;       // "n. question text"
@@ -29,7 +30,7 @@ struct QuestionShown {
 };
 
 // How testing oneself went, as the results log gives it to a teacher.
-struct SelfTestSummary {
+struct BRENVALS_CORE_EXPORT SelfTestSummary {
     int right = 0;      // questions whose last checked answer was right
     int questions = 0;  // questions in the set
     int scored = 0;     // the points of the right ones
@@ -41,7 +42,7 @@ struct SelfTestSummary {
 // What one Enter (or a table quick view) did, for the window to show. The steps happen in the
 // order of the fields: the statement box, the message and executed-statement boxes, the results,
 // the move to another question, the signal.
-struct EnterOutcome {
+struct BRENVALS_CORE_EXPORT EnterOutcome {
     QString statement;  // the statement box: tidied, its brackets closed up, or cleared
     int caret = 0;
     int anchor = 0;
@@ -75,7 +76,7 @@ struct EnterOutcome {
 };
 
 // What starting a set did.
-struct StartOutcome {
+struct BRENVALS_CORE_EXPORT StartOutcome {
     // False when no set was started: the test runs in another copy of the program, or an old
     // answer log could not be kept. The student has been told; the state is as it was, and the
     // window goes back to the mode dialog.
@@ -97,7 +98,7 @@ enum class HandIn {
 // Every rule of a statement's way lives here (tidy, route and translate, run, the action after
 // the run, check, record, log), and the desktop windows, the command line and the grader all go
 // through it, so they cannot drift apart.
-class ExerciseSession {
+class BRENVALS_CORE_EXPORT ExerciseSession {
 public:
     ExerciseSession(RandomSource& random, AnswerLogWriter& log, Prompts& prompts);
 
@@ -217,7 +218,8 @@ private:
 // One statement entered against one question of the bank (slot) in a question mode, as Enter
 // does, on database. Views it makes are added to displayNames. For the command line's check,
 // the benchmarks and the fuzz targets.
-EnterOutcome checkStatement(const QString& statement, int slot, Mode mode, bool spelling,
-                            NameList& displayNames, WorkingDatabase& database);
+BRENVALS_CORE_EXPORT EnterOutcome checkStatement(const QString& statement, int slot, Mode mode,
+                                                 bool spelling, NameList& displayNames,
+                                                 WorkingDatabase& database);
 
 }  // namespace bsql

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include "brenvals_core_export.h"
 #include "common/modes.h"
 
 namespace bsql {
@@ -11,7 +12,7 @@ namespace bsql {
 // from the mode the set was started in alone: the teacher's login and an examination (which
 // marks in the mode of testing oneself) change no menu, and once the test has started the
 // options stay off until the program ends, since the mode cannot be changed without them.
-struct MenuState {
+struct BRENVALS_CORE_EXPORT MenuState {
     bool typeStatements = true;
     bool showResults = true;
     bool updateDatabase = true;
@@ -33,6 +34,6 @@ struct MenuState {
     bool operator==(const MenuState&) const = default;
 };
 
-MenuState menuState(Mode startedMode);
+BRENVALS_CORE_EXPORT MenuState menuState(Mode startedMode);
 
 }  // namespace bsql

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "brenvals_core_export.h"
 #include "common/modes.h"
 #include "common/name_lists.h"
 #include "database/working_database.h"
@@ -13,15 +14,15 @@ enum class Signal { None, Green, Grey };
 
 // What RecordAnswer does after it has stored the statement, in this order: log the entry (an
 // examination), show the results, move to the next question, show the signal with the signal timer.
-struct RecordSteps {
+struct BRENVALS_CORE_EXPORT RecordSteps {
     bool logExamination = false;
     bool showResults = false;
     bool nextQuestion = false;
     Signal signal = Signal::None;
 };
 
-RecordSteps recordAnswerSteps(Mode programMode, bool teacherLoggedIn, bool correct,
-                              const UserOptions& options);
+BRENVALS_CORE_EXPORT RecordSteps recordAnswerSteps(Mode programMode, bool teacherLoggedIn,
+                                                   bool correct, const UserOptions& options);
 
 // The action after a statement has run without error.
 enum class AfterRun {
@@ -32,19 +33,19 @@ enum class AfterRun {
     ClearAndShowResults,  // empty statement box, "&See current results", signal timer
     CheckAndRecord,       // check the answer and record the verdict
 };
-AfterRun afterRunAction(Mode programMode, const UserOptions& options);
+BRENVALS_CORE_EXPORT AfterRun afterRunAction(Mode programMode, const UserOptions& options);
 
 // The text of the question box: the position number (from 1), ". " and the question text.
-QString questionBoxText(int questionPosition, const QString& record);
+BRENVALS_CORE_EXPORT QString questionBoxText(int questionPosition, const QString& record);
 
 // The position after nextQuestion; wrapped is true when it went back to the first question.
-struct NextPosition {
+struct BRENVALS_CORE_EXPORT NextPosition {
     int position = 0;
     bool wrapped = false;
 };
-NextPosition nextQuestionPosition(int questionPosition, int questionCount);
+BRENVALS_CORE_EXPORT NextPosition nextQuestionPosition(int questionPosition, int questionCount);
 
 // The fields of a bank record, as the question display fills questionFields.
-QuestionFieldList questionFieldsOf(const QString& record);
+BRENVALS_CORE_EXPORT QuestionFieldList questionFieldsOf(const QString& record);
 
 }  // namespace bsql

@@ -3,29 +3,30 @@
 #include <QString>
 #include <vector>
 
+#include "brenvals_core_export.h"
 #include "common/name_lists.h"
 #include "session/statement_runner.h"
 
 namespace bsql {
 
 // The line the message box adds when a statement judged wrong returns the key's rows.
-QString sameRowsNote();
+BRENVALS_CORE_EXPORT QString sameRowsNote();
 
 // Whether a statement's rows are the key's: the same number of columns and the same values
 // column by column, headings aside. Without an order the rows are compared as a multiset. With
 // one (orderColumns: the key's result columns its ORDER BY sorts on) the rows must come in the
 // key's order, but rows the ORDER BY leaves tied may come in any order among themselves; an
 // order on something other than result columns (orderColumns empty) fixes the whole sequence.
-bool sameRows(const ResultRows& statement, const ResultRows& key, bool ordered,
-              const std::vector<int>& orderColumns);
+BRENVALS_CORE_EXPORT bool sameRows(const ResultRows& statement, const ResultRows& key, bool ordered,
+                                   const std::vector<int>& orderColumns);
 
 // The key of bank slot written with the drawn names, as a student would type it.
-QString keyStatement(int slot, const NameList& displayNames);
+BRENVALS_CORE_EXPORT QString keyStatement(int slot, const NameList& displayNames);
 
 // Whether the key of slot sorts its rows, and on which of its result columns (found by their
 // headings, the drawn names). Empty when it sorts on something that is not a heading.
-bool keyIsOrdered(int slot);
-std::vector<int> keyOrderColumns(int slot, const NameList& displayNames,
-                                 const QStringList& keyHeadings);
+BRENVALS_CORE_EXPORT bool keyIsOrdered(int slot);
+BRENVALS_CORE_EXPORT std::vector<int> keyOrderColumns(int slot, const NameList& displayNames,
+                                                      const QStringList& keyHeadings);
 
 }  // namespace bsql

@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 
+#include "brenvals_core_export.h"
 #include "common/modes.h"
 #include "common/name_lists.h"
 #include "questions/question_bank.h"
@@ -11,7 +12,7 @@ namespace bsql {
 
 // The state that the windows share for the whole run, owned by the program and passed by
 // reference.
-struct SessionState {
+struct BRENVALS_CORE_EXPORT SessionState {
     Mode programMode = Mode::OwnStatements;
     UserOptions userOptions;
     QuestionSet questions;

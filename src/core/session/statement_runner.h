@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "brenvals_core_export.h"
 #include "database/working_database.h"
 
 namespace bsql {
@@ -13,10 +14,10 @@ enum class StopReason { None, User, TimeLimit };
 
 // The error that a stopped statement reports in place of the engine's own, in the form of any
 // other database error.
-DbError stoppedStatementError(StopReason reason, int limitSeconds);
+BRENVALS_CORE_EXPORT DbError stoppedStatementError(StopReason reason, int limitSeconds);
 
 // The rows a SELECT returned, read to the end, for comparing one result with another.
-struct ResultRows {
+struct BRENVALS_CORE_EXPORT ResultRows {
     QStringList headings;
     // Each value in a form that compares as the engine compares values: the null, a number
     // (an integral real equals the integer), a text or a blob, each of them unlike the others.
@@ -31,7 +32,7 @@ inline constexpr qint64 kMaxComparedBytes = 32 << 20;
 // Runs a statement the session has tidied and translated into the schema's names. The desktop
 // program runs a SELECT into its grid and executes the others on a connection of their own,
 // watched by its busy bar; the grader and the command line run both on one working database.
-class StatementRunner {
+class BRENVALS_CORE_EXPORT StatementRunner {
 public:
     struct Result {
         bool ok = false;
@@ -55,11 +56,11 @@ public:
 
 // Runs a SELECT on database and reads all its rows into rows. A read past the bounds above
 // is stopped.
-StatementRunner::Result readRows(WorkingDatabase& database, const QString& executed,
-                                 ResultRows* rows);
+BRENVALS_CORE_EXPORT StatementRunner::Result readRows(WorkingDatabase& database,
+                                                      const QString& executed, ResultRows* rows);
 
 // Both kinds on one working database, under its own limits.
-class DatabaseRunner : public StatementRunner {
+class BRENVALS_CORE_EXPORT DatabaseRunner : public StatementRunner {
 public:
     explicit DatabaseRunner(WorkingDatabase& database) : database_(database) {}
     Result select(const QString& executed) override;

@@ -3,11 +3,13 @@
 #include <QString>
 #include <array>
 
+#include "brenvals_core_export.h"
+
 namespace bsql {
 
 // The category string of the practice mode: the codes 0..6 of the ticked boxes in ascending
 // order, each preceded by ";" unless it is code 0. A string without code 0 therefore begins
 // with ";" (";6" for the update questions alone).
-QString categoryString(const std::array<bool, 7>& chosen);
+BRENVALS_CORE_EXPORT QString categoryString(const std::array<bool, 7>& chosen);
 
 }  // namespace bsql

@@ -3,17 +3,18 @@
 #include <QString>
 #include <memory>
 
+#include "brenvals_core_export.h"
 #include "database/working_database.h"
 
 namespace bsql {
 
 // Reads the value of the DBQ line of a data source file; empty when there is none.
-QString dataSourceDatabasePath(const QString& dsnPath);
+BRENVALS_CORE_EXPORT QString dataSourceDatabasePath(const QString& dsnPath);
 
 // What the data source file says about the database that statements run on. Only the working
 // copy in the data source file's own directory is accepted: a file copied or moved with its
 // program directory, or edited to name another database, is caught here.
-struct DataSourceCheck {
+struct BRENVALS_CORE_EXPORT DataSourceCheck {
     enum class Problem { None, Unreadable, NoDatabase, OtherDatabase };
     Problem problem = Problem::None;
     QString dataSource;     // the data source file, as given
@@ -22,10 +23,11 @@ struct DataSourceCheck {
     QString reason;         // Unreadable: why
     DbError error() const;  // the failure as a statement meets it
 };
-DataSourceCheck checkDataSource(const QString& dsnPath);
+BRENVALS_CORE_EXPORT DataSourceCheck checkDataSource(const QString& dsnPath);
 
 // Opens the database named by the DBQ line of the data source file, which must be the working
 // copy in the data source file's own directory. Never creates a file.
-std::unique_ptr<WorkingDatabase> openDataSource(const QString& dsnPath, DbError* error);
+BRENVALS_CORE_EXPORT std::unique_ptr<WorkingDatabase> openDataSource(const QString& dsnPath,
+                                                                     DbError* error);
 
 }  // namespace bsql

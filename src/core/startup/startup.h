@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+#include "brenvals_core_export.h"
 #include "common/prompts.h"
 
 namespace bsql {
@@ -12,35 +13,35 @@ inline const QString kMasterFileName = QStringLiteral("taxreg000.mdb");
 inline const QString kWorkingFileName = QStringLiteral("taxreg001.mdb");
 
 // The files of the program directory.
-struct ProgramFiles {
+struct BRENVALS_CORE_EXPORT ProgramFiles {
     QString directory;
     QString dataSource;
     QString master;
     QString working;
 };
-ProgramFiles programFiles(const QString& directory);
+BRENVALS_CORE_EXPORT ProgramFiles programFiles(const QString& directory);
 
 // The program directory. An uninstalled build (the master beside the executable, in a writable
 // directory) keeps its files there; an installed program keeps them in the per-user data
 // directory, which is seeded with the installed master when it has none, so nothing is ever
 // written beside the executable or into the installed data.
-QString programDirectory(const QString& executableDirectory);
+BRENVALS_CORE_EXPORT QString programDirectory(const QString& executableDirectory);
 
 // The program directory both programs use: the one chosen (a --program-dir option, empty when
 // none), else the environment variable BRENVALS_PROGRAM_DIR (so a test can run on a copy), else
 // programDirectory() of the running executable. A chosen directory is returned as given.
-QString resolveProgramDirectory(const QString& chosen);
+BRENVALS_CORE_EXPORT QString resolveProgramDirectory(const QString& chosen);
 
 // The per-user data directory of an installed program, the same for both programs.
-QString userDataDirectory();
+BRENVALS_CORE_EXPORT QString userDataDirectory();
 
 // The master an installation supplies, or empty: beside the executable, then in
 // share/brenvals-sql of the executable's prefix, then in brenvals-sql of the standard data
 // locations ($XDG_DATA_HOME, $XDG_DATA_DIRS).
-QString installedMaster(const QString& executableDirectory);
+BRENVALS_CORE_EXPORT QString installedMaster(const QString& executableDirectory);
 
 // The fourteen lines of the data source file, each ended by CR LF.
-QString dataSourceText(const QString& directory);
+BRENVALS_CORE_EXPORT QString dataSourceText(const QString& directory);
 
 enum class StartupOutcome {
     Ready,     // the working copy is fresh; the mode dialog comes next
@@ -48,7 +49,7 @@ enum class StartupOutcome {
     Failed,    // a file error was reported; the program ends
 };
 
-struct StartupContext {
+struct BRENVALS_CORE_EXPORT StartupContext {
     QString directory;  // the program directory
     Prompts* prompts = nullptr;
     // Shows the download dialog modally; called when the master is missing and the user agrees.
@@ -59,11 +60,11 @@ struct StartupContext {
 
 // The start-up sequence: the data source file when missing (and a check that it names the
 // working copy), the master check, and a fresh working copy of the master.
-StartupOutcome runStartup(const StartupContext& context);
+BRENVALS_CORE_EXPORT StartupOutcome runStartup(const StartupContext& context);
 
 // Replaces the working copy by a copy of the master. The old copy is removed first, so the disk
 // needs room for one copy only; the new one is written under a temporary name and renamed when
 // complete, so a failed copy leaves no working copy rather than half of one.
-bool copyMasterOverWorking(const ProgramFiles& files, QString* error);
+BRENVALS_CORE_EXPORT bool copyMasterOverWorking(const ProgramFiles& files, QString* error);
 
 }  // namespace bsql

@@ -4,12 +4,13 @@
 #include <QString>
 #include <optional>
 
+#include "brenvals_core_export.h"
 #include "common/settings_keys.h"
 
 namespace bsql {
 
 // What a school sets for its tests: the teacher's login and where students save their answers.
-struct TestSettings {
+struct BRENVALS_CORE_EXPORT TestSettings {
     QString teacherUserName = settings::kTeacherUserNameDefault;
     QString teacherPasswordHash = settings::kTeacherPasswordHashDefault;
     QString answersDirectory;  // empty: the user's documents folder
@@ -31,10 +32,10 @@ struct TestSettings {
 
 // The login rule: the user name without regard to case, the password exactly (checked against
 // its stored hash).
-bool teacherLoginAccepted(const TestSettings& settings, const QString& userName,
-                          const QString& password);
+BRENVALS_CORE_EXPORT bool teacherLoginAccepted(const TestSettings& settings,
+                                               const QString& userName, const QString& password);
 
-struct TeacherLogin {
+struct BRENVALS_CORE_EXPORT TeacherLogin {
     bool accepted = false;
     // Show builtInPasswordNotice(): the login used the password the program ships with, and the
     // teacher has not been told so yet this run.
@@ -43,12 +44,13 @@ struct TeacherLogin {
 
 // A login attempt: the rule above, and whether to tell the teacher (once a run) that the
 // password everyone can look up is still in use.
-TeacherLogin logInTeacher(TestSettings& settings, const QString& userName, const QString& password);
+BRENVALS_CORE_EXPORT TeacherLogin logInTeacher(TestSettings& settings, const QString& userName,
+                                               const QString& password);
 
 // What the teacher is told after a login with the built-in password.
-QString builtInPasswordNotice();
+BRENVALS_CORE_EXPORT QString builtInPasswordNotice();
 
 // A hash of password to store as the teacherPasswordHash setting; nullopt when hashing fails.
-std::optional<QString> hashTeacherPassword(const QString& password);
+BRENVALS_CORE_EXPORT std::optional<QString> hashTeacherPassword(const QString& password);
 
 }  // namespace bsql

@@ -75,7 +75,7 @@ TEST(Startup, FirstStartWritesTheDataSourceAndCopiesTheMaster) {
     EXPECT_EQ(readBytes(dir.filePath(kWorkingFileName)), readBytes(dir.filePath(kMasterFileName)));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3) << "no temporary file is left";
 
-    // The data source leads the database door to the working copy.
+    // The data source opens the working copy.
     DbError error;
     auto db = openDataSource(dir.filePath(kDataSourceFileName), &error);
     ASSERT_TRUE(db) << error.display().toStdString();

@@ -1,11 +1,11 @@
 // Input: flags, vocabulary seed (2 bytes), bank slot, then the statement. Flags: bits 0-1 the
-// vocabulary kind; bit 2 takes the statement along the road Enter takes (normaliser, routing,
-// door, checker), otherwise it goes to the database door as written; bit 3 runs it as a query
-// and reads its rows, as the results grid does, otherwise it is executed.
+// vocabulary kind; bit 2 takes the statement the way Enter takes it (normaliser, routing,
+// working database, checker), otherwise it goes to the working database as written; bit 3 runs it
+// as a query and reads its rows, as the results grid does, otherwise it is executed.
 //
-// Every input runs on a fresh working copy of the master behind the door's guard and limits.
-// Whatever the statement, it ends within the time limit, a failure has a number and words, the
-// working copy stays within its size limit and no other file appears beside it.
+// Every input runs on a fresh working copy of the master behind the working database's guard and
+// limits. Whatever the statement, it ends within the time limit, a failure has a number and words,
+// the working copy stays within its size limit and no other file appears beside it.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +23,7 @@ namespace {
 
 using namespace bsql;
 
-constexpr std::uint8_t kRoad = 1 << 2;
+constexpr std::uint8_t kAsEntered = 1 << 2;
 constexpr std::uint8_t kQuery = 1 << 3;
 constexpr int kTimeLimitSeconds = 1;
 // The sanitizers slow every step; the limit is checked between steps.
@@ -89,10 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     QElapsedTimer clock;
     clock.start();
-    if (flags & kRoad) {
-        const EnterOutcome road = checkStatement(statement, slot, Mode::TestYourself, true,
-                                                 vocabulary.displayNames, *database);
-        if (road.error) checkFailure(*road.error);
+    if (flags & kAsEntered) {
+        const EnterOutcome outcome = checkStatement(statement, slot, Mode::TestYourself, true,
+                                                    vocabulary.displayNames, *database);
+        if (outcome.error) checkFailure(*outcome.error);
     } else if (flags & kQuery) {
         if (auto q = database->query(statement, &error)) {
             // Rows are made as they are read; the time limit holds for them too.
