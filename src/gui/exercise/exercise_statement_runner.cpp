@@ -33,8 +33,7 @@ StatementRunner::Result ExerciseStatementRunner::select(const QString& executed)
 StatementRunner::Result ExerciseStatementRunner::execute(const QString& executed) {
     StatementRunner::Result result;
     {
-        std::unique_ptr<WorkingDatabase> database =
-            openDataSource(dataSource_, &result.error);
+        std::unique_ptr<WorkingDatabase> database = openDataSource(dataSource_, &result.error);
         if (database) {
             watch_->watch(*database);
             StatementWatch::Scope scope(*watch_);
