@@ -45,9 +45,9 @@ const Vocabulary& vocabulary() {
 // Fills {n} with the drawn name of slot n, bracketed when it holds a blank.
 QString withNames(QString pattern) {
     const NameList& names = vocabulary().displayNames;
-    for (int slot = kVocabularySlots - 1; slot >= 0; --slot) {
-        const QString& name = names[slot];
-        pattern.replace(QLatin1Char('{') + QString::number(slot) + QLatin1Char('}'),
+    for (int nameIndex = kVocabularySlots - 1; nameIndex >= 0; --nameIndex) {
+        const QString& name = names[nameIndex];
+        pattern.replace(QLatin1Char('{') + QString::number(nameIndex) + QLatin1Char('}'),
                         name.contains(QLatin1Char(' ')) ? u'[' + name + u']' : name);
     }
     return pattern;
@@ -117,17 +117,17 @@ void BM_TranslateStatement(benchmark::State& state) {
     state.counters["chars_out"] = static_cast<double>(translated.size());
 }
 
-// The bank slot whose key (the field list, tables, conditions and order) is the longest.
+// The bank index whose key (the field list, tables, conditions and order) is the longest.
 int longestKeySlot() {
     int best = 0;
     qsizetype bestLength = -1;
-    for (int slot = 0; slot < kBankRecordCount; ++slot) {
-        const QStringList fields = recordFields(bankRecords()[slot]);
+    for (int bankIndex = 0; bankIndex < kBankRecordCount; ++bankIndex) {
+        const QStringList fields = recordFields(bankRecords()[bankIndex]);
         qsizetype length = 0;
         for (int i = 4; i <= 8 && i < fields.size(); ++i) length += fields[i].size();
         if (length > bestLength) {
             bestLength = length;
-            best = slot;
+            best = bankIndex;
         }
     }
     return best;
@@ -135,10 +135,10 @@ int longestKeySlot() {
 
 void BM_CheckAnswer(benchmark::State& state) {
     const Vocabulary& v = vocabulary();
-    const int slot = longestKeySlot();
-    const QuestionFieldList fields = questionFieldsOf(bankRecords()[slot]);
+    const int bankIndex = longestKeySlot();
+    const QuestionFieldList fields = questionFieldsOf(bankRecords()[bankIndex]);
     // The model answer goes the program's way up to the database: tidied, then routed.
-    const QString answer = renderModelAnswer(slot, v.displayNames);
+    const QString answer = renderModelAnswer(bankIndex, v.displayNames);
     const NormaliseResult tidied =
         normaliseStatement(answer, static_cast<int>(answer.size()), v.displayNames, true);
     const QString executed = routeStatement(tidied.text, v.displayNames, v.schemaNames).executed;
@@ -150,7 +150,7 @@ void BM_CheckAnswer(benchmark::State& state) {
         CheckResult result = checkAnswer(executed, fields, Mode::TestYourself);
         benchmark::DoNotOptimize(result);
     }
-    state.SetLabel("slot " + std::to_string(slot));
+    state.SetLabel("slot " + std::to_string(bankIndex));
 }
 
 BENCHMARK_CAPTURE(BM_NormaliseStatement, tidy, &tidyStatement)->Unit(benchmark::kMicrosecond);

@@ -1,4 +1,4 @@
-// Input: flags, vocabulary seed (2 bytes), bank slot, mode, then the statement. With a mangled
+// Input: flags, vocabulary seed (2 bytes), bank index, mode, then the statement. With a mangled
 // key, the text after the first line break is the key material and the first line the statement.
 // Flags: bits 0-1 the vocabulary kind; bit 2 takes the statement through the normaliser and the
 // routing as the program does (otherwise it is checked as the executed text); bits 3-4 the key:
@@ -42,11 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::InputReader in(data, size);
     const std::uint8_t flags = in.byte();
     const fuzz::Vocabulary vocabulary = fuzz::makeVocabulary(flags, in.word());
-    const int slot = in.byte() % kBankRecordCount;
+    const int bankIndex = in.byte() % kBankRecordCount;
     const int mode = 1 + in.byte() % 3;
     const QString text = in.restAsText();
 
-    const QuestionFieldList bankFields = questionFieldsOf(bankRecords()[slot]);
+    const QuestionFieldList bankFields = questionFieldsOf(bankRecords()[bankIndex]);
     QuestionFieldList fields = bankFields;
     QString typed = text;
     const int keyKind = (flags >> 3) & 3;
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Whatever the draw, the model answer of every question passes its own key.
     if (vocabulary.drawn) {
-        const QString answer = renderModelAnswer(slot, vocabulary.displayNames);
+        const QString answer = renderModelAnswer(bankIndex, vocabulary.displayNames);
         const NormaliseResult tidied = normaliseStatement(answer, static_cast<int>(answer.size()),
                                                           vocabulary.displayNames, true);
         FUZZ_CHECK(tidied.error.isEmpty());

@@ -110,16 +110,16 @@ int main(int argc, char** argv) {
     bool ok = true;
     // One model answer per question, each with another draw; the drawn flag (0) keeps the
     // vocabulary that rendered it.
-    for (int slot = 0; slot < kBankRecordCount; ++slot) {
-        const int seed = 1 + 37 * slot;
+    for (int bankIndex = 0; bankIndex < kBankRecordCount; ++bankIndex) {
+        const int seed = 1 + 37 * bankIndex;
         const fuzz::Vocabulary v = fuzz::makeVocabulary(fuzz::kDrawn, static_cast<quint16>(seed));
-        const QString answer = renderModelAnswer(slot, v.displayNames);
-        const QString name = QStringLiteral("model_%1").arg(slot, 2, 10, QLatin1Char('0'));
-        const int caret = static_cast<int>(answer.size()) / (1 + slot % 3);
+        const QString answer = renderModelAnswer(bankIndex, v.displayNames);
+        const QString name = QStringLiteral("model_%1").arg(bankIndex, 2, 10, QLatin1Char('0'));
+        const int caret = static_cast<int>(answer.size()) / (1 + bankIndex % 3);
         ok &= write(normaliser, name, bytes({0, seed, seed >> 8, caret, caret >> 8}), answer);
-        ok &= write(translation, name, bytes({slot % 2 ? 4 : 0, seed, seed >> 8}), answer);
-        ok &= write(checker, name, bytes({4, seed, seed >> 8, slot, slot}), answer);
-        ok &= write(database, name, bytes({4, seed, seed >> 8, slot}), answer);
+        ok &= write(translation, name, bytes({bankIndex % 2 ? 4 : 0, seed, seed >> 8}), answer);
+        ok &= write(checker, name, bytes({4, seed, seed >> 8, bankIndex, bankIndex}), answer);
+        ok &= write(database, name, bytes({4, seed, seed >> 8, bankIndex}), answer);
     }
     int index = 0;
     for (const QString& statement : untidyStatements()) {

@@ -86,7 +86,8 @@ inline Vocabulary makeVocabulary(std::uint8_t flags, std::uint16_t seed) {
         case kBlanks:
         case kHostile: {
             const auto& names = (flags & 3) == kBlanks ? blanks : hostile;
-            for (int slot = 0; slot < kVocabularySlots; ++slot) v.displayNames[slot] = names[slot];
+            for (int nameIndex = 0; nameIndex < kVocabularySlots; ++nameIndex)
+                v.displayNames[nameIndex] = names[nameIndex];
             applyVocabulary(v.displayNames, v.schemaNames);
             break;
         }

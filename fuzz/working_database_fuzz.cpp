@@ -1,4 +1,4 @@
-// Input: flags, vocabulary seed (2 bytes), bank slot, then the statement. Flags: bits 0-1 the
+// Input: flags, vocabulary seed (2 bytes), bank index, then the statement. Flags: bits 0-1 the
 // vocabulary kind; bit 2 takes the statement the way Enter takes it (normaliser, routing,
 // working database, checker), otherwise it goes to the working database as written; bit 3 runs it
 // as a query and reads its rows, as the results grid does, otherwise it is executed.
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::InputReader in(data, size);
     const std::uint8_t flags = in.byte();
     fuzz::Vocabulary vocabulary = fuzz::makeVocabulary(flags, in.word());
-    const int slot = in.byte() % kBankRecordCount;
+    const int bankIndex = in.byte() % kBankRecordCount;
     const QString statement = in.restAsText();
 
     Setup& s = setup();
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QElapsedTimer clock;
     clock.start();
     if (flags & kAsEntered) {
-        const EnterOutcome outcome = checkStatement(statement, slot, Mode::TestYourself, true,
+        const EnterOutcome outcome = checkStatement(statement, bankIndex, Mode::TestYourself, true,
                                                     vocabulary.displayNames, *database);
         if (outcome.error) checkFailure(*outcome.error);
     } else if (flags & kQuery) {

@@ -270,16 +270,6 @@ next time</source>
 <context>
     <name>bsql::ExerciseSession</name>
     <message>
-        <source>A test is running in another copy of the program (%1), and two copies cannot share one answer log %2.
-
-Go on with the test in that copy, or close it and start the test again here.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Test running</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The answer log %1 holds a test that was not handed in: %2 of %3 questions answered, on %4.
 
 Do you want to continue that test?
@@ -311,15 +301,25 @@ No new test is started, so that nothing is lost.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Question %1 of %2</source>
+        <source>There is already a file %1, perhaps a classmate&apos;s.
+
+Do you want to replace it with your answers?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Your answer was not saved: the answer file cannot hold these characters: %1. Replace or remove them, then press Enter again.</source>
+        <source>End test</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Your answer could not be saved in the answer log %1: %2. Press Enter to try again. If it keeps failing, tell your teacher; your answers stay in the program, and &quot;End test&quot; still saves them.</source>
+        <source>Your test is handed in. Your answers are saved in %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer log %1 cannot be written: %2. The answers stay in the program; save them with &quot;End test&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer log %1 cannot be written: %2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -341,25 +341,25 @@ Is this the test you want?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>There is already a file %1, perhaps a classmate&apos;s.
+        <source>A test is running in another copy of the program (%1), and two copies cannot share one answer log %2.
 
-Do you want to replace it with your answers?</source>
+Go on with the test in that copy, or close it and start the test again here.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>End test</source>
+        <source>Test running</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Your test is handed in. Your answers are saved in %1.</source>
+        <source>Question %1 of %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The answer log %1 cannot be written: %2. The answers stay in the program; save them with &quot;End test&quot;.</source>
+        <source>Your answer was not saved: the answer file cannot hold these characters: %1. Replace or remove them, then press Enter again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The answer log %1 cannot be written: %2.</source>
+        <source>Your answer could not be saved in the answer log %1: %2. Press Enter to try again. If it keeps failing, tell your teacher; your answers stay in the program, and &quot;End test&quot; still saves them.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

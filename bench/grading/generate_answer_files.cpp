@@ -26,13 +26,14 @@ namespace {
 
 // Every fifth student gets three answers wrong: one empty, one misspelt, one the answer to
 // another question.
-QString answerOf(int student, int position, int slot, const NameList& names) {
+QString answerOf(int student, int position, int bankIndex, const NameList& names) {
     if (student % 5 == 0) {
         if (position == 2) return {};
         if (position == 7) return QStringLiteral("SELEKT * FROM ") + names[0];
-        if (position == 11) return renderModelAnswer((slot + kGroupSize) % kBankRecordCount, names);
+        if (position == 11)
+            return renderModelAnswer((bankIndex + kGroupSize) % kBankRecordCount, names);
     }
-    return renderModelAnswer(slot, names);
+    return renderModelAnswer(bankIndex, names);
 }
 
 }  // namespace
@@ -67,8 +68,8 @@ int main(int argc, char** argv) {
             answerlog::encodeTestCode(answerlog::drawTestCodeKeys(random), set.questionOrder.data(),
                                       set.questionCount, 1 + student % 12, 1 + student % 28);
         for (int p = 0; p < set.questionCount; ++p) {
-            const int slot = set.questionOrder[p];
-            set.savedSql[slot] = answerOf(student, p, slot, display);
+            const int bankIndex = set.questionOrder[p];
+            set.savedSql[bankIndex] = answerOf(student, p, bankIndex, display);
         }
         const QString name = QStringLiteral("student%1").arg(student, 4, 10, QLatin1Char('0'));
         QString why;
@@ -91,9 +92,9 @@ int main(int argc, char** argv) {
         }
         QString script;
         for (int p = 0; p < set.questionCount; ++p) {
-            const int slot = set.questionOrder[p];
+            const int bankIndex = set.questionOrder[p];
             const EnterOutcome outcome = checkStatement(
-                set.savedSql[slot], slot, Mode::TestYourself, true, display, *database);
+                set.savedSql[bankIndex], bankIndex, Mode::TestYourself, true, display, *database);
             if (!outcome.rejected && !outcome.executed.trimmed().isEmpty())
                 script += toEngineDialect(outcome.executed) + QStringLiteral(";\n");
         }

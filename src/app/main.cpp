@@ -16,8 +16,8 @@
 #include "mainwindow/main_window.h"
 #include "program/desktop_program.h"
 #include "program/qt_prompts.h"
+#include "program/screen_state_file.h"
 #include "program/settings.h"
-#include "program/test_state.h"
 #include "program/translations.h"
 #include "startup/startup.h"
 
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     if (printed.printed() > 0) return 1;
 
     program.showModeDialog();
-    bsql::startTestStateWriter(program);
+    bsql::startScreenStateWriter(program);
     if (startupCheck) {
         QTimer::singleShot(0, &app, [] {
             std::fputs("ready\n", stdout);

@@ -243,7 +243,7 @@ QWidget* ClassWindow::makeCharts() {
     QStringList questionNames;
     QList<qreal> questionShares;
     for (const marking::QuestionShare& share : results_.questions) {
-        questionNames << QString::number(share.slot);
+        questionNames << QString::number(share.bankIndex);
         questionShares << 100.0 * share.share();
     }
     tabs_->addTab(barChart(QStringLiteral("questionChart"), tr("Students right, per bank question"),
@@ -271,7 +271,7 @@ QWidget* ClassWindow::makeWrongAnswers() {
     tree->setHeaderLabels({tr("Answer, as executed"), tr("Students")});
     for (const marking::WrongAnswers& question : results_.wrongAnswers) {
         auto* top = new QTreeWidgetItem(
-            tree, {tr("Question %1: %2").arg(question.slot).arg(question.question),
+            tree, {tr("Question %1: %2").arg(question.bankIndex).arg(question.question),
                    tr("%1 wrong").arg(question.wrong)});
         for (const marking::WrongAnswer& answer : question.answers)
             new QTreeWidgetItem(top,

@@ -18,11 +18,11 @@ int commandAnswer(const QStringList& args) {
     if (!command.isSet(QStringLiteral("slot")))
         return command.usageError(QStringLiteral("answer needs --slot N"));
     QString error;
-    auto slot = bankSlot(command, &error);
-    if (!slot) return command.usageError(error);
+    auto bankIndex = bankSlot(command, &error);
+    if (!bankIndex) return command.usageError(error);
     auto names = readVocabulary(command.value(QStringLiteral("vocabulary")), &error);
     if (!names) return command.usageError(error);
-    out(renderModelAnswer(*slot, *names) + QLatin1Char('\n'));
+    out(renderModelAnswer(*bankIndex, *names) + QLatin1Char('\n'));
     return 0;
 }
 

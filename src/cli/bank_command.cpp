@@ -12,8 +12,9 @@ int commandBank(const QStringList& args) {
         return command.usageError(QStringLiteral("bank takes no arguments"));
     QuestionSet set;
     loadQuestionBank(set);
-    for (int slot = 0; slot < kListSlots && !set.questionBank[slot].isEmpty(); ++slot)
-        out(set.questionBank[slot] + QLatin1Char('\n'));
+    for (int bankIndex = 0; bankIndex < kListSlots && !set.questionBank[bankIndex].isEmpty();
+         ++bankIndex)
+        out(set.questionBank[bankIndex] + QLatin1Char('\n'));
     return 0;
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 struct CheckRun {
     QString master;
-    int slot = 0;
+    int bankIndex = 0;
     int mode = 2;
     bool spelling = true;
     int timeLimitSeconds = 0;
@@ -44,8 +44,8 @@ int runCheck(const Command& command, const CheckRun& run) {
     if (StopSignals::pending()) return 1;
 
     NameList names = run.names;
-    const EnterOutcome outcome =
-        checkStatement(run.statement, run.slot, Mode(run.mode), run.spelling, names, *database);
+    const EnterOutcome outcome = checkStatement(run.statement, run.bankIndex, Mode(run.mode),
+                                                run.spelling, names, *database);
     if (StopSignals::pending()) return 1;
     QString verdict = outcome.rejected                      ? QStringLiteral("rejected")
                       : outcome.verdict == Verdict::Correct ? QStringLiteral("correct")
@@ -116,7 +116,7 @@ int commandCheck(const QStringList& args) {
     QString error;
     auto slotValue = bankSlot(command, &error);
     if (!slotValue) return command.usageError(error);
-    const int slot = *slotValue;
+    const int bankIndex = *slotValue;
     bool ok = false;
     int mode = command.value(QStringLiteral("mode"), QStringLiteral("2")).toInt(&ok);
     if (!ok || (mode != 1 && mode != 2))
@@ -125,7 +125,7 @@ int commandCheck(const QStringList& args) {
     if (spellingText != QLatin1String("on") && spellingText != QLatin1String("off"))
         return command.usageError(QStringLiteral("--spelling must be on or off"));
     CheckRun run;
-    run.slot = slot;
+    run.bankIndex = bankIndex;
     run.mode = mode;
     run.spelling = spellingText == QLatin1String("on");
     const auto timeLimit = timeLimitSeconds(command, &error);

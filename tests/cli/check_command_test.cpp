@@ -72,12 +72,12 @@ TEST(CheckStatement, ModelAnswersWithDrawnNamesAreCorrectInBankOrder) {
         DbError error;
         auto db = WorkingDatabase::openFile(path, &error);
         ASSERT_TRUE(db);
-        for (int slot : modelAnswerRunOrder()) {
-            QString answer = renderModelAnswer(slot, display);
+        for (int bankIndex : modelAnswerRunOrder()) {
+            QString answer = renderModelAnswer(bankIndex, display);
             const EnterOutcome outcome =
-                checkStatement(answer, slot, Mode::TestYourself, true, display, *db);
+                checkStatement(answer, bankIndex, Mode::TestYourself, true, display, *db);
             EXPECT_EQ(outcome.verdict, Verdict::Correct)
-                << "slot " << slot << ": " << answer.toStdString() << "\n  executed "
+                << "slot " << bankIndex << ": " << answer.toStdString() << "\n  executed "
                 << outcome.executed.toStdString() << "\n  message " << outcome.message.toStdString()
                 << "\n  error "
                 << (outcome.error ? outcome.error->display().toStdString() : "none");
@@ -93,10 +93,10 @@ TEST(CheckCommand, JudgesTheModelAnswersOfEveryQuestion) {
     drawVocabulary(display, schema, random);
     QTemporaryDir dir;
     const QString vocabulary = writeVocabulary(dir, display);
-    for (int slot = 0; slot < kBankRecordCount; ++slot) {
-        SCOPED_TRACE(slot);
-        CliRun r = runCli({"check", "--vocabulary", vocabulary, "--slot", QString::number(slot),
-                           renderModelAnswer(slot, display)});
+    for (int bankIndex = 0; bankIndex < kBankRecordCount; ++bankIndex) {
+        SCOPED_TRACE(bankIndex);
+        CliRun r = runCli({"check", "--vocabulary", vocabulary, "--slot",
+                           QString::number(bankIndex), renderModelAnswer(bankIndex, display)});
         EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
         EXPECT_EQ(r.json["verdict"].toString(), "correct");
         EXPECT_TRUE(r.json["error"].isNull());

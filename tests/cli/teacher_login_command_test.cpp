@@ -63,7 +63,7 @@ TEST(TeacherLoginCommand, StoresTheUserAndAHashThatTheLoginAccepts) {
 
     QSettings user(settingsFile(home), QSettings::IniFormat);
     QSettings stored(machine, QSettings::IniFormat);
-    const TestSettings settings = TestSettings::load(user, stored);
+    const ExamSettings settings = ExamSettings::load(user, stored);
     EXPECT_EQ(settings.teacherUserName, QStringLiteral("Karin"));
     EXPECT_TRUE(
         teacherLoginAccepted(settings, QStringLiteral("karin"), QStringLiteral("Vinter 2027")));

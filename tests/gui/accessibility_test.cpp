@@ -207,11 +207,11 @@ TEST_F(AccessibilityTest, AMessageAVerdictAndANewQuestionAreSaidOnTheStatementBo
     ASSERT_FALSE(message.isEmpty());
     const QStringList said = alerts();
     EXPECT_TRUE(said.contains(message)) << said.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(said.contains(ExerciseWindow::verdictText(Signal::Grey)));
+    EXPECT_TRUE(said.contains(ExerciseWindow::verdictText(CaptionFlash::Grey)));
     // The verdict is shown in a sign and a word, not in colour alone, while the signal lasts.
     auto* verdict = ui::part<QLabel>(exercise, QStringLiteral("verdictLabel"));
     EXPECT_TRUE(verdict->isVisibleTo(exercise));
-    EXPECT_EQ(verdict->text(), ExerciseWindow::verdictText(Signal::Grey));
+    EXPECT_EQ(verdict->text(), ExerciseWindow::verdictText(CaptionFlash::Grey));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !verdict->isVisibleTo(exercise); }, 20000));
 
     // The same message again is said again.
@@ -273,7 +273,7 @@ TEST_F(AccessibilityTest, TheQuestionKeysMoveOneQuestionAndStopAtTheEnds) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     QWidget* box = ui::statementEdit(exercise);
     box->setFocus();
-    SessionState& s = program->session.stateForTests();
+    const SessionState& s = program->session.state();
     const int count = s.questions.questionCount;
     ASSERT_GT(count, 2);
     struct Step {

@@ -47,7 +47,7 @@ protected:
     }
     MainWindow* main() { return program->mainWindow(); }
     ResultsWindow* results() { return program->mainWindow()->resultsWindow(); }
-    int slot() { return state().questions.questionOrder[state().questionPosition]; }
+    int bankIndex() { return state().questions.questionOrder[state().questionPosition]; }
     // A drawn name as a statement writes it: in brackets when it holds a blank.
     QString name(int vocabularySlot) {
         const QString n = state().displayNames[vocabularySlot];
@@ -78,7 +78,7 @@ protected:
         return -1;
     }
 
-    QString modelAnswer() { return renderModelAnswer(slot(), state().displayNames); }
+    QString modelAnswer() { return renderModelAnswer(bankIndex(), state().displayNames); }
 
     // The signal lasts a second; the ceiling is generous because qWaitFor returns as soon as the
     // timer stops, and a loaded machine may deliver it late.

@@ -61,7 +61,7 @@ TEST_F(ExerciseWindowTest, CorrectAnswerInMode2TakesTheChosenAction) {
         (main()->*c.choose)();
         main()->typeStatements();
         const int position = goToQuestion(QStringLiteral("SELECT"));
-        const int answered = slot();
+        const int answered = bankIndex();
         const QString answer = modelAnswer();
         enter(answer);
 
@@ -94,7 +94,7 @@ TEST_F(ExerciseWindowTest, WrongAnswerTurnsTheCaptionGreyForAMomentAndKeepsTheSt
     EXPECT_TRUE(ui::signalTimer(exercise)->isActive());
     EXPECT_EQ(state().questionPosition, position);
     EXPECT_EQ(text(), wrong);
-    EXPECT_EQ(state().questions.savedSql[slot()], wrong);
+    EXPECT_EQ(state().questions.savedSql[bankIndex()], wrong);
     EXPECT_FALSE(ui::messageView(exercise)->toPlainText().isEmpty());
     EXPECT_EQ(program->mainWindow()->frontWindow(), exercise);
     waitForSignalEnd();
@@ -106,7 +106,7 @@ TEST_F(ExerciseWindowTest, StatementTheDatabaseRejectsIsWrongInMode1WithoutAMess
     program->session.setSpelling(false);
     enter(QStringLiteral("SELECT %1 FROM %2;").arg(name(1), name(3) + QStringLiteral("x")));
     EXPECT_EQ(signal(), kGrey);
-    EXPECT_EQ(state().questions.savedSql[slot()], text());
+    EXPECT_EQ(state().questions.savedSql[bankIndex()], text());
     EXPECT_TRUE(prompts.shown.empty());
 }
 
@@ -219,7 +219,7 @@ TEST_F(ExerciseWindowTest, EnterInTheTestHandsTheAnswerToTheLogAndMovesOn) {
     start(3);
     program->session.setSpelling(false);
     const QString question = ui::questionView(exercise)->toPlainText();
-    const int answered = slot();
+    const int answered = bankIndex();
     enter(QStringLiteral("select * from nowhere"));
     const QStringList log = logLines();
     ASSERT_GE(log.size(), 2);
@@ -282,7 +282,7 @@ TEST_F(ExerciseWindowTest, ScrollingAwayDiscardsAStatementThatWasNotRecorded) {
     start(2);
     enter(QStringLiteral("SELECT %1 FROM %2;").arg(name(14), name(12)));
     const QString recorded = text();
-    ASSERT_EQ(state().questions.savedSql[slot()], recorded);
+    ASSERT_EQ(state().questions.savedSql[bankIndex()], recorded);
     type(QStringLiteral("SELECT half"));
 
     ui::questionScrollBar(exercise)->setValue(1);
@@ -381,7 +381,7 @@ TEST_F(ExerciseWindowTest, StatementWithoutEndIsStoppedAtTheTimeLimit) {
     EXPECT_EQ(ui::messageView(exercise)->toPlainText(),
               QStringLiteral("9 The statement was stopped after 1 second (time limit)."));
     EXPECT_EQ(signal(), kGrey);
-    EXPECT_EQ(state().questions.savedSql[slot()], text());
+    EXPECT_EQ(state().questions.savedSql[bankIndex()], text());
 }
 
 TEST_F(ExerciseWindowTest, StopButtonStopsARunningSelectAndHoldsOtherInputBack) {
@@ -607,7 +607,7 @@ TEST_F(ExerciseWindowTest, TheSecondOpinionFollowsTheNumberedMessage) {
     state().questions.questionOrder[0] = 17;  // the tax area called London
     ui::questionScrollBar(exercise)->setValue(1);
     ui::questionScrollBar(exercise)->setValue(0);
-    ASSERT_EQ(slot(), 17);
+    ASSERT_EQ(bankIndex(), 17);
     enter(QStringLiteral("SELECT * FROM %1 WHERE %2 LIKE 'London'").arg(name(12), name(14)));
     EXPECT_EQ(signal(), kGrey);
     EXPECT_EQ(ui::messageView(exercise)->toPlainText(),

@@ -17,7 +17,7 @@ namespace {
 using testing::ScriptedPrompts;
 
 // Logs in through a new dialog and returns whether it was accepted.
-bool logIn(TestSettings& settings, ScriptedPrompts& prompts, const QString& password) {
+bool logIn(ExamSettings& settings, ScriptedPrompts& prompts, const QString& password) {
     bool loggedIn = false;
     LoginDialog dialog(settings, prompts, [&](bool in) { loggedIn = in; });
     ui::userNameEdit(&dialog)->setText(QStringLiteral("rek"));
@@ -27,7 +27,7 @@ bool logIn(TestSettings& settings, ScriptedPrompts& prompts, const QString& pass
 }
 
 TEST(LoginDialog, TheBuiltInPasswordIsPointedOutOnceARun) {
-    TestSettings settings;
+    ExamSettings settings;
     ScriptedPrompts prompts({PromptAnswer::Ok, PromptAnswer::Ok});
     EXPECT_FALSE(logIn(settings, prompts, QStringLiteral("wrong")));
     ASSERT_EQ(prompts.shown.size(), 1u);
@@ -44,7 +44,7 @@ TEST(LoginDialog, TheBuiltInPasswordIsPointedOutOnceARun) {
 }
 
 TEST(LoginDialog, ASchoolsOwnPasswordIsNotPointedOut) {
-    TestSettings settings;
+    ExamSettings settings;
     const auto hash = hashTeacherPassword(QStringLiteral("Vinter 2027"));
     ASSERT_TRUE(hash);
     settings.teacherPasswordHash = *hash;

@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, QuestionModesStartAtTheFirstQuestion) {
         SCOPED_TRACE(c.mode);
         SCOPED_TRACE(c.categories.toStdString());
         MainWindow* main = start(c.mode, c.categories);
-        const SessionState& s = program->session.stateForTests();
+        const SessionState& s = program->session.state();
         EXPECT_EQ(int(s.programMode), c.mode);
         EXPECT_EQ(s.questions.questionCount, c.count);
         EXPECT_EQ(s.questionPosition, 0);
@@ -242,7 +242,7 @@ TEST_F(MainWindowTest, TheTestLocksTheOptions) {
 TEST_F(MainWindowTest, OrderCommandsKeepThePosition) {
     MainWindow* main = start(1, QStringLiteral("0;1;2;3;4;5;6"));
     for (int i = 0; i < 5; ++i) exercise()->nextQuestion();
-    SessionState& s = program->session.stateForTests();
+    const SessionState& s = program->session.state();
     ASSERT_EQ(s.questionPosition, 5);
 
     ui::randomOrderAction(main)->trigger();
@@ -415,8 +415,8 @@ TEST_F(MainWindowTest, ClosingWhileAStatementRunsAsksWhetherToStopItAndExit) {
     program->session.setSpelling(false);
     main->show();
     const NameList& names = program->session.state().displayNames;
-    auto bracketed = [&](int slot) {
-        const QString n = names[slot];
+    auto bracketed = [&](int nameIndex) {
+        const QString n = names[nameIndex];
         return n.contains(QLatin1Char(' ')) ? QLatin1Char('[') + n + QLatin1Char(']') : n;
     };
     // Seventeen persons to the seventh power times eight areas: minutes of work.

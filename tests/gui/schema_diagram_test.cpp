@@ -20,7 +20,7 @@ class SchemaDiagramTest : public testing::ExerciseWindowTest {};
 TEST_F(SchemaDiagramTest, QuickViewShowsTheTableAndPutsTheHalfTypedStatementBack) {
     start(2);
     const int position = state().questionPosition;
-    const QString recorded = state().questions.savedSql[slot()];
+    const QString recorded = state().questions.savedSql[bankIndex()];
     const QString halfTyped = QStringLiteral("SELECT %1 FR").arg(name(8));
     type(halfTyped);
     QTest::mouseClick(ui::diagramLabel(exercise, 2, 0), Qt::LeftButton);
@@ -31,7 +31,7 @@ TEST_F(SchemaDiagramTest, QuickViewShowsTheTableAndPutsTheHalfTypedStatementBack
               state().displayNames[8]);
     EXPECT_EQ(text(), halfTyped);
     EXPECT_EQ(state().questionPosition, position);
-    EXPECT_EQ(state().questions.savedSql[slot()], recorded) << "a quick view records nothing";
+    EXPECT_EQ(state().questions.savedSql[bankIndex()], recorded) << "a quick view records nothing";
     EXPECT_TRUE(state().userOptions.quickView);
     EXPECT_EQ(state().userOptions.afterCorrect, AfterCorrect::Clear);
     EXPECT_TRUE(prompts.shown.empty());

@@ -104,8 +104,9 @@ protected:
     void answerEveryQuestionWithItsModelAnswer() {
         QuestionSet& set = program->session.stateForTests().questions;
         for (int p = 0; p < set.questionCount; ++p) {
-            const int slot = set.questionOrder[p];
-            set.savedSql[slot] = renderModelAnswer(slot, program->session.state().displayNames);
+            const int bankIndex = set.questionOrder[p];
+            set.savedSql[bankIndex] =
+                renderModelAnswer(bankIndex, program->session.state().displayNames);
         }
     }
 

@@ -35,14 +35,14 @@ struct MadeAnswerFile {
 
 // Statements that are wrong for any question: empty, a word the normaliser does not know, and
 // the model answer of a question of another group.
-inline QString wrongStatement(int kind, int slot, const NameList& names) {
+inline QString wrongStatement(int kind, int bankIndex, const NameList& names) {
     switch (kind % 3) {
         case 0:
             return {};
         case 1:
             return QStringLiteral("SELEKT * FROM ") + names[0];
         default:
-            return renderModelAnswer((slot + kGroupSize) % kBankRecordCount, names);
+            return renderModelAnswer((bankIndex + kGroupSize) % kBankRecordCount, names);
     }
 }
 
@@ -64,17 +64,17 @@ inline MadeAnswerFile makeAnswerFile(const QString& path, std::uint64_t seed,
     const QString code = answerlog::encodeTestCode(
         answerlog::drawTestCodeKeys(random), set.questionOrder.data(), set.questionCount, 3, 5);
     for (int p = 0; p < set.questionCount; ++p) {
-        const int slot = set.questionOrder[p];
-        const int points = questionPoints(recordFields(set.questionBank[slot]).value(1));
+        const int bankIndex = set.questionOrder[p];
+        const int points = questionPoints(recordFields(set.questionBank[bankIndex]).value(1));
         made.possible += points;
         if (replace.count(p)) {
-            set.savedSql[slot] = replace.at(p);
+            set.savedSql[bankIndex] = replace.at(p);
             ++made.wrong;
         } else if (wrong.count(p)) {
-            set.savedSql[slot] = wrongStatement(p, slot, made.names);
+            set.savedSql[bankIndex] = wrongStatement(p, bankIndex, made.names);
             ++made.wrong;
         } else {
-            set.savedSql[slot] = renderModelAnswer(slot, made.names);
+            set.savedSql[bankIndex] = renderModelAnswer(bankIndex, made.names);
             made.scored += points;
         }
     }

@@ -66,7 +66,7 @@ protected:
     // Moves the exercise window to a SELECT question and gives a statement that runs there but
     // answers another question: every column of the diagram's first table.
     QString wrongSelectOnASelectQuestion(ExerciseWindow* exercise) {
-        const QuestionSet& set = program->session.stateForTests().questions;
+        const QuestionSet& set = program->session.state().questions;
         for (int p = 0; p < set.questionCount; ++p) {
             if (recordFields(set.questionBank[set.questionOrder[p]]).value(3) ==
                 QStringLiteral("SELECT")) {

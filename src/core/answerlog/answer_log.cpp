@@ -71,9 +71,9 @@ QString answerFileText(const NameList& displayNames, const QString& testCode,
                        const QuestionSet& set) {
     QString text = examinationHeader(displayNames, testCode);
     for (int p = 0; p < set.questionCount && p < kListSlots; ++p) {
-        const int slot = set.questionOrder[p];
-        if (slot < 0 || slot >= kListSlots) continue;
-        text += questionBlock(p + 1, set.questionBank[slot], set.savedSql[slot]);
+        const int bankIndex = set.questionOrder[p];
+        if (bankIndex < 0 || bankIndex >= kListSlots) continue;
+        text += questionBlock(p + 1, set.questionBank[bankIndex], set.savedSql[bankIndex]);
     }
     return text;
 }
@@ -113,11 +113,11 @@ std::optional<DecodedTestCode> decodeTestCode(const QString& code, QString* erro
         return fail(QStringLiteral("The test code line does not start with valid keys."));
     DecodedTestCode decoded;
     for (int p = 0; p < kTestQuestions; ++p) {
-        const int slot = code[3 + p].unicode() - x + y - z + 50;
-        if (!inRange(slot, 0, kBankRecordCount - 1))
+        const int bankIndex = code[3 + p].unicode() - x + y - z + 50;
+        if (!inRange(bankIndex, 0, kBankRecordCount - 1))
             return fail(
                 QStringLiteral("The test code names no question at position %1.").arg(p + 1));
-        decoded.order[p] = slot;
+        decoded.order[p] = bankIndex;
     }
     decoded.month = code[3 + kTestQuestions].unicode() - 2 * x + y - z + 50;
     decoded.day = code[4 + kTestQuestions].unicode() - x - z + 50;

@@ -65,7 +65,7 @@ BRENVALS_CORE_EXPORT QString encodeTestCode(const TestCodeKeys& keys, const int*
                                             int month, int day);
 
 struct BRENVALS_CORE_EXPORT DecodedTestCode {
-    std::array<int, kTestQuestions> order{};  // bank slots, position 0 first
+    std::array<int, kTestQuestions> order{};  // bank indices, position 0 first
     int month = 0;
     int day = 0;
 };

@@ -19,244 +19,28 @@
 
 #include "common/text_file.h"
 #include "database/dialect.h"
+#include "database/engine_limits.h"
+#include "database/format_guard.h"
+#include "database/statement_guard.h"
 
 namespace bsql {
+
+using detail::applyLimits;
+using detail::authorize;
+using detail::controlCharacter;
+using detail::handFreedMemoryBack;
+using detail::limitText;
+using detail::refusedStatementText;
+using detail::statementTooLong;
 
 namespace {
 
 QAtomicInteger<quint64> connectionCounter;
 
-// Read-only pragmas that only describe the schema; every other pragma is refused, since many
-// write the schema, change the journal or touch other files.
-bool isDescriptivePragma(const char* name) {
-    static const char* const kAllowed[] = {"table_info",       "table_xinfo",    "table_list",
-                                           "index_list",       "index_info",     "index_xinfo",
-                                           "foreign_key_list", "collation_list", "function_list",
-                                           "compile_options",  "database_list"};
-    if (!name) return false;
-    for (const char* a : kAllowed)
-        if (sqlite3_stricmp(name, a) == 0) return true;
-    return false;
-}
-
-int authorize(void* context, int action, const char* arg1, const char* arg2, const char* database,
-              const char*) {
-    auto* guard = static_cast<detail::GuardState*>(context);
-    // Temporary tables, views, indexes and triggers live in the database "temp".
-    if (database && sqlite3_stricmp(database, "temp") == 0) guard->temporary = true;
-    bool deny = false;
-    switch (action) {
-        case SQLITE_ATTACH:
-            // An empty name is a private temporary database (VACUUM uses one); any file is refused.
-            deny = !(arg1 && arg1[0] == '\0');
-            break;
-        case SQLITE_DETACH:
-            deny = true;
-            break;
-        case SQLITE_PRAGMA:
-            deny = !isDescriptivePragma(arg1);
-            break;
-        case SQLITE_FUNCTION:
-            deny = arg2 && (sqlite3_stricmp(arg2, "load_extension") == 0 ||
-                            sqlite3_stricmp(arg2, "fts3_tokenizer") == 0);
-            break;
-        default:
-            break;
-    }
-    if (deny) {
-        guard->refused = true;
-        return SQLITE_DENY;
-    }
-    return SQLITE_OK;
-}
-
 sqlite3* nativeHandle(const QSqlDatabase& db) {
     QVariant v = db.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
-}
-
-const QString kRefusedText = QStringLiteral(
-    "This statement is not allowed: statements may only read and change the working copy of "
-    "the database (ATTACH, DETACH, VACUUM INTO, loading extensions and pragmas that change "
-    "the database or its files are refused).");
-
-// A statement that filled the engine's memory frees it block by block as it ends; left to
-// itself the C library gives memory back to the system after nearly each block, one system call
-// apiece, which held the window up for most of a second. It keeps freed memory instead, and the
-// working database hands it back in one call once a statement has failed.
-void keepFreedMemoryForNow() {
-#if defined(__GLIBC__)
-    static const bool kTrimThresholdSet =
-        mallopt(M_TRIM_THRESHOLD, int(2 * limits::kMemoryBytes)) != 0;
-    Q_UNUSED(kTrimThresholdSet);
-#endif
-}
-
-void handFreedMemoryBack() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
-void applyLimits(sqlite3* handle) {
-    keepFreedMemoryForNow();
-    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, limits::kTextBytes);
-    sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH, limits::kStatementBytes);
-    sqlite3_limit(handle, SQLITE_LIMIT_EXPR_DEPTH, limits::kExpressionDepth);
-    sqlite3_limit(handle, SQLITE_LIMIT_COLUMN, limits::kColumns);
-    sqlite3_limit(handle, SQLITE_LIMIT_COMPOUND_SELECT, limits::kCompoundSelects);
-    sqlite3_limit(handle, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, limits::kLikePatternBytes);
-    sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, limits::kAttachedDatabases);
-    sqlite3_limit(handle, SQLITE_LIMIT_VARIABLE_NUMBER, limits::kVariables);
-    sqlite3_limit(handle, SQLITE_LIMIT_FUNCTION_ARG, limits::kFunctionArguments);
-    sqlite3_limit(handle, SQLITE_LIMIT_TRIGGER_DEPTH, limits::kTriggerDepth);
-    // The bound on memory covers the whole process; it also bounds temporary storage, which
-    // is kept in memory rather than in files that could fill the disk.
-    sqlite3_hard_heap_limit64(limits::kMemoryBytes);
-    sqlite3_exec(handle, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
-    sqlite3_stmt* pageSize = nullptr;
-    qint64 bytesPerPage = 4096;
-    if (sqlite3_prepare_v2(handle, "PRAGMA page_size", -1, &pageSize, nullptr) == SQLITE_OK &&
-        sqlite3_step(pageSize) == SQLITE_ROW)
-        bytesPerPage = std::max<qint64>(512, sqlite3_column_int64(pageSize, 0));
-    sqlite3_finalize(pageSize);
-    const QByteArray maxPages =
-        "PRAGMA max_page_count=" + QByteArray::number(limits::kDatabaseBytes / bytesPerPage);
-    sqlite3_exec(handle, maxPages.constData(), nullptr, nullptr, nullptr);
-}
-
-QString overLimit(const QString& limit) {
-    return QCoreApplication::translate("bsql::WorkingDatabase",
-                                       "The statement is over the limit on %1.")
-        .arg(limit);
-}
-
-QString statementTooLong() {
-    return overLimit(
-        QCoreApplication::translate("bsql::WorkingDatabase", "the length of a statement (%1 bytes)")
-            .arg(limits::kStatementBytes));
-}
-
-QString megabytes(qint64 bytes) {
-    return QStringLiteral("%1 MB").arg(bytes >> 20);
-}
-
-// The engine's refusals at one of the limits, in words that name the limit.
-std::optional<QString> limitText(int code, const QString& engineText) {
-    auto says = [&](const char* words) {
-        return engineText.contains(QLatin1String(words), Qt::CaseInsensitive);
-    };
-    switch (code) {
-        case SQLITE_TOOBIG:
-            if (says("statement too long")) return statementTooLong();
-            return overLimit(QCoreApplication::translate("bsql::WorkingDatabase",
-                                                         "the length of a text or blob (%1 bytes)")
-                                 .arg(limits::kTextBytes));
-        case SQLITE_FULL:
-            return overLimit(QCoreApplication::translate(
-                                 "bsql::WorkingDatabase",
-                                 "the size of the working copy of the database (%1)")
-                                 .arg(megabytes(limits::kDatabaseBytes))) +
-                   QStringLiteral(" (Or the disk is full.)");
-        case SQLITE_NOMEM:
-            return overLimit(QCoreApplication::translate("bsql::WorkingDatabase",
-                                                         "the memory a statement may use (%1)")
-                                 .arg(megabytes(limits::kMemoryBytes)));
-        default:
-            break;
-    }
-    if (says("expression tree is too large") || says("parser stack overflow"))
-        return overLimit(QCoreApplication::translate("bsql::WorkingDatabase",
-                                                     "the depth of nested expressions (%1 levels)")
-                             .arg(limits::kExpressionDepth));
-    if (says("too many columns") || says("too many terms in ORDER BY") ||
-        says("too many terms in GROUP BY"))
-        return overLimit(QCoreApplication::translate("bsql::WorkingDatabase",
-                                                     "the number of columns or terms (%1)")
-                             .arg(limits::kColumns));
-    if (says("too many terms in compound SELECT"))
-        return overLimit(QCoreApplication::translate(
-                             "bsql::WorkingDatabase",
-                             "the number of SELECTs joined by UNION, INTERSECT or EXCEPT (%1)")
-                             .arg(limits::kCompoundSelects));
-    if (says("LIKE or GLOB pattern too complex"))
-        return overLimit(
-            QCoreApplication::translate("bsql::WorkingDatabase",
-                                        "the length of a LIKE or GLOB pattern (%1 characters)")
-                .arg(limits::kLikePatternBytes));
-    if (says("too many attached databases"))
-        return overLimit(
-            QCoreApplication::translate("bsql::WorkingDatabase", "attached databases (%1)")
-                .arg(limits::kAttachedDatabases));
-    if (says("too many arguments on function"))
-        return overLimit(
-            QCoreApplication::translate("bsql::WorkingDatabase", "the arguments of a function (%1)")
-                .arg(limits::kFunctionArguments));
-    if (says("too many SQL variables") || says("variable number must be between"))
-        return overLimit(QStringLiteral("parameters (%1)").arg(limits::kVariables));
-    if (says("too many levels of trigger recursion"))
-        return overLimit(QCoreApplication::translate("bsql::WorkingDatabase",
-                                                     "triggers that fire triggers (%1 levels)")
-                             .arg(limits::kTriggerDepth));
-    return std::nullopt;
-}
-
-// A character that no keyboard types into the statement box; the engine would end the
-// statement at a NUL and run only the part before it.
-std::optional<QChar> controlCharacter(const QString& statement) {
-    for (QChar c : statement) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) continue;
-        if (c.category() == QChar::Other_Control) return c;
-    }
-    return std::nullopt;
-}
-
-// True when the %c conversions of a printf() format stay within the text limit. A %c repeated
-// by its precision is built one character at a time and is not stopped by the limit until it
-// is done, which takes seconds for a precision of a billion.
-bool formatWithinLimits(const unsigned char* format, int argc, sqlite3_value** argv) {
-    int next = 1;
-    auto argument = [&]() -> sqlite3_int64 {
-        const sqlite3_int64 value = next < argc ? sqlite3_value_int64(argv[next]) : 0;
-        ++next;
-        return value;
-    };
-    auto digits = [](const unsigned char*& p) {
-        sqlite3_int64 value = 0;
-        for (; *p >= '0' && *p <= '9'; ++p)
-            value = std::min<sqlite3_int64>(value * 10 + (*p - '0'), 1LL << 40);
-        return value;
-    };
-    for (const unsigned char* p = format; *p; ++p) {
-        if (*p != '%') continue;
-        ++p;
-        while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '!' || *p == '0' ||
-               *p == ',')
-            ++p;
-        if (*p == '*') {
-            argument();
-            ++p;
-        } else {
-            digits(p);
-        }
-        sqlite3_int64 precision = 0;
-        if (*p == '.') {
-            ++p;
-            if (*p == '*') {
-                precision = std::llabs(argument());
-                ++p;
-            } else {
-                precision = digits(p);
-            }
-        }
-        while (*p == 'l') ++p;
-        if (!*p) break;
-        if (*p == '%') continue;
-        if (*p == 'c' && precision > limits::kTextBytes) return false;
-        argument();
-    }
-    return true;
 }
 
 }  // namespace
@@ -483,61 +267,6 @@ bool WorkingDatabase::onProgress() {
     return true;
 }
 
-sqlite3_stmt* WorkingDatabase::formatStatement(int argc, QString* error) {
-    if (!formatter_) {
-        if (sqlite3_open_v2(":memory:", &formatter_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY,
-                            nullptr) != SQLITE_OK) {
-            *error = QString::fromUtf8(sqlite3_errmsg(formatter_));
-            sqlite3_close(formatter_);
-            formatter_ = nullptr;
-            return nullptr;
-        }
-        applyLimits(formatter_);
-    }
-    sqlite3_stmt*& statement = formatStatements_[argc];
-    if (!statement) {
-        QByteArray sql = "SELECT printf(?1";
-        for (int i = 2; i <= argc; ++i) sql += ",?" + QByteArray::number(i);
-        sql += ')';
-        if (sqlite3_prepare_v2(formatter_, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
-            *error = QString::fromUtf8(sqlite3_errmsg(formatter_));
-            return nullptr;
-        }
-    }
-    return statement;
-}
-
-void WorkingDatabase::guardedFormat(sqlite3_context* context, int argc, sqlite3_value** argv) {
-    auto* self = static_cast<WorkingDatabase*>(sqlite3_user_data(context));
-    if (argc < 1 || argc > limits::kFunctionArguments) return;  // NULL, as the engine's own
-    const unsigned char* format = sqlite3_value_text(argv[0]);
-    if (!format) return;
-    if (!formatWithinLimits(format, argc, argv)) {
-        sqlite3_result_error_toobig(context);
-        return;
-    }
-    QString why;
-    sqlite3_stmt* statement = self->formatStatement(argc, &why);
-    if (!statement) {
-        const QByteArray text = why.toUtf8();
-        sqlite3_result_error(context, text.constData(), int(text.size()));
-        return;
-    }
-    for (int i = 0; i < argc; ++i) sqlite3_bind_value(statement, i + 1, argv[i]);
-    const int step = sqlite3_step(statement);
-    if (step == SQLITE_ROW) {
-        sqlite3_result_value(context, sqlite3_column_value(statement, 0));
-    } else if (step == SQLITE_TOOBIG) {
-        sqlite3_result_error_toobig(context);
-    } else if (step == SQLITE_NOMEM) {
-        sqlite3_result_error_nomem(context);
-    } else {
-        sqlite3_result_error(context, sqlite3_errmsg(self->formatter_), -1);
-    }
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-}
-
 bool WorkingDatabase::refuse(const QString& statement, DbError* error) const {
     DbError refusal;
     if (statement.trimmed().isEmpty()) {
@@ -553,7 +282,7 @@ bool WorkingDatabase::refuse(const QString& statement, DbError* error) const {
                        "again.")
                        .arg(c->unicode())};
     } else if (isRefusedStatement(statement)) {
-        refusal = {kErrorRefused, kRefusedText};
+        refusal = {kErrorRefused, refusedStatementText()};
     } else if (toEngineDialect(statement).toUtf8().size() > limits::kStatementBytes) {
         // Checked here as well, since the driver reports the engine's refusal without its words.
         refusal = {SQLITE_TOOBIG, statementTooLong()};
@@ -565,7 +294,7 @@ bool WorkingDatabase::refuse(const QString& statement, DbError* error) const {
 }
 
 DbError WorkingDatabase::errorOf(const QSqlError& e) const {
-    if (guard_.refused) return {kErrorRefused, kRefusedText};
+    if (guard_.refused) return {kErrorRefused, refusedStatementText()};
     if (timedOut_) return timeLimitError(timeLimitSeconds_);
     bool ok = false;
     int number = e.nativeErrorCode().toInt(&ok);

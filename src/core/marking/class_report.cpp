@@ -250,9 +250,9 @@ QString classReportHtml(const ClassResults& results, const QDateTime& made) {
     std::vector<Bar> questionBars;
     for (const QuestionShare& share : results.questions)
         questionBars.push_back(
-            {QString::number(share.slot),
+            {QString::number(share.bankIndex),
              htmlEscaped(QStringLiteral("Slot %1, %2: %3 of %4 right")
-                             .arg(QString::number(share.slot), share.question,
+                             .arg(QString::number(share.bankIndex), share.question,
                                   QString::number(share.right), QString::number(share.asked))),
              share.share(), QString::number(int(share.share() * 100.0 + 0.5))});
     html += barChart(QStringLiteral("chart-questions"),
@@ -288,7 +288,7 @@ QString classReportHtml(const ClassResults& results, const QDateTime& made) {
             QStringLiteral(
                 "<section class=\"question\"><h3>Slot %1: %2</h3>\n<p>%3 wrong "
                 "%4.</p>\n<ol class=\"answers\">\n")
-                .arg(QString::number(question.slot), htmlEscaped(question.question),
+                .arg(QString::number(question.bankIndex), htmlEscaped(question.question),
                      QString::number(question.wrong),
                      question.wrong == 1 ? QStringLiteral("answer") : QStringLiteral("answers"));
         for (const WrongAnswer& answer : question.answers)

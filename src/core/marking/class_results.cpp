@@ -17,9 +17,9 @@ using answerlog::kTestQuestions;
 
 namespace {
 
-QString questionText(int slot) {
-    if (slot < 0 || slot >= kBankRecordCount) return {};
-    return recordFields(bankRecords()[static_cast<std::size_t>(slot)]).value(2);
+QString questionText(int bankIndex) {
+    if (bankIndex < 0 || bankIndex >= kBankRecordCount) return {};
+    return recordFields(bankRecords()[static_cast<std::size_t>(bankIndex)]).value(2);
 }
 
 int band(const StudentResult& student) {
@@ -73,7 +73,7 @@ ClassResults classResults(const QStringList& files, const std::vector<FileGrade>
         student.log = grade.log;
         for (std::size_t p = 0; p < grade.positions.size(); ++p) {
             const PositionMark& mark = grade.positions[p];
-            student.bankSlots.push_back(mark.slot);
+            student.bankIndices.push_back(mark.bankIndex);
             student.points.push_back(mark.answered ? std::optional<int>(mark.scored)
                                                    : std::nullopt);
             const bool right = mark.points > 0 && mark.scored == mark.points;
@@ -81,30 +81,31 @@ ClassResults classResults(const QStringList& files, const std::vector<FileGrade>
                 ++result.positions[p].asked;
                 if (right) ++result.positions[p].right;
             }
-            QuestionShare& question = questions[mark.slot];
-            question.slot = mark.slot;
+            QuestionShare& question = questions[mark.bankIndex];
+            question.bankIndex = mark.bankIndex;
             ++question.asked;
             if (right) ++question.right;
             if (!right && mark.answered) {
-                WrongAnswers& answers = wrong[mark.slot];
-                answers.slot = mark.slot;
+                WrongAnswers& answers = wrong[mark.bankIndex];
+                answers.bankIndex = mark.bankIndex;
                 ++answers.wrong;
                 const QString executed = mark.executed.simplified();
-                if (counts[mark.slot][executed]++ == 0) firstSeen[mark.slot].append(executed);
+                if (counts[mark.bankIndex][executed]++ == 0)
+                    firstSeen[mark.bankIndex].append(executed);
             }
         }
         ++result.histogram[static_cast<std::size_t>(band(student))];
         result.students.push_back(std::move(student));
     }
 
-    for (auto& [slot, question] : questions) {
-        question.question = questionText(slot);
+    for (auto& [bankIndex, question] : questions) {
+        question.question = questionText(bankIndex);
         result.questions.push_back(question);
     }
-    for (auto& [slot, answers] : wrong) {
-        answers.question = questionText(slot);
-        const QHash<QString, int>& seen = counts[slot];
-        for (const QString& executed : firstSeen[slot])
+    for (auto& [bankIndex, answers] : wrong) {
+        answers.question = questionText(bankIndex);
+        const QHash<QString, int>& seen = counts[bankIndex];
+        for (const QString& executed : firstSeen[bankIndex])
             answers.answers.push_back({executed, seen.value(executed)});
         // The most frequent first; among equals, the one given first.
         std::stable_sort(

@@ -19,7 +19,7 @@ struct BRENVALS_CORE_EXPORT StudentResult {
     QString name;  // the file's base name, as the student saved it ("Lund_Eva")
     // Per position of the test: the points scored, or nothing when the file gives no answer.
     std::vector<std::optional<int>> points;
-    std::vector<int> bankSlots;  // the bank question at each position
+    std::vector<int> bankIndices;  // the bank question at each position
     int scored = 0;
     int possible = 0;
     bool incomplete = false;  // the file ends inside a question block
@@ -34,9 +34,9 @@ struct BRENVALS_CORE_EXPORT UnreadableFile {
 
 // How many of the class got a question right.
 struct BRENVALS_CORE_EXPORT QuestionShare {
-    int slot = -1;      // the bank question; -1 for a position, whose question differs per student
-    int position = -1;  // the test's position; -1 for a bank question
-    QString question;   // the bank question's text (empty for a position)
+    int bankIndex = -1;  // the bank question; -1 for a position, whose question differs per student
+    int position = -1;   // the test's position; -1 for a bank question
+    QString question;    // the bank question's text (empty for a position)
     int right = 0;
     int asked = 0;  // students who were asked it
     double share() const { return asked > 0 ? double(right) / asked : 0.0; }
@@ -50,7 +50,7 @@ struct BRENVALS_CORE_EXPORT WrongAnswer {
 
 // The wrong answers to one bank question, the most frequent first.
 struct BRENVALS_CORE_EXPORT WrongAnswers {
-    int slot = -1;
+    int bankIndex = -1;
     QString question;
     int wrong = 0;  // answers given and marked wrong
     std::vector<WrongAnswer> answers;

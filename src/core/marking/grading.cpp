@@ -52,9 +52,9 @@ Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database) {
         PositionMark mark;
         const int position = state.questionPosition;
         if (position >= 0 && position < kListSlots)
-            mark.slot = state.questions.questionOrder[position];
-        if (mark.slot >= 0 && mark.slot < kListSlots)
-            mark.answered = !state.questions.savedSql[mark.slot].trimmed().isEmpty();
+            mark.bankIndex = state.questions.questionOrder[position];
+        if (mark.bankIndex >= 0 && mark.bankIndex < kListSlots)
+            mark.answered = !state.questions.savedSql[mark.bankIndex].trimmed().isEmpty();
         const int scoredBefore = state.pointsScored;
         const int possibleBefore = state.pointsPossible;
 

@@ -12,7 +12,7 @@ namespace bsql::marking {
 
 // How the answer at one position of a test was marked.
 struct BRENVALS_CORE_EXPORT PositionMark {
-    int slot = -1;          // the bank question asked there
+    int bankIndex = -1;     // the bank question asked there
     bool answered = false;  // the file gives a statement for it
     int points = 0;         // what the question is worth
     int scored = 0;         // what the answer earned: all of it or nothing

@@ -79,9 +79,9 @@ const std::array<QString, kBankRecordCount>& modelAnswerTemplates() {
     return kAnswers;
 }
 
-QString renderModelAnswer(int slot, const NameList& names) {
-    if (slot < 0 || slot >= kBankRecordCount) return {};
-    const QString& pattern = modelAnswerTemplates()[static_cast<std::size_t>(slot)];
+QString renderModelAnswer(int bankIndex, const NameList& names) {
+    if (bankIndex < 0 || bankIndex >= kBankRecordCount) return {};
+    const QString& pattern = modelAnswerTemplates()[static_cast<std::size_t>(bankIndex)];
     QString out;
     out.reserve(pattern.size() * 2);
     qsizetype i = 0;
@@ -108,8 +108,8 @@ QString renderModelAnswer(int slot, const NameList& names) {
 
 std::vector<int> modelAnswerRunOrder() {
     std::vector<int> order;
-    for (int slot = 0; slot < kBankRecordCount; ++slot)
-        if (slot != 51) order.push_back(slot);
+    for (int bankIndex = 0; bankIndex < kBankRecordCount; ++bankIndex)
+        if (bankIndex != 51) order.push_back(bankIndex);
     order.push_back(51);
     return order;
 }

@@ -10,7 +10,7 @@
 
 namespace bsql {
 
-// A model answer for every bank slot, written in the normalised form that the checker expects,
+// A model answer for every bank index, written in the normalised form that the checker expects,
 // with {n} standing for the name in vocabulary slot n (0..15).
 BRENVALS_CORE_EXPORT const std::array<QString, kBankRecordCount>& modelAnswerTemplates();
 
@@ -20,6 +20,6 @@ BRENVALS_CORE_EXPORT const std::array<QString, kBankRecordCount>& modelAnswerTem
 BRENVALS_CORE_EXPORT std::vector<int> modelAnswerRunOrder();
 
 // Fills in the names; a name holding a blank is written in square brackets.
-BRENVALS_CORE_EXPORT QString renderModelAnswer(int slot, const NameList& names);
+BRENVALS_CORE_EXPORT QString renderModelAnswer(int bankIndex, const NameList& names);
 
 }  // namespace bsql

@@ -24,6 +24,13 @@ QStringList recordFields(const QString& record) {
     return entry.fields;
 }
 
+std::optional<int> bankIndexAt(const QuestionSet& set, int position) {
+    if (position < 0 || position >= kListSlots) return std::nullopt;
+    const int bankIndex = set.questionOrder[position];
+    if (bankIndex < 0 || bankIndex >= kListSlots) return std::nullopt;
+    return bankIndex;
+}
+
 int questionPoints(const QString& pointsField) {
     bool ok = false;
     const int points = pointsField.trimmed().toInt(&ok);
@@ -38,9 +45,10 @@ void loadQuestionBank(QuestionSet& set) {
 int selectQuestions(QuestionSet& set, Mode programMode, RandomSource& random) {
     random.reseed();
     int last = -1;
-    for (int slot = 0; slot < kListSlots && !set.questionBank[slot].isEmpty(); ++slot) {
-        set.savedSql[slot].clear();
-        last = slot;
+    for (int bankIndex = 0; bankIndex < kListSlots && !set.questionBank[bankIndex].isEmpty();
+         ++bankIndex) {
+        set.savedSql[bankIndex].clear();
+        last = bankIndex;
     }
     set.questionCount = 0;
     for (int g = 0; g <= last; g += kGroupSize) {

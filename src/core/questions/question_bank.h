@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 #include "brenvals_core_export.h"
 #include "common/modes.h"
@@ -16,17 +17,21 @@ inline constexpr int kGroupSize = 4;
 // The fixed records of the bank, slot 0 to 55.
 BRENVALS_CORE_EXPORT const std::array<QString, kBankRecordCount>& bankRecords();
 
-// The question set of a run: the bank, the chosen order and the statements left per bank slot.
+// The question set of a run: the bank, the chosen order and the statements left per bank index.
 struct BRENVALS_CORE_EXPORT QuestionSet {
     std::array<QString, kListSlots> questionBank;  // slots 56..100 stay empty
-    std::array<int, kListSlots> questionOrder{};   // position -> bank slot
+    std::array<int, kListSlots> questionOrder{};   // position -> bank index
     int questionCount = 0;
     QString chosenCategories;                  // mode 1 only, e.g. "0;3;4" or ";2;5"
-    std::array<QString, kListSlots> savedSql;  // indexed by bank slot
+    std::array<QString, kListSlots> savedSql;  // indexed by bank index
 };
 
 // Fields of a record cut at "::" (all of them, even beyond 16).
 BRENVALS_CORE_EXPORT QStringList recordFields(const QString& record);
+
+// The bank question asked at a position of the set: none when the position or the index it holds
+// is outside the lists.
+BRENVALS_CORE_EXPORT std::optional<int> bankIndexAt(const QuestionSet& set, int position);
 
 // The points a question is worth during an examination: field 1 of its record.
 BRENVALS_CORE_EXPORT int questionPoints(const QString& pointsField);

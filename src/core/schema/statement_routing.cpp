@@ -10,6 +10,10 @@ QString closeUpBrackets(const QString& typed) {
     return text::replaced(std::move(statement), QStringLiteral(" ]"), QStringLiteral("]"));
 }
 
+bool givesNoRows(const QString& statementBoxText) {
+    return !statementBoxText.isEmpty() && !statementBoxText.startsWith(QLatin1String("SELECT"));
+}
+
 RoutedStatement routeStatement(const QString& typed, const NameList& displayNames,
                                const NameList& schemaNames) {
     RoutedStatement routed;

@@ -19,6 +19,10 @@ struct BRENVALS_CORE_EXPORT RoutedStatement {
 };
 
 // "[ " and " ]" closed up, the run's first step.
+// Whether the statement box holds a statement that gives no rows to the results grid: anything
+// but a SELECT (as tidied, in capitals); an empty box holds none.
+BRENVALS_CORE_EXPORT bool givesNoRows(const QString& statementBoxText);
+
 BRENVALS_CORE_EXPORT QString closeUpBrackets(const QString& typed);
 
 BRENVALS_CORE_EXPORT RoutedStatement routeStatement(const QString& typed,

@@ -1,6 +1,10 @@
 #include "session/examination.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
 #include "questions/question_bank.h"
+#include "session/exercise_session.h"
 
 namespace bsql {
 
@@ -17,14 +21,108 @@ void applyAnswerFile(const answerlog::AnswerFile& file, SessionState& state) {
 
 QString recordExamination(SessionState& state, bool correct, const QString& statement) {
     const int position = state.questionPosition;
-    if (position < 0 || position >= kListSlots) return {};
-    const int bankIndex = state.questions.questionOrder[position];
-    if (bankIndex < 0 || bankIndex >= kListSlots) return {};
-    const QString& record = state.questions.questionBank[bankIndex];
+    const auto bankIndex = bankIndexAt(state.questions, position);
+    if (!bankIndex) return {};
+    const QString& record = state.questions.questionBank[*bankIndex];
     const int points = questionPoints(recordFields(record).value(1));
     state.pointsPossible += points;
     if (correct) state.pointsScored += points;
     return answerlog::examinationEntry(position + 1, record, correct, statement);
+}
+
+std::vector<DiagramCaption> ExerciseSession::loadAnswerFile(const answerlog::AnswerFile& file) {
+    applyAnswerFile(file, state_);
+    std::vector<DiagramCaption> captions = applyVocabulary(state_.displayNames, state_.schemaNames);
+    rewriteLog(answerFileText());
+    showQuestionFields();
+    return captions;
+}
+
+std::optional<answerlog::AnswerFile> ExerciseSession::readForTeacher(const QString& path) {
+    const QString shownPath = QDir::toNativeSeparators(path);
+    QString why;
+    auto file = answerlog::readAnswerFile(path, answerlog::kTestQuestions, &why);
+    if (!file) {
+        prompts_.inform(QCoreApplication::translate("bsql::ExerciseSession",
+                                                    "The answer file %1 cannot be used. %2")
+                            .arg(shownPath, why),
+                        QCoreApplication::translate("bsql::ExerciseSession", "Open file"),
+                        PromptIcon::Exclamation);
+        return std::nullopt;
+    }
+    const PromptAnswer answer =
+        prompts_.ask({QCoreApplication::translate(
+                          "bsql::ExerciseSession",
+                          "Date of the test in %1: %2 (%3).\n\nIs this the test you want?")
+                          .arg(shownPath, answerlog::testDateWords(file->code),
+                               answerlog::testDateText(file->code)),
+                      QCoreApplication::translate("bsql::ExerciseSession", "Date of the test"),
+                      PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes});
+    if (answer != PromptAnswer::Yes) return std::nullopt;
+    return file;
+}
+
+std::optional<std::vector<DiagramCaption>> ExerciseSession::examineAnswerFile(const QString& path) {
+    if (!state_.teacherLoggedIn) return std::nullopt;
+    std::optional<answerlog::AnswerFile> file;
+    if (!path.isEmpty()) {
+        file = readForTeacher(path);
+        if (!file) return std::nullopt;
+    }
+    state_.programMode = Mode::TestYourself;
+    std::vector<DiagramCaption> captions;
+    if (file) {
+        state_.questions.questionCount = answerlog::kTestQuestions;
+        captions = loadAnswerFile(*file);
+    } else {
+        captions = applyVocabulary(state_.displayNames, state_.schemaNames);
+    }
+    startExamination();
+    return captions;
+}
+
+std::optional<std::vector<DiagramCaption>> ExerciseSession::resumeTest(const QString& path) {
+    if (!state_.teacherLoggedIn) return std::nullopt;
+    const auto file = readForTeacher(path);
+    if (!file) return std::nullopt;
+    state_.questions.questionCount = answerlog::kTestQuestions;
+    std::vector<DiagramCaption> captions = loadAnswerFile(*file);
+    // The student goes on with the test; a teacher left logged in would turn the next Enter
+    // into an examination entry.
+    logOut();
+    return captions;
+}
+
+QString ExerciseSession::testDate() const {
+    const auto code = answerlog::decodeTestCode(state_.testCode, nullptr);
+    return code ? answerlog::testDateWords(*code) : QString();
+}
+
+void ExerciseSession::beginMarking() {
+    state_.programMode = Mode::TestYourself;
+    state_.teacherLoggedIn = true;
+    // As "Examine answers" marks: answers in the database's own names are misspelt words.
+    setSpelling(true);
+    loadQuestionBank(state_.questions);
+    state_.questions.questionCount = answerlog::kTestQuestions;
+}
+
+void ExerciseSession::startExamination() {
+    for (int view = kFirstViewSlot; view < kListSlots; ++view) state_.displayNames[view].clear();
+    state_.questionPosition = -1;
+    EnterOutcome ignored;
+    nextQuestion(ignored);
+    rewriteLog(answerlog::examinationHeader(state_.displayNames, state_.testCode));
+    state_.pointsPossible = 0;
+    state_.pointsScored = 0;
+    state_.testFinished = false;
+}
+
+EnterOutcome ExerciseSession::stepExamination() {
+    if (state_.testFinished) return {};
+    // A file written with a line break inside an answer meant a blank there.
+    const QString statement = lineBreaksToBlanks(currentQuestion().statement);
+    return enter(statement, int(statement.size()), int(statement.size()));
 }
 
 }  // namespace bsql

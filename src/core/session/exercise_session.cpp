@@ -90,85 +90,6 @@ StartOutcome ExerciseSession::start(Mode mode, const QString& categories) {
     return result;
 }
 
-bool ExerciseSession::takeUpOldLog(StartOutcome& result,
-                                   std::optional<answerlog::AnswerFile>& unfinished) {
-    QString why;
-    const std::optional<QString> text = log_.read(&why);
-    if (!text && why.isEmpty()) return true;
-    if (text && (text->isEmpty() || log_.handedIn())) return true;
-    std::optional<answerlog::AnswerFile> file;
-    if (text) {
-        const QStringList lines = answerlog::logLines(*text);
-        file = answerlog::parseAnswerFile(lines, answerlog::kTestQuestions, nullptr);
-        // A test with nothing answered holds nothing typed; an examination's log (its first
-        // entry opens with an empty line) can be made again from its answer file.
-        if (file && answerlog::answeredPositions(*file) == 0) return true;
-        const int header = kVocabularySlots + 1;
-        if (!file && lines.size() > header && lines[header].isEmpty() &&
-            answerlog::decodeTestCode(lines[header - 1], nullptr))
-            return true;
-    }
-    const QString logName = QDir::toNativeSeparators(log_.name());
-    if (file) {
-        const PromptAnswer answer = prompts_.ask(
-            {QCoreApplication::translate(
-                 "bsql::ExerciseSession",
-                 "The answer log %1 holds a test that was not handed in: %2 of %3 "
-                 "questions answered, on %4.\n\nDo you want to continue that test?"
-                 "\n\nYes: the same test, with the answers given so far.\nNo: a "
-                 "new test. The old answers are kept beside the log, in a file whose "
-                 "name says when they were written.")
-                 .arg(logName, QString::number(answerlog::answeredPositions(*file)),
-                      QString::number(answerlog::kTestQuestions),
-                      answerlog::testDateWords(file->code)),
-             QCoreApplication::translate("bsql::ExerciseSession", "Test not handed in"),
-             PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes});
-        if (answer == PromptAnswer::Yes) {
-            unfinished = std::move(file);
-            return true;
-        }
-    }
-    const std::optional<QString> kept = log_.keepAside(&why);
-    if (!kept) {
-        prompts_.inform(
-            QCoreApplication::translate("bsql::ExerciseSession",
-                                        "The answers in %1 could not be kept: %2.\n\nNo new test "
-                                        "is started, so that nothing is lost.")
-                .arg(logName, why),
-            QCoreApplication::translate("bsql::ExerciseSession", "Warning"),
-            PromptIcon::Exclamation);
-        return false;
-    }
-    result.keptAs = *kept;
-    // Answers that cannot be read back as a test are kept all the same; say where they are.
-    if (!file)
-        prompts_.inform(
-            QCoreApplication::translate("bsql::ExerciseSession",
-                                        "The answer log %1 held answers that cannot be read back "
-                                        "as a test. They are kept in %2.")
-                .arg(logName, QDir::toNativeSeparators(*kept)),
-            QCoreApplication::translate("bsql::ExerciseSession", "Test"), PromptIcon::Information);
-    return true;
-}
-
-void ExerciseSession::continueTest(const answerlog::AnswerFile& file, StartOutcome& result) {
-    state_.programMode = Mode::Test;
-    loadQuestionBank(state_.questions);
-    state_.questions.questionCount = answerlog::kTestQuestions;
-    setSpelling(true);
-    setAfterCorrect(AfterCorrect::Clear);
-    applyAnswerFile(file, state_);
-    result.captions = applyVocabulary(state_.displayNames, state_.schemaNames);
-    state_.testFinished = false;
-    state_.pointsScored = state_.pointsPossible = 0;
-    // On at the question after the last one answered, where the student was; the log goes on
-    // as it is, so every answer typed before stays in it.
-    const int last = file.blocks.empty() ? -1 : file.blocks.back().first - 1;
-    state_.questionPosition = nextQuestionPosition(last, state_.questions.questionCount).position;
-    showQuestionFields();
-    result.continued = true;
-}
-
 void ExerciseSession::setSpelling(bool on) {
     state_.userOptions.spelling = on;
 }
@@ -199,13 +120,12 @@ QuestionShown ExerciseSession::currentQuestion() {
     QuestionShown shown;
     shown.count = state_.questions.questionCount;
     const int position = state_.questionPosition;
-    if (position < 0 || position >= kListSlots) return shown;
-    const int slot = state_.questions.questionOrder[position];
-    if (slot < 0 || slot >= kListSlots) return shown;
+    const auto bankIndex = bankIndexAt(state_.questions, position);
+    if (!bankIndex) return shown;
     showQuestionFields();
     shown.position = position;
-    shown.text = questionBoxText(position, state_.questions.questionBank[slot]);
-    shown.statement = state_.questions.savedSql[slot];
+    shown.text = questionBoxText(position, state_.questions.questionBank[*bankIndex]);
+    shown.statement = state_.questions.savedSql[*bankIndex];
     return shown;
 }
 
@@ -220,9 +140,9 @@ QString ExerciseSession::questionCounterText() const {
 int ExerciseSession::answeredCount() const {
     const QuestionSet& set = state_.questions;
     int answered = 0;
-    for (int p = 0; p < set.questionCount && p < kListSlots; ++p) {
-        const int slot = set.questionOrder[p];
-        if (slot >= 0 && slot < kListSlots && !set.savedSql[slot].trimmed().isEmpty()) ++answered;
+    for (int p = 0; p < set.questionCount; ++p) {
+        const auto bankIndex = bankIndexAt(set, p);
+        if (bankIndex && !set.savedSql[*bankIndex].trimmed().isEmpty()) ++answered;
     }
     return answered;
 }
@@ -230,13 +150,13 @@ int ExerciseSession::answeredCount() const {
 SelfTestSummary ExerciseSession::selfTestSummary() const {
     const QuestionSet& set = state_.questions;
     SelfTestSummary summary;
-    for (int p = 0; p < set.questionCount && p < kListSlots; ++p) {
-        const int slot = set.questionOrder[p];
-        if (slot < 0 || slot >= kListSlots) continue;
-        const int points = questionPoints(recordFields(set.questionBank[slot]).value(1));
+    for (int p = 0; p < set.questionCount; ++p) {
+        const auto bankIndex = bankIndexAt(set, p);
+        if (!bankIndex) continue;
+        const int points = questionPoints(recordFields(set.questionBank[*bankIndex]).value(1));
         ++summary.questions;
         summary.possible += points;
-        if (state_.answeredRight[slot]) {
+        if (state_.answeredRight[*bankIndex]) {
             ++summary.right;
             summary.scored += points;
         }
@@ -245,11 +165,9 @@ SelfTestSummary ExerciseSession::selfTestSummary() const {
 }
 
 void ExerciseSession::showQuestionFields() {
-    const int position = state_.questionPosition;
-    if (position < 0 || position >= kListSlots) return;
-    const int slot = state_.questions.questionOrder[position];
-    if (slot < 0 || slot >= kListSlots) return;
-    state_.questionFields = questionFieldsOf(state_.questions.questionBank[slot]);
+    const auto bankIndex = bankIndexAt(state_.questions, state_.questionPosition);
+    if (bankIndex)
+        state_.questionFields = questionFieldsOf(state_.questions.questionBank[*bankIndex]);
 }
 
 void ExerciseSession::moveToQuestion(int position) {
@@ -264,10 +182,8 @@ NormaliseResult ExerciseSession::tidy(const QString& text, int caret, int anchor
 }
 
 void ExerciseSession::keepStatement(const QString& statement) {
-    const int position = state_.questionPosition;
-    if (position < 0 || position >= kListSlots) return;
-    const int slot = state_.questions.questionOrder[position];
-    if (slot >= 0 && slot < kListSlots) state_.questions.savedSql[slot] = statement;
+    if (const auto bankIndex = bankIndexAt(state_.questions, state_.questionPosition))
+        state_.questions.savedSql[*bankIndex] = statement;
 }
 
 EnterOutcome ExerciseSession::enter(const QString& typed, int caret, int anchor) {
@@ -321,11 +237,10 @@ void ExerciseSession::enterTestAnswer(const QString& outsideLatin1, EnterOutcome
         return;
     }
     const int position = state_.questionPosition;
-    const int slot =
-        position >= 0 && position < kListSlots ? state_.questions.questionOrder[position] : -1;
-    const QString question = slot >= 0 && slot < kListSlots
-                                 ? questionBoxText(position, state_.questions.questionBank[slot])
-                                 : QString();
+    const auto bankIndex = bankIndexAt(state_.questions, position);
+    const QString question =
+        bankIndex ? questionBoxText(position, state_.questions.questionBank[*bankIndex])
+                  : QString();
     // Kept even when the log fails, so that "End test" still saves it.
     keepStatement(outcome.statement);
     QString why;
@@ -396,7 +311,7 @@ void ExerciseSession::runStatement(EnterOutcome& outcome) {
 
     switch (afterRunAction(state_.programMode, state_.userOptions)) {
         case AfterRun::GreenSignal:
-            outcome.signal = Signal::Green;
+            outcome.flash = CaptionFlash::Green;
             outcome.startSignalTimer = true;
             break;
         case AfterRun::ClearStatement:
@@ -433,11 +348,10 @@ void ExerciseSession::compareWithKey(const QString& executed, EnterOutcome& outc
     const Mode mode = state_.programMode;
     if (state_.teacherLoggedIn || (mode != Mode::PractiseQuestions && mode != Mode::TestYourself))
         return;
-    const int position = state_.questionPosition;
-    if (position < 0 || position >= kListSlots) return;
-    const int slot = state_.questions.questionOrder[position];
-    if (slot < 0 || slot >= kBankRecordCount) return;
-    const QString key = keyStatement(slot, state_.displayNames);
+    const auto asked = bankIndexAt(state_.questions, state_.questionPosition);
+    if (!asked || *asked >= kBankRecordCount) return;
+    const int bankIndex = *asked;
+    const QString key = keyStatement(bankIndex, state_.displayNames);
     const NormaliseResult tidied = tidy(key, int(key.size()), int(key.size()));
     if (!tidied.error.isEmpty()) return;
     const RoutedStatement routedKey =
@@ -447,8 +361,8 @@ void ExerciseSession::compareWithKey(const QString& executed, EnterOutcome& outc
     if (!runner_->rows(executed, &statementRows).ok) return;
     ResultRows keyRows;
     if (!runner_->rows(routedKey.executed, &keyRows).ok) return;
-    const bool same = sameRows(statementRows, keyRows, keyIsOrdered(slot),
-                               keyOrderColumns(slot, state_.displayNames, keyRows.headings));
+    const bool same = sameRows(statementRows, keyRows, keyIsOrdered(bankIndex),
+                               keyOrderColumns(bankIndex, state_.displayNames, keyRows.headings));
     outcome.sameRowsAsKey = same;
     if (same) outcome.secondOpinion = sameRowsNote();
 }
@@ -471,18 +385,16 @@ void ExerciseSession::runFailed(const StatementRunner::Result& result, EnterOutc
 
 void ExerciseSession::recordAnswer(bool correct, EnterOutcome& outcome) {
     keepStatement(outcome.statement);
-    const int position = state_.questionPosition;
-    if (!state_.teacherLoggedIn && position >= 0 && position < kListSlots) {
-        const int slot = state_.questions.questionOrder[position];
-        if (slot >= 0 && slot < kListSlots) state_.answeredRight[slot] = correct;
-    }
+    if (!state_.teacherLoggedIn)
+        if (const auto bankIndex = bankIndexAt(state_.questions, state_.questionPosition))
+            state_.answeredRight[*bankIndex] = correct;
     const RecordSteps steps =
         recordAnswerSteps(state_.programMode, state_.teacherLoggedIn, correct, state_.userOptions);
     if (steps.logExamination) appendToLog(recordExamination(state_, correct, outcome.statement));
     if (steps.showResults) outcome.showResults = true;
     if (steps.nextQuestion) nextQuestion(outcome);
-    if (steps.signal != Signal::None) {
-        outcome.signal = steps.signal;
+    if (steps.flash != CaptionFlash::None) {
+        outcome.flash = steps.flash;
         outcome.startSignalTimer = true;
     }
 }
@@ -516,163 +428,18 @@ void ExerciseSession::logOut() {
     state_.teacherLoggedIn = false;
 }
 
-std::vector<DiagramCaption> ExerciseSession::loadAnswerFile(const answerlog::AnswerFile& file) {
-    applyAnswerFile(file, state_);
-    std::vector<DiagramCaption> captions = applyVocabulary(state_.displayNames, state_.schemaNames);
-    rewriteLog(answerFileText());
-    showQuestionFields();
-    return captions;
-}
-
-std::optional<answerlog::AnswerFile> ExerciseSession::readForTeacher(const QString& path) {
-    const QString shownPath = QDir::toNativeSeparators(path);
-    QString why;
-    auto file = answerlog::readAnswerFile(path, answerlog::kTestQuestions, &why);
-    if (!file) {
-        prompts_.inform(QCoreApplication::translate("bsql::ExerciseSession",
-                                                    "The answer file %1 cannot be used. %2")
-                            .arg(shownPath, why),
-                        QCoreApplication::translate("bsql::ExerciseSession", "Open file"),
-                        PromptIcon::Exclamation);
-        return std::nullopt;
-    }
-    const PromptAnswer answer =
-        prompts_.ask({QCoreApplication::translate(
-                          "bsql::ExerciseSession",
-                          "Date of the test in %1: %2 (%3).\n\nIs this the test you want?")
-                          .arg(shownPath, answerlog::testDateWords(file->code),
-                               answerlog::testDateText(file->code)),
-                      QCoreApplication::translate("bsql::ExerciseSession", "Date of the test"),
-                      PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes});
-    if (answer != PromptAnswer::Yes) return std::nullopt;
-    return file;
-}
-
-std::optional<std::vector<DiagramCaption>> ExerciseSession::examineAnswerFile(const QString& path) {
-    if (!state_.teacherLoggedIn) return std::nullopt;
-    std::optional<answerlog::AnswerFile> file;
-    if (!path.isEmpty()) {
-        file = readForTeacher(path);
-        if (!file) return std::nullopt;
-    }
-    state_.programMode = Mode::TestYourself;
-    std::vector<DiagramCaption> captions;
-    if (file) {
-        state_.questions.questionCount = answerlog::kTestQuestions;
-        captions = loadAnswerFile(*file);
-    } else {
-        captions = applyVocabulary(state_.displayNames, state_.schemaNames);
-    }
-    startExamination();
-    return captions;
-}
-
-std::optional<std::vector<DiagramCaption>> ExerciseSession::resumeTest(const QString& path) {
-    if (!state_.teacherLoggedIn) return std::nullopt;
-    const auto file = readForTeacher(path);
-    if (!file) return std::nullopt;
-    state_.questions.questionCount = answerlog::kTestQuestions;
-    std::vector<DiagramCaption> captions = loadAnswerFile(*file);
-    // The student goes on with the test; a teacher left logged in would turn the next Enter
-    // into an examination entry.
-    logOut();
-    return captions;
-}
-
-QString ExerciseSession::testDate() const {
-    const auto code = answerlog::decodeTestCode(state_.testCode, nullptr);
-    return code ? answerlog::testDateWords(*code) : QString();
-}
-
-HandIn ExerciseSession::handIn(const QString& path, QString* why) {
-    const QString shownPath = QDir::toNativeSeparators(path);
-    if (QFileInfo::exists(path)) {
-        const PromptAnswer answer =
-            prompts_.ask({QCoreApplication::translate(
-                              "bsql::ExerciseSession",
-                              "There is already a file %1, perhaps a classmate's.\n\nDo you want "
-                              "to replace it with your answers?")
-                              .arg(shownPath),
-                          QCoreApplication::translate("bsql::ExerciseSession", "End test"),
-                          PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No});
-        if (answer != PromptAnswer::Yes) return HandIn::NotReplaced;
-    }
-    if (!textfile::writeWhole(path, answerFileText(), why)) return HandIn::Failed;
-    // Without the note the next test start offers to continue this test; nothing is lost.
-    log_.noteHandedIn(nullptr);
-    prompts_.inform(
-        QCoreApplication::translate("bsql::ExerciseSession",
-                                    "Your test is handed in. Your answers are saved in %1.")
-            .arg(shownPath),
-        QCoreApplication::translate("bsql::ExerciseSession", "End test"), PromptIcon::Information);
-    return HandIn::Saved;
-}
-
-QString ExerciseSession::answerFileText() const {
-    return answerlog::answerFileText(state_.displayNames, state_.testCode, state_.questions);
-}
-
-void ExerciseSession::beginMarking() {
-    state_.programMode = Mode::TestYourself;
-    state_.teacherLoggedIn = true;
-    // As "Examine answers" marks: answers in the database's own names are misspelt words.
-    setSpelling(true);
-    loadQuestionBank(state_.questions);
-    state_.questions.questionCount = answerlog::kTestQuestions;
-}
-
-void ExerciseSession::beginCheck(const NameList& names, Mode mode, int slot) {
+void ExerciseSession::beginCheck(const NameList& names, Mode mode, int bankIndex) {
     state_.programMode = mode;
     state_.displayNames = names;
     applyVocabulary(state_.displayNames, state_.schemaNames);
     loadQuestionBank(state_.questions);
-    state_.questions.questionOrder[0] = slot;
+    state_.questions.questionOrder[0] = bankIndex;
     state_.questions.questionCount = 1;
     state_.questionPosition = 0;
     showQuestionFields();
 }
 
-void ExerciseSession::startExamination() {
-    for (int slot = kFirstViewSlot; slot < kListSlots; ++slot) state_.displayNames[slot].clear();
-    state_.questionPosition = -1;
-    EnterOutcome ignored;
-    nextQuestion(ignored);
-    rewriteLog(answerlog::examinationHeader(state_.displayNames, state_.testCode));
-    state_.pointsPossible = 0;
-    state_.pointsScored = 0;
-    state_.testFinished = false;
-}
-
-EnterOutcome ExerciseSession::stepExamination() {
-    if (state_.testFinished) return {};
-    // A file written with a line break inside an answer meant a blank there.
-    const QString statement = lineBreaksToBlanks(currentQuestion().statement);
-    return enter(statement, int(statement.size()), int(statement.size()));
-}
-
-void ExerciseSession::appendToLog(const QString& text) {
-    QString why;
-    if (!log_.append(text, &why))
-        prompts_.inform(
-            QCoreApplication::translate("bsql::ExerciseSession",
-                                        "The answer log %1 cannot be written: %2. The answers stay "
-                                        "in the program; save them with \"End test\".")
-                .arg(QDir::toNativeSeparators(log_.name()), why),
-            QCoreApplication::translate("bsql::ExerciseSession", "Warning"),
-            PromptIcon::Exclamation);
-}
-
-void ExerciseSession::rewriteLog(const QString& content) {
-    QString why;
-    if (!log_.rewrite(content, &why))
-        prompts_.inform(QCoreApplication::translate("bsql::ExerciseSession",
-                                                    "The answer log %1 cannot be written: %2.")
-                            .arg(QDir::toNativeSeparators(log_.name()), why),
-                        QCoreApplication::translate("bsql::ExerciseSession", "Warning"),
-                        PromptIcon::Exclamation);
-}
-
-EnterOutcome checkStatement(const QString& statement, int slot, Mode mode, bool spelling,
+EnterOutcome checkStatement(const QString& statement, int bankIndex, Mode mode, bool spelling,
                             NameList& displayNames, WorkingDatabase& database) {
     SeededRandom unused(0);
     AnswerLogText log;
@@ -680,7 +447,7 @@ EnterOutcome checkStatement(const QString& statement, int slot, Mode mode, bool 
     DatabaseRunner runner(database);
     ExerciseSession session(unused, log, prompts);
     session.setRunner(&runner);
-    session.beginCheck(displayNames, mode, slot);
+    session.beginCheck(displayNames, mode, bankIndex);
     session.setSpelling(spelling);
     const int end = int(statement.size());
     EnterOutcome outcome = session.enter(statement, end, end);

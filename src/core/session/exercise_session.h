@@ -56,7 +56,7 @@ struct BRENVALS_CORE_EXPORT EnterOutcome {
     bool checked = false;  // it was checked against the question's key
     bool showResults = false;
     bool questionMoved = false;  // another question is current: show it
-    Signal signal = Signal::None;
+    CaptionFlash flash = CaptionFlash::None;
     bool startSignalTimer = false;     // the timer that ends the signal (and a quick view's mark)
     bool examinationFinished = false;  // the sum line is written: show the log
     // The test's answer was not saved (the message says why): the student stays on the
@@ -182,7 +182,7 @@ public:
     void beginMarking();
     // Sets the session up to check statements against one question of the bank (slot) with
     // the given drawn names, in a question mode.
-    void beginCheck(const NameList& names, Mode mode, int slot);
+    void beginCheck(const NameList& names, Mode mode, int bankIndex);
     // The text a test's answers are saved as.
     QString answerFileText() const;
     // Starts replaying the set's statements: the first question, a new log with the names and
@@ -218,7 +218,7 @@ private:
 // One statement entered against one question of the bank (slot) in a question mode, as Enter
 // does, on database. Views it makes are added to displayNames. For the command line's check,
 // the benchmarks and the fuzz targets.
-BRENVALS_CORE_EXPORT EnterOutcome checkStatement(const QString& statement, int slot, Mode mode,
+BRENVALS_CORE_EXPORT EnterOutcome checkStatement(const QString& statement, int bankIndex, Mode mode,
                                                  bool spelling, NameList& displayNames,
                                                  WorkingDatabase& database);
 

@@ -14,16 +14,16 @@ RecordSteps recordAnswerSteps(Mode programMode, bool teacherLoggedIn, bool corre
     }
     if (!isQuestionMode(programMode)) return steps;
     if (!correct) {
-        steps.signal = Signal::Grey;
+        steps.flash = CaptionFlash::Grey;
         return steps;
     }
     switch (options.quickView ? AfterCorrect::ShowResultsAndClear : options.afterCorrect) {
         case AfterCorrect::GreenSignal:
-            steps.signal = Signal::Green;
+            steps.flash = CaptionFlash::Green;
             break;
         case AfterCorrect::Clear:
             steps.nextQuestion = true;
-            steps.signal = Signal::Green;
+            steps.flash = CaptionFlash::Green;
             break;
         case AfterCorrect::ShowResults:
             steps.showResults = true;

@@ -9,8 +9,8 @@
 
 namespace bsql {
 
-// The signal shown by the caption of the statement box for one second.
-enum class Signal { None, Green, Grey };
+// The colour the caption of the statement box flashes for one second after a verdict.
+enum class CaptionFlash { None, Green, Grey };
 
 // What RecordAnswer does after it has stored the statement, in this order: log the entry (an
 // examination), show the results, move to the next question, show the signal with the signal timer.
@@ -18,7 +18,7 @@ struct BRENVALS_CORE_EXPORT RecordSteps {
     bool logExamination = false;
     bool showResults = false;
     bool nextQuestion = false;
-    Signal signal = Signal::None;
+    CaptionFlash flash = CaptionFlash::None;
 };
 
 BRENVALS_CORE_EXPORT RecordSteps recordAnswerSteps(Mode programMode, bool teacherLoggedIn,

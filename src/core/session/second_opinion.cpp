@@ -13,9 +13,9 @@ namespace {
 
 const QString kOrderBy = QStringLiteral(" ORDER BY ");
 
-QString keyTemplate(int slot) {
-    if (slot < 0 || slot >= kBankRecordCount) return {};
-    return modelAnswerTemplates()[static_cast<std::size_t>(slot)];
+QString keyTemplate(int bankIndex) {
+    if (bankIndex < 0 || bankIndex >= kBankRecordCount) return {};
+    return modelAnswerTemplates()[static_cast<std::size_t>(bankIndex)];
 }
 
 bool sameMultiset(std::vector<QStringList> a, std::vector<QStringList> b) {
@@ -58,17 +58,17 @@ bool sameRows(const ResultRows& statement, const ResultRows& key, bool ordered,
     return true;
 }
 
-QString keyStatement(int slot, const NameList& displayNames) {
-    return renderModelAnswer(slot, displayNames);
+QString keyStatement(int bankIndex, const NameList& displayNames) {
+    return renderModelAnswer(bankIndex, displayNames);
 }
 
-bool keyIsOrdered(int slot) {
-    return keyTemplate(slot).contains(kOrderBy);
+bool keyIsOrdered(int bankIndex) {
+    return keyTemplate(bankIndex).contains(kOrderBy);
 }
 
-std::vector<int> keyOrderColumns(int slot, const NameList& displayNames,
+std::vector<int> keyOrderColumns(int bankIndex, const NameList& displayNames,
                                  const QStringList& keyHeadings) {
-    const QString pattern = keyTemplate(slot);
+    const QString pattern = keyTemplate(bankIndex);
     const qsizetype at = pattern.indexOf(kOrderBy);
     if (at < 0) return {};
     static const QRegularExpression kTerm(QStringLiteral(R"(^\{(\d+)\}( DESC| ASC)?$)"));

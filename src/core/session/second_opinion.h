@@ -20,13 +20,13 @@ BRENVALS_CORE_EXPORT QString sameRowsNote();
 BRENVALS_CORE_EXPORT bool sameRows(const ResultRows& statement, const ResultRows& key, bool ordered,
                                    const std::vector<int>& orderColumns);
 
-// The key of bank slot written with the drawn names, as a student would type it.
-BRENVALS_CORE_EXPORT QString keyStatement(int slot, const NameList& displayNames);
+// The key of bank index written with the drawn names, as a student would type it.
+BRENVALS_CORE_EXPORT QString keyStatement(int bankIndex, const NameList& displayNames);
 
 // Whether the key of slot sorts its rows, and on which of its result columns (found by their
 // headings, the drawn names). Empty when it sorts on something that is not a heading.
-BRENVALS_CORE_EXPORT bool keyIsOrdered(int slot);
-BRENVALS_CORE_EXPORT std::vector<int> keyOrderColumns(int slot, const NameList& displayNames,
+BRENVALS_CORE_EXPORT bool keyIsOrdered(int bankIndex);
+BRENVALS_CORE_EXPORT std::vector<int> keyOrderColumns(int bankIndex, const NameList& displayNames,
                                                       const QStringList& keyHeadings);
 
 }  // namespace bsql

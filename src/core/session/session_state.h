@@ -25,7 +25,7 @@ struct BRENVALS_CORE_EXPORT SessionState {
     bool testFinished = false;
     int pointsScored = 0;
     int pointsPossible = 0;
-    // Testing oneself: whether the last answer checked for each bank slot was right.
+    // Testing oneself: whether the last answer checked for each bank index was right.
     std::array<bool, kListSlots> answeredRight{};
     // The test has told the student once that the last question was passed.
     bool lastQuestionNoted = false;

@@ -8,12 +8,12 @@
 
 namespace bsql {
 
-TestSettings TestSettings::load(QSettings& stored) {
+ExamSettings ExamSettings::load(QSettings& stored) {
     return load(stored, *settings::openSystemSettings());
 }
 
-TestSettings TestSettings::load(QSettings& stored, QSettings& machine) {
-    TestSettings s;
+ExamSettings ExamSettings::load(QSettings& stored, QSettings& machine) {
+    ExamSettings s;
     const QFileInfo machineFile(machine.fileName());
     if (machineFile.exists() && (!machineFile.isFile() || !machineFile.isReadable() ||
                                  machine.status() != QSettings::NoError)) {
@@ -31,13 +31,13 @@ TestSettings TestSettings::load(QSettings& stored, QSettings& machine) {
     return s;
 }
 
-QString TestSettings::answersDirectoryPath() const {
+QString ExamSettings::answersDirectoryPath() const {
     if (!answersDirectory.isEmpty()) return QDir(answersDirectory).absolutePath();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
-bool teacherLoginAccepted(const TestSettings& settings, const QString& userName,
+bool teacherLoginAccepted(const ExamSettings& settings, const QString& userName,
                           const QString& password) {
     if (settings.teacherLoginUnreadable || sodium_init() < 0) return false;
     if (userName.toLower() != settings.teacherUserName.toLower()) return false;
@@ -48,7 +48,7 @@ bool teacherLoginAccepted(const TestSettings& settings, const QString& userName,
                                     static_cast<unsigned long long>(typed.size())) == 0;
 }
 
-TeacherLogin logInTeacher(TestSettings& settings, const QString& userName,
+TeacherLogin logInTeacher(ExamSettings& settings, const QString& userName,
                           const QString& password) {
     TeacherLogin login;
     login.accepted = teacherLoginAccepted(settings, userName, password);

@@ -10,7 +10,7 @@
 namespace bsql {
 
 // What a school sets for its tests: the teacher's login and where students save their answers.
-struct BRENVALS_CORE_EXPORT TestSettings {
+struct BRENVALS_CORE_EXPORT ExamSettings {
     QString teacherUserName = settings::kTeacherUserNameDefault;
     QString teacherPasswordHash = settings::kTeacherPasswordHashDefault;
     QString answersDirectory;  // empty: the user's documents folder
@@ -24,15 +24,15 @@ struct BRENVALS_CORE_EXPORT TestSettings {
 
     // The answers directory from the user's settings; the teacher's login from the machine's
     // (settings::openSystemSettings()), never from the user's, which any student can edit.
-    static TestSettings load(QSettings& stored);
-    static TestSettings load(QSettings& stored, QSettings& machine);
+    static ExamSettings load(QSettings& stored);
+    static ExamSettings load(QSettings& stored, QSettings& machine);
     // The answers directory to use: the setting, or the documents folder when it is empty.
     QString answersDirectoryPath() const;
 };
 
 // The login rule: the user name without regard to case, the password exactly (checked against
 // its stored hash).
-BRENVALS_CORE_EXPORT bool teacherLoginAccepted(const TestSettings& settings,
+BRENVALS_CORE_EXPORT bool teacherLoginAccepted(const ExamSettings& settings,
                                                const QString& userName, const QString& password);
 
 struct BRENVALS_CORE_EXPORT TeacherLogin {
@@ -44,7 +44,7 @@ struct BRENVALS_CORE_EXPORT TeacherLogin {
 
 // A login attempt: the rule above, and whether to tell the teacher (once a run) that the
 // password everyone can look up is still in use.
-BRENVALS_CORE_EXPORT TeacherLogin logInTeacher(TestSettings& settings, const QString& userName,
+BRENVALS_CORE_EXPORT TeacherLogin logInTeacher(ExamSettings& settings, const QString& userName,
                                                const QString& password);
 
 // What the teacher is told after a login with the built-in password.

@@ -17,7 +17,7 @@
 
 namespace bsql {
 
-LoginDialog::LoginDialog(TestSettings& settings, Prompts& prompts,
+LoginDialog::LoginDialog(ExamSettings& settings, Prompts& prompts,
                          std::function<void(bool)> setLoggedIn, QWidget* parent)
     : QDialog(parent),
       settings_(settings),

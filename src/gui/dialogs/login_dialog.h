@@ -20,7 +20,7 @@ class LoginDialog : public QDialog {
 
 public:
     // setLoggedIn is told whether the teacher is logged in whenever that changes.
-    LoginDialog(TestSettings& settings, Prompts& prompts, std::function<void(bool)> setLoggedIn,
+    LoginDialog(ExamSettings& settings, Prompts& prompts, std::function<void(bool)> setLoggedIn,
                 QWidget* parent = nullptr);
 
     void confirm();
@@ -36,7 +36,7 @@ private:
     QLineEdit* passwordEdit_ = nullptr;
     QPushButton* okButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
-    TestSettings& settings_;  // remembers that the built-in password was pointed out
+    ExamSettings& settings_;  // remembers that the built-in password was pointed out
     Prompts& prompts_;
     std::function<void(bool)> setLoggedIn_;
 };

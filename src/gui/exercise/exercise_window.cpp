@@ -215,37 +215,37 @@ QColor ExerciseWindow::restingColour() {
     return QApplication::palette().color(QPalette::Base);
 }
 
-QColor ExerciseWindow::signalColour(Signal signal) {
-    switch (signal) {
-        case Signal::Green:
+QColor ExerciseWindow::flashColour(CaptionFlash flash) {
+    switch (flash) {
+        case CaptionFlash::Green:
             return {0, 255, 0};
-        case Signal::Grey:
+        case CaptionFlash::Grey:
             return {128, 128, 128};
-        case Signal::None:
+        case CaptionFlash::None:
             break;
     }
     return restingColour();
 }
 
-void ExerciseWindow::setSignal(Signal signal) {
+void ExerciseWindow::setFlash(CaptionFlash flash) {
     QPalette palette = statementCaption_->palette();
-    palette.setColor(QPalette::Window, signalColour(signal));
+    palette.setColor(QPalette::Window, flashColour(flash));
     statementCaption_->setPalette(palette);
     // The colour's meaning in a sign and a word, for whoever cannot tell the colours apart or
     // cannot see them.
-    const QString verdict = verdictText(signal);
+    const QString verdict = verdictText(flash);
     verdictLabel_->setText(verdict);
     verdictLabel_->setVisible(!verdict.isEmpty());
     announce(verdict);
 }
 
-QString ExerciseWindow::verdictText(Signal signal) {
-    switch (signal) {
-        case Signal::Green:
+QString ExerciseWindow::verdictText(CaptionFlash flash) {
+    switch (flash) {
+        case CaptionFlash::Green:
             return tr("\u2714 Right");
-        case Signal::Grey:
+        case CaptionFlash::Grey:
             return tr("\u2718 Not right");
-        case Signal::None:
+        case CaptionFlash::None:
             break;
     }
     return {};
@@ -423,7 +423,7 @@ void ExerciseWindow::showOutcome(const EnterOutcome& outcome) {
     if (!outcome.secondOpinion.isEmpty())
         message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + outcome.secondOpinion;
     messageView_->setPlainText(message);
-    if (outcome.signal != Signal::None) setSignal(outcome.signal);
+    if (outcome.flash != CaptionFlash::None) setFlash(outcome.flash);
     if (outcome.startSignalTimer) signalTimer_->start();
     showPosition();
     showNotes(outcome);
@@ -565,7 +565,7 @@ void ExerciseWindow::questionScrolled(int value) {
 }
 
 void ExerciseWindow::endSignal() {
-    setSignal(Signal::None);
+    setFlash(CaptionFlash::None);
     session_.endSignal();
 }
 

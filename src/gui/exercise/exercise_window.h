@@ -60,9 +60,9 @@ public:
 
     // Colours of the statement box caption: the resting colour and the two signals.
     static QColor restingColour();
-    static QColor signalColour(Signal signal);
+    static QColor flashColour(CaptionFlash flash);
     // The sign and word shown beside the caption while a signal lasts.
-    static QString verdictText(Signal signal);
+    static QString verdictText(CaptionFlash flash);
 
 signals:
     // A run wants the results window in front.
@@ -95,7 +95,7 @@ private:
     void questionScrolled(int value);
     void endSignal();
     void replayStep();
-    void setSignal(Signal signal);
+    void setFlash(CaptionFlash flash);
     void setStatementText(const QString& text);
     void placeCursor(int caret, int anchor);
     void showOutcome(const EnterOutcome& outcome);

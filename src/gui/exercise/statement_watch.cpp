@@ -96,7 +96,10 @@ bool StatementWatch::onProgress() {
 void StatementWatch::showBusy() {
     busyShown_ = true;
     focusBefore_ = QApplication::focusWidget();
-    modalBefore_ = QApplication::activeModalWidget();
+    // A modal window that was open already (the statement runs from it) is held back like the
+    // rest; only a box that opens while the statement runs is answered.
+    QWidget* before = focusBefore_ ? focusBefore_->window() : nullptr;
+    modalBefore_ = before && before->isModal() ? before : nullptr;
     QWidget* window = host_ ? host_->window() : nullptr;
     if (window) {
         if (!bar_ || bar_->parentWidget() != window) {
@@ -160,11 +163,9 @@ bool StatementWatch::insideBar(QObject* object) const {
 bool StatementWatch::insideQuestion(QObject* object) const {
     // A box that opened while the statement runs (the main window's question whether to stop
     // it and exit) is answered with the statement waiting.
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == modalBefore_) return false;
-    for (QObject* o = object; o; o = o->parent())
-        if (o == modal) return true;
-    return false;
+    if (!object->isWidgetType()) return false;
+    QWidget* window = static_cast<QWidget*>(object)->window();
+    return window->isModal() && window != modalBefore_;
 }
 
 bool StatementWatch::eventFilter(QObject* watched, QEvent* event) {

@@ -23,6 +23,7 @@
 #include "questions/question_bank.h"
 #include "results/answer_log_window.h"
 #include "results/results_window.h"
+#include "schema/statement_routing.h"
 
 namespace bsql {
 
@@ -390,11 +391,8 @@ void MainWindow::showResults() {
     showChild(results);
     showResultsAction_->setChecked(true);
     // Only a SELECT gives rows; the notice says so when the statement is something else.
-    if (ExerciseWindow* exercise = loadedExerciseWindow()) {
-        const QString sql = exercise->statementText();
-        if (!sql.isEmpty() && !sql.startsWith(QStringLiteral("SELECT")))
-            results->showSelectOnlyNotice(true);
-    }
+    if (ExerciseWindow* exercise = loadedExerciseWindow())
+        if (givesNoRows(exercise->statementText())) results->showSelectOnlyNotice(true);
 }
 
 void MainWindow::updateDatabase() {

@@ -13,7 +13,7 @@ AppSettings AppSettings::load() {
     if (stored->contains(settings::kReferenceUrlKey))
         s.referenceUrl = stored->value(settings::kReferenceUrlKey).toString();
     s.download = DownloadConfig::load(*stored);
-    s.test = TestSettings::load(*stored);
+    s.test = ExamSettings::load(*stored);
     return s;
 }
 

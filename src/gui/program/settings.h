@@ -15,7 +15,7 @@ struct AppSettings {
     QString homepageUrl = settings::kHomepageUrlDefault;    // "Home&page"
     QString referenceUrl = settings::kReferenceUrlDefault;  // "Re&ference", an SQL tutorial
     DownloadConfig download;  // where "&Update database" fetches a new master from
-    TestSettings test;        // the teacher's login and the answers directory
+    ExamSettings test;        // the teacher's login and the answers directory
 
     // Reads the stored values; a missing key, or a time limit that is not a number, keeps its
     // default.

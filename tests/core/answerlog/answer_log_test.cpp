@@ -30,7 +30,7 @@ using bsql::testing::linesOf;
 TEST(TestCode, RoundTripsTheOrderAndTheDateForEveryKey) {
     struct Case {
         TestCodeKeys keys;
-        int slot;  // every position of the order gets slot, slot + 1, ...
+        int bankIndex;  // every position of the order gets slot, slot + 1, ...
         int month, day;
     };
     const std::vector<Case> cases = {
@@ -41,7 +41,7 @@ TEST(TestCode, RoundTripsTheOrderAndTheDateForEveryKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.keys.x << "," << c.keys.y << "," << c.keys.z);
         std::array<int, kTestQuestions> order{};
-        for (int p = 0; p < kTestQuestions; ++p) order[p] = c.slot + p;
+        for (int p = 0; p < kTestQuestions; ++p) order[p] = c.bankIndex + p;
         const QString code = encodeTestCode(c.keys, order.data(), kTestQuestions, c.month, c.day);
         ASSERT_EQ(code.size(), kTestCodeLength);
         for (QChar ch : code) {

@@ -106,7 +106,7 @@ TEST(ClassResults, MarksAFolderAsGradeDoes) {
     EXPECT_EQ(results.histogram[kHistogramBands - 1], 2) << "Holm_Per and Strand_Lisa, all right";
 }
 
-// The test's bank slots, position 0 first.
+// The test's bank indices, position 0 first.
 std::vector<int> slotsOf(const QString& path) {
     QString why;
     const auto file = readAnswerFile(path, kTestQuestions, &why);
@@ -126,24 +126,24 @@ TEST(ClassResults, GroupsWrongAnswersAsExecuted) {
     const std::vector<int> firstSlots = slotsOf(one);
     NameList secondNames;
     std::uint64_t secondSeed = 0;
-    int slot = -1, at = -1, atOther = -1;
-    for (std::uint64_t seed = 82; slot < 0 && seed < 120; ++seed) {
+    int bankIndex = -1, at = -1, atOther = -1;
+    for (std::uint64_t seed = 82; bankIndex < 0 && seed < 120; ++seed) {
         secondNames = makeAnswerFile(two, seed, {}).names;
         secondSeed = seed;
         const std::vector<int> other = slotsOf(two);
-        for (int p = 0; p < kTestQuestions && slot < 0; ++p) {
+        for (int p = 0; p < kTestQuestions && bankIndex < 0; ++p) {
             const auto found = std::find(other.begin(), other.end(), firstSlots[std::size_t(p)]);
             if (found == other.end()) continue;
-            slot = firstSlots[std::size_t(p)];
+            bankIndex = firstSlots[std::size_t(p)];
             at = p;
             atOther = int(found - other.begin());
         }
     }
-    ASSERT_GE(slot, 0);
+    ASSERT_GE(bankIndex, 0);
     ASSERT_NE(firstNames, secondNames);
     // Both answer it with the key of another group, each in the names drawn; the first leaves
     // another position empty.
-    const int other = (slot + kGroupSize) % kBankRecordCount;
+    const int other = (bankIndex + kGroupSize) % kBankRecordCount;
     const int empty = (at + 1) % kTestQuestions;
     makeAnswerFile(one, 81, {}, {{at, renderModelAnswer(other, firstNames)}, {empty, QString()}});
     makeAnswerFile(two, secondSeed, {}, {{atOther, renderModelAnswer(other, secondNames)}});
@@ -156,8 +156,9 @@ TEST(ClassResults, GroupsWrongAnswersAsExecuted) {
     EXPECT_EQ(results.students[0].points[std::size_t(at)], 0);
     EXPECT_EQ(results.students[1].points[std::size_t(atOther)], 0);
 
-    const auto question = std::find_if(results.wrongAnswers.begin(), results.wrongAnswers.end(),
-                                       [&](const WrongAnswers& w) { return w.slot == slot; });
+    const auto question =
+        std::find_if(results.wrongAnswers.begin(), results.wrongAnswers.end(),
+                     [&](const WrongAnswers& w) { return w.bankIndex == bankIndex; });
     ASSERT_NE(question, results.wrongAnswers.end());
     EXPECT_EQ(question->wrong, 2);
     ASSERT_EQ(question->answers.size(), 1u) << question->answers[1].executed.toStdString();
@@ -166,9 +167,9 @@ TEST(ClassResults, GroupsWrongAnswersAsExecuted) {
         << question->answers[0].executed.toStdString();
     EXPECT_FALSE(question->question.isEmpty());
     // The position left empty is no wrong answer.
-    const int unanswered = results.students[0].bankSlots[std::size_t(empty)];
+    const int unanswered = results.students[0].bankIndices[std::size_t(empty)];
     EXPECT_TRUE(std::none_of(results.wrongAnswers.begin(), results.wrongAnswers.end(),
-                             [&](const WrongAnswers& w) { return w.slot == unanswered; }));
+                             [&](const WrongAnswers& w) { return w.bankIndex == unanswered; }));
 }
 
 // The putting together alone, on grades made by hand: shares per position and per bank
@@ -183,8 +184,8 @@ TEST(ClassResults, CountsSharesBandsAndTheMostFrequentWrongAnswers) {
         file.grade->positions = std::move(marks);
         return file;
     };
-    auto mark = [](int slot, int points, int scored, const char* executed = "") {
-        return PositionMark{slot, true, points, scored, true, QString::fromLatin1(executed)};
+    auto mark = [](int bankIndex, int points, int scored, const char* executed = "") {
+        return PositionMark{bankIndex, true, points, scored, true, QString::fromLatin1(executed)};
     };
     const std::vector<const char*> wrong = {
         "SELECT a FROM t", "SELECT  a FROM t", "SELECT b FROM t", "SELECT c FROM t",
@@ -208,10 +209,10 @@ TEST(ClassResults, CountsSharesBandsAndTheMostFrequentWrongAnswers) {
     EXPECT_EQ(results.positions[0].asked, 8);
     EXPECT_EQ(results.positions[1].right, 7);
     ASSERT_EQ(results.questions.size(), 3u);
-    EXPECT_EQ(results.questions[0].slot, 3);
-    EXPECT_EQ(results.questions[1].slot, 9);
+    EXPECT_EQ(results.questions[0].bankIndex, 3);
+    EXPECT_EQ(results.questions[1].bankIndex, 9);
     EXPECT_EQ(results.questions[1].right, 7);
-    EXPECT_EQ(results.questions[2].slot, 10);
+    EXPECT_EQ(results.questions[2].bankIndex, 10);
     EXPECT_EQ(results.questions[2].right, 0);
     // Totals 0, 4, ..., 24 of 29 and 29 of 29: 0 % in the first band, 100 % in the last.
     const std::array<int, kHistogramBands> bands = {1, 1, 1, 0, 1, 1, 1, 0, 1, 1};
@@ -226,7 +227,7 @@ TEST(ClassResults, CountsSharesBandsAndTheMostFrequentWrongAnswers) {
     EXPECT_EQ(byLabel, bands);
     ASSERT_EQ(results.wrongAnswers.size(), 2u);
     const WrongAnswers& three = results.wrongAnswers[0];
-    EXPECT_EQ(three.slot, 3);
+    EXPECT_EQ(three.bankIndex, 3);
     EXPECT_EQ(three.wrong, 7);
     ASSERT_EQ(three.answers.size(), std::size_t(kWrongAnswersShown));
     EXPECT_EQ(three.answers[0].executed, QStringLiteral("SELECT a FROM t"));

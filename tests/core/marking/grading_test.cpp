@@ -54,13 +54,13 @@ TEST(Grading, ThreeWrongThreePointAnswersScoreTwentyOfTwentyNine) {
     drawVocabulary(names, schema, random);
     int wrongThreePointers = 0;
     for (int p = 0; p < kTestQuestions; ++p) {
-        const int slot = set.questionOrder[p];
-        const bool threePoints = recordFields(set.questionBank[slot]).value(1) == "3";
+        const int bankIndex = set.questionOrder[p];
+        const bool threePoints = recordFields(set.questionBank[bankIndex]).value(1) == "3";
         if (threePoints && wrongThreePointers < 3) {
-            set.savedSql[slot] = QStringLiteral("SELECT * FROM %1").arg(names[0]);
+            set.savedSql[bankIndex] = QStringLiteral("SELECT * FROM %1").arg(names[0]);
             ++wrongThreePointers;
         } else {
-            set.savedSql[slot] = renderModelAnswer(slot, names);
+            set.savedSql[bankIndex] = renderModelAnswer(bankIndex, names);
         }
     }
     ASSERT_EQ(wrongThreePointers, 3);

@@ -35,10 +35,11 @@ TEST(ModelAnswersTest, EveryAnswerFindsItsRowsInTheMaster) {
     ASSERT_TRUE(db) << error.display().toStdString();
 
     const NameList names = schemaNameList();
-    for (int slot : modelAnswerRunOrder()) {
-        const QString statement = renderModelAnswer(slot, names);
-        SCOPED_TRACE("slot " + std::to_string(slot) + ": " + statement.toStdString());
-        const QString kind = recordFields(bankRecords()[static_cast<std::size_t>(slot)]).value(3);
+    for (int bankIndex : modelAnswerRunOrder()) {
+        const QString statement = renderModelAnswer(bankIndex, names);
+        SCOPED_TRACE("slot " + std::to_string(bankIndex) + ": " + statement.toStdString());
+        const QString kind =
+            recordFields(bankRecords()[static_cast<std::size_t>(bankIndex)]).value(3);
         ASSERT_TRUE(statement.startsWith(kind)) << "the key asks for " << kind.toStdString();
 
         error = {};
@@ -54,7 +55,7 @@ TEST(ModelAnswersTest, EveryAnswerFindsItsRowsInTheMaster) {
         ASSERT_TRUE(db->execute(statement, &error, &affected)) << error.display().toStdString();
         if (kind == u"INSERT")
             EXPECT_EQ(affected, 1);
-        else if (auto it = exactlyAffected.find(slot); it != exactlyAffected.end())
+        else if (auto it = exactlyAffected.find(bankIndex); it != exactlyAffected.end())
             EXPECT_EQ(affected, it->second);
         else
             EXPECT_GT(affected, 0) << "no rows changed";
@@ -64,15 +65,15 @@ TEST(ModelAnswersTest, EveryAnswerFindsItsRowsInTheMaster) {
 TEST(ModelAnswersTest, TemplatesUseOnlyVocabularySlots) {
     static const QRegularExpression placeholder(QStringLiteral("\\{([^}]*)\\}"));
     const NameList names = schemaNameList();
-    for (int slot = 0; slot < kBankRecordCount; ++slot) {
-        const QString& pattern = modelAnswerTemplates()[static_cast<std::size_t>(slot)];
-        SCOPED_TRACE("slot " + std::to_string(slot) + ": " + pattern.toStdString());
+    for (int bankIndex = 0; bankIndex < kBankRecordCount; ++bankIndex) {
+        const QString& pattern = modelAnswerTemplates()[static_cast<std::size_t>(bankIndex)];
+        SCOPED_TRACE("slot " + std::to_string(bankIndex) + ": " + pattern.toStdString());
         for (const QRegularExpressionMatch& m : placeholder.globalMatch(pattern)) {
             bool ok = false;
             const int n = m.captured(1).toInt(&ok);
             EXPECT_TRUE(ok && n >= 0 && n < kVocabularySlots) << m.captured(0).toStdString();
         }
-        const QString rendered = renderModelAnswer(slot, names);
+        const QString rendered = renderModelAnswer(bankIndex, names);
         EXPECT_FALSE(rendered.contains(u'{') || rendered.contains(u'}')) << rendered.toStdString();
     }
 }
@@ -85,7 +86,7 @@ TEST(ModelAnswersTest, DrawnNamesAreFilledInAndBracketedWhenTheyHoldABlank) {
     names[14] = QStringLiteral("Tax districtName");
 
     struct Case {
-        int slot;
+        int bankIndex;
         QString expected;
     };
     const std::vector<Case> cases = {
@@ -96,8 +97,8 @@ TEST(ModelAnswersTest, DrawnNamesAreFilledInAndBracketedWhenTheyHoldABlank) {
         {kBankRecordCount, QString()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("slot " + std::to_string(c.slot));
-        EXPECT_EQ(renderModelAnswer(c.slot, names), c.expected);
+        SCOPED_TRACE("slot " + std::to_string(c.bankIndex));
+        EXPECT_EQ(renderModelAnswer(c.bankIndex, names), c.expected);
     }
 }
 

@@ -26,17 +26,17 @@ std::vector<int> order(const QuestionSet& set) {
 
 TEST(QuestionBank, RecordsHaveNineFieldsAndTheirGroupsShareCategoryPointsAndKind) {
     QuestionSet set = loadedSet();
-    for (int slot = 0; slot < kBankRecordCount; ++slot) {
-        SCOPED_TRACE(slot);
-        QStringList f = recordFields(set.questionBank[slot]);
+    for (int bankIndex = 0; bankIndex < kBankRecordCount; ++bankIndex) {
+        SCOPED_TRACE(bankIndex);
+        QStringList f = recordFields(set.questionBank[bankIndex]);
         ASSERT_EQ(f.size(), 9);
-        QStringList first = recordFields(set.questionBank[slot - slot % 4]);
+        QStringList first = recordFields(set.questionBank[bankIndex - bankIndex % 4]);
         EXPECT_EQ(f[0], first[0]);
         EXPECT_EQ(f[1], first[1]);
         EXPECT_EQ(f[3], first[3]);
     }
-    for (int slot = kBankRecordCount; slot < kListSlots; ++slot)
-        EXPECT_TRUE(set.questionBank[slot].isEmpty());
+    for (int bankIndex = kBankRecordCount; bankIndex < kListSlots; ++bankIndex)
+        EXPECT_TRUE(set.questionBank[bankIndex].isEmpty());
 }
 
 TEST(QuestionBank, KeepsTheRecordsCharacterForCharacter) {
@@ -57,8 +57,8 @@ TEST(QuestionBank, KeepsTheRecordsCharacterForCharacter) {
                                 "sign!)::UPDATE::tblTaxArea::Tax=0::-::1a\xc2\xbdtblTaxArea.Name="
                                 "'Sark'::-"));
     int sixteenWithTrailingSeparator = 0;
-    for (int slot = 0; slot < kBankRecordCount; ++slot)
-        if (recordFields(set.questionBank[slot])[4].endsWith(QChar(0xBD)))
+    for (int bankIndex = 0; bankIndex < kBankRecordCount; ++bankIndex)
+        if (recordFields(set.questionBank[bankIndex])[4].endsWith(QChar(0xBD)))
             ++sixteenWithTrailingSeparator;
     EXPECT_EQ(sixteenWithTrailingSeparator, 16);
     // Total points of one variant per group.

@@ -130,3 +130,16 @@ TEST(RegisterViewTest, IgnoresABlankName) {
 
 }  // namespace
 }  // namespace bsql
+
+// The results window says that only a SELECT gives rows, for any other statement in the box.
+TEST(GivesNoRowsTest, OnlyASelectGivesRows) {
+    const std::vector<std::pair<QString, bool>> cases = {
+        {"SELECT * FROM tblFirm", false},
+        {"", false},
+        {"DELETE FROM tblFirm", true},
+        {"CREATE VIEW v AS SELECT 1", true},
+        {"UPDATE tblFirm SET FirmName = 'SELECT'", true},
+    };
+    for (const auto& [statement, noRows] : cases)
+        EXPECT_EQ(bsql::givesNoRows(statement), noRows) << statement.toStdString();
+}

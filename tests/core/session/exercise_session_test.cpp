@@ -57,7 +57,7 @@ protected:
     }
 
     const NameList& names() const { return session.state().displayNames; }
-    int slot() const {
+    int bankIndex() const {
         return session.state().questions.questionOrder[session.state().questionPosition];
     }
     EnterOutcome enter(const QString& text) {
@@ -85,19 +85,20 @@ TEST_F(SessionTest, OwnStatementsRunAndFollowTheChosenAction) {
         bool ran;
         bool cleared;
         bool results;
-        Signal signal;
+        CaptionFlash flash;
     };
     const QString table = names()[0];
     const std::vector<Case> cases = {
         {"green", AfterCorrect::GreenSignal, "SELECT * FROM " + table, true, false, false,
-         Signal::Green},
-        {"clear", AfterCorrect::Clear, "SELECT * FROM " + table, true, true, false, Signal::None},
+         CaptionFlash::Green},
+        {"clear", AfterCorrect::Clear, "SELECT * FROM " + table, true, true, false,
+         CaptionFlash::None},
         {"results", AfterCorrect::ShowResults, "SELECT * FROM " + table, true, false, true,
-         Signal::None},
+         CaptionFlash::None},
         {"results and clear", AfterCorrect::ShowResultsAndClear, "SELECT * FROM " + table, true,
-         true, true, Signal::None},
+         true, true, CaptionFlash::None},
         {"refused", AfterCorrect::ShowResults, "SELECT * FROM " + table + " WHERE", false, false,
-         false, Signal::None},
+         false, CaptionFlash::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,7 +107,7 @@ TEST_F(SessionTest, OwnStatementsRunAndFollowTheChosenAction) {
         EXPECT_EQ(outcome.ran, c.ran);
         EXPECT_EQ(outcome.statement.isEmpty(), c.cleared);
         EXPECT_EQ(outcome.showResults, c.results);
-        EXPECT_EQ(outcome.signal, c.signal);
+        EXPECT_EQ(outcome.flash, c.flash);
         EXPECT_FALSE(outcome.checked);
         EXPECT_FALSE(outcome.questionMoved);
         if (c.ran) {
@@ -130,12 +131,12 @@ TEST_F(SessionTest, QuestionModesRunCheckAndRecord) {
     ASSERT_EQ(session.state().questionPosition, 0);
     ASSERT_EQ(session.state().userOptions.afterCorrect, AfterCorrect::Clear);
 
-    const int first = slot();
+    const int first = bankIndex();
     const QString wrong = renderModelAnswer((first + 4) % kBankRecordCount, names());
     EnterOutcome outcome = enter(wrong);
     EXPECT_TRUE(outcome.checked);
     EXPECT_EQ(outcome.verdict, Verdict::Wrong);
-    EXPECT_EQ(outcome.signal, Signal::Grey);
+    EXPECT_EQ(outcome.flash, CaptionFlash::Grey);
     EXPECT_FALSE(outcome.message.isEmpty());
     EXPECT_FALSE(outcome.questionMoved);
     EXPECT_EQ(session.state().questions.savedSql[first], outcome.statement);
@@ -144,12 +145,12 @@ TEST_F(SessionTest, QuestionModesRunCheckAndRecord) {
     outcome = enter(QStringLiteral("SELEKT * FROM ") + names()[0]);
     EXPECT_TRUE(outcome.rejected);
     EXPECT_EQ(runner->runs, runsBefore);
-    EXPECT_EQ(outcome.signal, Signal::None);
+    EXPECT_EQ(outcome.flash, CaptionFlash::None);
     EXPECT_EQ(session.state().questionPosition, 0);
 
     outcome = enter(renderModelAnswer(first, names()));
     EXPECT_EQ(outcome.verdict, Verdict::Correct);
-    EXPECT_EQ(outcome.signal, Signal::Green);
+    EXPECT_EQ(outcome.flash, CaptionFlash::Green);
     EXPECT_TRUE(outcome.questionMoved);
     EXPECT_EQ(session.state().questionPosition, 1);
     EXPECT_EQ(session.state().questions.savedSql[first], renderModelAnswer(first, names()));
@@ -173,7 +174,7 @@ TEST_F(SessionTest, TheSecondOpinionAddsALineAndChangesNothingElse) {
     EXPECT_EQ(outcome.message, QStringLiteral("6. Not correct condition!"));
     EXPECT_EQ(outcome.sameRowsAsKey, true);
     EXPECT_EQ(outcome.secondOpinion, sameRowsNote());
-    EXPECT_EQ(outcome.signal, Signal::Grey);
+    EXPECT_EQ(outcome.flash, CaptionFlash::Grey);
     EXPECT_FALSE(outcome.questionMoved);
     EXPECT_EQ(session.state().questions.savedSql[17], outcome.statement);
     EXPECT_FALSE(session.state().answeredRight[17]);
@@ -196,7 +197,7 @@ TEST_F(SessionTest, TheSecondOpinionAddsALineAndChangesNothingElse) {
 
     session.setTeacherLoggedIn(true);
     session.startExamination();
-    ASSERT_EQ(slot(), 17);
+    ASSERT_EQ(bankIndex(), 17);
     outcome = enter(statement);
     EXPECT_EQ(outcome.verdict, Verdict::Wrong);
     EXPECT_FALSE(outcome.sameRowsAsKey);
@@ -214,7 +215,7 @@ TEST_F(SessionTest, TheTestLogsEachAnswerAndRunsNothing) {
     ASSERT_TRUE(code) << why.toStdString();
     EXPECT_EQ(code->month, 11);
     EXPECT_EQ(code->day, 30);
-    EXPECT_EQ(code->order[0], slot());
+    EXPECT_EQ(code->order[0], bankIndex());
 
     const QString question = session.currentQuestion().text;
     const QString answer = QStringLiteral("SELECT * FROM ") + names()[3];
@@ -237,7 +238,7 @@ TEST_F(SessionTest, AnAnswerThatCannotBeLoggedKeepsTheStudentOnTheQuestion) {
         QFile file(log.path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
-    const int answered = slot();
+    const int answered = bankIndex();
     const QString answer = QStringLiteral("SELECT * FROM ") + names()[0];
     struct Case {
         const char* name;
@@ -364,7 +365,7 @@ TEST_F(SessionTest, TestingOneselfSaysHowItWentAfterTheLastQuestion) {
     std::optional<SelfTestSummary> summary;
     for (int p = 0; p < count; ++p) {
         ASSERT_EQ(session.state().questionPosition, p);
-        const int s = slot();
+        const int s = bankIndex();
         const int points =
             questionPoints(recordFields(session.state().questions.questionBank[s]).value(1));
         possible += points;

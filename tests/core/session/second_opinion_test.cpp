@@ -27,7 +27,7 @@ QString written(const QString& pattern, const NameList& names) {
 
 struct Case {
     const char* name;
-    int slot;
+    int bankIndex;
     const char* statement;  // {n}: the drawn name of vocabulary slot n
     Verdict verdict;
     std::optional<bool> sameRows;
@@ -71,7 +71,7 @@ TEST(SecondOpinion, SaysWhetherAWrongSelectReturnsTheKeysRows) {
             NameList names = display;
             const QString statement = written(QString::fromUtf8(c.statement), display);
             const EnterOutcome outcome =
-                checkStatement(statement, c.slot, Mode::TestYourself, true, names, *database);
+                checkStatement(statement, c.bankIndex, Mode::TestYourself, true, names, *database);
             EXPECT_EQ(outcome.verdict, c.verdict)
                 << outcome.executed.toStdString() << " / " << outcome.message.toStdString();
             EXPECT_EQ(outcome.sameRowsAsKey, c.sameRows) << outcome.executed.toStdString();
@@ -79,7 +79,7 @@ TEST(SecondOpinion, SaysWhetherAWrongSelectReturnsTheKeysRows) {
                       c.sameRows.value_or(false) ? sameRowsNote() : QString());
             // The numbered message is the checker's alone, and the key is never shown.
             EXPECT_FALSE(outcome.message.contains(sameRowsNote()));
-            const QString key = renderModelAnswer(c.slot, display);
+            const QString key = renderModelAnswer(c.bankIndex, display);
             EXPECT_FALSE(outcome.message.contains(key));
             EXPECT_FALSE(outcome.secondOpinion.contains(key));
         }

@@ -11,7 +11,7 @@ namespace bsql {
 namespace {
 
 TEST(TeacherLogin, UserNameIgnoresCaseAndThePasswordDoesNot) {
-    const TestSettings settings;
+    const ExamSettings settings;
     struct Case {
         const char* user;
         const char* password;
@@ -45,7 +45,7 @@ TEST(TeacherLogin, AnEmptyStoreKeepsTheBuiltInLogin) {
         for (const char* key : emptyKeys) stored.setValue(QLatin1String(key), QString());
         stored.sync();
         ASSERT_EQ(stored.allKeys().size(), static_cast<qsizetype>(emptyKeys.size()));
-        const TestSettings settings = TestSettings::load(stored);
+        const ExamSettings settings = ExamSettings::load(stored);
         EXPECT_TRUE(
             teacherLoginAccepted(settings, QStringLiteral("rek"), QStringLiteral("lintmoss")));
         EXPECT_FALSE(teacherLoginAccepted(settings, QStringLiteral("rek"), QString()));
@@ -91,7 +91,7 @@ TEST(TeacherLogin, OnlyTheMachinesSettingsSetTheLogin) {
         const QString path = dir.filePath(QStringLiteral("%1.conf").arg(QLatin1String(c.name)));
         c.prepare(path);
         QSettings machine(path, QSettings::IniFormat);
-        TestSettings settings = TestSettings::load(user, machine);
+        ExamSettings settings = ExamSettings::load(user, machine);
         EXPECT_FALSE(teacherLoginAccepted(settings, QStringLiteral("eve"), QStringLiteral("x")))
             << "the user's own settings name no teacher";
         EXPECT_EQ(settings.builtInPassword, c.builtIn);
@@ -110,7 +110,7 @@ TEST(TeacherLogin, OnlyTheMachinesSettingsSetTheLogin) {
 }
 
 TEST(TeacherLogin, ASchoolsOwnPasswordReplacesTheOldOne) {
-    TestSettings settings;
+    ExamSettings settings;
     const auto hash = hashTeacherPassword(QStringLiteral("Vinter 2027"));
     ASSERT_TRUE(hash);
     EXPECT_FALSE(hash->contains(QStringLiteral("Vinter")));

@@ -10,9 +10,9 @@ class DesktopProgram;
 // would read off the screen (mode, question, drawn names, statement, messages, signal, the grid)
 // into that file several times a second. End-to-end tests drive the real program with the
 // keyboard and mouse and read the outcome from there.
-void startTestStateWriter(DesktopProgram& program);
+void startScreenStateWriter(DesktopProgram& program);
 
 // The state as key=value lines.
-QString testStateText(DesktopProgram& program);
+QString screenStateText(DesktopProgram& program);
 
 }  // namespace bsql

@@ -1,4 +1,4 @@
-#include "program/test_state.h"
+#include "program/screen_state_file.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -39,7 +39,7 @@ QString oneLine(QString text) {
 
 }  // namespace
 
-QString testStateText(DesktopProgram& program) {
+QString screenStateText(DesktopProgram& program) {
     const SessionState& s = program.session.state();
     QStringList lines;
     lines << QStringLiteral("mode=%1").arg(int(s.programMode));
@@ -106,12 +106,12 @@ QString testStateText(DesktopProgram& program) {
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-void startTestStateWriter(DesktopProgram& program) {
+void startScreenStateWriter(DesktopProgram& program) {
     const QString path = qEnvironmentVariable("BRENVALS_TEST_STATE");
     if (path.isEmpty()) return;
     auto* timer = new QTimer(QCoreApplication::instance());
     QObject::connect(timer, &QTimer::timeout, timer,
-                     [&program, path] { textfile::writeWhole(path, testStateText(program)); });
+                     [&program, path] { textfile::writeWhole(path, screenStateText(program)); });
     timer->start(100);
 }
 
