@@ -122,9 +122,10 @@ const std::array<QString, kVocabularySlots>& schemaVocabulary() {
 
 void loadKeywords(NameList& displayNames) {
     // Cut once: marking a class loads them for every file.
-    static const QStringList words = text::cut(QString::fromLatin1(kKeywords), QStringLiteral(" "));
+    static const QStringList kWords =
+        text::cut(QString::fromLatin1(kKeywords), QStringLiteral(" "));
     int slot = kFirstKeywordSlot;
-    for (const QString& word : words) {
+    for (const QString& word : kWords) {
         if (slot >= kBlankSlot) break;
         displayNames[slot++] = word;
     }
