@@ -9,6 +9,7 @@
 #include "common/name_lists.h"
 #include "common/random.h"
 #include "common/settings_keys.h"
+#include "common/text_file.h"
 #include "dialogs/category_dialog.h"
 #include "dialogs/download_dialog.h"
 #include "dialogs/mode_dialog.h"
@@ -22,6 +23,7 @@
 #include "startup/startup.h"
 
 int main(int argc, char** argv) {
+    bsql::textfile::failWritesPastTheSizeLimit();
     QApplication app(argc, argv);
     QApplication::setApplicationName(bsql::settings::kApplicationName);
     QApplication::setOrganizationName(bsql::settings::kOrganizationName);

@@ -7,6 +7,7 @@
 #include "answerlog/answer_log.h"
 #include "common/settings_keys.h"
 #include "common/text_file.h"
+#include "common/text_util.h"
 #include "questions/question_bank.h"
 #include "startup/startup.h"
 
@@ -23,16 +24,7 @@ void err(const QString& text) {
 }
 
 QString escapeControls(const QString& text) {
-    QString shown;
-    shown.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t code = c.unicode();
-        if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
-            shown += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
+    return text::visibleControls(text);
 }
 
 Command::Command(QString name, const QString& arguments, const QString& description)

@@ -7,6 +7,7 @@
 
 #include "command.h"
 #include "common/name_lists.h"
+#include "common/text_file.h"
 
 using namespace bsql::cli;
 
@@ -51,6 +52,7 @@ const char* const kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    bsql::textfile::failWritesPastTheSizeLimit();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(bsql::versionText());
 

@@ -121,3 +121,19 @@ TEST(GradeReport, ShowsInABrowser) {
     EXPECT_TRUE(dom.contains(QStringLiteral("<title>Class results</title>")));
     EXPECT_TRUE(dom.contains(QStringLiteral("&lt;script&gt;document.title=")));
 }
+
+// Under a limit on the size of a file (ulimit -f), a report that would pass it is refused with
+// the reason; the program is not ended by the signal, and the summary is still printed.
+TEST(GradeReport, AReportPastTheFileSizeLimitIsReported) {
+    QTemporaryDir dir;
+    const QStringList files = classFiles(dir);
+    const QString report = dir.filePath("class.html");
+    // 8 blocks of 512 bytes: the page is larger.
+    const ProcessRun r = run(
+        QStringLiteral("/bin/sh"),
+        QStringList{QStringLiteral("-c"), QStringLiteral("ulimit -f 8; exec \"$0\" \"$@\""), kCli} +
+            gradeArgs({QStringLiteral("--report"), report}, files));
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("as large as this system lets it grow")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("file,scored,possible\n")) << r.out.toStdString();
+}

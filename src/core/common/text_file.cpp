@@ -129,10 +129,19 @@ int removeStaleParts(const QString& directory, const QRegularExpression& pattern
     return removed;
 }
 
+void failWritesPastTheSizeLimit() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 QString writeErrorText(int errorNumber) {
     const QString system = QString::fromLocal8Bit(std::strerror(errorNumber));
     if (errorNumber == ENOSPC) return QStringLiteral("the disk is full (%1)").arg(system);
     if (errorNumber == EDQUOT) return QStringLiteral("the disk quota is used up (%1)").arg(system);
+    if (errorNumber == EFBIG)
+        return QStringLiteral("the file is as large as this system lets it grow (%1)").arg(system);
     return system;
 }
 

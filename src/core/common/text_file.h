@@ -48,6 +48,11 @@ BRENVALS_CORE_EXPORT int removeStaleParts(const QString& directory,
 BRENVALS_CORE_EXPORT bool append(const QString& path, const QString& content,
                                  QString* error = nullptr);
 
+// A write past the system's limit on a file's size (ulimit -f) would end the program with
+// SIGXFSZ, and the answer being logged with it. Called once at the start of each program, so such
+// a write fails instead (EFBIG) and is reported like a full disk.
+BRENVALS_CORE_EXPORT void failWritesPastTheSizeLimit();
+
 // The reason a write failed, for people: a full disk is named as such.
 BRENVALS_CORE_EXPORT QString writeErrorText(int errorNumber);
 

@@ -24,6 +24,25 @@ QStringList cut(const QString& text, const QString& sep) {
     return pieces;
 }
 
+QString visibleControls(const QString& text) {
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        const bool turnsDirection = code == 0x061C || code == 0x200E || code == 0x200F ||
+                                    (code >= 0x202A && code <= 0x202E) ||
+                                    (code >= 0x2066 && code <= 0x2069);
+        if (code < 0x20 || (code >= 0x7F && code <= 0x9F))
+            shown += QStringLiteral("\\x%1").arg(int(code), 2, 16, QLatin1Char('0'));
+        else if (turnsDirection)
+            shown += QStringLiteral("\\u") +
+                     QString::number(int(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 QString replaced(QString text, const QString& find, const QString& with) {
     if (find.isEmpty()) return text;
     return text.replace(find, with, Qt::CaseSensitive);

@@ -34,6 +34,11 @@ inline QString firstWord(const QString& text) {
     return beforeFirst(text, QStringLiteral(" "));
 }
 
+// Text from a file or a name, made safe to show as plain text (a terminal, a CSV field): each
+// control character (an escape sequence's ESC among them) as \xHH, and each mark that turns the
+// direction of the text around (U+202E would show "Ann\u202Egnp.exe" as "Annexe.png") as \uHHHH.
+BRENVALS_CORE_EXPORT QString visibleControls(const QString& text);
+
 // Removes leading and trailing blanks (only the blank character, not tabs or line breaks).
 BRENVALS_CORE_EXPORT QString trimBlanks(const QString& text);
 

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "answerlog/answer_log.h"
+#include "common/text_util.h"
 #include "questions/question_bank.h"
 
 namespace bsql::marking {
@@ -129,12 +130,16 @@ ClassResults markClass(const QStringList& files, const GradeJob& job) {
 
 namespace {
 
-// A field of the summary, quoted when it holds a comma, a quote or a line end.
+// A field of the summary: control characters and direction marks shown (the summary goes to a
+// terminal too), a leading formula character neutralised by an apostrophe so that a spreadsheet
+// shows the name and runs nothing, and quoted when it holds a comma or a quote.
 QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+    QString field = text::visibleControls(text);
+    static const QString kFormulaStarts = QStringLiteral("=+-@");
+    if (!field.isEmpty() && kFormulaStarts.contains(field.front()))
+        field.prepend(QLatin1Char('\''));
+    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"'))) return field;
+    return QLatin1Char('"') + field.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
            QLatin1Char('"');
 }
 

@@ -1,6 +1,7 @@
 #include "common/text_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -209,4 +210,25 @@ TEST(TextFile, OnlyThePartsOfEndedRunsAreRemoved) {
     EXPECT_EQ(textfile::removeStaleParts(dir.path(), logPart), 2);
     for (const Case& c : cases)
         EXPECT_EQ(QFileInfo::exists(dir.filePath(c.name)), !c.removed) << c.name.toStdString();
+}
+
+// Under a limit on the size of a file, a write past it fails with a reason like a full disk's,
+// where it would otherwise end the program.
+TEST(TextFile, AWritePastTheFileSizeLimitFailsAndTheProgramGoesOn) {
+    textfile::failWritesPastTheSizeLimit();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("answers.txt");
+    ASSERT_TRUE(textfile::writeWhole(path, "names\r\n"));
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit lowered = before;
+    lowered.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+    QString why;
+    const bool appended = textfile::append(path, QString(8192, QLatin1Char('x')), &why);
+    const bool written = textfile::writeWhole(dir.filePath("report.html"), QString(8192, 'y'));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_FALSE(appended);
+    EXPECT_TRUE(why.contains("as large as this system lets it grow")) << why.toStdString();
+    EXPECT_FALSE(written);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "questions/question_bank.h"
 
 using namespace bsql;
@@ -41,4 +43,20 @@ TEST(TextUtil, CutKeepsEveryPiece) {
     for (const QString& record : bankRecords())
         EXPECT_EQ(text::cut(record, QStringLiteral("::")),
                   record.split(QStringLiteral("::"), Qt::KeepEmptyParts));
+}
+
+// Names from files are shown as text: no control character reaches a terminal, and no mark
+// turns the text around; everything else stays as it is.
+TEST(TextUtil, VisibleControlsShowsControlsAndDirectionMarks) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"Berg_Anna.txt", "Berg_Anna.txt"},
+        {QString::fromUtf8("\xc3\x85str\xc3\xb6m.txt"),
+         QString::fromUtf8("\xc3\x85str\xc3\xb6m.txt")},
+        {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},
+        {"a\tb\r\n", "a\\x09b\\x0d\\x0a"},
+        {QString(u"x\u0085y\u007f"), "x\\x85y\\x7f"},
+        {QString(u"Ann\u202Egnp.exe"), "Ann\\u202Egnp.exe"},
+        {QString(u"\u2066a\u2069\u200F\u061C"), "\\u2066a\\u2069\\u200F\\u061C"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(text::visibleControls(text), shown);
 }

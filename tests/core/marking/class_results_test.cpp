@@ -39,6 +39,24 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 // an empty one, one cut off inside a question, and the program's own log. Every file is marked
 // as grade marks it, the two that cannot be read are listed with their reason, and the points
 // per position add up to the total.
+// A file's name in the summary is text to a spreadsheet and to a terminal: a leading formula
+// character is neutralised, control characters and direction marks are shown, and a comma or a
+// quote is quoted.
+TEST(GradeCsv, NamesAreWrittenAsTextThatRunsNothing) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"class/Berg_Anna.txt", "class/Berg_Anna.txt,21,29\n"},
+        {"=HYPERLINK(\"http://x\").txt", "\"'=HYPERLINK(\"\"http://x\"\").txt\",21,29\n"},
+        {"+1.txt", "'+1.txt,21,29\n"},
+        {"-2.txt", "'-2.txt,21,29\n"},
+        {"@sum.txt", "'@sum.txt,21,29\n"},
+        {"a,b.txt", "\"a,b.txt\",21,29\n"},
+        {"\x1b[2Jx.txt", "\\x1b[2Jx.txt,21,29\n"},
+        {QString(u"Ann\u202Egnp.exe"), "Ann\\u202Egnp.exe,21,29\n"},
+        {"line\nbreak.txt", "line\\x0abreak.txt,21,29\n"},
+    };
+    for (const auto& [file, line] : cases) EXPECT_EQ(gradeCsvLine(file, 21, 29), line);
+}
+
 TEST(ClassResults, MarksAFolderAsGradeDoes) {
     QTemporaryDir dir;
     for (const auto& fixture : answerFixtures())
