@@ -36,11 +36,15 @@ namespace {
 bool writeAll(QFileDevice& file, const QByteArray& bytes, QString* error) {
     qint64 done = 0;
     while (done < bytes.size()) {
+        errno = 0;
         const qint64 wrote = file.write(bytes.constData() + done, bytes.size() - done);
         if (wrote <= 0) {
+            // Out of room, out of quota or past the size limit: said as writeErrorText says it.
+            const int code = errno;
             if (error)
-                *error = file.errorString().isEmpty() ? QStringLiteral("the disk is full")
-                                                      : file.errorString();
+                *error = code == ENOSPC || code == EDQUOT || code == EFBIG ? writeErrorText(code)
+                         : file.errorString().isEmpty() ? QStringLiteral("the disk is full")
+                                                        : file.errorString();
             return false;
         }
         done += wrote;
