@@ -133,7 +133,9 @@ TEST(TextFile, AFailedAppendSaysWhyAndLeavesTheFileAsItWas) {
         why.clear();
         EXPECT_FALSE(textfile::append(path, QString(200, QLatin1Char('x')), &why));
     }
-    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    // Said as a full disk is said, with the system's own words.
+    EXPECT_EQ(why, QStringLiteral("the file is as large as this system lets it grow (%1)")
+                       .arg(QString::fromLocal8Bit(std::strerror(EFBIG))));
     EXPECT_EQ(readBytes(path), QByteArray("header\r\n")) << "no half entry stays";
     // The next append, with room again, is whole.
     ASSERT_TRUE(textfile::append(path, QStringLiteral("1. q\r\n"), &why)) << why.toStdString();

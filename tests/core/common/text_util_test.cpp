@@ -54,9 +54,9 @@ TEST(TextUtil, VisibleControlsShowsControlsAndDirectionMarks) {
          QString::fromUtf8("\xc3\x85str\xc3\xb6m.txt")},
         {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},
         {"a\tb\r\n", "a\\x09b\\x0d\\x0a"},
-        {QString(u"x\u0085y\u007f"), "x\\x85y\\x7f"},
-        {QString(u"Ann\u202Egnp.exe"), "Ann\\u202Egnp.exe"},
-        {QString(u"\u2066a\u2069\u200F\u061C"), "\\u2066a\\u2069\\u200F\\u061C"},
+        {QString::fromUtf16(u"x\u0085y\u007f"), "x\\x85y\\x7f"},
+        {QString::fromUtf16(u"Ann\u202Egnp.exe"), "Ann\\u202Egnp.exe"},
+        {QString::fromUtf16(u"\u2066a\u2069\u200F\u061C"), "\\u2066a\\u2069\\u200F\\u061C"},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(text::visibleControls(text), shown);
 }

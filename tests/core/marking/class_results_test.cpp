@@ -51,7 +51,7 @@ TEST(GradeCsv, NamesAreWrittenAsTextThatRunsNothing) {
         {"@sum.txt", "'@sum.txt,21,29\n"},
         {"a,b.txt", "\"a,b.txt\",21,29\n"},
         {"\x1b[2Jx.txt", "\\x1b[2Jx.txt,21,29\n"},
-        {QString(u"Ann\u202Egnp.exe"), "Ann\\u202Egnp.exe,21,29\n"},
+        {QString::fromUtf16(u"Ann\u202Egnp.exe"), "Ann\\u202Egnp.exe,21,29\n"},
         {"line\nbreak.txt", "line\\x0abreak.txt,21,29\n"},
     };
     for (const auto& [file, line] : cases) EXPECT_EQ(gradeCsvLine(file, 21, 29), line);
