@@ -128,7 +128,10 @@ TEST_F(ClassWindowTest, TheTableHoldsTheMarksOfEveryStudent) {
     for (const auto& fixture : answerFixtures()) {
         const auto student = std::find_if(
             results.students.begin(), results.students.end(),
-            [&](const marking::StudentResult& s) { return s.file.contains(fixture.name.left(2)); });
+            // By the file's own name: the folder's random name may hold the letters too.
+            [&](const marking::StudentResult& s) {
+                return s.name.startsWith(fixture.name.left(2));
+            });
         ASSERT_NE(student, results.students.end());
         EXPECT_EQ(student->scored, fixture.scored) << fixture.name.toStdString();
     }
