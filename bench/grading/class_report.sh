@@ -6,29 +6,8 @@
 set -euo pipefail
 build=${1:-$(cd "$(dirname "$0")/../.." && pwd)/build}
 runs=${2:-3}
-bin=$build/bin
-master=$bin/taxreg000.mdb
-for tool in "$bin/brenvals-sql-cli" "$bin/generate_answer_files"; do
-  [[ -x $tool ]] || { echo "missing $tool: build the targets brenvals-sql-cli and generate_answer_files" >&2; exit 2; }
-done
-
-tmp=${TMPDIR:-/tmp}
-[[ -d /dev/shm && -w /dev/shm ]] && tmp=/dev/shm
-work=$(mktemp -d "$tmp/class-report.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config
-
-best() {  # the best wall seconds of RUNS runs of the command
-  local best="" start end took
-  for _ in $(seq "$runs"); do
-    start=$EPOCHREALTIME
-    "$@" >/dev/null
-    end=$EPOCHREALTIME
-    took=$(awk -v s="$start" -v e="$end" 'BEGIN {printf "%.4f", e - s}')
-    best=$(awk -v a="$best" -v b="$took" 'BEGIN {print (a == "" || b < a) ? b : a}')
-  done
-  echo "$best"
-}
+source "$(dirname "$0")/common.sh"
+grading_bench_setup "$build" class-report
 
 for count in 30 1000; do
   "$bin/generate_answer_files" "$work/class$count" "$count" "$master" >/dev/null

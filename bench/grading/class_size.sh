@@ -8,41 +8,14 @@
 set -euo pipefail
 build=${1:-$(cd "$(dirname "$0")/../.." && pwd)/build}
 runs=${2:-3}
-bin=$build/bin
-master=$bin/taxreg000.mdb
-for tool in "$bin/brenvals-sql-cli" "$bin/generate_answer_files"; do
-  [[ -x $tool ]] || { echo "missing $tool: build the targets brenvals-sql-cli and generate_answer_files" >&2; exit 2; }
-done
+source "$(dirname "$0")/common.sh"
+grading_bench_setup "$build" class-size
 command -v sqlite3 >/dev/null || { echo "missing the sqlite3 shell (apt-get install sqlite3)" >&2; exit 2; }
-
-tmp=${TMPDIR:-/tmp}
-[[ -d /dev/shm && -w /dev/shm ]] && tmp=/dev/shm
-work=$(mktemp -d "$tmp/class-size.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export XDG_CONFIG_HOME=$work/config
 "$bin/generate_answer_files" "$work/class" 2000 "$master"
 all=("$work"/class/*.txt)
 small=("${all[@]:0:500}")
 scripts=("$work"/class/*.sql)
 small_scripts=("${scripts[@]:0:500}")
-
-seconds() {
-  local start end
-  start=$EPOCHREALTIME
-  "$@" >/dev/null
-  end=$EPOCHREALTIME
-  awk -v s="$start" -v e="$end" 'BEGIN {printf "%.4f\n", e - s}'
-}
-
-best() {  # the best of RUNS runs of the command, in seconds
-  local result= t
-  "$@" >/dev/null
-  for _ in $(seq "$runs"); do
-    t=$(seconds "$@")
-    if [[ -z $result ]] || awk -v t="$t" -v b="$result" 'BEGIN {exit !(t < b)}'; then result=$t; fi
-  done
-  echo "$result"
-}
 
 floor() {
   local script

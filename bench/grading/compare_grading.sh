@@ -9,31 +9,12 @@ set -euo pipefail
 build=${1:-$(cd "$(dirname "$0")/../.." && pwd)/build}
 count=${2:-1000}
 runs=${3:-3}
-bin=$build/bin
-master=$bin/taxreg000.mdb
-for tool in "$bin/brenvals-sql-cli" "$bin/generate_answer_files"; do
-  [[ -x $tool ]] || { echo "missing $tool: build the targets brenvals-sql-cli and generate_answer_files" >&2; exit 2; }
-done
+source "$(dirname "$0")/common.sh"
+grading_bench_setup "$build" grading
 command -v sqlite3 >/dev/null || { echo "missing the sqlite3 shell (apt-get install sqlite3)" >&2; exit 2; }
-
-# In memory where the system offers it, so that neither side waits for the disk.
-tmp=${TMPDIR:-/tmp}
-[[ -d /dev/shm && -w /dev/shm ]] && tmp=/dev/shm
-work=$(mktemp -d "$tmp/grading.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-# The tool's own settings, so a stored time limit cannot change what is measured.
-export XDG_CONFIG_HOME=$work/config
 "$bin/generate_answer_files" "$work/class" "$count" "$master"
 answers=("$work"/class/*.txt)
 scripts=("$work"/class/*.sql)
-
-seconds() {  # wall seconds of one run of the command
-  local start end
-  start=$EPOCHREALTIME
-  "$@" >/dev/null
-  end=$EPOCHREALTIME
-  awk -v s="$start" -v e="$end" 'BEGIN {printf "%.4f\n", e - s}'
-}
 
 # The floor as the desktop program works: a file copy of the master, then the statements on it.
 sqlite_floor_file() {

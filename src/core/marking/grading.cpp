@@ -5,6 +5,7 @@
 #include "schema/statement_routing.h"
 #include "schema/translation.h"
 #include "session/exercise_session.h"
+#include "session/unattended_session.h"
 
 namespace bsql::marking {
 
@@ -34,13 +35,8 @@ QString inSchemaNames(const QString& executed, const NameList& displayNames,
 }  // namespace
 
 Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database) {
-    // Marking draws nothing and asks nothing; the log is kept in memory.
-    SeededRandom unused(0);
-    AnswerLogText log;
-    UnattendedPrompts prompts;
-    DatabaseRunner runner(database);
-    ExerciseSession session(unused, log, prompts);
-    session.setRunner(&runner);
+    UnattendedSession unattended(database);
+    ExerciseSession& session = unattended.session();
     session.beginMarking();
     session.loadAnswerFile(file);
     session.startExamination();
@@ -71,7 +67,7 @@ Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database) {
             state.displayNames, state.schemaNames);
         grade.positions.push_back(std::move(mark));
     }
-    grade.log = log.text();
+    grade.log = unattended.log();
     grade.scored = session.state().pointsScored;
     grade.possible = session.state().pointsPossible;
     return grade;

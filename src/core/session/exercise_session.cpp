@@ -11,6 +11,7 @@
 #include "schema/statement_routing.h"
 #include "session/examination.h"
 #include "session/second_opinion.h"
+#include "session/unattended_session.h"
 
 namespace bsql {
 
@@ -441,12 +442,8 @@ void ExerciseSession::beginCheck(const NameList& names, Mode mode, int bankIndex
 
 EnterOutcome checkStatement(const QString& statement, int bankIndex, Mode mode, bool spelling,
                             NameList& displayNames, WorkingDatabase& database) {
-    SeededRandom unused(0);
-    AnswerLogText log;
-    UnattendedPrompts prompts;
-    DatabaseRunner runner(database);
-    ExerciseSession session(unused, log, prompts);
-    session.setRunner(&runner);
+    UnattendedSession unattended(database);
+    ExerciseSession& session = unattended.session();
     session.beginCheck(displayNames, mode, bankIndex);
     session.setSpelling(spelling);
     const int end = int(statement.size());
