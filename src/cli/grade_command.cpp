@@ -34,7 +34,11 @@ int commandGrade(const QStringList& args) {
             "incomplete.\nWith --report, the class's results are also written to one HTML page "
             "that needs nothing else (no script, nothing fetched): the table of students, the "
             "files not marked, charts of the share right per question and of the totals, and "
-            "the wrong answers given most often, in the database's own names.\nExit status: 0 all "
+            "the wrong answers given most often, in the database's own names.\nWith "
+            "--per-question, "
+            "the summary also has a column for each question of the test, q1 to q14, with the "
+            "points its answer earned (empty where the file gives no answer), as the class window "
+            "shows and exports them.\nExit status: 0 all "
             "files marked, "
             "1 a file could not be read or its log not written, 2 bad usage."));
     command.addOption(QStringLiteral("master"),
@@ -54,6 +58,10 @@ int commandGrade(const QStringList& args) {
     command.addOption(QStringLiteral("report"),
                       QStringLiteral("Also write the class's results to FILE as an HTML page."),
                       QStringLiteral("FILE"));
+    command.addOption(
+        QStringLiteral("per-question"),
+        QStringLiteral("Add to the summary the points of each question of the test, "
+                       "a column per question (q1 to q14) after file,scored,possible."));
     command.addArgument(QStringLiteral("FILE..."), QStringLiteral("Saved answer files."));
     if (auto done = command.parse(args)) return *done;
 
@@ -118,9 +126,12 @@ int commandGrade(const QStringList& args) {
 
     // Each row as soon as its file is marked, so a run that is stopped has shown what it did.
     // The heading comes with the first row, or at the end when no file was marked.
+    const marking::SummaryColumns columns = command.isSet(QStringLiteral("per-question"))
+                                                ? marking::SummaryColumns::PointsPerQuestion
+                                                : marking::SummaryColumns::Totals;
     bool headed = false;
     auto summary = [&](const QString& row) {
-        const QString text = (headed ? QString() : marking::gradeCsvHeading()) + row;
+        const QString text = (headed ? QString() : marking::gradeCsvHeading(columns)) + row;
         headed = true;
         if (toStandardOutput)
             err(text);
@@ -149,7 +160,8 @@ int commandGrade(const QStringList& args) {
             const QByteArray log = textfile::encode(result.grade->log);
             std::fwrite(log.constData(), 1, size_t(log.size()), stdout);
         }
-        summary(marking::gradeCsvLine(files[i], result.grade->scored, result.grade->possible));
+        summary(marking::gradeCsvLine(files[i], result.grade->scored, result.grade->possible,
+                                      columns, marking::pointsPerPosition(*result.grade)));
     };
     const std::vector<marking::FileGrade> grades = marking::gradeAnswerFiles(files, job);
     if (!headed) summary({});

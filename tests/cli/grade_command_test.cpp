@@ -135,6 +135,85 @@ TEST(GradeCommand, SeveralFilesWithoutADirectoryPrintOnlyTheSummary) {
     EXPECT_TRUE(r.err.isEmpty());
 }
 
+namespace {
+
+// The points of each position of a made file, as the summary writes them: the question's points
+// when answered with its model answer, 0 when wrong, empty when left blank.
+QString pointsFields(const MadeAnswerFile& made, const std::set<int>& wrong,
+                     const std::set<int>& blank) {
+    QString why;
+    const auto file = answerlog::readAnswerFile(made.path, answerlog::kTestQuestions, &why);
+    EXPECT_TRUE(file) << why.toStdString();
+    QString fields;
+    for (int p = 0; file && p < answerlog::kTestQuestions; ++p) {
+        fields += QLatin1Char(',');
+        if (blank.count(p)) continue;
+        const int bankIndex = file->code.order[std::size_t(p)];
+        fields += wrong.count(p)
+                      ? QStringLiteral("0")
+                      : QString::number(questionPoints(
+                            recordFields(bankRecords()[std::size_t(bankIndex)]).value(1)));
+    }
+    return fields;
+}
+
+}  // namespace
+
+// --per-question adds the points of each question of the test after the three columns, wherever
+// the summary goes; without it the summary is the three columns as before.
+TEST(GradeCommand, PerQuestionAddsThePointsOfEachQuestion) {
+    QTemporaryDir dir;
+    // Positions 4 and 5 get statements that run or are refused (an empty one would be a blank).
+    const std::set<int> wrongA = {4, 5}, blankA = {9};
+    const MadeAnswerFile a = makeAnswerFile(dir.filePath("a.txt"), 31, wrongA, {{9, QString()}});
+    const MadeAnswerFile b = makeAnswerFile(dir.filePath("b,c.txt"), 32, {13});
+    const QString lineA = summaryLine(a);
+    const QString lineB = QStringLiteral("\"%1\",%2,%3").arg(b.path).arg(b.scored).arg(b.possible);
+    const QString pointsA = pointsFields(a, {4, 5, 9}, blankA);
+    const QString pointsB = pointsFields(b, {13}, {});
+    const QString threeColumns = QStringLiteral("file,scored,possible");
+    QString perQuestion = threeColumns;
+    for (int p = 1; p <= answerlog::kTestQuestions; ++p)
+        perQuestion += QStringLiteral(",q%1").arg(p);
+    struct Case {
+        const char* what;
+        QStringList options;
+        QStringList files;
+        bool onStandardError;
+        QStringList summary;
+    };
+    const std::vector<Case> cases = {
+        {"three columns by default", {}, {a.path, b.path}, false, {threeColumns, lineA, lineB}},
+        {"per question",
+         {"--per-question"},
+         {a.path, b.path},
+         false,
+         {perQuestion, lineA + pointsA, lineB + pointsB}},
+        {"per question, two at a time, logs written",
+         {"--per-question", "--jobs", "2", "--out", dir.filePath("logs")},
+         {a.path, b.path},
+         false,
+         {perQuestion, lineA + pointsA, lineB + pointsB}},
+        {"one file: its log on standard output, the summary on standard error",
+         {"--per-question"},
+         {a.path},
+         true,
+         {perQuestion, lineA + pointsA}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun r = runCli(QStringList{"grade", "--master", kMaster} + c.options + c.files);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(lines(c.onStandardError ? r.err : r.out), c.summary);
+        if (c.onStandardError) {
+            EXPECT_EQ(r.out, referenceLog(a.path));
+        }
+    }
+    // Blank, wrong and right all among the columns.
+    EXPECT_TRUE(pointsA.contains(QStringLiteral(",,")));
+    EXPECT_TRUE(pointsA.contains(QStringLiteral(",0,0,")));
+}
+
 // A file that cannot be marked is reported with its reason, the others are still marked and
 // keep their places, and the exit status is 1.
 TEST(GradeCommand, AFileThatCannotBeReadLeavesTheOthersMarked) {
@@ -350,8 +429,9 @@ TEST(GradeCommand, DefaultsToTheProgramsMasterAndExplainsItself) {
 
     const CliRun help = runCli({"grade", "--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* option : {"--master <PATH>", "--out <DIR>", "--jobs <N>",
-                               "--time-limit <SECONDS>", "FILE...", "Exit status"})
+    for (const char* option :
+         {"--master <PATH>", "--out <DIR>", "--jobs <N>", "--time-limit <SECONDS>",
+          "--per-question", "FILE...", "Exit status"})
         EXPECT_TRUE(help.out.contains(option)) << option;
     EXPECT_TRUE(runCli({"--help"}).out.contains("grade"));
 }

@@ -30,6 +30,14 @@ int band(const StudentResult& student) {
 
 }  // namespace
 
+std::vector<std::optional<int>> pointsPerPosition(const Grade& grade) {
+    std::vector<std::optional<int>> points;
+    points.reserve(grade.positions.size());
+    for (const PositionMark& mark : grade.positions)
+        points.push_back(mark.answered ? std::optional<int>(mark.scored) : std::nullopt);
+    return points;
+}
+
 QStringList answerFilesIn(const QString& folder) {
     const QDir dir(folder);
     QStringList files;
@@ -72,11 +80,10 @@ ClassResults classResults(const QStringList& files, const std::vector<FileGrade>
         student.possible = grade.possible;
         student.incomplete = grade.incomplete;
         student.log = grade.log;
+        student.points = pointsPerPosition(grade);
         for (std::size_t p = 0; p < grade.positions.size(); ++p) {
             const PositionMark& mark = grade.positions[p];
             student.bankIndices.push_back(mark.bankIndex);
-            student.points.push_back(mark.answered ? std::optional<int>(mark.scored)
-                                                   : std::nullopt);
             const bool right = mark.points > 0 && mark.scored == mark.points;
             if (p < result.positions.size()) {
                 ++result.positions[p].asked;
@@ -145,18 +152,31 @@ QString csvField(const QString& text) {
 
 }  // namespace
 
-QString gradeCsvHeading() {
-    return QStringLiteral("file,scored,possible\n");
+QString gradeCsvHeading(SummaryColumns columns) {
+    QString heading = QStringLiteral("file,scored,possible");
+    if (columns == SummaryColumns::PointsPerQuestion)
+        for (int p = 1; p <= kTestQuestions; ++p) heading += QStringLiteral(",q%1").arg(p);
+    return heading + QLatin1Char('\n');
 }
 
-QString gradeCsvLine(const QString& file, int scored, int possible) {
-    return csvField(file) + QStringLiteral(",%1,%2\n").arg(scored).arg(possible);
+QString gradeCsvLine(const QString& file, int scored, int possible, SummaryColumns columns,
+                     const std::vector<std::optional<int>>& points) {
+    QString line = csvField(file) + QStringLiteral(",%1,%2").arg(scored).arg(possible);
+    if (columns == SummaryColumns::PointsPerQuestion) {
+        // A test has kTestQuestions positions; a file cut short leaves the rest empty.
+        for (std::size_t p = 0; p < std::size_t(kTestQuestions); ++p) {
+            line += QLatin1Char(',');
+            if (p < points.size() && points[p]) line += QString::number(*points[p]);
+        }
+    }
+    return line + QLatin1Char('\n');
 }
 
-QByteArray gradeCsv(const ClassResults& results) {
-    QString text = gradeCsvHeading();
+QByteArray gradeCsv(const ClassResults& results, SummaryColumns columns) {
+    QString text = gradeCsvHeading(columns);
     for (const StudentResult& student : results.students)
-        text += gradeCsvLine(student.file, student.scored, student.possible);
+        text +=
+            gradeCsvLine(student.file, student.scored, student.possible, columns, student.points);
     return text.toUtf8();
 }
 

@@ -99,10 +99,23 @@ BRENVALS_CORE_EXPORT ClassResults classResults(const QStringList& files,
 // job.progress stops the run, the files it got to are put together and cancelled is set.
 BRENVALS_CORE_EXPORT ClassResults markClass(const QStringList& files, const GradeJob& job);
 
-// The summary grade prints on standard output: the heading "file,scored,possible" and a line
-// per file marked, in the order of the files, as UTF-8 text with LF line ends.
-BRENVALS_CORE_EXPORT QString gradeCsvHeading();
-BRENVALS_CORE_EXPORT QString gradeCsvLine(const QString& file, int scored, int possible);
-BRENVALS_CORE_EXPORT QByteArray gradeCsv(const ClassResults& results);
+// The points of each position of a graded file: what the answer there earned, or nothing when
+// the file gives no answer for it.
+BRENVALS_CORE_EXPORT std::vector<std::optional<int>> pointsPerPosition(const Grade& grade);
+
+// The columns of the summary: the file, scored and possible; with PointsPerQuestion also one
+// column per position of the test ("q1" to "q14") holding the points of its answer, empty where
+// the file gives no answer.
+enum class SummaryColumns { Totals, PointsPerQuestion };
+
+// The summary grade prints on standard output: the heading and a line per file marked, in the
+// order of the files, as UTF-8 text with LF line ends. The file's name is written as text that
+// runs nothing in a spreadsheet and shows every control character on a terminal.
+BRENVALS_CORE_EXPORT QString gradeCsvHeading(SummaryColumns columns = SummaryColumns::Totals);
+BRENVALS_CORE_EXPORT QString gradeCsvLine(const QString& file, int scored, int possible,
+                                          SummaryColumns columns = SummaryColumns::Totals,
+                                          const std::vector<std::optional<int>>& points = {});
+BRENVALS_CORE_EXPORT QByteArray gradeCsv(const ClassResults& results,
+                                         SummaryColumns columns = SummaryColumns::Totals);
 
 }  // namespace bsql::marking

@@ -57,6 +57,79 @@ TEST(GradeCsv, NamesAreWrittenAsTextThatRunsNothing) {
     for (const auto& [file, line] : cases) EXPECT_EQ(gradeCsvLine(file, 21, 29), line);
 }
 
+// The summary's columns: the three of today by default; with the points per question one column
+// per position of the test, an empty field where there is no answer (a position left blank, or
+// past the end of a file cut short), and the name written as in the three columns.
+TEST(GradeCsv, ThePointsOfEachQuestionFollowTheTotals) {
+    const QString perQuestionHeading =
+        QStringLiteral("file,scored,possible,q1,q2,q3,q4,q5,q6,q7,q8,q9,q10,q11,q12,q13,q14\n");
+    EXPECT_EQ(gradeCsvHeading(), QStringLiteral("file,scored,possible\n"));
+    EXPECT_EQ(gradeCsvHeading(SummaryColumns::Totals), QStringLiteral("file,scored,possible\n"));
+    EXPECT_EQ(gradeCsvHeading(SummaryColumns::PointsPerQuestion), perQuestionHeading);
+
+    using Points = std::vector<std::optional<int>>;
+    const Points all = {2, 2, 1, 3, 2, 2, 1, 3, 2, 2, 1, 3, 2, 3};
+    Points gaps = all;
+    gaps[0] = std::nullopt;
+    gaps[6] = 0;
+    gaps[13] = std::nullopt;
+    struct Case {
+        const char* what;
+        QString file;
+        int scored;
+        SummaryColumns columns;
+        Points points;
+        QString line;
+    };
+    const std::vector<Case> cases = {
+        {"totals only", "a.txt", 29, SummaryColumns::Totals, all, "a.txt,29,29\n"},
+        {"every question answered", "a.txt", 29, SummaryColumns::PointsPerQuestion, all,
+         "a.txt,29,29,2,2,1,3,2,2,1,3,2,2,1,3,2,3\n"},
+        {"no answer and a wrong one", "a.txt", 23, SummaryColumns::PointsPerQuestion, gaps,
+         "a.txt,23,29,,2,1,3,2,2,0,3,2,2,1,3,2,\n"},
+        {"a file cut short",
+         "a.txt",
+         5,
+         SummaryColumns::PointsPerQuestion,
+         {2, 0, 3},
+         "a.txt,5,29,2,0,3,,,,,,,,,,,\n"},
+        {"nothing answered",
+         "a.txt",
+         0,
+         SummaryColumns::PointsPerQuestion,
+         {},
+         "a.txt,0,29,,,,,,,,,,,,,,\n"},
+        {"a formula", "=1+1.txt", 29, SummaryColumns::PointsPerQuestion, all,
+         "'=1+1.txt,29,29,2,2,1,3,2,2,1,3,2,2,1,3,2,3\n"},
+        {"a comma and a control character", "b,\x1b.txt", 29, SummaryColumns::PointsPerQuestion,
+         all, "\"b,\\x1b.txt\",29,29,2,2,1,3,2,2,1,3,2,2,1,3,2,3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(gradeCsvLine(c.file, c.scored, 29, c.columns, c.points), c.line);
+    }
+
+    // The class's summary, the students in the order of the files.
+    ClassResults results;
+    StudentResult first;
+    first.file = QStringLiteral("class/@Berg_Anna.txt");
+    first.scored = 23;
+    first.possible = 29;
+    first.points = gaps;
+    StudentResult second;
+    second.file = QStringLiteral("class/Holm_Per.txt");
+    second.scored = 29;
+    second.possible = 29;
+    second.points = all;
+    results.students = {first, second};
+    EXPECT_EQ(gradeCsv(results), QByteArray("file,scored,possible\nclass/@Berg_Anna.txt,23,29\n"
+                                            "class/Holm_Per.txt,29,29\n"));
+    EXPECT_EQ(gradeCsv(results, SummaryColumns::PointsPerQuestion),
+              perQuestionHeading.toUtf8() +
+                  "class/@Berg_Anna.txt,23,29,,2,1,3,2,2,0,3,2,2,1,3,2,\n"
+                  "class/Holm_Per.txt,29,29,2,2,1,3,2,2,1,3,2,2,1,3,2,3\n");
+}
+
 TEST(ClassResults, MarksAFolderAsGradeDoes) {
     QTemporaryDir dir;
     for (const auto& fixture : answerFixtures())
