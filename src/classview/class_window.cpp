@@ -12,6 +12,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -25,6 +28,7 @@
 #include "common/prompts.h"
 #include "common/text_file.h"
 #include "marking/class_report.h"
+#include "pinned_columns_table.h"
 
 namespace bsql::classview {
 
@@ -46,6 +50,9 @@ QStandardItem* numberCell(const QString& text, double value) {
     return item;
 }
 
+// Room a chart leaves on either side of a label, in pixels.
+constexpr int kLabelRoom = 10;
+
 QString percentText(double percent) {
     return QStringLiteral("%1 %").arg(percent, 0, 'f', 1);
 }
@@ -59,7 +66,6 @@ QChartView* barChart(const QString& name, const QString& title, const QString& c
     series->append(set);
     auto* chart = new QChart;
     chart->addSeries(series);
-    chart->setTitle(title);
     chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
     auto* categoryAxis = new QBarCategoryAxis;
@@ -89,8 +95,47 @@ QChartView* barChart(const QString& name, const QString& title, const QString& c
     view->setObjectName(name);
     view->setAccessibleName(title);
     view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(220);
+    // Every label and title whole, at whatever size the text is: the chart is at least as wide
+    // as its widest label, with room either side, times the categories (and the axis keeps a
+    // category's room at either end), and high enough for the value axis's title and labels
+    // beside the bars; it scrolls when the window is smaller.
+    const QFontMetrics labels(categoryAxis->labelsFont());
+    int widest = 0;
+    for (const QString& category : categories)
+        widest = std::max(widest, labels.boundingRect(category).width());
+    const QFontMetrics ticks(valueAxis->labelsFont());
+    const QFontMetrics titles(valueAxis->titleFont());
+    const QMargins margins = chart->margins();
+    const int perCategory = widest + labels.averageCharWidth() + 2 * kLabelRoom;
+    const int beside = ticks.boundingRect(QStringLiteral("100 %")).width() + 2 * titles.height() +
+                       margins.left() + margins.right() + 4 * kLabelRoom;
+    view->setMinimumWidth(beside + int(categories.size() + 2) * perCategory);
+    const int plot = std::max(titles.boundingRect(valueAxis->titleText()).width(),
+                              valueAxis->tickCount() * (ticks.height() + kLabelRoom / 2)) +
+                     4 * kLabelRoom;
+    const int below = labels.height() + titles.height() + 4 * kLabelRoom;
+    view->setMinimumHeight(std::max(220, margins.top() + margins.bottom() + plot + below));
     return view;
+}
+
+// A chart under its title, in a frame of its own that scrolls when the chart is larger than the
+// window: the title stays in view.
+QWidget* chartPage(QChartView* view) {
+    auto* page = new QWidget;
+    auto* title = new QLabel(view->accessibleName(), page);
+    title->setTextFormat(Qt::PlainText);
+    title->setAlignment(Qt::AlignHCenter);
+    title->setWordWrap(true);
+    auto* area = new QScrollArea(page);
+    area->setObjectName(view->objectName() + QStringLiteral("Area"));
+    area->setAccessibleName(view->accessibleName());
+    area->setWidget(view);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(title);
+    layout->addWidget(area, 1);
+    return page;
 }
 
 }  // namespace
@@ -126,7 +171,8 @@ ClassWindow::ClassWindow(marking::ClassResults results, Prompts& prompts, OpenLo
     sorted_ = new QSortFilterProxyModel(this);
     sorted_->setSourceModel(model_);
     sorted_->setSortRole(kSortRole);
-    table_ = new QTableView(central);
+    auto* table = new PinnedColumnsTable(central);
+    table_ = table;
     table_->setObjectName(QStringLiteral("classTable"));
     table_->setAccessibleName(tr("Students"));
     table_->setAccessibleDescription(
@@ -139,7 +185,13 @@ ClassWindow::ClassWindow(marking::ClassResults results, Prompts& prompts, OpenLo
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setTabKeyNavigation(false);
     table_->verticalHeader()->hide();
+    // Rows as high as a line of text needs, so that more students show at any text size.
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().lineSpacing() + 8);
     fillTable();
+    // The total and the per cent stay in view while the points scroll sideways.
+    table->pinLastColumns(2);
+    table->pinnedView()->setObjectName(QStringLiteral("classTotals"));
+    table->pinnedView()->setAccessibleName(tr("Total and per cent"));
     connect(table_, &QTableView::activated, this,
             [this](const QModelIndex& index) { openStudentAt(index.row()); });
 
@@ -153,8 +205,8 @@ ClassWindow::ClassWindow(marking::ClassResults results, Prompts& prompts, OpenLo
     auto* splitter = new QSplitter(Qt::Vertical, central);
     splitter->addWidget(table_);
     splitter->addWidget(tabs_);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
 
     csvButton_ = new QPushButton(tr("Export &CSV..."), central);
@@ -186,7 +238,16 @@ ClassWindow::ClassWindow(marking::ClassResults results, Prompts& prompts, OpenLo
     setTabOrder(csvButton_, htmlButton_);
     setTabOrder(htmlButton_, closeButton_);
     table_->setFocus();
-    resize(1000, 760);
+    // Wide enough for the table's columns and high enough for a good part of the class at the
+    // size the text has, as far as the screen allows.
+    int tableWidth = 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width() +
+                     layout->contentsMargins().left() + layout->contentsMargins().right();
+    for (int column = 0; column < model_->columnCount(); ++column)
+        tableWidth += table_->columnWidth(column);
+    QSize size(std::max(1000, tableWidth), std::max(760, 40 * fontMetrics().height()));
+    if (const QScreen* shownOn = screen())
+        size = size.boundedTo(shownOn->availableGeometry().size() * 0.95);
+    resize(size);
 }
 
 int ClassWindow::totalColumn() const {
@@ -236,8 +297,9 @@ QWidget* ClassWindow::makeCharts() {
         positionShares << 100.0 * share.share();
     }
     tabs_->addTab(
-        barChart(QStringLiteral("positionChart"), tr("Students right, per question of the test"),
-                 tr("Question of the test"), positionNames, positionShares, false),
+        chartPage(barChart(QStringLiteral("positionChart"),
+                           tr("Students right, per question of the test"),
+                           tr("Question of the test"), positionNames, positionShares, false)),
         tr("Right per &position"));
 
     QStringList questionNames;
@@ -246,9 +308,10 @@ QWidget* ClassWindow::makeCharts() {
         questionNames << QString::number(share.bankIndex);
         questionShares << 100.0 * share.share();
     }
-    tabs_->addTab(barChart(QStringLiteral("questionChart"), tr("Students right, per bank question"),
-                           tr("Bank question (slot)"), questionNames, questionShares, false),
-                  tr("Right per &bank question"));
+    tabs_->addTab(
+        chartPage(barChart(QStringLiteral("questionChart"), tr("Students right, per bank question"),
+                           tr("Bank question (slot)"), questionNames, questionShares, false)),
+        tr("Right per &bank question"));
 
     QStringList bands;
     QList<qreal> counts;
@@ -259,7 +322,7 @@ QWidget* ClassWindow::makeCharts() {
     }
     QChartView* histogram = barChart(QStringLiteral("histogramChart"), tr("Totals of the class"),
                                      tr("Total, per cent of the points"), bands, counts, true);
-    tabs_->addTab(histogram, tr("&Totals"));
+    tabs_->addTab(chartPage(histogram), tr("&Totals"));
     return histogram;
 }
 
@@ -309,7 +372,9 @@ void ClassWindow::openStudentAt(int row) {
 
 bool ClassWindow::exportCsv(const QString& path) {
     QString why;
-    if (textfile::writeWholeBytes(path, marking::gradeCsv(results_), &why)) return true;
+    if (textfile::writeWholeBytes(
+            path, marking::gradeCsv(results_, marking::SummaryColumns::PointsPerQuestion), &why))
+        return true;
     prompts_.inform(
         tr("The summary could not be written to %1: %2").arg(QDir::toNativeSeparators(path), why),
         tr("Export CSV"), PromptIcon::Exclamation);

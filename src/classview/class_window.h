@@ -22,7 +22,7 @@ namespace bsql::classview {
 // A marked class at a glance: a row per student with the points per position, the total and the
 // percentage; charts of the share right per position and per bank question and of the totals;
 // the wrong answers given most often; the files that could not be marked. Exports the summary
-// as grade prints it and the class report.
+// as grade --per-question prints it and the class report.
 class ClassWindow : public QMainWindow {
     Q_OBJECT
 
@@ -41,8 +41,9 @@ public:
     int totalColumn() const;
     int percentColumn() const { return totalColumn() + 1; }
 
-    // Writes the summary (byte for byte what grade prints) or the HTML report to path; a
-    // failure is told in a message box. True when the file was written.
+    // Writes the summary with the points of each question (byte for byte what grade
+    // --per-question prints) or the HTML report to path; a failure is told in a message box.
+    // True when the file was written.
     bool exportCsv(const QString& path);
     bool exportHtml(const QString& path);
     // Shows the log of the student in the table's row (as sorted on screen).

@@ -4,9 +4,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QChartView>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressDialog>
@@ -31,6 +35,49 @@ using bsql::testing::answerFixtures;
 using bsql::testing::copyAnswerFixture;
 using bsql::testing::fixtureLog;
 using bsql::testing::ScriptedPrompts;
+
+// Whether the cell shows whole where the teacher looks: some view of the class's rows has it
+// inside its frame, and nothing lies over it.
+bool cellShown(QWidget* window, const QAbstractItemModel* model, int row, int column) {
+    for (QTableView* view : window->findChildren<QTableView*>()) {
+        if (view->model() != model || !view->isVisible() || view->isColumnHidden(column)) continue;
+        const QRect cell = view->visualRect(model->index(row, column)).adjusted(1, 1, -2, -2);
+        if (cell.isEmpty()) continue;
+        bool whole = true;
+        for (const QPoint corner : {cell.topLeft(), cell.bottomRight()})
+            whole &= view->viewport()->rect().contains(corner) &&
+                     window->childAt(view->viewport()->mapTo(window, corner)) == view->viewport();
+        if (whole) return true;
+    }
+    return false;
+}
+
+// The same for the heading of a column.
+bool headingShown(QWidget* window, const QAbstractItemModel* model, int column) {
+    for (QTableView* view : window->findChildren<QTableView*>()) {
+        if (view->model() != model || !view->isVisible() || view->isColumnHidden(column)) continue;
+        QHeaderView* header = view->horizontalHeader();
+        const QRect heading = QRect(header->sectionViewportPosition(column), 0,
+                                    header->sectionSize(column), header->height())
+                                  .adjusted(1, 1, -2, -2);
+        bool whole = true;
+        for (const QPoint corner : {heading.topLeft(), heading.bottomRight()})
+            whole &=
+                header->viewport()->rect().contains(corner) &&
+                window->childAt(header->viewport()->mapTo(window, corner)) == header->viewport();
+        if (whole) return true;
+    }
+    return false;
+}
+
+// The labels a chart has drawn (a label too long for its place is cut short with dots).
+QStringList chartLabels(QChartView* view) {
+    QStringList labels;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            labels << text->toPlainText();
+    return labels;
+}
 
 QByteArray readBytes(const QString& path) {
     QFile file(path);
@@ -199,6 +246,89 @@ TEST_F(ClassWindowTest, ColumnsSortAsNumbers) {
     }
 }
 
+// At any text size (the ctest entry gui_class_window_large_font runs this at 150 %): the window
+// opens with every student of a small class in view, and the total and the per cent of every
+// row in view stay in view, in a small window too, while the points scroll sideways; a cell
+// reached with the keyboard is never under them; a click on their headings sorts the table. The
+// charts show every label and title whole (a chart larger than its place scrolls).
+TEST_F(ClassWindowTest, EveryLabelAndTheTotalsShowWhole) {
+    const marking::ClassResults results = marking::markClass(files, job);
+    ClassWindow window(results, prompts, {});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* table = window.findChild<QTableView*>(QStringLiteral("classTable"));
+    const QAbstractItemModel* model = table->model();
+    ASSERT_EQ(model->rowCount(), 5);
+    for (const bool narrow : {false, true}) {
+        SCOPED_TRACE(narrow ? "narrow" : "as it opens");
+        if (narrow) window.resize(600, 520);
+        QApplication::processEvents();
+        for (int column : {window.totalColumn(), window.percentColumn()})
+            EXPECT_TRUE(headingShown(&window, model, column)) << "column " << column;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (narrow && !cellShown(&window, model, row, ClassWindow::kNameColumn)) continue;
+            EXPECT_TRUE(cellShown(&window, model, row, ClassWindow::kNameColumn)) << row;
+            EXPECT_TRUE(cellShown(&window, model, row, window.totalColumn())) << row;
+            EXPECT_TRUE(cellShown(&window, model, row, window.percentColumn())) << row;
+        }
+    }
+    // The last question, reached from the keyboard, comes out from under the totals.
+    table->setFocus();
+    const int last = ClassWindow::kFirstPositionColumn + answerlog::kTestQuestions - 1;
+    table->setCurrentIndex(model->index(0, last));
+    QApplication::processEvents();
+    EXPECT_TRUE(cellShown(&window, model, 0, last));
+    EXPECT_TRUE(cellShown(&window, model, 0, window.totalColumn()));
+    // A click on the pinned heading of the total sorts by it, both ways.
+    auto* pinned = window.findChild<QTableView*>(QStringLiteral("classTotals"));
+    ASSERT_TRUE(pinned);
+    ASSERT_TRUE(pinned->isVisible());
+    QHeaderView* pinnedHeader = pinned->horizontalHeader();
+    const QPoint total(pinnedHeader->sectionViewportPosition(window.totalColumn()) + 4,
+                       pinnedHeader->height() / 2);
+    QTest::mouseClick(pinnedHeader->viewport(), Qt::LeftButton, {}, total);
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), window.totalColumn());
+    const QString firstName = cellText(window, 0, ClassWindow::kNameColumn);
+    QTest::mouseClick(pinnedHeader->viewport(), Qt::LeftButton, {}, total);
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), window.totalColumn());
+    EXPECT_NE(cellText(window, 0, ClassWindow::kNameColumn), firstName);
+    EXPECT_EQ(pinnedHeader->sortIndicatorOrder(), table->horizontalHeader()->sortIndicatorOrder());
+
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("classTabs"));
+    struct Chart {
+        const char* name;
+        QStringList labels;  // the axes' titles and every bar's label
+    };
+    std::vector<Chart> charts = {{"positionChart", {"Students right", "Question of the test"}},
+                                 {"questionChart", {"Students right", "Bank question (slot)"}},
+                                 {"histogramChart", {"Students", "Total, per cent of the points"}}};
+    for (int p = 1; p <= answerlog::kTestQuestions; ++p) charts[0].labels << QString::number(p);
+    for (const marking::QuestionShare& share : results.questions)
+        charts[1].labels << QString::number(share.bankIndex);
+    for (int b = 0; b < marking::kHistogramBands; ++b)
+        charts[2].labels << QStringLiteral("%1-%2 %")
+                                .arg(marking::histogramBandRange(b).from)
+                                .arg(marking::histogramBandRange(b).to);
+    // Slots of two digits among them: those were the first to be cut short.
+    ASSERT_TRUE(std::any_of(results.questions.begin(), results.questions.end(),
+                            [](const marking::QuestionShare& q) { return q.bankIndex >= 10; }));
+    for (const Chart& chart : charts) {
+        SCOPED_TRACE(chart.name);
+        auto* view = window.findChild<QChartView*>(QLatin1String(chart.name));
+        ASSERT_TRUE(view);
+        for (int t = 0; t < tabs->count(); ++t)
+            if (tabs->widget(t)->isAncestorOf(view)) tabs->setCurrentIndex(t);
+        QApplication::processEvents();
+        const QStringList labels = chartLabels(view);
+        for (const QString& label : chart.labels)
+            EXPECT_TRUE(labels.contains(label))
+                << label.toStdString() << " in " << labels.join(' ').toStdString();
+        for (const QString& label : labels)
+            EXPECT_FALSE(label.endsWith(QStringLiteral("...")) || label.contains(QChar(0x2026)))
+                << label.toStdString();
+    }
+}
+
 // Enter on a row (or a double click) opens that student's log, whatever the order on screen:
 // the log is the examination log byte for byte.
 TEST_F(ClassWindowTest, ARowOpensTheStudentsLog) {
@@ -229,21 +359,51 @@ TEST_F(ClassWindowTest, ARowOpensTheStudentsLog) {
     EXPECT_EQ(openedName, QStringLiteral("Nyberg_Ola"));
 }
 
-// The CSV the window exports is what grade prints for the same files, byte for byte (the file
-// with a comma and quotes in its name quoted as grade quotes it).
+// The CSV the window exports is what grade --per-question prints for the same files, byte for
+// byte (the file with a comma and quotes in its name quoted as grade quotes it): after the file,
+// scored and possible, the points of each question as the table shows them.
 TEST_F(ClassWindowTest, TheCsvExportIsWhatGradePrints) {
     ClassWindow window(markOnThread(false), prompts, {});
     QTemporaryDir out;
     const QString csv = out.filePath(QStringLiteral("class.csv"));
     ASSERT_TRUE(window.exportCsv(csv));
-    const auto run =
-        bsql::testing::runIsolated(QStringLiteral(BRENVALS_BIN_DIR "/brenvals-sql-cli"),
-                                   QStringList{QStringLiteral("grade"), QStringLiteral("--master"),
-                                               bsql::testing::masterPath()} +
-                                       files);
+    const auto run = bsql::testing::runIsolated(
+        QStringLiteral(BRENVALS_BIN_DIR "/brenvals-sql-cli"),
+        QStringList{QStringLiteral("grade"), QStringLiteral("--master"),
+                    bsql::testing::masterPath(), QStringLiteral("--per-question")} +
+            files);
     EXPECT_EQ(run.exitCode, 1) << "the damaged file is reported";
     ASSERT_TRUE(run.out.contains("\"")) << run.out.toStdString();
     EXPECT_EQ(readBytes(csv), run.out);
+
+    // Row by row, the columns of the table: a student's points where the table has them, an
+    // empty field where its cell is empty.
+    const QStringList lines =
+        QString::fromUtf8(readBytes(csv)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1 + 5);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("file,scored,possible,q1,q2,")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(",q14")));
+    auto* table = window.findChild<QTableView*>(QStringLiteral("classTable"));
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        const QString name = cellText(window, row, ClassWindow::kNameColumn);
+        SCOPED_TRACE(name.toStdString());
+        // The file's field, quoted when it holds a comma or a quote, ends in the name and .txt.
+        const QString quoted = QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) {
+            return l.contains(QLatin1Char('/') + quoted + QStringLiteral(".txt"));
+        });
+        ASSERT_NE(line, lines.end());
+        QString rest = line->mid(line->lastIndexOf(QStringLiteral(".txt")) + 4);
+        if (rest.startsWith(QLatin1Char('"'))) rest.remove(0, 1);
+        ASSERT_TRUE(rest.startsWith(QLatin1Char(','))) << line->toStdString();
+        const QStringList numbers = rest.mid(1).split(QLatin1Char(','));
+        ASSERT_EQ(numbers.size(), 2 + answerlog::kTestQuestions) << line->toStdString();
+        EXPECT_EQ(numbers[0] + QStringLiteral(" of ") + numbers[1],
+                  cellText(window, row, window.totalColumn()));
+        for (int p = 0; p < answerlog::kTestQuestions; ++p)
+            EXPECT_EQ(numbers[2 + p], cellText(window, row, ClassWindow::kFirstPositionColumn + p))
+                << "question " << p + 1;
+    }
 
     const QString html = out.filePath(QStringLiteral("class.html"));
     ASSERT_TRUE(window.exportHtml(html));
@@ -286,7 +446,8 @@ TEST_F(ClassWindowTest, TheExportButtonsAskWhereAndWrite) {
         static_cast<QDialog*>(dialog)->accept();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 5000));
         if (QLatin1String(c.file).endsWith(QLatin1String(".csv")))
-            EXPECT_EQ(readBytes(path), marking::gradeCsv(results));
+            EXPECT_EQ(readBytes(path),
+                      marking::gradeCsv(results, marking::SummaryColumns::PointsPerQuestion));
         else
             EXPECT_TRUE(readBytes(path).startsWith("<!DOCTYPE html>"))
                 << readBytes(path).left(40).toStdString();
