@@ -1,6 +1,7 @@
 #include "pinned_columns_table.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -38,6 +39,10 @@ void PinnedColumnsTable::pinLastColumns(int count) {
         if (isPinned(column)) pinned_->setColumnWidth(column, columnWidth(column));
     }
     pinned_->horizontalHeader()->setStretchLastSection(false);
+    edge_ = new QFrame(this);
+    edge_->setFrameShape(QFrame::VLine);
+    edge_->setFrameShadow(QFrame::Plain);
+    edge_->setForegroundRole(QPalette::Dark);
 
     // One sort for both: a click on a pinned heading sorts the table as a click on its own
     // heading does, and the table's sort shows on the pinned headings.
@@ -92,6 +97,7 @@ void PinnedColumnsTable::placePinned() {
     const bool needed = horizontalScrollBar()->maximum() > 0;
     if (!needed) {
         pinned_->hide();
+        edge_->hide();
         return;
     }
     const QRect area = viewport()->geometry();
@@ -103,6 +109,9 @@ void PinnedColumnsTable::placePinned() {
     pinned_->verticalScrollBar()->setValue(verticalScrollBar()->value());
     pinned_->show();
     pinned_->raise();
+    edge_->setGeometry(pinned_->x() - 1, pinned_->y(), 1, pinned_->height());
+    edge_->show();
+    edge_->raise();
 }
 
 void PinnedColumnsTable::scrollTo(const QModelIndex& index, ScrollHint hint) {

@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+class QFrame;
+
 namespace bsql::classview {
 
 // A table whose last columns stay in view at its right edge: when the columns are wider than
@@ -30,6 +32,7 @@ private:
     void placePinned();
 
     QTableView* pinned_ = nullptr;
+    QFrame* edge_ = nullptr;  // the line between the scrolling columns and the pinned ones
     int count_ = 0;
 };
 
