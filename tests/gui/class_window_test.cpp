@@ -249,11 +249,14 @@ TEST_F(ClassWindowTest, ColumnsSortAsNumbers) {
 // At any text size (the ctest entry gui_class_window_large_font runs this at 150 %): the window
 // opens with every student of a small class in view, and the total and the per cent of every
 // row in view stay in view, in a small window too, while the points scroll sideways; a cell
-// reached with the keyboard is never under them; a click on their headings sorts the table. The
+// reached with the keyboard is never under them; a click on their headings sorts the table, a
+// double click on them opens the row's log. The
 // charts show every label and title whole (a chart larger than its place scrolls).
 TEST_F(ClassWindowTest, EveryLabelAndTheTotalsShowWhole) {
     const marking::ClassResults results = marking::markClass(files, job);
-    ClassWindow window(results, prompts, {});
+    QStringList opened;
+    ClassWindow window(results, prompts,
+                       [&](const QString& name, const QString&) { opened << name; });
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* table = window.findChild<QTableView*>(QStringLiteral("classTable"));
@@ -293,6 +296,12 @@ TEST_F(ClassWindowTest, EveryLabelAndTheTotalsShowWhole) {
     EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), window.totalColumn());
     EXPECT_NE(cellText(window, 0, ClassWindow::kNameColumn), firstName);
     EXPECT_EQ(pinnedHeader->sortIndicatorOrder(), table->horizontalHeader()->sortIndicatorOrder());
+    // A double click on a row's total opens that student's log, as on the table.
+    const QPoint second = pinned->visualRect(model->index(1, window.totalColumn())).center();
+    QTest::mouseClick(pinned->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(pinned->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(opened, QStringList{cellText(window, 1, ClassWindow::kNameColumn)});
+    EXPECT_EQ(table->currentIndex().row(), 1);
 
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("classTabs"));
     struct Chart {
