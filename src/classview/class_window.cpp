@@ -106,7 +106,7 @@ QChartView* barChart(const QString& name, const QString& title, const QString& c
     const QFontMetrics ticks(valueAxis->labelsFont());
     const QFontMetrics titles(valueAxis->titleFont());
     const QMargins margins = chart->margins();
-    const int perCategory = widest + labels.averageCharWidth() + 2 * kLabelRoom;
+    const int perCategory = widest + labels.averageCharWidth() + kLabelRoom;
     const int beside = ticks.boundingRect(QStringLiteral("100 %")).width() + 2 * titles.height() +
                        margins.left() + margins.right() + 4 * kLabelRoom;
     view->setMinimumWidth(beside + int(categories.size() + 2) * perCategory);
