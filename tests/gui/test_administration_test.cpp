@@ -485,8 +485,9 @@ TEST_F(TestAdministrationTest, OnlyTheTestTheCodeNamesIsExamined) {
         ASSERT_FALSE(prompts.shown.empty());
         EXPECT_TRUE(prompts.shown[0].text.contains(c.says)) << prompts.shown[0].text.toStdString();
         EXPECT_EQ(program->session.state().testFinished, c.marked);
-        if (c.marked) EXPECT_TRUE(logLines().last() == QStringLiteral("SUM: 29 of 29"));
-        if (!c.marked) {
+        if (c.marked) {
+            EXPECT_EQ(logLines().last(), QStringLiteral("SUM: 29 of 29"));
+        } else {
             EXPECT_EQ(prompts.shown.size(), 1u);
             EXPECT_FALSE(ui::replayTimer(exercise)->isActive());
         }
