@@ -27,6 +27,7 @@
 
 #include "common/prompts.h"
 #include "common/text_file.h"
+#include "common/text_util.h"
 #include "marking/class_report.h"
 #include "pinned_columns_table.h"
 
@@ -266,8 +267,11 @@ void ClassWindow::fillTable() {
     for (std::size_t s = 0; s < results_.students.size(); ++s) {
         const marking::StudentResult& student = results_.students[s];
         QList<QStandardItem*> row;
-        QString name = student.name;
+        QString name = text::isolatedName(student.name);
         if (student.incomplete) name += QLatin1Char(' ') + tr("(incomplete)");
+        if (!student.impossibleDate.isEmpty())
+            name += QLatin1Char(' ') +
+                    tr("(the test code's date, %1, does not exist)").arg(student.impossibleDate);
         QStandardItem* nameItem = cell(name, student.name.toLower());
         // The student's place in results, whatever the order on screen.
         nameItem->setData(qulonglong(s), Qt::UserRole + 1);
@@ -357,7 +361,8 @@ QWidget* ClassWindow::makeUnreadable() {
     tree->setHeaderLabels({tr("File"), tr("Why it was not marked")});
     tree->setRootIsDecorated(false);
     for (const marking::UnreadableFile& file : results_.unreadable)
-        new QTreeWidgetItem(tree, {QDir::toNativeSeparators(file.file), file.reason});
+        new QTreeWidgetItem(tree, {text::isolatedName(QDir::toNativeSeparators(file.file)),
+                                   text::visibleControls(file.reason)});
     tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     return tree;
 }
@@ -367,7 +372,7 @@ void ClassWindow::openStudentAt(int row) {
     if (!index.isValid() || !openLog_) return;
     const auto s = std::size_t(index.data(Qt::UserRole + 1).toULongLong());
     if (s >= results_.students.size()) return;
-    openLog_(results_.students[s].name, results_.students[s].log);
+    openLog_(text::isolatedName(results_.students[s].name), results_.students[s].log);
 }
 
 bool ClassWindow::exportCsv(const QString& path) {

@@ -31,7 +31,10 @@ int commandGrade(const QStringList& args) {
             "is marked.\nA file that cannot be read, or is larger than 1 MB (of which no more is "
             "read), is reported on standard error and the others are still marked. A file that "
             "ends inside a question block is marked as far as it goes and reported as "
-            "incomplete.\nWith --report, the class's results are also written to one HTML page "
+            "incomplete. A file whose test code cannot be a test's (a question twice, two of one "
+            "group, a slot outside the bank) or whose questions are not the ones its code names "
+            "is not marked; a date in the code that no year has (31 February) is said beside "
+            "its mark.\nWith --report, the class's results are also written to one HTML page "
             "that needs nothing else (no script, nothing fetched): the table of students, the "
             "files not marked, charts of the share right per question and of the totals, and "
             "the wrong answers given most often, in the database's own names.\nWith "
@@ -156,6 +159,10 @@ int commandGrade(const QStringList& args) {
             err(QStringLiteral("%1 grade: %2: the file is incomplete: it ends inside a question "
                                "block; the answers it holds are marked\n")
                     .arg(kProgram, shownName));
+        if (!result.grade->impossibleDate.isEmpty())
+            err(QStringLiteral("%1 grade: %2: the date in its test code, %3, does not exist; the "
+                               "answers are marked\n")
+                    .arg(kProgram, shownName, result.grade->impossibleDate));
         if (toStandardOutput) {
             const QByteArray log = textfile::encode(result.grade->log);
             std::fwrite(log.constData(), 1, size_t(log.size()), stdout);

@@ -276,6 +276,38 @@ TEST(GradeCommand, AFileThatCannotBeReadLeavesTheOthersMarked) {
     EXPECT_TRUE(alone.err.endsWith("file,scored,possible\n")) << alone.err.toStdString();
 }
 
+// A file whose code no test can have, or whose questions are not the ones its code names, is
+// not marked: its reason on standard error, no summary line, and the others marked. A date no
+// year has is said beside a mark that stands.
+TEST(GradeCommand, OnlyTheTestTheCodeNamesIsMarked) {
+    QTemporaryDir dir;
+    const MadeAnswerFile first = makeAnswerFile(dir.filePath("first.txt"), 31, {2});
+    struct Case {
+        QString path;
+        QString says;  // the whole message after the file's name
+        bool marked;
+    };
+    const std::vector<Case> cases = {
+        {bsql::testing::writeSlotZeroEverywhereFile(dir.filePath("zero.txt")),
+         "The test code names bank slot 0 twice, at positions 1 and 2; a test asks each question "
+         "once.",
+         false},
+        {bsql::testing::writeOtherQuestionsFile(dir.filePath("other.txt")),
+         "the questions in this file are not the questions its code names", false},
+        {bsql::testing::writeFirstVariantsFile(dir.filePath("feb31.txt"), 2, 31),
+         "the date in its test code, 31 February, does not exist; the answers are marked", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const CliRun r = runCli({"grade", "--master", kMaster, first.path, c.path});
+        EXPECT_EQ(r.exitCode, c.marked ? 0 : 1);
+        QStringList expected = {"file,scored,possible", summaryLine(first)};
+        if (c.marked) expected << c.path + ",29,29";
+        EXPECT_EQ(lines(r.out), expected);
+        EXPECT_EQ(lines(r.err), QStringList{"brenvals-sql-cli grade: " + c.path + ": " + c.says});
+    }
+}
+
 // A log that cannot be written is reported and counts as a failure, but the file's marks are in
 // the summary and the other logs are written.
 TEST(GradeCommand, ALogThatCannotBeWrittenIsReported) {

@@ -71,6 +71,26 @@ TEST(GradeReport, WritesThePageBesideTheSummary) {
     EXPECT_TRUE(html.contains(QStringLiteral("&lt;script&gt;")));
 }
 
+// What a student wrote is shown as written: a name that turns its text around is isolated with
+// its mark visible, and a wrong answer without FROM is the statement, not "(empty)".
+TEST(GradeReport, ShowsNamesAndAnswersAsWritten) {
+    QTemporaryDir dir;
+    const QString turned = dir.filePath(QString::fromUtf16(u"Ann\u202Egnp.exe.txt"));
+    const auto order = bsql::testing::firstVariantOrder();
+    bsql::testing::writeHandMadeAnswerFile(turned, order, 3, 5,
+                                           {{1, order[0], QStringLiteral("SELECT 'hello'")}});
+    const QString report = dir.filePath("class.html");
+    const ProcessRun r = run(kCli, gradeArgs({QStringLiteral("--report"), report}, {turned}));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile page(report);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromLatin1(page.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("<bdi>Ann\\u202Egnp.exe</bdi>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("&#8238;")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<code>SELECT &#39;hello&#39;</code>")));
+    EXPECT_FALSE(html.contains(QStringLiteral("(empty)")));
+}
+
 // The report may not replace an answer file it reports on.
 TEST(GradeReport, RefusesToWriteOverAnInputFile) {
     QTemporaryDir dir;

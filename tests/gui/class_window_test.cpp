@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QHeaderView>
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <map>
 
 #include "class_marking.h"
 #include "common/text_file.h"
@@ -521,6 +523,50 @@ TEST_F(ClassWindowTest, CancelInTheProgressDialogStopsTheMarking) {
 
 // A name or an answer written as markup is shown as the text it is; every control can be told
 // by a screen reader and reached with Tab.
+// What the files hold is shown as written: a name that turns its text around isolated with its
+// mark visible, a wrong answer without FROM as the statement, a date no year has beside the
+// mark, and a file of a code no test has, or of other questions than its code names, among the
+// files not marked with the reason.
+TEST_F(ClassWindowTest, ShowsWhatTheFilesHoldAsWritten) {
+    using namespace bsql::testing;
+    QTemporaryDir own;
+    const auto order = firstVariantOrder();
+    const QString turned = QString::fromUtf16(u"Ann\u202Egnp.exe");
+    writeHandMadeAnswerFile(own.filePath(turned + ".txt"), order, 3, 5,
+                            {{1, order[0], QStringLiteral("SELECT 'hello'")}});
+    writeFirstVariantsFile(own.filePath("Feb_Thirtyone.txt"), 2, 31);
+    writeSlotZeroEverywhereFile(own.filePath("Zero_Zed.txt"));
+    writeOtherQuestionsFile(own.filePath("Other_Olle.txt"));
+    ClassWindow window(marking::markClass(marking::answerFilesIn(own.path()), job), prompts, {});
+
+    auto* table = window.findChild<QTableView*>(QStringLiteral("classTable"));
+    QStringList names;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        names << cellText(window, row, ClassWindow::kNameColumn);
+    EXPECT_EQ(names,
+              (QStringList{QString::fromUtf16(u"\u2068") + "Ann\\u202Egnp.exe" +
+                               QString::fromUtf16(u"\u2069"),
+                           "Feb_Thirtyone (the test code's date, 31 February, does not exist)"}));
+
+    auto* unreadable = window.findChild<QTreeWidget*>(QStringLiteral("unreadableView"));
+    std::map<QString, QString> reasons;
+    for (int i = 0; i < unreadable->topLevelItemCount(); ++i)
+        reasons[QFileInfo(unreadable->topLevelItem(i)->text(0)).fileName()] =
+            unreadable->topLevelItem(i)->text(1);
+    ASSERT_EQ(reasons.size(), 2u);
+    EXPECT_EQ(reasons["Other_Olle.txt"],
+              QStringLiteral("the questions in this file are not the questions its code names"));
+    EXPECT_TRUE(reasons["Zero_Zed.txt"].contains(QStringLiteral("bank slot 0 twice")))
+        << reasons["Zero_Zed.txt"].toStdString();
+
+    auto* wrong = window.findChild<QTreeWidget*>(QStringLiteral("wrongAnswersView"));
+    QStringList answers;
+    for (int q = 0; q < wrong->topLevelItemCount(); ++q)
+        for (int a = 0; a < wrong->topLevelItem(q)->childCount(); ++a)
+            answers << wrong->topLevelItem(q)->child(a)->text(0);
+    EXPECT_EQ(answers, QStringList{QStringLiteral("SELECT 'hello'")});
+}
+
 TEST_F(ClassWindowTest, TextsFromFilesArePlainAndEveryControlIsNamed) {
     copyAnswerFixture(QStringLiteral("Holm_Per"),
                       folder.filePath(QStringLiteral("<b>Bold<i>.txt")));

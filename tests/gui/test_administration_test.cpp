@@ -453,6 +453,47 @@ TEST_F(TestAdministrationTest, ABadFileIsReportedAndTheSetStaysAsItWas) {
     EXPECT_EQ(logBytes(), logBefore);
 }
 
+// "Examine answers" marks only the test a file's code names: a code no test has and questions
+// other than the code names are reported and nothing is marked; a date no year has is said when
+// the date is shown, and the file is marked.
+TEST_F(TestAdministrationTest, OnlyTheTestTheCodeNamesIsExamined) {
+    struct Case {
+        QString file;
+        QString says;  // a part of the first box
+        bool marked;
+    };
+    const std::vector<Case> cases = {
+        {bsql::testing::writeSlotZeroEverywhereFile(
+             QDir(answers.path()).filePath(QStringLiteral("Zero_Zed.txt"))),
+         QStringLiteral("The test code names bank slot 0 twice"), false},
+        {bsql::testing::writeOtherQuestionsFile(
+             QDir(answers.path()).filePath(QStringLiteral("Other_Olle.txt"))),
+         QStringLiteral("is not marked: the questions in this file are not the questions its "
+                        "code names."),
+         false},
+        {bsql::testing::writeFirstVariantsFile(
+             QDir(answers.path()).filePath(QStringLiteral("Feb_Thirtyone.txt")), 2, 31),
+         QStringLiteral("31 February ( 31/ 2). No year has this day"), true},
+    };
+    startTest();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        std::deque<PromptAnswer> script(40, PromptAnswer::Ok);
+        script.push_front(PromptAnswer::Yes);  // the date, when it is asked
+        prompts = ScriptedPrompts(script);
+        examine(c.file);
+        ASSERT_FALSE(prompts.shown.empty());
+        EXPECT_TRUE(prompts.shown[0].text.contains(c.says)) << prompts.shown[0].text.toStdString();
+        EXPECT_EQ(program->session.state().testFinished, c.marked);
+        if (c.marked) {
+            EXPECT_EQ(logLines().last(), QStringLiteral("SUM: 29 of 29"));
+        } else {
+            EXPECT_EQ(prompts.shown.size(), 1u);
+            EXPECT_FALSE(ui::replayTimer(exercise)->isActive());
+        }
+    }
+}
+
 TEST_F(TestAdministrationTest, ResumeTestRestoresTheStatementsOfResumeTxt) {
     startTest();
     answerEveryQuestionWithItsModelAnswer();

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -32,6 +33,14 @@ struct MadeAnswerFile {
     int possible = 0;
     int wrong = 0;
 };
+
+// The names the hand-made files below are written in.
+inline NameList handMadeNames() {
+    SeededRandom random(7);
+    NameList names, schema;
+    drawVocabulary(names, schema, random);
+    return names;
+}
 
 // Statements that are wrong for any question: empty, a word the normaliser does not know, and
 // the model answer of a question of another group.
@@ -137,6 +146,67 @@ inline QString copyAnswerFixture(const QString& name, const QString& path) {
     EXPECT_TRUE(QFile::copy(fixturePath(name + QStringLiteral(".txt")), path))
         << path.toStdString();
     return path;
+}
+
+// A block of an answer file written by hand: the position (from 1), the bank question whose text
+// it holds and the statement.
+struct HandBlock {
+    int position = 1;
+    int bankIndex = 0;
+    QString statement;
+};
+
+// Writes an answer file whose code names order (one bank slot per position, whatever they are)
+// and the date, with the blocks given; statements are written in names drawn from seed 7.
+inline QString writeHandMadeAnswerFile(const QString& path,
+                                       const std::array<int, answerlog::kTestQuestions>& order,
+                                       int month, int day, const std::vector<HandBlock>& blocks) {
+    const NameList names = handMadeNames();
+    QString text;
+    for (int i = 0; i < kVocabularySlots; ++i) text += names[i] + QStringLiteral("\r\n");
+    text += answerlog::encodeTestCode({61, 72, 117}, order.data(), answerlog::kTestQuestions, month,
+                                      day) +
+            QStringLiteral("\r\n");
+    for (const HandBlock& block : blocks)
+        text += answerlog::questionBlock(block.position, bankRecords()[block.bankIndex],
+                                         block.statement);
+    EXPECT_TRUE(textfile::writeWhole(path, text)) << path.toStdString();
+    return path;
+}
+
+// The first variant of each group, in bank order: a test's order.
+inline std::array<int, answerlog::kTestQuestions> firstVariantOrder() {
+    std::array<int, answerlog::kTestQuestions> order{};
+    for (int p = 0; p < answerlog::kTestQuestions; ++p) order[p] = p * kGroupSize;
+    return order;
+}
+
+// A test of the first variants, every question answered with its model answer, on a date.
+inline QString writeFirstVariantsFile(const QString& path, int month, int day) {
+    const auto order = firstVariantOrder();
+    std::vector<HandBlock> blocks;
+    for (int p = 0; p < answerlog::kTestQuestions; ++p)
+        blocks.push_back({p + 1, order[p], renderModelAnswer(order[p], handMadeNames())});
+    return writeHandMadeAnswerFile(path, order, month, day, blocks);
+}
+
+// A file that once scored 14 of 14: its code names slot 0 at every position, and its one block
+// answers that question right.
+inline QString writeSlotZeroEverywhereFile(const QString& path) {
+    std::array<int, answerlog::kTestQuestions> order{};
+    order.fill(0);
+    return writeHandMadeAnswerFile(path, order, 3, 5,
+                                   {{1, 0, renderModelAnswer(0, handMadeNames())}});
+}
+
+// A file whose code names the first variants while every block asks the question after its own
+// (the next variant of the group), all answered right.
+inline QString writeOtherQuestionsFile(const QString& path) {
+    const auto order = firstVariantOrder();
+    std::vector<HandBlock> blocks;
+    for (int p = 0; p < answerlog::kTestQuestions; ++p)
+        blocks.push_back({p + 1, order[p] + 1, renderModelAnswer(order[p] + 1, handMadeNames())});
+    return writeHandMadeAnswerFile(path, order, 3, 5, blocks);
 }
 
 }  // namespace bsql::testing

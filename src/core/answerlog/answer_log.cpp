@@ -115,8 +115,11 @@ std::optional<DecodedTestCode> decodeTestCode(const QString& code, QString* erro
     for (int p = 0; p < kTestQuestions; ++p) {
         const int bankIndex = code[3 + p].unicode() - x + y - z + 50;
         if (!inRange(bankIndex, 0, kBankRecordCount - 1))
-            return fail(
-                QStringLiteral("The test code names no question at position %1.").arg(p + 1));
+            return fail(QStringLiteral("The test code names no question at position %1: bank "
+                                       "slot %2 is outside the bank (0 to %3).")
+                            .arg(p + 1)
+                            .arg(bankIndex)
+                            .arg(kBankRecordCount - 1));
         decoded.order[p] = bankIndex;
     }
     decoded.month = code[3 + kTestQuestions].unicode() - 2 * x + y - z + 50;
@@ -124,6 +127,37 @@ std::optional<DecodedTestCode> decodeTestCode(const QString& code, QString* erro
     if (!inRange(decoded.month, 1, 12) || !inRange(decoded.day, 1, 31))
         return fail(QStringLiteral("The test code holds no valid date."));
     return decoded;
+}
+
+std::optional<QString> testOrderFault(const DecodedTestCode& code) {
+    for (int p = 0; p < kTestQuestions; ++p) {
+        for (int earlier = 0; earlier < p; ++earlier) {
+            const int slot = code.order[p], other = code.order[earlier];
+            if (slot == other)
+                return QStringLiteral(
+                           "The test code names bank slot %1 twice, at positions %2 "
+                           "and %3; a test asks each question once.")
+                    .arg(slot)
+                    .arg(earlier + 1)
+                    .arg(p + 1);
+            if (slot / kGroupSize == other / kGroupSize)
+                return QStringLiteral(
+                           "The test code names two questions of group %1, bank slots "
+                           "%2 and %3 at positions %4 and %5; a test asks one question "
+                           "of each group.")
+                    .arg(slot / kGroupSize)
+                    .arg(other)
+                    .arg(slot)
+                    .arg(earlier + 1)
+                    .arg(p + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+bool dateExists(const DecodedTestCode& code) {
+    // A leap year has every day any year has.
+    return QDate::isValid(2000, code.month, code.day);
 }
 
 QString testDateText(const DecodedTestCode& code) {
@@ -150,6 +184,7 @@ std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int question
     QString why;
     const auto code = decodeTestCode(file.testCode, &why);
     if (!code) return fail(why);
+    if (const auto fault = testOrderFault(*code)) return fail(*fault);
     file.code = *code;
 
     // Blank lines after the last block are no block.
@@ -172,6 +207,7 @@ std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int question
                             .arg(position)
                             .arg(questionCount));
         file.blocks.emplace_back(position, i + 1 < lines.size() ? lines[i + 1] : QString());
+        file.blockQuestions.push_back(first.mid(dot + 1));
         if (i + 1 >= lines.size()) file.incomplete = true;
     }
     return file;
@@ -218,6 +254,21 @@ std::optional<AnswerFile> readAnswerFile(const QString& path, int questionCount,
     auto file = parseAnswerFile(*lines, questionCount, error);
     if (file && !endsWithLineEnd) file->incomplete = true;
     return file;
+}
+
+bool questionsMatchCode(const AnswerFile& file) {
+    if (file.blockQuestions.size() != file.blocks.size()) return false;
+    for (std::size_t b = 0; b < file.blocks.size(); ++b) {
+        const int position = file.blocks[b].first;
+        if (position < 1 || position > kTestQuestions) return false;
+        const int bankIndex = file.code.order[std::size_t(position - 1)];
+        if (!inRange(bankIndex, 0, kBankRecordCount - 1)) return false;
+        // Blanks around the text are a copy's, not another question.
+        if (file.blockQuestions[b].trimmed() !=
+            questionText(bankRecords()[std::size_t(bankIndex)]).trimmed())
+            return false;
+    }
+    return true;
 }
 
 QString testDateWords(const DecodedTestCode& code) {

@@ -75,6 +75,14 @@ struct BRENVALS_CORE_EXPORT DecodedTestCode {
 BRENVALS_CORE_EXPORT std::optional<DecodedTestCode> decodeTestCode(const QString& code,
                                                                    QString* error);
 
+// Why the order of a decoded code cannot be a test's, or nothing when it can: a test asks one
+// variant of each group, so a code naming a slot twice or two slots of one group was not drawn.
+BRENVALS_CORE_EXPORT std::optional<QString> testOrderFault(const DecodedTestCode& code);
+
+// Whether the day of the code is a day of its month in some year (29 February is, 31 April is
+// not).
+BRENVALS_CORE_EXPORT bool dateExists(const DecodedTestCode& code);
+
 // The text of the box that shows the date a test was taken: " 5/ 3" for the 5th of March.
 BRENVALS_CORE_EXPORT QString testDateText(const DecodedTestCode& code);
 
@@ -85,6 +93,8 @@ struct BRENVALS_CORE_EXPORT AnswerFile {
     DecodedTestCode code;
     // (position from 1, statement) in the order of the file; a later block for a position wins.
     std::vector<std::pair<int, QString>> blocks;
+    // The question text of each block, in the order of blocks: its first line after "n.".
+    std::vector<QString> blockQuestions;
     // The file ends inside a question block: its last line has no line end, or the last block
     // has its question but no statement line. What it holds is still read.
     bool incomplete = false;
@@ -95,8 +105,8 @@ struct BRENVALS_CORE_EXPORT AnswerFile {
 inline constexpr qint64 kMaxAnswerFileBytes = 1 << 20;
 
 // Parses the lines of an answer file for a set of questionCount positions. Fails, saying why,
-// when there are fewer than 17 lines, the code does not decode, or a block names no position or
-// one outside 1..questionCount.
+// when there are fewer than 17 lines, the code does not decode or names no test's order
+// (testOrderFault), or a block names no position or one outside 1..questionCount.
 BRENVALS_CORE_EXPORT std::optional<AnswerFile> parseAnswerFile(const QStringList& lines,
                                                                int questionCount, QString* error);
 
@@ -115,6 +125,14 @@ BRENVALS_CORE_EXPORT std::optional<QStringList> readLogLines(const QString& path
 // larger than kMaxAnswerFileBytes, of which no more is read.
 BRENVALS_CORE_EXPORT std::optional<AnswerFile> readAnswerFile(const QString& path,
                                                               int questionCount, QString* error);
+
+// Why a file whose blocks ask other questions than its code names is not marked.
+inline const QString kQuestionsNotTheCodes =
+    QStringLiteral("the questions in this file are not the questions its code names");
+
+// Whether every question block holds the text of the bank question its code names at the
+// block's position; a file that changed its code or its questions does not.
+BRENVALS_CORE_EXPORT bool questionsMatchCode(const AnswerFile& file);
 
 // The date of a test in words, for a reader who has to confirm it: "13 December".
 BRENVALS_CORE_EXPORT QString testDateWords(const DecodedTestCode& code);

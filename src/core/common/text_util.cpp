@@ -43,6 +43,34 @@ QString visibleControls(const QString& text) {
     return shown;
 }
 
+QString isolatedName(const QString& name) {
+    bool turns = false;
+    for (const char32_t c : name.toUcs4()) {
+        switch (QChar::direction(c)) {
+            case QChar::DirR:
+            case QChar::DirAL:
+            case QChar::DirRLE:
+            case QChar::DirRLO:
+            case QChar::DirLRE:
+            case QChar::DirLRO:
+            case QChar::DirPDF:
+            case QChar::DirRLI:
+            case QChar::DirLRI:
+            case QChar::DirFSI:
+            case QChar::DirPDI:
+                turns = true;
+                break;
+            default:
+                break;
+        }
+        // The left-to-right mark is a letter of its own direction, yet still a mark.
+        turns |= c == 0x200E;
+    }
+    const QString shown = visibleControls(name);
+    if (!turns) return shown;
+    return QChar(0x2068) + shown + QChar(0x2069);
+}
+
 QString replaced(QString text, const QString& find, const QString& with) {
     if (find.isEmpty()) return text;
     return text.replace(find, with, Qt::CaseSensitive);

@@ -39,6 +39,11 @@ inline QString firstWord(const QString& text) {
 // direction of the text around (U+202E would show "Ann\u202Egnp.exe" as "Annexe.png") as \uHHHH.
 BRENVALS_CORE_EXPORT QString visibleControls(const QString& text);
 
+// A name as a window shows it: visibleControls, and when it holds a direction mark or a letter
+// written right to left, isolated (U+2068 ... U+2069), so that it cannot turn the text beside it
+// around. A name written left to right without marks is shown as it is.
+BRENVALS_CORE_EXPORT QString isolatedName(const QString& name);
+
 // Removes leading and trailing blanks (only the blank character, not tabs or line breaks).
 BRENVALS_CORE_EXPORT QString trimBlanks(const QString& text);
 

@@ -72,6 +72,10 @@ std::optional<Grade> AnswerFileGrader::gradeFile(const QString& path, QString* e
 }
 
 std::optional<Grade> AnswerFileGrader::grade(const AnswerFile& file, QString* error) {
+    if (!answerlog::questionsMatchCode(file)) {
+        if (error) *error = answerlog::kQuestionsNotTheCodes;
+        return std::nullopt;
+    }
     // What the previous file's statements changed must not turn this file's right or wrong.
     DbError dbError;
     if (!database_->restoreImage(master_, &dbError)) {

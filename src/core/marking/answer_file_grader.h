@@ -38,7 +38,8 @@ public:
     // Reads and marks one file. Fails, saying why, when it cannot be read, is larger than
     // kMaxAnswerFileBytes (of which no more is read) or is not an answer file of a test.
     std::optional<Grade> gradeFile(const QString& path, QString* error);
-    // Marks a file already read.
+    // Marks a file already read. Fails with answerlog::kQuestionsNotTheCodes when its blocks ask
+    // other questions than its code names.
     std::optional<Grade> grade(const answerlog::AnswerFile& file, QString* error);
 
 private:

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "answerlog/answer_log.h"
+#include "common/text_util.h"
 
 namespace bsql::marking {
 
@@ -128,6 +129,24 @@ QString barChart(const QString& id, const QString& caption, const std::vector<Ba
     return svg;
 }
 
+// A name taken from a file system (a student's file, a path): isolated, so that a name written
+// right to left cannot turn the text around it, and its control characters and direction marks
+// shown as text does (Ann\u202Egnp.exe would otherwise read as Annexe.png).
+QString nameHtml(const QString& name) {
+    return QStringLiteral("<bdi>") + htmlEscaped(text::visibleControls(name)) +
+           QStringLiteral("</bdi>");
+}
+
+// What is said beside a student's mark: an answer file cut short, a date no year has.
+QString remarks(const StudentResult& student) {
+    QString text;
+    if (student.incomplete) text += QStringLiteral(" (incomplete)");
+    if (!student.impossibleDate.isEmpty())
+        text += QStringLiteral(" (the test code&#39;s date, %1, does not exist)")
+                    .arg(htmlEscaped(student.impossibleDate));
+    return text;
+}
+
 QString studentTable(const ClassResults& results) {
     QString html =
         QStringLiteral("<table id=\"students\">\n<thead><tr><th scope=\"col\">Student</th>");
@@ -137,8 +156,7 @@ QString studentTable(const ClassResults& results) {
         "<th scope=\"col\">Total</th><th scope=\"col\">%</th></tr></thead>\n<tbody>\n");
     for (const StudentResult& student : results.students) {
         html += QStringLiteral("<tr><th scope=\"row\">%1%2</th>")
-                    .arg(htmlEscaped(student.name),
-                         student.incomplete ? QStringLiteral(" (incomplete)") : QString());
+                    .arg(nameHtml(student.name), remarks(student));
         for (int p = 0; p < kTestQuestions; ++p) {
             const std::optional<int> points = std::size_t(p) < student.points.size()
                                                   ? student.points[std::size_t(p)]
@@ -231,7 +249,7 @@ QString classReportHtml(const ClassResults& results, const QDateTime& made) {
         html += QStringLiteral("<h2>Files not marked</h2>\n<ul id=\"unreadable\">\n");
         for (const UnreadableFile& file : results.unreadable)
             html += QStringLiteral("<li><code>%1</code>: %2</li>\n")
-                        .arg(htmlEscaped(file.file), htmlEscaped(file.reason));
+                        .arg(nameHtml(file.file), htmlEscaped(text::visibleControls(file.reason)));
         html += QStringLiteral("</ul>\n");
     }
 

@@ -79,6 +79,7 @@ ClassResults classResults(const QStringList& files, const std::vector<FileGrade>
         student.scored = grade.scored;
         student.possible = grade.possible;
         student.incomplete = grade.incomplete;
+        student.impossibleDate = grade.impossibleDate;
         student.log = grade.log;
         student.points = pointsPerPosition(grade);
         for (std::size_t p = 0; p < grade.positions.size(); ++p) {

@@ -23,6 +23,7 @@ struct BRENVALS_CORE_EXPORT StudentResult {
     int scored = 0;
     int possible = 0;
     bool incomplete = false;  // the file ends inside a question block
+    QString impossibleDate;   // Grade::impossibleDate
     QString log;              // the examination log, byte for byte grade's
     double percent() const { return possible > 0 ? 100.0 * scored / possible : 0.0; }
 };

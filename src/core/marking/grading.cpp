@@ -43,6 +43,8 @@ Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database) {
 
     Grade grade;
     grade.incomplete = file.incomplete;
+    if (!answerlog::dateExists(file.code))
+        grade.impossibleDate = answerlog::testDateWords(file.code);
     while (!session.state().testFinished) {
         const SessionState& state = session.state();
         PositionMark mark;
@@ -65,6 +67,13 @@ Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database) {
                 ? outcome.executed
                 : routeStatement(outcome.statement, state.displayNames, state.schemaNames).executed,
             state.displayNames, state.schemaNames);
+        // A SELECT the translation leaves nothing of (one without FROM: SELECT 'hello') still
+        // says what the student wrote, with the drawn names put back as in any other statement.
+        if (mark.executed.trimmed().isEmpty())
+            mark.executed =
+                replaceDrawnNames(outcome.statement, state.displayNames, state.schemaNames);
+        if (mark.executed.trimmed().isEmpty() && mark.answered)
+            mark.executed = state.questions.savedSql[mark.bankIndex];
         grade.positions.push_back(std::move(mark));
     }
     grade.log = unattended.log();

@@ -36,6 +36,9 @@ struct BRENVALS_CORE_EXPORT Grade {
     // The file ends inside a question block (answerlog::AnswerFile::incomplete); its answers are
     // marked.
     bool incomplete = false;
+    // The date of the test code in words when no year has that day ("31 February"); the
+    // answers are marked all the same, and the date is said beside the mark.
+    QString impossibleDate;
 };
 
 // Marks a parsed answer file as the examination in the desktop program does: the names and the

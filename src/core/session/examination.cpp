@@ -38,7 +38,8 @@ std::vector<DiagramCaption> ExerciseSession::loadAnswerFile(const answerlog::Ans
     return captions;
 }
 
-std::optional<answerlog::AnswerFile> ExerciseSession::readForTeacher(const QString& path) {
+std::optional<answerlog::AnswerFile> ExerciseSession::readForTeacher(const QString& path,
+                                                                     bool toMark) {
     const QString shownPath = QDir::toNativeSeparators(path);
     QString why;
     auto file = answerlog::readAnswerFile(path, answerlog::kTestQuestions, &why);
@@ -50,11 +51,30 @@ std::optional<answerlog::AnswerFile> ExerciseSession::readForTeacher(const QStri
                         PromptIcon::Exclamation);
         return std::nullopt;
     }
+    // A file is marked only for the questions its code names; a resumed test goes on with its
+    // blocks whatever their first lines say.
+    if (toMark && !answerlog::questionsMatchCode(*file)) {
+        prompts_.inform(QCoreApplication::translate(
+                            "bsql::ExerciseSession",
+                            "The answer file %1 is not marked: the questions in this file are not "
+                            "the questions its code names.")
+                            .arg(shownPath),
+                        QCoreApplication::translate("bsql::ExerciseSession", "Open file"),
+                        PromptIcon::Exclamation);
+        return std::nullopt;
+    }
+    // A date no year has is said, not refused: the answers are still the student's.
+    const QString date =
+        answerlog::dateExists(file->code)
+            ? QCoreApplication::translate("bsql::ExerciseSession",
+                                          "Date of the test in %1: %2 (%3).\n\nIs this the test "
+                                          "you want?")
+            : QCoreApplication::translate("bsql::ExerciseSession",
+                                          "Date of the test in %1: %2 (%3). No year has this day: "
+                                          "the test code of the file may have been changed.\n\n"
+                                          "Is this the test you want?");
     const PromptAnswer answer =
-        prompts_.ask({QCoreApplication::translate(
-                          "bsql::ExerciseSession",
-                          "Date of the test in %1: %2 (%3).\n\nIs this the test you want?")
-                          .arg(shownPath, answerlog::testDateWords(file->code),
+        prompts_.ask({date.arg(shownPath, answerlog::testDateWords(file->code),
                                answerlog::testDateText(file->code)),
                       QCoreApplication::translate("bsql::ExerciseSession", "Date of the test"),
                       PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes});
@@ -66,7 +86,7 @@ std::optional<std::vector<DiagramCaption>> ExerciseSession::examineAnswerFile(co
     if (!state_.teacherLoggedIn) return std::nullopt;
     std::optional<answerlog::AnswerFile> file;
     if (!path.isEmpty()) {
-        file = readForTeacher(path);
+        file = readForTeacher(path, true);
         if (!file) return std::nullopt;
     }
     state_.programMode = Mode::TestYourself;
@@ -83,7 +103,7 @@ std::optional<std::vector<DiagramCaption>> ExerciseSession::examineAnswerFile(co
 
 std::optional<std::vector<DiagramCaption>> ExerciseSession::resumeTest(const QString& path) {
     if (!state_.teacherLoggedIn) return std::nullopt;
-    const auto file = readForTeacher(path);
+    const auto file = readForTeacher(path, false);
     if (!file) return std::nullopt;
     state_.questions.questionCount = answerlog::kTestQuestions;
     std::vector<DiagramCaption> captions = loadAnswerFile(*file);

@@ -195,7 +195,7 @@ private:
     bool takeUpOldLog(StartOutcome& result, std::optional<answerlog::AnswerFile>& unfinished);
     void continueTest(const answerlog::AnswerFile& file, StartOutcome& result);
     void enterTestAnswer(const QString& outsideLatin1, EnterOutcome& outcome);
-    std::optional<answerlog::AnswerFile> readForTeacher(const QString& path);
+    std::optional<answerlog::AnswerFile> readForTeacher(const QString& path, bool toMark);
     void showQuestionFields();
     void nextQuestion(EnterOutcome& outcome);
     void recordAnswer(bool correct, EnterOutcome& outcome);

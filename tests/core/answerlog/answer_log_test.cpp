@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <functional>
+#include <tuple>
 
 #include "answer_file_lines.h"
 #include "common/text_file.h"
@@ -296,6 +297,139 @@ TEST(AnswerFile, BadFilesAreRefusedWithTheirReason) {
     }
     // Blank lines after the last block are tolerated.
     EXPECT_TRUE(parseAnswerFile(fileLines({"1. x", "SELECT 1", "", ""}), kTestQuestions, nullptr));
+}
+
+// The lines of a file whose code names order (one slot per position, any values), with blocks.
+QStringList linesNaming(const std::array<int, kTestQuestions>& order, const QStringList& blocks) {
+    QStringList lines = fileLines(blocks);
+    lines[kVocabularySlots] = encodeTestCode({61, 72, 117}, order.data(), kTestQuestions, 3, 5);
+    return lines;
+}
+
+std::array<int, kTestQuestions> firstVariantOrder() {
+    std::array<int, kTestQuestions> order{};
+    for (int p = 0; p < kTestQuestions; ++p) order[p] = p * kGroupSize;
+    return order;
+}
+
+// A test asks one variant of each group: a code that names a slot twice, two slots of a group or
+// a slot outside the bank was not drawn by a test, and its file is refused with the reason.
+TEST(AnswerFile, CodesNoTestCanHaveAreRefusedWithTheirReason) {
+    struct Case {
+        const char* name;
+        std::function<void(std::array<int, kTestQuestions>&)> change;
+        const char* reason;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {"every position names slot 0", [](auto& order) { order.fill(0); },
+         "bank slot 0 twice, at positions 1 and 2"},
+        {"the last position repeats the first", [](auto& order) { order[13] = 0; },
+         "bank slot 0 twice, at positions 1 and 14"},
+        {"two variants of group 3", [](auto& order) { order[5] = 13; },
+         "two questions of group 3, bank slots 12 and 13 at positions 4 and 6"},
+        {"slot 56, past the bank", [](auto& order) { order[2] = 56; }, "position 3"},
+        {"slot -1, below the bank", [](auto& order) { order[0] = -1; }, "position 1"},
+        {"the first variants", [](auto&) {}, ""},
+        {"the last variants, backwards",
+         [](auto& order) {
+             for (int p = 0; p < kTestQuestions; ++p) order[p] = 55 - p * kGroupSize;
+         },
+         ""},
+        {"mixed variants, shuffled",
+         [](auto& order) { order = {27, 3, 41, 17, 8, 50, 33, 23, 5, 44, 12, 36, 55, 31}; }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<int, kTestQuestions> order = firstVariantOrder();
+        c.change(order);
+        QString why;
+        const auto file = parseAnswerFile(linesNaming(order, {}), kTestQuestions, &why);
+        if (QLatin1String(c.reason).isEmpty()) {
+            ASSERT_TRUE(file) << why.toStdString();
+            EXPECT_EQ(file->code.order, order);
+        } else {
+            EXPECT_FALSE(file);
+            EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << why.toStdString();
+        }
+    }
+}
+
+// Every block must ask the question the code names at its position, in whatever order the
+// blocks come; blanks around a question's text are no other question.
+TEST(AnswerFile, QuestionsMustBeTheOnesTheCodeNames) {
+    const QuestionSet set = firstVariants();
+    NameList names;
+    const QStringList written = linesOf(answerFileText(names, codeFor(set), set));
+    const int firstBlock = kVocabularySlots + 1;
+    auto textOf = [&](int bankIndex) { return recordFields(bankRecords()[bankIndex]).value(2); };
+    struct Case {
+        const char* name;
+        std::function<void(QStringList&)> change;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {"as written", [](QStringList&) {}, true},
+        {"blocks in another order",
+         [&](QStringList& lines) {
+             lines.swapItemsAt(firstBlock, firstBlock + 2);
+             lines.swapItemsAt(firstBlock + 1, firstBlock + 3);
+         },
+         true},
+        {"blanks after a question",
+         [&](QStringList& lines) { lines[firstBlock + 4] += QStringLiteral("  "); }, true},
+        {"position 3 asks another variant of its group",
+         [&](QStringList& lines) { lines[firstBlock + 4] = "3. " + textOf(9); }, false},
+        {"position 3 asks the question of position 1",
+         [&](QStringList& lines) { lines[firstBlock + 4] = "3. " + textOf(0); }, false},
+        {"a question cut short", [&](QStringList& lines) { lines[firstBlock + 4].chop(1); }, false},
+        {"a later block for position 3 asks another question",
+         [&](QStringList& lines) { lines << "3. " + textOf(10) << QStringLiteral("SELECT 1"); },
+         false},
+        {"the code names other variants than the blocks",
+         [&](QStringList& lines) {
+             std::array<int, kTestQuestions> order = firstVariantOrder();
+             order[2] = 9;
+             lines[kVocabularySlots] =
+                 encodeTestCode({61, 72, 117}, order.data(), kTestQuestions, 3, 5);
+         },
+         false},
+        {"the code names the same questions in another order",
+         [&](QStringList& lines) {
+             std::array<int, kTestQuestions> order = firstVariantOrder();
+             std::swap(order[0], order[1]);
+             lines[kVocabularySlots] =
+                 encodeTestCode({61, 72, 117}, order.data(), kTestQuestions, 3, 5);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = written;
+        c.change(lines);
+        QString why;
+        const auto file = parseAnswerFile(lines, kTestQuestions, &why);
+        ASSERT_TRUE(file) << why.toStdString();
+        EXPECT_EQ(questionsMatchCode(*file), c.matches);
+    }
+}
+
+// A date no year has is still read (it is said beside the mark); 29 February is a day of some
+// years.
+TEST(TestCode, DatesNoYearHasAreTold) {
+    const std::vector<std::tuple<int, int, bool>> cases = {
+        {2, 28, true},   {2, 29, true},  {2, 30, false}, {2, 31, false},
+        {4, 30, true},   {4, 31, false}, {6, 31, false}, {9, 31, false},
+        {11, 31, false}, {12, 31, true}, {1, 31, true},  {3, 5, true},
+    };
+    for (const auto& [month, day, exists] : cases) {
+        SCOPED_TRACE(::testing::Message() << day << "/" << month);
+        QStringList lines = fileLines({});
+        lines[kVocabularySlots] = codeFor(firstVariants(), month, day);
+        QString why;
+        const auto file = parseAnswerFile(lines, kTestQuestions, &why);
+        ASSERT_TRUE(file) << why.toStdString();
+        EXPECT_EQ(dateExists(file->code), exists);
+    }
 }
 
 TEST(AnswerFile, MissingAndUnreadableFilesAreReported) {

@@ -60,3 +60,23 @@ TEST(TextUtil, VisibleControlsShowsControlsAndDirectionMarks) {
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(text::visibleControls(text), shown);
 }
+
+// A window shows a name with its marks visible and, when it could turn the text beside it
+// around (a mark, a letter written right to left), between an isolate and its end; a name
+// written left to right is left as it is.
+TEST(TextUtil, IsolatedNameShowsMarksAndIsolatesWhatTurns) {
+    const QString isolate = QString::fromUtf16(u"\u2068"), end = QString::fromUtf16(u"\u2069");
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"Berg_Anna", "Berg_Anna"},
+        {QString::fromUtf8("\xc3\x85str\xc3\xb6m"), QString::fromUtf8("\xc3\x85str\xc3\xb6m")},
+        {"\x1b[2J", "\\x1b[2J"},
+        {QString::fromUtf16(u"Ann\u202Egnp.exe"), isolate + "Ann\\u202Egnp.exe" + end},
+        {QString::fromUtf16(u"a\u200Eb"), isolate + "a\\u200Eb" + end},
+        {QString::fromUtf16(u"\u2067x\u2069"), isolate + "\\u2067x\\u2069" + end},
+        {QString::fromUtf16(u"\u05D3\u05E0\u05D4_1"),
+         isolate + QString::fromUtf16(u"\u05D3\u05E0\u05D4_1") + end},
+        {QString::fromUtf16(u"\u0633\u0627\u0631\u0627"),
+         isolate + QString::fromUtf16(u"\u0633\u0627\u0631\u0627") + end},
+    };
+    for (const auto& [name, shown] : cases) EXPECT_EQ(text::isolatedName(name), shown);
+}

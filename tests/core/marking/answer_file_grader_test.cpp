@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "made_answer_files.h"
+#include "questions/model_answers.h"
 #include "test_support.h"
 
 namespace bsql::marking {
@@ -119,6 +120,74 @@ TEST(AnswerFileGrader, OneFileLeavesNothingOnTheConnection) {
     ASSERT_TRUE(second) << why.toStdString();
     EXPECT_EQ(second->scored, 15);
     EXPECT_EQ(textfile::encode(second->log), fixtureLog("Lund_Eva"));
+}
+
+// A file is marked only as the test its code names could have been: a code no test has is
+// refused with its reason, blocks that ask other questions than the code names with the one
+// reason, and a date no year has is told beside the mark.
+TEST(AnswerFileGrader, MarksOnlyTheTestTheCodeNames) {
+    QTemporaryDir dir;
+    using namespace bsql::testing;
+    auto twoOfGroupZero = [] {
+        auto order = firstVariantOrder();
+        order[1] = 1;
+        return order;
+    }();
+    struct Case {
+        const char* name;
+        QString path;
+        QString refused;  // a part of the reason; empty: marked
+        int scored = 0;
+        QString impossibleDate;
+    };
+    const std::vector<Case> cases = {
+        {"every position names slot 0, answered right once",
+         writeSlotZeroEverywhereFile(dir.filePath("zero.txt")),
+         "bank slot 0 twice",
+         0,
+         {}},
+        {"two questions of group 0",
+         writeHandMadeAnswerFile(dir.filePath("group.txt"), twoOfGroupZero, 3, 5,
+                                 {{1, 0, renderModelAnswer(0, handMadeNames())},
+                                  {2, 1, renderModelAnswer(1, handMadeNames())}}),
+         "two questions of group 0",
+         0,
+         {}},
+        {"blocks that ask the next variant",
+         writeOtherQuestionsFile(dir.filePath("other.txt")),
+         answerlog::kQuestionsNotTheCodes,
+         0,
+         {}},
+        {"31 February",
+         writeFirstVariantsFile(dir.filePath("feb31.txt"), 2, 31),
+         {},
+         29,
+         "31 February"},
+        {"31 April", writeFirstVariantsFile(dir.filePath("apr31.txt"), 4, 31), {}, 29, "31 April"},
+        {"29 February", writeFirstVariantsFile(dir.filePath("feb29.txt"), 2, 29), {}, 29, {}},
+    };
+    auto grader = makeGrader();
+    ASSERT_TRUE(grader);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString why;
+        const auto grade = grader->gradeFile(c.path, &why);
+        if (!c.refused.isEmpty()) {
+            EXPECT_FALSE(grade) << "marked " << (grade ? grade->scored : 0) << " of "
+                                << (grade ? grade->possible : 0);
+            EXPECT_TRUE(why.contains(c.refused)) << why.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(grade) << why.toStdString();
+        EXPECT_EQ(grade->scored, c.scored);
+        EXPECT_EQ(grade->possible, 29);
+        EXPECT_EQ(grade->impossibleDate, c.impossibleDate);
+    }
+    // The reason is the whole of it, as grade and the class window show it.
+    QString why;
+    EXPECT_FALSE(grader->gradeFile(cases[2].path, &why));
+    EXPECT_EQ(why, QStringLiteral("the questions in this file are not the questions its code "
+                                  "names"));
 }
 
 TEST(AnswerFileGrader, NamesTheLogAfterTheFile) {

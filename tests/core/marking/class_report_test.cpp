@@ -54,6 +54,35 @@ TEST(ClassReport, EscapesEveryTextFromAFile) {
             << "character " << int(c.unicode());
 }
 
+// A name from the file system is isolated, so it cannot turn the text beside it around, and its
+// direction marks and control characters are shown; a date no year has stands beside the mark.
+TEST(ClassReport, NamesAreIsolatedWithTheirMarksShown) {
+    const QStringList files = {QString::fromUtf16(u"/class/Ann\u202Egnp.exe.txt"),
+                               QStringLiteral("/class/Berg_Anna.txt"),
+                               QString::fromUtf16(u"/class/\u2067evil\x1b[2J.txt")};
+    std::vector<FileGrade> grades(3);
+    for (std::size_t i = 0; i < 2; ++i) {
+        grades[i].grade = Grade{};
+        grades[i].grade->scored = 29;
+        grades[i].grade->possible = 29;
+    }
+    grades[0].grade->impossibleDate = QStringLiteral("31 February");
+    grades[0].grade->incomplete = true;
+    grades[2].error = QString::fromUtf16(u"cannot be read: \u202Eno\x07");
+    const QString html =
+        classReportHtml(classResults(files, grades), QDateTime(QDate(2026, 12, 13), QTime(10, 5)));
+    const std::vector<QString> expected = {
+        QStringLiteral("<th scope=\"row\"><bdi>Ann\\u202Egnp.exe</bdi> (incomplete) (the test "
+                       "code&#39;s date, 31 February, does not exist)</th>"),
+        QStringLiteral("<th scope=\"row\"><bdi>Berg_Anna</bdi></th>"),
+        QStringLiteral("<li><code><bdi>/class/\\u2067evil\\x1b[2J.txt</bdi></code>: cannot be "
+                       "read: \\u202Eno\\x07</li>"),
+    };
+    for (const QString& part : expected) EXPECT_TRUE(html.contains(part)) << part.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("&#8238;")));
+    EXPECT_FALSE(html.contains(QStringLiteral("&#8295;")));
+}
+
 // What the page holds: the date and count, a row per student with empty cells for no answer,
 // the files not marked, three charts of the right number of bars, and the wrong answers.
 TEST(ClassReport, HoldsTheTableTheChartsAndTheWrongAnswers) {

@@ -83,5 +83,40 @@ TEST(Grading, ThreeWrongThreePointAnswersScoreTwentyOfTwentyNine) {
     EXPECT_EQ(grade.log.count(QStringLiteral(" 0(3)\r\n")), 3);
 }
 
+// A wrong answer that the translation leaves nothing of (a SELECT without FROM) is kept as the
+// student wrote it, as the log shows it, so the class's wrong answers never show it as empty.
+TEST(Grading, AnAnswerWithoutFromIsKeptAsWritten) {
+    QTemporaryDir dir;
+    const NameList names = bsql::testing::handMadeNames();
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("SELECT 'hello'"), QStringLiteral("SELECT 'hello'")},
+        {QStringLiteral("SELECT 42"), QStringLiteral("SELECT 42")},
+        // Drawn names are put back into the schema's, as for any statement the class compares.
+        {QStringLiteral("SELECT ") + names[2], QStringLiteral("SELECT Name")},
+    };
+    for (const auto& [statement, kept] : cases) {
+        SCOPED_TRACE(statement.toStdString());
+        const auto order = bsql::testing::firstVariantOrder();
+        std::vector<bsql::testing::HandBlock> blocks = {{1, order[0], statement}};
+        const QString path = bsql::testing::writeHandMadeAnswerFile(
+            dir.filePath(QStringLiteral("hello.txt")), order, 3, 5, blocks);
+        QString why;
+        const auto file = readAnswerFile(path, kTestQuestions, &why);
+        ASSERT_TRUE(file) << why.toStdString();
+        DbError error;
+        auto database = WorkingDatabase::openFile(bsql::testing::copyMaster(dir), &error);
+        ASSERT_TRUE(database) << error.display().toStdString();
+        const Grade grade = gradeAnswerFile(*file, *database);
+        ASSERT_FALSE(grade.positions.empty());
+        const PositionMark& first = grade.positions[0];
+        EXPECT_TRUE(first.answered);
+        EXPECT_EQ(first.scored, 0);
+        EXPECT_EQ(first.executed, kept);
+        // The log holds the statement the student wrote.
+        EXPECT_TRUE(
+            grade.log.contains(QStringLiteral("\r\n") + statement + QStringLiteral("\r\n")));
+    }
+}
+
 }  // namespace
 }  // namespace bsql::marking
