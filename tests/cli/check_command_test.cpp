@@ -10,9 +10,9 @@
 #include <csignal>
 
 #include "common/text_file.h"
+#include "hostile_files.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
-#include "hostile_files.h"
 #include "schema/vocabulary.h"
 #include "scripted_random.h"
 #include "session/exercise_session.h"
@@ -225,9 +225,8 @@ TEST(CheckCommand, AVocabularyOrMasterThatIsNoFileIsRefusedAtOnce) {
             ASSERT_TRUE(bsql::testing::makeHostileFile(c.kind, hostile,
                                                        QByteArray("SQLite format 3\0", 16)));
             const CliRun r = runCli({"check", "--vocabulary", asMaster ? vocabulary : hostile,
-                                     "--master",
-                                     asMaster ? hostile : bsql::testing::masterPath(), "--slot",
-                                     "1", "SELECT 1"});
+                                     "--master", asMaster ? hostile : bsql::testing::masterPath(),
+                                     "--slot", "1", "SELECT 1"});
             EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
             const QString says = c.kind == Hostile::Huge     ? QStringLiteral("larger than")
                                  : asMaster                  ? QStringLiteral("not a readable file")

@@ -378,7 +378,8 @@ TEST(GradeCommand, AFileOverTheBoundIsRefusedUnread) {
     ASSERT_EQ(err.size(), 2) << r.err.toStdString();
     EXPECT_EQ(err[0],
               "brenvals-sql-cli grade: " + big + ": cannot be read: it is larger than 1 MB");
-    EXPECT_EQ(err[1], "brenvals-sql-cli grade: /dev/zero: cannot be read: it is a device, not a file");
+    EXPECT_EQ(err[1],
+              "brenvals-sql-cli grade: /dev/zero: cannot be read: it is a device, not a file");
 }
 
 // Answer files that are no files are refused at once, each with what it is, and the files after
@@ -396,10 +397,11 @@ TEST(GradeCommand, FilesThatAreNoFilesAreRefusedAndTheRunGoesOn) {
         const QString path = dir.filePath(QString::fromLatin1(c.name).replace('/', '_') + ".txt");
         ASSERT_TRUE(bsql::testing::makeHostileFile(c.kind, path));
         args << path;
-        const QString says = c.kind == Hostile::Huge       ? "it is larger than 1 MB"
-                             : c.kind == Hostile::Folder     ? "it is a folder, not a file"
-                             : c.kind == Hostile::LinkToZero ? "it is a device, not a file"
-                                                             : "it is a named pipe (FIFO), not a file";
+        const QString says = c.kind == Hostile::Huge     ? "it is larger than 1 MB"
+                             : c.kind == Hostile::Folder ? "it is a folder, not a file"
+                             : c.kind == Hostile::LinkToZero
+                                 ? "it is a device, not a file"
+                                 : "it is a named pipe (FIFO), not a file";
         expected << "brenvals-sql-cli grade: " + path + ": cannot be read: " + says;
     }
     MadeAnswerFile last = first;
@@ -424,15 +426,15 @@ TEST(GradeCommand, AMasterThatIsNoFileIsRefusedUnread) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(
             bsql::testing::makeHostileFile(c.kind, master, QByteArray("SQLite format 3\0", 16)));
-        const CliRun r = bsql::testing::runIsolated(kCli, {"grade", "--master", master, answers},
-                                                    60000);
+        const CliRun r =
+            bsql::testing::runIsolated(kCli, {"grade", "--master", master, answers}, 60000);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.out.isEmpty());
-        const char* says = c.kind == Hostile::Huge
-                               ? "is 300 MB, larger than the 4 MB the program can work with"
-                           : c.kind == Hostile::Folder     ? "it is a folder, not a file"
-                           : c.kind == Hostile::LinkToZero ? "it is a device, not a file"
-                                                           : "it is a named pipe (FIFO), not a file";
+        const char* says =
+            c.kind == Hostile::Huge ? "is 300 MB, larger than the 4 MB the program can work with"
+            : c.kind == Hostile::Folder     ? "it is a folder, not a file"
+            : c.kind == Hostile::LinkToZero ? "it is a device, not a file"
+                                            : "it is a named pipe (FIFO), not a file";
         EXPECT_TRUE(r.err.contains(says)) << r.err.toStdString();
     }
 }

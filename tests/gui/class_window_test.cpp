@@ -424,9 +424,9 @@ TEST_F(ClassWindowTest, TheMarkingThatGoesStopsAStatementBeingReplayed) {
     const QString endless =
         QStringLiteral("SELECT MAX(%1) FROM %2").arg(display[2], tables.join(QLatin1Char(',')));
     QTemporaryDir slowFolder;
-    const QString slow = bsql::testing::makeAnswerFile(slowFolder.filePath("Slow_Sam.txt"), 41,
-                                                       {}, {{0, endless}})
-                             .path;
+    const QString slow =
+        bsql::testing::makeAnswerFile(slowFolder.filePath("Slow_Sam.txt"), 41, {}, {{0, endless}})
+            .path;
     marking::GradeJob slowJob = job;
     // Far longer than any wait below, yet an end, so that a marking that is not stopped still
     // ends and the test with it.

@@ -14,8 +14,8 @@ namespace bsql::testing {
 
 const std::vector<HostileCase>& hostileFiles() {
     static const std::vector<HostileCase> kCases = {
-        {Hostile::Fifo, "named pipe"},       {Hostile::LinkToFifo, "link to a named pipe"},
-        {Hostile::LinkToZero, "/dev/zero"},  {Hostile::Folder, "folder"},
+        {Hostile::Fifo, "named pipe"},         {Hostile::LinkToFifo, "link to a named pipe"},
+        {Hostile::LinkToZero, "/dev/zero"},    {Hostile::Folder, "folder"},
         {Hostile::Huge, "sparse 300 MB file"},
     };
     return kCases;
@@ -60,7 +60,8 @@ bool makeHostileFile(Hostile kind, const QString& path, const QByteArray& start)
 
 void releaseFifosIn(const QString& folder) {
     const QDir dir(folder);
-    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QString& entry :
+         dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QByteArray path = QFile::encodeName(dir.filePath(entry));
         struct stat info {};
         if (::lstat(path.constData(), &info) != 0 || !S_ISFIFO(info.st_mode)) continue;

@@ -71,11 +71,11 @@ bool isSoundMaster(const QString& path, QString* problem, MasterCheckDepth depth
         // The working copy may not grow past its bound, so a larger master could not even be
         // copied into one that works; and every start copies it.
         if (size > limits::kDatabaseBytes) {
-            *problem = QStringLiteral(
-                           "The database is %1, larger than the %2 the program can "
-                           "work with.")
-                           .arg(textfile::sizeText(size),
-                                textfile::sizeText(limits::kDatabaseBytes));
+            *problem =
+                QStringLiteral(
+                    "The database is %1, larger than the %2 the program can "
+                    "work with.")
+                    .arg(textfile::sizeText(size), textfile::sizeText(limits::kDatabaseBytes));
             return false;
         }
     }

@@ -35,8 +35,8 @@ DataSourceCheck checkDataSource(const QString& dsnPath) {
     const QDir directory = dsn.absoluteDir();
     check.workingCopy = directory.filePath(kWorkingFileName);
     QString why;
-    auto lines = dsn.isFile() ? textfile::readLinesUpTo(dsnPath, kMaxDataSourceBytes, &why)
-                              : std::nullopt;
+    auto lines =
+        dsn.isFile() ? textfile::readLinesUpTo(dsnPath, kMaxDataSourceBytes, &why) : std::nullopt;
     if (!lines) {
         check.problem = DataSourceCheck::Problem::Unreadable;
         check.reason =

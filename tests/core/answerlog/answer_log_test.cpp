@@ -11,9 +11,9 @@
 #include <tuple>
 
 #include "answer_file_lines.h"
-#include "hostile_files.h"
 #include "common/text_file.h"
 #include "database/working_database.h"
+#include "hostile_files.h"
 #include "marking/grading.h"
 #include "questions/model_answers.h"
 #include "schema/vocabulary.h"

@@ -169,8 +169,9 @@ TEST(AnswerFileGrader, AMasterThatIsNoFileIsRefusedWithoutWaiting) {
             return reason;
         });
         const QString says = c.kind == Hostile::Huge
-                                 ? QStringLiteral("is 300 MB, larger than the 4 MB the program "
-                                                  "can work with")
+                                 ? QStringLiteral(
+                                       "is 300 MB, larger than the 4 MB the program "
+                                       "can work with")
                              : c.kind == Hostile::Folder     ? QStringLiteral("a folder")
                              : c.kind == Hostile::LinkToZero ? QStringLiteral("a device")
                                                              : QStringLiteral("a named pipe");

@@ -99,10 +99,10 @@ TEST(DataSourceOpen, ADataSourceThatIsNoFileIsRefusedUnread) {
     for (const auto& c : bsql::testing::hostileFiles()) {
         SCOPED_TRACE(c.name);
         // A huge file that begins as a good one: only its size tells.
-        ASSERT_TRUE(bsql::testing::makeHostileFile(
-            c.kind, dsn, textfile::encode(dataSourceText(dir.path()))));
-        const DataSourceCheck check = bsql::testing::endsWithoutWaiting(
-            dir.path(), [&] { return checkDataSource(dsn); });
+        ASSERT_TRUE(bsql::testing::makeHostileFile(c.kind, dsn,
+                                                   textfile::encode(dataSourceText(dir.path()))));
+        const DataSourceCheck check =
+            bsql::testing::endsWithoutWaiting(dir.path(), [&] { return checkDataSource(dsn); });
         EXPECT_EQ(check.problem, DataSourceCheck::Problem::Unreadable);
         EXPECT_EQ(check.reason, c.kind == Hostile::Huge ? QStringLiteral("it is larger than 16 KB")
                                                         : QStringLiteral("it is not a file"));
