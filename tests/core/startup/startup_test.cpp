@@ -541,8 +541,9 @@ TEST(Startup, TheCopyOfTheMasterTakesNoOtherKindOfFile) {
             return reason;
         });
         EXPECT_FALSE(why.isEmpty());
-        if (c.kind == Hostile::Huge)
+        if (c.kind == Hostile::Huge) {
             EXPECT_TRUE(why.contains(QStringLiteral("larger than the 4 MB"))) << why.toStdString();
+        }
         EXPECT_FALSE(QFile::exists(files.working));
     }
 }
