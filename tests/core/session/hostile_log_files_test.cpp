@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -16,6 +17,11 @@ namespace {
 
 using bsql::testing::Hostile;
 using bsql::testing::ScriptedPrompts;
+
+QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 // One start of the program in the folder, as the student's "Do the test".
 struct TestStart {
@@ -73,7 +79,7 @@ TEST(HostileLogFiles, AHandInNoteThatIsNoFileLeavesTheTestNotHandedIn) {
             first.session.enter(QStringLiteral("SELECT 1"), 8, 8);
         }
         const QString log = dir.filePath(QStringLiteral("answers.txt"));
-        const QByteArray written = textfile::readUpTo(log, 1 << 20, nullptr).value_or("");
+        const QByteArray written = bytesOf(log);
         ASSERT_FALSE(written.isEmpty());
         ASSERT_TRUE(bsql::testing::makeHostileFile(c.kind, log + QStringLiteral(".handed-in")));
         const Started started = bsql::testing::endsWithoutWaiting(
@@ -82,7 +88,7 @@ TEST(HostileLogFiles, AHandInNoteThatIsNoFileLeavesTheTestNotHandedIn) {
         ASSERT_EQ(started.told.size(), 1u);
         EXPECT_TRUE(started.told[0].contains(QStringLiteral("not handed in")))
             << started.told[0].toStdString();
-        EXPECT_EQ(textfile::readUpTo(log, 1 << 20, nullptr).value_or(""), written);
+        EXPECT_EQ(bytesOf(log), written);
     }
 }
 
