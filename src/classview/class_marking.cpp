@@ -13,6 +13,7 @@ ClassMarking::ClassMarking(QStringList files, marking::GradeJob job, QObject* pa
 ClassMarking::~ClassMarking() {
     if (!thread_) return;
     cancel_ = true;
+    abandoned_ = true;
     thread_->wait();
     delete thread_;
 }
@@ -24,6 +25,7 @@ bool ClassMarking::running() const {
 void ClassMarking::start() {
     if (thread_) return;
     marking::GradeJob job = job_;
+    job.cancel = &abandoned_;
     // Called on the marking thread after each file: the count goes to this object's thread.
     // The destructor waits for the thread, so this outlives every call; a count still queued
     // when this goes is dropped with it.

@@ -21,7 +21,8 @@ class ClassMarking : public QObject {
 
 public:
     ClassMarking(QStringList files, marking::GradeJob job, QObject* parent = nullptr);
-    // Stops the marking at the next file and waits for the thread.
+    // Stops the marking at once, a statement being replayed included, and waits for the
+    // thread: the window that goes (or the program that ends) is never held up by a file.
     ~ClassMarking() override;
 
     void start();
@@ -40,6 +41,7 @@ private:
     QStringList files_;
     marking::GradeJob job_;
     std::atomic<bool> cancel_{false};
+    std::atomic<bool> abandoned_{false};
     QThread* thread_ = nullptr;
     marking::ClassResults results_;
 };

@@ -177,9 +177,10 @@ int commandGrade(const QStringList& args) {
         const QString html = marking::classReportHtml(marking::classResults(files, grades),
                                                       QDateTime::currentDateTime());
         // The page is ASCII throughout (every other character is a reference), so the
-        // single-byte writer keeps it as it is.
+        // single-byte writer keeps it as it is. Like each log of --out, it is a new file in
+        // place of whatever bore its name: a link there is replaced, its target left alone.
         QString failure;
-        if (!textfile::writeWhole(report, html, &failure)) {
+        if (!textfile::replaceWhole(report, html, &failure)) {
             err(QStringLiteral("%1 grade: the report %2 cannot be written: %3\n")
                     .arg(kProgram, escapeControls(report), escapeControls(failure)));
             status = 1;

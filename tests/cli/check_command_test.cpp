@@ -10,6 +10,7 @@
 #include <csignal>
 
 #include "common/text_file.h"
+#include "hostile_files.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/vocabulary.h"
@@ -205,6 +206,37 @@ TEST(CheckCommand, BadUsageExitsWithTwoAndOneLine) {
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_FALSE(r.err.trimmed().isEmpty());
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    }
+}
+
+// A vocabulary file or a master that is no file is refused at once with what it is: the check
+// neither waits on a named pipe nor reads a device or a huge file through.
+TEST(CheckCommand, AVocabularyOrMasterThatIsNoFileIsRefusedAtOnce) {
+    using bsql::testing::Hostile;
+    QTemporaryDir dir;
+    NameList display, schema;
+    SeededRandom random(7);
+    drawVocabulary(display, schema, random);
+    const QString vocabulary = writeVocabulary(dir, display);
+    const QString hostile = dir.filePath("hostile");
+    for (const bool asMaster : {false, true}) {
+        for (const auto& c : bsql::testing::hostileFiles()) {
+            SCOPED_TRACE(std::string(asMaster ? "master: " : "vocabulary: ") + c.name);
+            ASSERT_TRUE(bsql::testing::makeHostileFile(c.kind, hostile,
+                                                       QByteArray("SQLite format 3\0", 16)));
+            const CliRun r = runCli({"check", "--vocabulary", asMaster ? vocabulary : hostile,
+                                     "--master", asMaster ? hostile : bsql::testing::masterPath(),
+                                     "--slot", "1", "SELECT 1"});
+            EXPECT_EQ(r.exitCode, 2) << r.err.toStdString();
+            const QString says = c.kind == Hostile::Huge     ? QStringLiteral("larger than")
+                                 : asMaster                  ? QStringLiteral("not a readable file")
+                                 : c.kind == Hostile::Folder ? QStringLiteral("a folder")
+                                 : c.kind == Hostile::LinkToZero
+                                     ? QStringLiteral("a device")
+                                     : QStringLiteral("a named pipe (FIFO)");
+            EXPECT_TRUE(r.err.contains(says)) << r.err.toStdString();
+            EXPECT_TRUE(r.out.isEmpty());
+        }
     }
 }
 

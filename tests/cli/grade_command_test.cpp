@@ -10,6 +10,7 @@
 #include <set>
 
 #include "common/text_file.h"
+#include "hostile_files.h"
 #include "made_answer_files.h"
 #include "test_support.h"
 
@@ -489,7 +490,90 @@ TEST(GradeCommand, AFileOverTheBoundIsRefusedUnread) {
     ASSERT_EQ(err.size(), 2) << r.err.toStdString();
     EXPECT_EQ(err[0],
               "brenvals-sql-cli grade: " + big + ": cannot be read: it is larger than 1 MB");
-    EXPECT_EQ(err[1], "brenvals-sql-cli grade: /dev/zero: cannot be read: it is larger than 1 MB");
+    EXPECT_EQ(err[1],
+              "brenvals-sql-cli grade: /dev/zero: cannot be read: it is a device, not a file");
+}
+
+// Answer files that are no files are refused at once, each with what it is, and the files after
+// them are marked: the run neither waits on a named pipe nor reads a device or a huge file.
+TEST(GradeCommand, FilesThatAreNoFilesAreRefusedAndTheRunGoesOn) {
+    using bsql::testing::Hostile;
+    QTemporaryDir dir;
+    MadeAnswerFile first;
+    first.path = copyAnswerFixture("Berg_Anna", dir.filePath("first.txt"));
+    first.scored = 21;
+    first.possible = 29;
+    QStringList args{"grade", "--master", kMaster, "--out", dir.filePath("logs"), first.path};
+    QStringList expected;
+    for (const auto& c : bsql::testing::hostileFiles()) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name).replace('/', '_') + ".txt");
+        ASSERT_TRUE(bsql::testing::makeHostileFile(c.kind, path));
+        args << path;
+        const QString says = c.kind == Hostile::Huge     ? "it is larger than 1 MB"
+                             : c.kind == Hostile::Folder ? "it is a folder, not a file"
+                             : c.kind == Hostile::LinkToZero
+                                 ? "it is a device, not a file"
+                                 : "it is a named pipe (FIFO), not a file";
+        expected << "brenvals-sql-cli grade: " + path + ": cannot be read: " + says;
+    }
+    MadeAnswerFile last = first;
+    last.path = copyAnswerFixture("Berg_Anna", dir.filePath("last.txt"));
+    args << last.path;
+    // The time-out only ends a run that waits for ever; a right one takes a second.
+    const CliRun r = bsql::testing::runIsolated(kCli, args, 60000);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(lines(r.out),
+              (QStringList{"file,scored,possible", summaryLine(first), summaryLine(last)}));
+    EXPECT_EQ(lines(r.err), expected);
+}
+
+// A master that is no file, or larger than a working copy may grow, is refused before a byte of
+// it is read, and nothing is marked.
+TEST(GradeCommand, AMasterThatIsNoFileIsRefusedUnread) {
+    using bsql::testing::Hostile;
+    QTemporaryDir dir;
+    const QString answers = copyAnswerFixture("Berg_Anna", dir.filePath("a.txt"));
+    const QString master = dir.filePath("taxreg000.mdb");
+    for (const auto& c : bsql::testing::hostileFiles()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(
+            bsql::testing::makeHostileFile(c.kind, master, QByteArray("SQLite format 3\0", 16)));
+        const CliRun r =
+            bsql::testing::runIsolated(kCli, {"grade", "--master", master, answers}, 60000);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.out.isEmpty());
+        const char* says =
+            c.kind == Hostile::Huge ? "is 300 MB, larger than the 4 MB the program can work with"
+            : c.kind == Hostile::Folder     ? "it is a folder, not a file"
+            : c.kind == Hostile::LinkToZero ? "it is a device, not a file"
+                                            : "it is a named pipe (FIFO), not a file";
+        EXPECT_TRUE(r.err.contains(says)) << r.err.toStdString();
+    }
+}
+
+// The report, like each log, is a new file in place of a link of its name: the file the link led
+// to is left as it was.
+TEST(GradeCommand, TheReportReplacesALinkAsTheLogsDo) {
+    QTemporaryDir dir;
+    const QString answers = copyAnswerFixture("Berg_Anna", dir.filePath("anna.txt"));
+    const QString elsewhere = dir.filePath("elsewhere.txt");
+    ASSERT_TRUE(textfile::writeWhole(elsewhere, QStringLiteral("keep me\r\n")));
+    const QString logs = dir.filePath("logs");
+    ASSERT_TRUE(QDir().mkpath(logs));
+    const QString report = dir.filePath("class.html");
+    ASSERT_TRUE(QFile::link(elsewhere, report));
+    ASSERT_TRUE(QFile::link(elsewhere, dir.filePath("logs/anna.log")));
+    const CliRun r =
+        runCli({"grade", "--master", kMaster, "--out", logs, "--report", report, answers});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(readBytes(elsewhere), QByteArray("keep me\r\n"));
+    for (const QString& written : {report, dir.filePath("logs/anna.log")}) {
+        SCOPED_TRACE(written.toStdString());
+        EXPECT_FALSE(QFileInfo(written).isSymLink());
+        EXPECT_TRUE(QFileInfo(written).isFile());
+    }
+    EXPECT_TRUE(readBytes(report).startsWith("<!DOCTYPE html>"));
+    EXPECT_EQ(readBytes(dir.filePath("logs/anna.log")), fixtureLog("Berg_Anna"));
 }
 
 // A log is never written over an input: the run is refused before anything is marked.

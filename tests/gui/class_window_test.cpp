@@ -22,10 +22,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <chrono>
+#include <future>
 #include <map>
 
 #include "class_marking.h"
 #include "common/text_file.h"
+#include "hostile_files.h"
 #include "made_answer_files.h"
 #include "marking/class_results.h"
 #include "test_support.h"
@@ -519,6 +522,99 @@ TEST_F(ClassWindowTest, CancelInTheProgressDialogStopsTheMarking) {
         // The dialog has closed and gone.
         EXPECT_TRUE(QTest::qWaitFor([&] { return progress.isNull(); }, 5000));
     }
+}
+
+// A class folder holding files that are no files (a link to a named pipe first of all): each is
+// listed as not marked with what it is, the others are marked, and a Cancel ends the marking
+// at once. Nothing waits on the pipe, so the bar moves and the window can go.
+TEST_F(ClassWindowTest, FilesThatAreNoFilesNeitherHoldUpTheMarkingNorItsCancel) {
+    using bsql::testing::Hostile;
+    for (const auto& c : bsql::testing::hostileFiles()) {
+        // Named to come first in the folder, before every student.
+        const QString path = folder.filePath(
+            QStringLiteral("A_%1.txt").arg(QString::fromLatin1(c.name).replace('/', '_')));
+        ASSERT_TRUE(bsql::testing::makeHostileFile(c.kind, path));
+    }
+    const QStringList all = marking::answerFilesIn(folder.path());
+    // The list holds what a link leads to and the huge file; a pipe or a folder in its own name
+    // is no file of the list.
+    ASSERT_TRUE(all.contains(folder.filePath(QStringLiteral("A_link to a named pipe.txt"))));
+    ASSERT_TRUE(all.contains(folder.filePath(QStringLiteral("A__dev_zero.txt"))));
+    ASSERT_GT(all.size(), files.size());
+
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "Cancel" : "to the end");
+        std::optional<marking::ClassResults> results;
+        QPointer<QProgressDialog> progress =
+            markWithProgress(folder.path(), all, job, nullptr,
+                             [&](const marking::ClassResults& marked) { results = marked; });
+        ASSERT_TRUE(progress);
+        if (cancel) progress->findChild<QPushButton*>()->click();
+        // A guard only: the marking that waits on the pipe is let go, so that the test ends.
+        if (!QTest::qWaitFor([&] { return results.has_value(); }, 60000)) {
+            ADD_FAILURE() << "the marking waited on a named pipe";
+            while (!results) {
+                bsql::testing::releaseFifosIn(folder.path());
+                QTest::qWait(100);
+            }
+        }
+        EXPECT_EQ(results->cancelled, cancel);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return progress.isNull(); }, 5000));
+        if (cancel) {
+            EXPECT_LT(results->files, int(all.size()));
+            continue;
+        }
+        EXPECT_EQ(results->students.size(), files.size() - 1);  // the damaged file is not marked
+        EXPECT_EQ(results->unreadable.size(), all.size() - files.size() + 1);
+        std::map<QString, QString> notMarked;
+        for (const marking::UnreadableFile& file : results->unreadable)
+            notMarked[QFileInfo(file.file).fileName()] = file.reason;
+        for (const auto& [name, says] : std::vector<std::pair<QString, QString>>{
+                 {"A_named pipe.txt", "it is a named pipe (FIFO), not a file"},
+                 {"A_link to a named pipe.txt", "it is a named pipe (FIFO), not a file"},
+                 {"A__dev_zero.txt", "it is a device, not a file"},
+                 {"A_sparse 300 MB file.txt", "it is larger than 1 MB"}}) {
+            SCOPED_TRACE(name.toStdString());
+            if (!all.contains(folder.filePath(name))) continue;
+            ASSERT_EQ(notMarked.count(name), 1u);
+            EXPECT_TRUE(notMarked[name].contains(says)) << notMarked[name].toStdString();
+        }
+    }
+}
+
+// The marking that goes with its window (the window closed, the program ended) stops at once,
+// a statement being replayed included, rather than holding the window up until it is done.
+TEST_F(ClassWindowTest, TheMarkingThatGoesStopsAStatementBeingReplayed) {
+    // Only words the normaliser knows, so that the statement runs: the company table joined
+    // with the salary table six times, some 24 billion rows.
+    SeededRandom random(41);
+    NameList display, schema;
+    drawVocabulary(display, schema, random);
+    QStringList tables{display[0]};
+    for (int i = 0; i < 6; ++i) tables << display[3];
+    const QString endless =
+        QStringLiteral("SELECT MAX(%1) FROM %2").arg(display[2], tables.join(QLatin1Char(',')));
+    QTemporaryDir slowFolder;
+    const QString slow =
+        bsql::testing::makeAnswerFile(slowFolder.filePath("Slow_Sam.txt"), 41, {}, {{0, endless}})
+            .path;
+    marking::GradeJob slowJob = job;
+    // Far longer than any wait below, yet an end, so that a marking that is not stopped still
+    // ends and the test with it.
+    slowJob.timeLimitSeconds = 120;
+    auto marking = std::make_unique<ClassMarking>(QStringList{slow}, slowJob);
+    marking->start();
+    QTest::qWait(500);
+    ASSERT_TRUE(marking->running());
+    // A watch, not a timing check: a marking that is stopped goes at once, one that is not only
+    // at the statement's time limit.
+    std::promise<void> gone;
+    auto watch = std::async(std::launch::async, [ended = gone.get_future()] {
+        return ended.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    });
+    marking.reset();
+    gone.set_value();
+    EXPECT_TRUE(watch.get()) << "the marking went on with the statement";
 }
 
 // A name or an answer written as markup is shown as the text it is; every control can be told

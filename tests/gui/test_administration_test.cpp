@@ -19,6 +19,7 @@
 #include "dialogs/login_dialog.h"
 #include "dialogs/save_answers_dialog.h"
 #include "exercise/exercise_window.h"
+#include "hostile_files.h"
 #include "made_answer_files.h"
 #include "mainwindow/main_window.h"
 #include "marking/grading.h"
@@ -639,6 +640,31 @@ TEST(AnswerLogWindowTest, SaysSoWhenThereIsNoLog) {
     EXPECT_LT(ui::logView(&window)->geometry().bottom(), close->geometry().top());
     close->click();
     EXPECT_FALSE(window.isVisible());
+}
+
+// A log that is no file is not shown, and said why, at once: the window neither waits on a
+// named pipe nor reads a device or a huge file through.
+TEST(AnswerLogWindowTest, ALogThatIsNoFileIsNotShown) {
+    using bsql::testing::Hostile;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("answers.txt"));
+    AnswerLogWindow window;
+    for (const auto& c : bsql::testing::hostileFiles()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(bsql::testing::makeHostileFile(c.kind, path));
+        {
+            const bsql::testing::PipeWatch watch(dir.path());
+            window.load(path);
+        }
+        const QString shown = ui::logView(&window)->toPlainText();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("There is no answer log")))
+            << shown.left(200).toStdString();
+        const QString says = c.kind == Hostile::Huge         ? QStringLiteral("larger than 1 MB")
+                             : c.kind == Hostile::Folder     ? QStringLiteral("a folder")
+                             : c.kind == Hostile::LinkToZero ? QStringLiteral("a device")
+                                                             : QStringLiteral("a named pipe");
+        EXPECT_TRUE(shown.contains(says)) << shown.left(200).toStdString();
+    }
 }
 
 }  // namespace

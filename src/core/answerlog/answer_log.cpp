@@ -1,6 +1,5 @@
 #include "answerlog/answer_log.h"
 
-#include <QFile>
 #include <QLocale>
 #include <algorithm>
 
@@ -221,26 +220,10 @@ QStringList logLines(const QString& text) {
 
 std::optional<QStringList> readLogLines(const QString& path, QString* error,
                                         bool* endsWithLineEnd) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
-        return std::nullopt;
-    }
-    // One byte past the limit tells a file over it from one exactly at it, without reading on
-    // (a device such as /dev/zero has no end).
-    const QByteArray bytes = file.read(kMaxAnswerFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        if (error) *error = file.errorString();
-        return std::nullopt;
-    }
-    if (bytes.size() > kMaxAnswerFileBytes) {
-        if (error)
-            *error =
-                QStringLiteral("it is larger than %1").arg(textfile::sizeText(kMaxAnswerFileBytes));
-        return std::nullopt;
-    }
-    if (endsWithLineEnd) *endsWithLineEnd = bytes.isEmpty() || bytes.endsWith('\n');
-    return logLines(textfile::decode(bytes));
+    const auto bytes = textfile::readUpTo(path, kMaxAnswerFileBytes, error);
+    if (!bytes) return std::nullopt;
+    if (endsWithLineEnd) *endsWithLineEnd = bytes->isEmpty() || bytes->endsWith('\n');
+    return logLines(textfile::decode(*bytes));
 }
 
 std::optional<AnswerFile> readAnswerFile(const QString& path, int questionCount, QString* error) {

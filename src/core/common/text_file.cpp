@@ -77,9 +77,12 @@ bool writeWholeBytes(const QString& path, const QByteArray& content, QString* er
     return true;
 }
 
-bool writeWholeUnsynced(const QString& path, const QString& content, QString* error) {
-    // Written beside the target under a name of its own and renamed over it, which replaces the
-    // target in one step.
+namespace {
+
+// Writes bytes beside the target under a name of its own and renames that over the target: the
+// target is replaced in one step, and a link in its place is replaced, never written through.
+// With sync, the bytes and then the rename are on the disk when this returns.
+bool writeInPlaceOf(const QString& path, const QByteArray& bytes, bool sync, QString* error) {
     const QFileInfo target(path);
     const QString part = target.absoluteDir().filePath(
         QStringLiteral(".%1.%2.part").arg(target.fileName(), partTag()));
@@ -88,7 +91,12 @@ bool writeWholeUnsynced(const QString& path, const QString& content, QString* er
         if (error) *error = file.errorString();
         return false;
     }
-    if (!writeAll(file, encode(content), error)) {
+    if (!writeAll(file, bytes, error)) {
+        file.remove();
+        return false;
+    }
+    if (sync && ::fsync(file.handle()) != 0) {
+        if (error) *error = writeErrorText(errno);
         file.remove();
         return false;
     }
@@ -99,7 +107,26 @@ bool writeWholeUnsynced(const QString& path, const QString& content, QString* er
         QFile::remove(part);
         return false;
     }
+    if (sync) {
+        // The rename itself is kept by syncing the folder that holds it.
+        const int folder = ::open(QFile::encodeName(target.absolutePath()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+    }
     return true;
+}
+
+}  // namespace
+
+bool writeWholeUnsynced(const QString& path, const QString& content, QString* error) {
+    return writeInPlaceOf(path, encode(content), false, error);
+}
+
+bool replaceWhole(const QString& path, const QString& content, QString* error) {
+    return writeInPlaceOf(path, encode(content), true, error);
 }
 
 QString partTag() {
@@ -210,36 +237,94 @@ QStringList splitLines(const QByteArray& bytes) {
 
 }  // namespace
 
-std::optional<QStringList> readLines(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
-        return std::nullopt;
-    }
-    // One pass over the bytes: marking a class's files reads many of them.
-    return splitLines(file.readAll());
+namespace {
+
+// What a path names when that is no file, as the refusal says it.
+QString notAFileText(mode_t mode) {
+    if (S_ISDIR(mode)) return QStringLiteral("it is a folder, not a file");
+    if (S_ISFIFO(mode)) return QStringLiteral("it is a named pipe (FIFO), not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("it is a device, not a file");
+    if (S_ISSOCK(mode)) return QStringLiteral("it is a socket, not a file");
+    return QStringLiteral("it is not a regular file");
 }
 
-std::optional<QStringList> readLinesUpTo(const QString& path, qint64 maxBytes, QString* error,
-                                         bool* endsWithLineEnd) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
-        return std::nullopt;
+}  // namespace
+
+bool openRegular(QFile& file, const QString& path, QString* error, qint64* size) {
+    auto fail = [error](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    // Non-blocking, so that opening a named pipe without a writer, or a device that waits for
+    // one, returns at once; what it opened is then looked at, not what the name named a moment
+    // before.
+    int fd = -1;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(),
+                    O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return fail(QString::fromLocal8Bit(std::strerror(code)));
     }
-    // One byte past the limit tells a file over it from one exactly at it, without reading on
-    // (a device such as /dev/zero has no end).
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(notAFileText(info.st_mode));
+    }
+    // A regular file never waits; its reads are made blocking again all the same.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(file.errorString());
+    }
+    if (size) *size = qint64(info.st_size);
+    return true;
+}
+
+std::optional<QByteArray> readUpTo(const QString& path, qint64 maxBytes, QString* error) {
+    QFile file;
+    qint64 size = 0;
+    if (!openRegular(file, path, error, &size)) return std::nullopt;
+    auto tooLarge = [&] {
+        if (error) *error = QStringLiteral("it is larger than %1").arg(sizeText(maxBytes));
+        return std::nullopt;
+    };
+    // A larger file is refused by its size, unread (a sparse file of gigabytes costs nothing
+    // to make).
+    if (size > maxBytes) return tooLarge();
+    // One byte past the limit tells a file that grew past it meanwhile from one exactly at it,
+    // without reading on (a file of /proc tells no size).
     const QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         if (error) *error = file.errorString();
         return std::nullopt;
     }
-    if (bytes.size() > maxBytes) {
-        if (error) *error = QStringLiteral("it is larger than %1").arg(sizeText(maxBytes));
+    if (bytes.size() > maxBytes) return tooLarge();
+    return bytes;
+}
+
+std::optional<QStringList> readLines(const QString& path, QString* error) {
+    QFile file;
+    if (!openRegular(file, path, error)) return std::nullopt;
+    // One pass over the bytes: marking a class's files reads many of them.
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error) *error = file.errorString();
         return std::nullopt;
     }
-    if (endsWithLineEnd) *endsWithLineEnd = bytes.isEmpty() || bytes.endsWith('\n');
     return splitLines(bytes);
+}
+
+std::optional<QStringList> readLinesUpTo(const QString& path, qint64 maxBytes, QString* error,
+                                         bool* endsWithLineEnd) {
+    const auto bytes = readUpTo(path, maxBytes, error);
+    if (!bytes) return std::nullopt;
+    if (endsWithLineEnd) *endsWithLineEnd = bytes->isEmpty() || bytes->endsWith('\n');
+    return splitLines(*bytes);
 }
 
 QString sizeText(qint64 bytes) {

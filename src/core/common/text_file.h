@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -25,7 +26,12 @@ BRENVALS_CORE_EXPORT bool writeWhole(const QString& path, const QString& content
 BRENVALS_CORE_EXPORT bool writeWholeBytes(const QString& path, const QByteArray& content,
                                           QString* error = nullptr);
 
-// As writeWhole, without waiting for the disk: for files that can be made again, such as the
+// As writeWhole, for an output named by the user (such as a report): a new file takes the place
+// of whatever path names, so a link there is replaced, never followed to overwrite its target.
+BRENVALS_CORE_EXPORT bool replaceWhole(const QString& path, const QString& content,
+                                       QString* error = nullptr);
+
+// As replaceWhole, without waiting for the disk: for files that can be made again, such as the
 // logs of a marking run, where a wait for each of many files would cost more than the work. A
 // reader still never sees half a file.
 BRENVALS_CORE_EXPORT bool writeWholeUnsynced(const QString& path, const QString& content,
@@ -56,13 +62,28 @@ BRENVALS_CORE_EXPORT void failWritesPastTheSizeLimit();
 // The reason a write failed, for people: a full disk is named as such.
 BRENVALS_CORE_EXPORT QString writeErrorText(int errorNumber);
 
-// Reads the file and cuts it into lines at CR LF (a lone LF ends a line too). A final line end
-// does not make an extra empty line.
+// Opens path for reading, a link followed, so that the open cannot wait: it is opened
+// non-blocking and refused unless it is a regular file, so a named pipe (FIFO), a device, a
+// socket or a folder is told at once rather than waited on or read without end. On success file
+// is open for reading, blocking again, and *size (when given) holds the file's size; on failure
+// error says why ("it is a named pipe (FIFO), not a file").
+BRENVALS_CORE_EXPORT bool openRegular(QFile& file, const QString& path, QString* error,
+                                      qint64* size = nullptr);
+
+// The bytes of a regular file (opened as openRegular opens it). One larger than maxBytes is
+// refused ("it is larger than 1 MB") by its size before anything is read, and no more than
+// maxBytes + 1 bytes are ever read (a file that grows while it is read).
+BRENVALS_CORE_EXPORT std::optional<QByteArray> readUpTo(const QString& path, qint64 maxBytes,
+                                                        QString* error);
+
+// Reads the file (opened as openRegular opens it) and cuts it into lines at CR LF (a lone LF
+// ends a line too). A final line end does not make an extra empty line. Unbounded: a file from
+// elsewhere is read with readLinesUpTo.
 BRENVALS_CORE_EXPORT std::optional<QStringList> readLines(const QString& path,
                                                           QString* error = nullptr);
 
 // As readLines, for a file from elsewhere: one larger than maxBytes is refused ("it is larger
-// than 1 MB") after reading no more than maxBytes + 1 bytes of it. *endsWithLineEnd, when
+// than 1 MB") as readUpTo refuses it. *endsWithLineEnd, when
 // given, says whether the last line ended with a line end (false for a file cut short).
 BRENVALS_CORE_EXPORT std::optional<QStringList> readLinesUpTo(const QString& path, qint64 maxBytes,
                                                               QString* error,

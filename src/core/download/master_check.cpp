@@ -55,9 +55,13 @@ QString lastError(sqlite3* db) {
 bool isSoundMaster(const QString& path, QString* problem, MasterCheckDepth depth) {
     {
         // A file of another kind is told apart before the database engine sees it.
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            *problem = QStringLiteral("The file cannot be read: ") + file.errorString();
+        // Opened so that a named pipe or a device is refused rather than waited on; the
+        // database engine, which would wait, is only given a path found to be a file.
+        QFile file;
+        QString why;
+        qint64 size = 0;
+        if (!textfile::openRegular(file, path, &why, &size)) {
+            *problem = QStringLiteral("The file cannot be read: ") + why;
             return false;
         }
         if (file.read(16) != QByteArray("SQLite format 3", 16)) {
@@ -66,12 +70,12 @@ bool isSoundMaster(const QString& path, QString* problem, MasterCheckDepth depth
         }
         // The working copy may not grow past its bound, so a larger master could not even be
         // copied into one that works; and every start copies it.
-        if (file.size() > limits::kDatabaseBytes) {
-            *problem = QStringLiteral(
-                           "The database is %1, larger than the %2 the program can "
-                           "work with.")
-                           .arg(textfile::sizeText(file.size()),
-                                textfile::sizeText(limits::kDatabaseBytes));
+        if (size > limits::kDatabaseBytes) {
+            *problem =
+                QStringLiteral(
+                    "The database is %1, larger than the %2 the program can "
+                    "work with.")
+                    .arg(textfile::sizeText(size), textfile::sizeText(limits::kDatabaseBytes));
             return false;
         }
     }

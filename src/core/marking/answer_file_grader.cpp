@@ -25,11 +25,23 @@ std::optional<QByteArray> readMasterImage(const QString& path, QString* error) {
                          .arg(QDir::toNativeSeparators(path), why);
         return std::nullopt;
     };
-    QFile file(path);
-    if (!QFileInfo(path).isFile()) return fail(QStringLiteral("does not exist"));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(path)) return fail(QStringLiteral("does not exist"));
+    QFile file;
+    QString why;
+    qint64 size = 0;
+    if (!textfile::openRegular(file, path, &why, &size))
+        return fail(QStringLiteral("cannot be read: %1").arg(why));
+    // Told by its size before a byte is read: every file is marked on a copy of it in memory,
+    // which may not grow past the bound a working copy has.
+    if (size > limits::kDatabaseBytes)
+        return fail(QStringLiteral("is %1, larger than the %2 the program can work with")
+                        .arg(textfile::sizeText(size), textfile::sizeText(limits::kDatabaseBytes)));
+    const QByteArray bytes = file.read(limits::kDatabaseBytes + 1);
+    if (file.error() != QFileDevice::NoError)
         return fail(QStringLiteral("cannot be read: %1").arg(file.errorString()));
-    QByteArray bytes = file.readAll();
+    if (bytes.size() > limits::kDatabaseBytes)
+        return fail(QStringLiteral("is larger than the %1 the program can work with")
+                        .arg(textfile::sizeText(limits::kDatabaseBytes)));
     static const QByteArray kHeader("SQLite format 3\0", 16);
     if (!bytes.startsWith(kHeader)) return fail(QStringLiteral("is not a database"));
     return bytes;
@@ -87,6 +99,13 @@ std::optional<Grade> AnswerFileGrader::grade(const AnswerFile& file, QString* er
     return gradeAnswerFile(file, *database_);
 }
 
+void AnswerFileGrader::stopWhen(const std::atomic<bool>* stop) {
+    if (!stop) return;
+    database_->setProgressCallback(
+        [](void* flag) { return !static_cast<const std::atomic<bool>*>(flag)->load(); },
+        const_cast<std::atomic<bool>*>(stop));
+}
+
 int removeStaleLogParts(const QString& directory) {
     // The names writeWholeUnsynced gives the part of a log.
     static const QRegularExpression kLogPart(
@@ -101,11 +120,15 @@ std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob
     std::mutex reportLock;
     std::vector<char> done(paths.size(), 0);
     qsizetype reported = 0;
-    // Set when job.progress asks to stop: no file is started or reported after that.
+    // Set when job.progress asks to stop or job.cancel is set: no file is started or reported
+    // after that.
     std::atomic<bool> stop{false};
+    auto cancelled = [&] { return job.cancel && job.cancel->load(); };
     auto report = [&](qsizetype i) {
         const std::lock_guard<std::mutex> hold(reportLock);
         if (i >= 0) done[i] = 1;
+        // A file whose statements a cancel cut short has no mark to report.
+        if (cancelled()) stop = true;
         while (!stop && reported < paths.size() && done[reported]) {
             if (job.marked) job.marked(reported, results[reported]);
             ++reported;
@@ -145,11 +168,16 @@ std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob
         mark(grader, why, i, shared);
         if (!alone[i]) report(i);
     };
+    auto makeGrader = [&](QString* why) {
+        std::unique_ptr<AnswerFileGrader> grader =
+            AnswerFileGrader::create(job.master, job.timeLimitSeconds, why);
+        if (grader) grader->stopWhen(job.cancel);
+        return grader;
+    };
     auto work = [&] {
         QString why;
-        std::unique_ptr<AnswerFileGrader> grader =
-            AnswerFileGrader::create(job.master, job.timeLimitSeconds, &why);
-        for (qsizetype i = next++; i < paths.size() && !stop; i = next++)
+        std::unique_ptr<AnswerFileGrader> grader = makeGrader(&why);
+        for (qsizetype i = next++; i < paths.size() && !stop && !cancelled(); i = next++)
             markAndReport(grader.get(), why, i, threads > 1);
     };
     std::vector<std::thread> helpers;
@@ -159,11 +187,10 @@ std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob
 
     // The engine's memory bound is shared by all threads: a file that met it while others ran
     // is marked again alone, so its marks never depend on what ran beside it.
-    if (!stop && std::find(alone.begin(), alone.end(), 1) != alone.end()) {
+    if (!stop && !cancelled() && std::find(alone.begin(), alone.end(), 1) != alone.end()) {
         QString why;
-        std::unique_ptr<AnswerFileGrader> grader =
-            AnswerFileGrader::create(job.master, job.timeLimitSeconds, &why);
-        for (qsizetype i = 0; i < paths.size() && !stop; ++i) {
+        std::unique_ptr<AnswerFileGrader> grader = makeGrader(&why);
+        for (qsizetype i = 0; i < paths.size() && !stop && !cancelled(); ++i) {
             if (!alone[i]) continue;
             alone[i] = 0;
             markAndReport(grader.get(), why, i, false);

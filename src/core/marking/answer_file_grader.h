@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ public:
     // Marks a file already read. Fails with answerlog::kQuestionsNotTheCodes when its blocks ask
     // other questions than its code names.
     std::optional<Grade> grade(const answerlog::AnswerFile& file, QString* error);
+    // A statement being replayed when *stop turns true is stopped at once (and the file is
+    // marked as if it had run out of time: the caller throws that mark away).
+    void stopWhen(const std::atomic<bool>* stop);
 
 private:
     AnswerFileGrader(QByteArray master, std::unique_ptr<WorkingDatabase> database);
@@ -64,6 +68,9 @@ struct BRENVALS_CORE_EXPORT GradeJob {
     // Told, after marked, how many files are done of how many, from whichever thread marked the
     // file. Returning false stops the run: no file after this one is started or reported.
     std::function<bool(qsizetype done, qsizetype total)> progress;
+    // When set, turning it true stops the run at once, as a Cancel does: a statement being
+    // replayed is stopped, no file is started, and the files not yet reported are not.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct BRENVALS_CORE_EXPORT FileGrade {

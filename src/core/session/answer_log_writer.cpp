@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include "answerlog/answer_log.h"
 #include "common/text_file.h"
 
 namespace bsql {
@@ -24,14 +25,11 @@ bool AnswerLogFile::append(const QString& text, QString* why) {
 
 namespace {
 
+// The log and its note are read no further than an answer file may be long, and a pipe or a
+// device in their place is refused, not waited on or read without end.
 std::optional<QByteArray> bytesOf(const QString& path, QString* why) {
-    QFile file(path);
-    if (!file.exists()) return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (why) *why = file.errorString();
-        return std::nullopt;
-    }
-    return file.readAll();
+    if (!QFile::exists(path)) return std::nullopt;
+    return textfile::readUpTo(path, answerlog::kMaxAnswerFileBytes, why);
 }
 
 QByteArray fingerprint(const QByteArray& bytes) {

@@ -9,16 +9,23 @@
 
 namespace bsql {
 
-QString dataSourceDatabasePath(const QString& dsnPath) {
-    auto lines = textfile::readLines(dsnPath);
-    if (!lines) return {};
-    for (const QString& line : *lines) {
+namespace {
+
+QString databasePathIn(const QStringList& lines) {
+    for (const QString& line : lines) {
         qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0) continue;
         if (line.left(eq).trimmed().compare(QStringLiteral("DBQ"), Qt::CaseInsensitive) == 0)
             return line.mid(eq + 1).trimmed();
     }
     return {};
+}
+
+}  // namespace
+
+QString dataSourceDatabasePath(const QString& dsnPath) {
+    const auto lines = textfile::readLinesUpTo(dsnPath, kMaxDataSourceBytes, nullptr);
+    return lines ? databasePathIn(*lines) : QString();
 }
 
 DataSourceCheck checkDataSource(const QString& dsnPath) {
@@ -28,7 +35,8 @@ DataSourceCheck checkDataSource(const QString& dsnPath) {
     const QDir directory = dsn.absoluteDir();
     check.workingCopy = directory.filePath(kWorkingFileName);
     QString why;
-    auto lines = dsn.isFile() ? textfile::readLines(dsnPath, &why) : std::nullopt;
+    auto lines =
+        dsn.isFile() ? textfile::readLinesUpTo(dsnPath, kMaxDataSourceBytes, &why) : std::nullopt;
     if (!lines) {
         check.problem = DataSourceCheck::Problem::Unreadable;
         check.reason =
@@ -39,7 +47,7 @@ DataSourceCheck checkDataSource(const QString& dsnPath) {
                 : QCoreApplication::translate("bsql::WorkingDatabase", "it does not exist");
         return check;
     }
-    const QString named = dataSourceDatabasePath(dsnPath);
+    const QString named = databasePathIn(*lines);
     if (named.isEmpty()) {
         check.problem = DataSourceCheck::Problem::NoDatabase;
         return check;

@@ -8,7 +8,12 @@
 
 namespace bsql {
 
-// Reads the value of the DBQ line of a data source file; empty when there is none.
+// The largest data source file read: a dozen short lines and the program folder's path twice,
+// which is at most 4 KB long. A larger file is refused unread.
+inline constexpr qint64 kMaxDataSourceBytes = 16 << 10;
+
+// Reads the value of the DBQ line of a data source file; empty when there is none or the file
+// cannot be read (as checkDataSource reads it).
 BRENVALS_CORE_EXPORT QString dataSourceDatabasePath(const QString& dsnPath);
 
 // What the data source file says about the database that statements run on. Only the working

@@ -107,6 +107,18 @@ bool copyMasterOverWorking(const ProgramFiles& files, QString* error) {
     if (!fs::is_regular_file(master, ec))
         return fail(QCoreApplication::translate("bsql::Startup",
                                                 "The master database is not a readable file."));
+    // Opened as it is looked at, so that a pipe or a device is refused, not waited on; and no
+    // larger than a working copy may grow, so never copied without end.
+    QFile source;
+    QString why;
+    qint64 size = 0;
+    if (!textfile::openRegular(source, files.master, &why, &size)) return fail(why);
+    if (size > limits::kDatabaseBytes)
+        return fail(QCoreApplication::translate(
+                        "bsql::Startup",
+                        "The master database is %1, larger than the %2 the program can work "
+                        "with.")
+                        .arg(textfile::sizeText(size), textfile::sizeText(limits::kDatabaseBytes)));
     // The old copy goes first, so the disk never needs room for two; its journal files belong
     // to it and must not be replayed onto the new one. Parts left by an interrupted renewal go
     // too.
@@ -131,15 +143,21 @@ bool copyMasterOverWorking(const ProgramFiles& files, QString* error) {
                                           .arg(QCoreApplication::applicationPid())));
     if (!temp.open()) return fail(temp.errorString());
     temp.close();
-    QFile source(files.master);
-    if (!source.open(QIODevice::ReadOnly)) return fail(source.errorString());
     // Copied by hand, unbuffered, so that a full disk is reported as such (the library's copy
     // calls it an input/output error).
     QFile target(temp.fileName());
     if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(target.errorString());
     QByteArray block;
+    qint64 copied = 0;
     while (!(block = source.read(64 * 1024)).isEmpty()) {
+        // A file that grows while it is copied stops at the bound all the same.
+        copied += block.size();
+        if (copied > limits::kDatabaseBytes)
+            return fail(QCoreApplication::translate("bsql::Startup",
+                                                    "The master database is larger than the %1 "
+                                                    "the program can work with.")
+                            .arg(textfile::sizeText(limits::kDatabaseBytes)));
         // A short write is no error yet; the next one says why the disk took no more.
         for (qsizetype done = 0; done < block.size();) {
             const qint64 written = target.write(block.constData() + done, block.size() - done);

@@ -73,7 +73,8 @@ void AnswerLogWindow::load(const QString& path) {
     setWindowTitle(tr("Results"));
     logView_->clear();
     QString why;
-    const auto lines = textfile::readLines(path, &why);
+    // The log is read as an answer file is, no further than one may be long.
+    const auto lines = textfile::readLinesUpTo(path, answerlog::kMaxAnswerFileBytes, &why);
     if (!lines) {
         logView_->setPlainText(
             tr("There is no answer log to show: %1 cannot be read (%2).\n\nThe log "

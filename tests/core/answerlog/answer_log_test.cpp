@@ -13,6 +13,7 @@
 #include "answer_file_lines.h"
 #include "common/text_file.h"
 #include "database/working_database.h"
+#include "hostile_files.h"
 #include "marking/grading.h"
 #include "questions/model_answers.h"
 #include "schema/vocabulary.h"
@@ -440,6 +441,34 @@ TEST(AnswerFile, MissingAndUnreadableFilesAreReported) {
     why.clear();
     EXPECT_FALSE(readAnswerFile(dir.path(), 14, &why));  // a directory cannot be read as a file
     EXPECT_FALSE(why.isEmpty());
+}
+
+// An answer file that is no file is refused for what it is, at once, and a large one by its
+// size: nothing waits on a named pipe or reads a device or a sparse file to its end.
+TEST(AnswerFile, WhatIsNoAnswerFileIsRefusedWithoutWaiting) {
+    using bsql::testing::Hostile;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Berg_Anna.txt"));
+    for (const auto& c : bsql::testing::hostileFiles()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(bsql::testing::makeHostileFile(c.kind, path));
+        const auto [read, readWhy, lines, linesWhy] =
+            bsql::testing::endsWithoutWaiting(dir.path(), [&] {
+                QString whyRead, whyLines;
+                const bool fileRead = readAnswerFile(path, kTestQuestions, &whyRead).has_value();
+                const bool linesRead = readLogLines(path, &whyLines).has_value();
+                return std::make_tuple(fileRead, whyRead, linesRead, whyLines);
+            });
+        EXPECT_FALSE(read);
+        EXPECT_FALSE(lines);
+        const QString says = c.kind == Hostile::Huge         ? QStringLiteral("larger than 1 MB")
+                             : c.kind == Hostile::Folder     ? QStringLiteral("a folder")
+                             : c.kind == Hostile::LinkToZero ? QStringLiteral("a device")
+                                                             : QStringLiteral("a named pipe");
+        EXPECT_TRUE(readWhy.contains(says)) << readWhy.toStdString();
+        EXPECT_TRUE(readWhy.contains(QStringLiteral("Berg_Anna.txt"))) << readWhy.toStdString();
+        EXPECT_TRUE(linesWhy.contains(says)) << linesWhy.toStdString();
+    }
 }
 
 // Only CR LF ends a line: a statement written with a bare line feed (or a lone CR) inside is

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "hostile_files.h"
 #include "test_support.h"
 
 using namespace bsql;
@@ -174,7 +175,88 @@ TEST(TextFile, ReadingUpToABoundRefusesALargerFile) {
     }
     QString why;
     EXPECT_FALSE(textfile::readLinesUpTo(QStringLiteral("/dev/zero"), 1 << 20, &why));
-    EXPECT_EQ(why, QStringLiteral("it is larger than 1 MB"));
+    EXPECT_EQ(why, QStringLiteral("it is a device, not a file"));
+}
+
+// What is no regular file is refused for what it is, at once: a named pipe is not waited on, a
+// device is not read, a sparse file larger than the bound is refused by its size. Every reader
+// of whole files goes through here.
+TEST(TextFile, ReadersRefuseWhatIsNoFileWithoutWaiting) {
+    using bsql::testing::Hostile;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("answers.txt");
+    auto reason = [](Hostile kind) {
+        switch (kind) {
+            case Hostile::Fifo:
+            case Hostile::LinkToFifo:
+                return QStringLiteral("it is a named pipe (FIFO), not a file");
+            case Hostile::LinkToZero:
+                return QStringLiteral("it is a device, not a file");
+            case Hostile::Folder:
+                return QStringLiteral("it is a folder, not a file");
+            case Hostile::Huge:
+                return QStringLiteral("it is larger than 1 MB");
+        }
+        return QString();
+    };
+    for (const auto& c : bsql::testing::hostileFiles()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(bsql::testing::makeHostileFile(c.kind, path));
+        const QStringList reasons = bsql::testing::endsWithoutWaiting(dir.path(), [&] {
+            QStringList why(4);
+            QFile file;
+            EXPECT_FALSE(textfile::readUpTo(path, 1 << 20, &why[0]));
+            EXPECT_FALSE(textfile::readLinesUpTo(path, 1 << 20, &why[1]));
+            // Unbounded: a large file is read, so only the kinds that are no file are asked.
+            if (c.kind != Hostile::Huge) {
+                EXPECT_FALSE(textfile::readLines(path, &why[2]));
+            }
+            qint64 size = -1;
+            if (textfile::openRegular(file, path, &why[3], &size)) {
+                // A large file opens; its size says it is too large before it is read.
+                EXPECT_EQ(c.kind, Hostile::Huge);
+                EXPECT_EQ(size, qint64(300) << 20);
+                why[3] = reason(Hostile::Huge);
+            }
+            if (c.kind == Hostile::Huge) why[2] = why[3];
+            return why;
+        });
+        for (const QString& why : reasons) EXPECT_EQ(why, reason(c.kind));
+    }
+    // A file that is one is read as before.
+    ASSERT_TRUE(textfile::writeWhole(path, QStringLiteral("one\r\ntwo\r\n")));
+    QString why;
+    EXPECT_EQ(textfile::readUpTo(path, 10, &why).value_or("-"), QByteArray("one\r\ntwo\r\n"))
+        << why.toStdString();
+    EXPECT_FALSE(textfile::readUpTo(path, 9, &why));
+    EXPECT_EQ(why, QStringLiteral("it is larger than 9 bytes"));
+    EXPECT_FALSE(textfile::readUpTo(dir.filePath("missing.txt"), 8, &why));
+    EXPECT_EQ(why, QString::fromLocal8Bit(std::strerror(ENOENT)));
+}
+
+// A whole file written for the user (a report) takes the place of a link of its name: the link
+// is replaced, the file it led to is left as it was.
+TEST(TextFile, ReplacingAWholeFileReplacesALinkNotItsTarget) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("notes.txt");
+    const QString report = dir.filePath("report.html");
+    writeBytes(target, "the teacher's notes");
+    ASSERT_TRUE(QFile::link(target, report));
+    QString why;
+    ASSERT_TRUE(textfile::replaceWhole(report, QStringLiteral("<p>report</p>"), &why))
+        << why.toStdString();
+    EXPECT_FALSE(QFileInfo(report).isSymLink());
+    EXPECT_EQ(readBytes(report), QByteArray("<p>report</p>"));
+    EXPECT_EQ(readBytes(target), QByteArray("the teacher's notes"));
+    // Written again over itself, and nothing is left beside it.
+    ASSERT_TRUE(textfile::replaceWhole(report, QStringLiteral("again"), &why));
+    EXPECT_EQ(readBytes(report), QByteArray("again"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"notes.txt", "report.html"}));
+    // A folder in the way stays.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("taken"));
+    EXPECT_FALSE(textfile::replaceWhole(dir.filePath("taken"), QStringLiteral("x"), &why));
+    EXPECT_TRUE(QFileInfo(dir.filePath("taken")).isDir());
 }
 
 // Part files carry the id of the process writing them: a later run removes those of a run that

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "hostile_files.h"
 #include "made_answer_files.h"
 #include "questions/model_answers.h"
 #include "test_support.h"
@@ -210,7 +211,7 @@ TEST(AnswerFileGrader, ReadsOnlyADatabaseAsMaster) {
     };
     const std::vector<Case> cases = {
         {dir.filePath("missing.mdb"), "does not exist"},
-        {dir.path(), "does not exist"},
+        {dir.path(), "cannot be read: it is a folder, not a file"},
         {text, "is not a database"},
     };
     for (const Case& c : cases) {
@@ -220,6 +221,31 @@ TEST(AnswerFileGrader, ReadsOnlyADatabaseAsMaster) {
         EXPECT_TRUE(why.contains(c.says)) << why.toStdString();
     }
     EXPECT_FALSE(master().isEmpty());
+}
+
+// A master that is no file is refused at once, and one larger than a working copy may grow is
+// refused by its size before it is read.
+TEST(AnswerFileGrader, AMasterThatIsNoFileIsRefusedWithoutWaiting) {
+    using bsql::testing::Hostile;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("taxreg000.mdb");
+    for (const auto& c : bsql::testing::hostileFiles()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(bsql::testing::makeHostileFile(c.kind, path));
+        const QString why = bsql::testing::endsWithoutWaiting(dir.path(), [&] {
+            QString reason;
+            EXPECT_FALSE(readMasterImage(path, &reason));
+            return reason;
+        });
+        const QString says = c.kind == Hostile::Huge
+                                 ? QStringLiteral(
+                                       "is 300 MB, larger than the 4 MB the program "
+                                       "can work with")
+                             : c.kind == Hostile::Folder     ? QStringLiteral("a folder")
+                             : c.kind == Hostile::LinkToZero ? QStringLiteral("a device")
+                                                             : QStringLiteral("a named pipe");
+        EXPECT_TRUE(why.contains(says)) << why.toStdString();
+    }
 }
 
 // Files are marked on several threads, each with its own connection; the results keep the order

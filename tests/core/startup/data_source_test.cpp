@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "common/text_file.h"
+#include "hostile_files.h"
 #include "startup/startup.h"
 #include "test_support.h"
 
@@ -86,4 +87,27 @@ TEST(DataSourceOpen, DataSourceMustNameTheWorkingCopyBesideIt) {
     EXPECT_FALSE(openDataSource(dsn, &error));
     EXPECT_EQ(error.number, kErrorConnection);
     EXPECT_TRUE(error.text.contains("cannot be read")) << error.text.toStdString();
+}
+
+// A data source file that is no file, or is far larger than one is written, is refused unread:
+// its reader neither waits on a named pipe nor reads a device or a huge file through.
+TEST(DataSourceOpen, ADataSourceThatIsNoFileIsRefusedUnread) {
+    using bsql::testing::Hostile;
+    QTemporaryDir dir;
+    bsql::testing::copyMaster(dir);
+    const QString dsn = dir.filePath(kDataSourceFileName);
+    for (const auto& c : bsql::testing::hostileFiles()) {
+        SCOPED_TRACE(c.name);
+        // A huge file that begins as a good one: only its size tells.
+        ASSERT_TRUE(bsql::testing::makeHostileFile(c.kind, dsn,
+                                                   textfile::encode(dataSourceText(dir.path()))));
+        const DataSourceCheck check =
+            bsql::testing::endsWithoutWaiting(dir.path(), [&] { return checkDataSource(dsn); });
+        EXPECT_EQ(check.problem, DataSourceCheck::Problem::Unreadable);
+        EXPECT_EQ(check.reason, c.kind == Hostile::Huge ? QStringLiteral("it is larger than 16 KB")
+                                                        : QStringLiteral("it is not a file"));
+        EXPECT_TRUE(bsql::testing::endsWithoutWaiting(dir.path(), [&] {
+                        return dataSourceDatabasePath(dsn);
+                    }).isEmpty());
+    }
 }

@@ -19,6 +19,7 @@
 
 #include "common/text_file.h"
 #include "database/working_database.h"
+#include "hostile_files.h"
 #include "startup/data_source.h"
 #include "test_support.h"
 
@@ -490,4 +491,59 @@ TEST(Startup, ADataSourceLinkLeadingNowhereIsReplacedNotWrittenThrough) {
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_FALSE(QFileInfo(dsn).isSymLink());
     EXPECT_EQ(readBytes(dsn), textfile::encode(dataSourceText(dir.path())));
+}
+
+// A master or a data source file that is no file stops the start at once, saying what it is:
+// the start neither waits on a named pipe nor reads a device or a huge file.
+TEST(Startup, AMasterOrDataSourceThatIsNoFileStopsTheStartAtOnce) {
+    using bsql::testing::Hostile;
+    const QByteArray header("SQLite format 3\0", 16);
+    for (const bool master : {true, false}) {
+        for (const auto& c : bsql::testing::hostileFiles()) {
+            SCOPED_TRACE(std::string(master ? "master: " : "data source: ") + c.name);
+            QTemporaryDir dir;
+            if (!master) bsql::testing::copyMaster(dir, kMasterFileName);
+            const QString path = dir.filePath(master ? kMasterFileName : kDataSourceFileName);
+            ASSERT_TRUE(bsql::testing::makeHostileFile(c.kind, path, header));
+            ScriptedPrompts prompts({PromptAnswer::Ok});
+            const StartupOutcome outcome = bsql::testing::endsWithoutWaiting(
+                dir.path(), [&] { return start(dir.path(), prompts).outcome; });
+            EXPECT_EQ(outcome, StartupOutcome::Failed);
+            ASSERT_EQ(prompts.shown.size(), 1u);
+            const QString said = prompts.shown[0].text;
+            const QString says =
+                c.kind == Hostile::Huge
+                    ? (master ? QStringLiteral("is 300 MB, larger than the 4 MB")
+                              : QStringLiteral("is larger than 16 KB"))
+                : !master                       ? QStringLiteral("it is not a file")
+                : c.kind == Hostile::Folder     ? QStringLiteral("it is a folder, not a file")
+                : c.kind == Hostile::LinkToZero ? QStringLiteral("it is a device, not a file")
+                                                : QStringLiteral("it is a named pipe (FIFO)");
+            EXPECT_TRUE(said.contains(says)) << said.toStdString();
+            EXPECT_FALSE(QFile::exists(dir.filePath(kWorkingFileName)));
+        }
+    }
+}
+
+// The copy of the master takes a file only, and none larger than a working copy may grow, even
+// when nothing looked at it before (as the statement check of the command line copies it).
+TEST(Startup, TheCopyOfTheMasterTakesNoOtherKindOfFile) {
+    using bsql::testing::Hostile;
+    for (const auto& c : bsql::testing::hostileFiles()) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ProgramFiles files = programFiles(dir.path());
+        ASSERT_TRUE(bsql::testing::makeHostileFile(c.kind, files.master,
+                                                   QByteArray("SQLite format 3\0", 16)));
+        const QString why = bsql::testing::endsWithoutWaiting(dir.path(), [&] {
+            QString reason;
+            EXPECT_FALSE(copyMasterOverWorking(files, &reason));
+            return reason;
+        });
+        EXPECT_FALSE(why.isEmpty());
+        if (c.kind == Hostile::Huge) {
+            EXPECT_TRUE(why.contains(QStringLiteral("larger than the 4 MB"))) << why.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(files.working));
+    }
 }
