@@ -61,8 +61,7 @@ std::optional<QString> checkMessages(Bytes messages, QSet<std::uint32_t>& starts
                 at += 4;
                 continue;
             }
-            if (field != Translation && field != SourceText && field != Context &&
-                field != Comment)
+            if (field != Translation && field != SourceText && field != Context && field != Comment)
                 return QStringLiteral("a message holds an unknown field %1").arg(field);
             if (left < 4) return QStringLiteral("a message runs past its section");
             const std::uint32_t length = read32(messages.data + at);

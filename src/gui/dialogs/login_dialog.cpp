@@ -77,7 +77,10 @@ LoginDialog::LoginDialog(ExamSettings& settings, Prompts& prompts,
     layout->addLayout(fields);
     layout->addSpacing(6);
     layout->addLayout(buttonRow(okButton_, cancelButton_));
-    resize(420, sizeHint().height());
+    // As high as the note needs at this width, no higher.
+    const int width = 420;
+    resize(width,
+           layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : sizeHint().height());
     userNameEdit_->setFocus();
 }
 
