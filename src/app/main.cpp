@@ -16,6 +16,7 @@
 #include "mainwindow/about_box.h"
 #include "mainwindow/main_window.h"
 #include "program/desktop_program.h"
+#include "program/plugin_path.h"
 #include "program/qt_prompts.h"
 #include "program/screen_state_file.h"
 #include "program/settings.h"
@@ -24,15 +25,22 @@
 
 int main(int argc, char** argv) {
     bsql::textfile::failWritesPastTheSizeLimit();
+    bsql::keepProgramFolderOutOfPluginPath();
     QApplication app(argc, argv);
+    bsql::dropProgramFolderFromPluginPath();
     QApplication::setApplicationName(bsql::settings::kApplicationName);
     QApplication::setOrganizationName(bsql::settings::kOrganizationName);
     QApplication::setApplicationVersion(bsql::versionText());
     QApplication::setWindowIcon(bsql::programIcon());
     // Qt's buttons and dialogs, and the program where a school has translated it, speak the
-    // system's language.
+    // system's language. A translation that others may have changed, or that is damaged, is
+    // passed over and said so.
+    QStringList refused;
     bsql::installTranslations(app, QLocale(),
-                              QApplication::applicationDirPath() + QStringLiteral("/translations"));
+                              QApplication::applicationDirPath() + QStringLiteral("/translations"),
+                              &refused);
+    for (const QString& why : refused)
+        std::fprintf(stderr, "brenvals-sql: %s\n", qUtf8Printable(why));
 
     bool startupCheck = false;
     for (int i = 1; i < argc; ++i)

@@ -1,4 +1,6 @@
 // teacher-login: the school's own teacher login, stored as a hash.
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -6,6 +8,7 @@
 
 #include "command.h"
 #include "common/settings_keys.h"
+#include "common/trusted_file.h"
 #include "teacherlogin/teacher_login.h"
 
 namespace bsql::cli {
@@ -13,12 +16,22 @@ namespace bsql::cli {
 int commandTeacherLogin(const QStringList& args) {
     Command command(
         QStringLiteral("teacher-login"), {},
-        QStringLiteral("Sets the teacher's user name and password in the settings of the whole "
-                       "machine, which the desktop program reads for \"Examine answers\" and "
-                       "\"Resume Test\" and which only an administrator can write (run it with "
-                       "sudo). The password is stored only as a hash.\nExit status: 0 stored, 1 "
-                       "the machine's settings cannot be written (nothing is changed), 2 bad "
-                       "usage."));
+        QStringLiteral(
+            "Sets the teacher's user name and password in the settings of the whole machine, "
+            "which the desktop program reads at each login for \"Examine answers\", \"Examine "
+            "class...\" and \"Resume Test\" and which only an administrator can write (run it "
+            "with sudo). The password is stored only as a hash.\n\n"
+            "Until a school sets its own, the teacher logs in with the user name %1 and the "
+            "password %2, which the program ships with and anyone can look up. To set the "
+            "school's own:\n"
+            "  echo \"our new password\" | sudo brenvals-sql-cli teacher-login --user NAME "
+            "--password-file -\n"
+            "The desktop program takes the login only from a settings file that, like every "
+            "folder above it, belongs to root and that no one else may change; it ignores any "
+            "other, and this command writes no other.\n\n"
+            "Exit status: 0 stored, 1 the machine's settings cannot be written (nothing is "
+            "changed), 2 bad usage.")
+            .arg(settings::kTeacherUserNameDefault, settings::kBuiltInTeacherPassword));
     command.addOption(QStringLiteral("user"),
                       QStringLiteral("The teacher's user name (compared without regard to case); "
                                      "without it the user name stays as it is."),
@@ -55,6 +68,34 @@ int commandTeacherLogin(const QStringList& args) {
     if (stored->status() != QSettings::NoError) {
         err(cannotWrite.arg(kProgram, file, QStringLiteral("the file cannot be read")));
         return 1;
+    }
+    // The desktop program reads the login only from a file that the administrator alone can
+    // have written; one written anywhere else would be ignored, so none is.
+    if (::geteuid() != 0) {
+        err(cannotWrite.arg(kProgram, file,
+                            QStringLiteral("only the administrator, root, may write the login")));
+        return 1;
+    }
+    if (const auto why = trust::whyUntrustedPlace(stored->fileName(), trust::Owners::Root)) {
+        err(QStringLiteral(
+                "%1 teacher-login: will not write the teacher's login to %2: %3. The desktop "
+                "program reads it only from a file that, like every folder above it, belongs to "
+                "root and that no one else may change, and would ignore this one. Nothing was "
+                "changed.\n")
+                .arg(kProgram, file, *why));
+        return 1;
+    }
+    // Folders made here are the administrator's alone to change, whatever the umask.
+    const QString settingsFolder = QFileInfo(stored->fileName()).absolutePath();
+    if (!QFileInfo::exists(settingsFolder)) {
+        QStringList missing;
+        for (QString f = settingsFolder; !QFileInfo::exists(f); f = QFileInfo(f).path())
+            missing.prepend(f);
+        for (const QString& f : missing)
+            if (!QDir().mkdir(f, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                     QFile::ExeOther))
+                break;
     }
     if (!user.isEmpty()) stored->setValue(settings::kTeacherUserNameKey, user);
     stored->setValue(settings::kTeacherPasswordHashKey, *hash);

@@ -1,5 +1,6 @@
 // brenvals-sql-cli teacher-login: a school sets its own teacher login; only a hash is stored.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -62,8 +63,8 @@ TEST(TeacherLoginCommand, StoresTheUserAndAHashThatTheLoginAccepts) {
     EXPECT_FALSE(QFile::exists(settingsFile(home))) << "the user's settings are not touched";
 
     QSettings user(settingsFile(home), QSettings::IniFormat);
-    QSettings stored(machine, QSettings::IniFormat);
-    const ExamSettings settings = ExamSettings::load(user, stored);
+    const ExamSettings settings = ExamSettings::load(user, {machine});
+    EXPECT_TRUE(settings.ignoredLoginFiles.empty()) << "the file is one the program trusts";
     EXPECT_EQ(settings.teacherUserName, QStringLiteral("Karin"));
     EXPECT_TRUE(
         teacherLoginAccepted(settings, QStringLiteral("karin"), QStringLiteral("Vinter 2027")));
@@ -118,6 +119,77 @@ TEST(TeacherLoginCommand, WithoutTheRightToWriteTheMachinesSettingsNothingChange
         QFile::setPermissions(machine + QStringLiteral("/Brenvals"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+}
+
+uid_t nobody() {
+    const passwd* entry = ::getpwnam("nobody");
+    return entry ? entry->pw_uid : 65534;
+}
+
+// The command writes no login that the desktop program would ignore: not into a folder a student
+// owns ($XDG_CONFIG_DIRS=$HOME/x), nor where others may change the file or a folder above it.
+TEST(TeacherLoginCommand, RefusesToWriteWhereTheProgramWouldIgnoreIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to hand folders to another owner";
+    struct Case {
+        const char* name;
+        // Prepares the machine folder; an existing settings file is left in it.
+        std::function<bool(const QString& machine)> prepare;
+    };
+    auto chown = [](const QString& path) {
+        return ::chown(QFile::encodeName(path).constData(), nobody(), static_cast<gid_t>(-1)) == 0;
+    };
+    auto existingFile = [](const QString& machine) {
+        QFile file(machineFile(machine));
+        return QDir().mkpath(machine + QStringLiteral("/Brenvals")) &&
+               file.open(QIODevice::WriteOnly) &&
+               file.write("[General]\nteacherUserName=old\n") > 0;
+    };
+    const std::vector<Case> cases = {
+        {"a folder of a student's own",
+         [&](const QString& machine) { return QDir().mkpath(machine) && chown(machine); }},
+        {"a folder anyone may write",
+         [](const QString& machine) {
+             return QDir().mkpath(machine) &&
+                    ::chmod(QFile::encodeName(machine).constData(), 0777) == 0;
+         }},
+        {"a settings file of another user",
+         [&](const QString& machine) {
+             return existingFile(machine) && chown(machineFile(machine));
+         }},
+        {"a settings file its group may write",
+         [&](const QString& machine) {
+             return existingFile(machine) &&
+                    ::chmod(QFile::encodeName(machineFile(machine)).constData(), 0664) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir home;
+        const QString machine = home.filePath(QStringLiteral("x"));
+        ASSERT_TRUE(c.prepare(machine));
+        QByteArray before;
+        if (QFile file(machineFile(machine)); file.open(QIODevice::ReadOnly))
+            before = file.readAll();
+        const CliResult run = teacherLogin(home, {"--password-file", "-"}, "x\n", machine);
+        EXPECT_EQ(run.status, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("will not write the teacher's login"))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("Nothing was changed")) << run.err.toStdString();
+        QFile file(machineFile(machine));
+        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), before);
+        EXPECT_FALSE(QFile::exists(settingsFile(home)));
+    }
+}
+
+// A new teacher learns from the help how to log in before the school has a password, and how the
+// school sets one.
+TEST(TeacherLoginCommand, TheHelpSaysTheFirstPasswordAndHowToSetTheSchoolsOwn) {
+    QTemporaryDir home;
+    const CliResult run = teacherLogin(home, {"--help"}, {});
+    EXPECT_EQ(run.status, 0);
+    for (const char* text : {"user name rek", "password lintmoss",
+                             "sudo brenvals-sql-cli teacher-login --user NAME --password-file -"})
+        EXPECT_TRUE(run.out.contains(text)) << text << "\n" << run.out.toStdString();
 }
 
 TEST(TeacherLoginCommand, BadUsageChangesNothing) {

@@ -1,4 +1,8 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <iostream>
 
 #include "common/text_file.h"
 #include "dialogs/login_dialog.h"
@@ -85,6 +90,49 @@ TEST(ClassViewLoader, AModuleThatDoesNotLoadSaysWhy) {
         QString why;
         EXPECT_EQ(loadClassViewFrom(c.paths, &why), nullptr);
         EXPECT_TRUE(why.contains(QLatin1String(c.said))) << why.toStdString();
+    }
+}
+
+// A module that someone other than the administrator or the teacher may have written or planted
+// (a build run in place in a folder others may write) is never loaded into the teacher's program:
+// the file is not even opened as a library, and the teacher is told why.
+TEST(ClassViewLoader, AModuleOthersMayHaveWrittenIsNotLoaded) {
+    const QString module =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/brenvals-class-view.so");
+    struct Case {
+        const char* name;
+        bool needsRoot;
+        mode_t fileMode, folderMode;
+        bool otherOwner;
+    };
+    const Case cases[] = {
+        {"a module its group may change", false, 0775, 0755, false},
+        {"a module anyone may change", false, 0757, 0755, false},
+        {"beside the program in a folder anyone may change", false, 0755, 0777, false},
+        {"a module of another user", true, 0755, 0755, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0) {
+            std::cout << "skipped (needs root): " << c.name << "\n";
+            continue;
+        }
+        QTemporaryDir folder;
+        const QString planted = folder.filePath(QStringLiteral("brenvals-class-view.so"));
+        ASSERT_TRUE(QFile::copy(module, planted));
+        const QByteArray file = QFile::encodeName(planted);
+        ASSERT_EQ(::chmod(file.constData(), c.fileMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), c.folderMode), 0);
+        if (c.otherOwner) {
+            const passwd* nobody = ::getpwnam("nobody");
+            ASSERT_EQ(::chown(file.constData(), nobody ? nobody->pw_uid : 65534, gid_t(-1)), 0);
+        }
+        QString why;
+        EXPECT_EQ(loadClassViewFrom({planted}, &why), nullptr);
+        EXPECT_TRUE(why.contains(QStringLiteral("is not loaded"))) << why.toStdString();
+        EXPECT_EQ(::dlopen(file.constData(), RTLD_NOW | RTLD_NOLOAD), nullptr)
+            << "the planted module is in the process";
+        ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
     }
 }
 

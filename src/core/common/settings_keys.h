@@ -43,7 +43,9 @@ inline const QString kAnswersDirectoryKey = QStringLiteral("answersDirectory");
 inline const QString kTeacherUserNameKey = QStringLiteral("teacherUserName");
 inline const QString kTeacherUserNameDefault = QStringLiteral("rek");
 // The hash of the password the program has always shipped with; a school replaces it with its
-// own (see the README). The password itself is stored nowhere.
+// own (see the README). That password is no secret: the README, teacher-login --help and the
+// login dialog name it so that a new teacher can log in; only its hash is checked.
+inline const QString kBuiltInTeacherPassword = QStringLiteral("lintmoss");
 inline const QString kTeacherPasswordHashKey = QStringLiteral("teacherPasswordHash");
 inline const QString kTeacherPasswordHashDefault = QStringLiteral(
     "$argon2id$v=19$m=65536,t=2,p=1$Ln0w+R1jnQ518GvSdkV7Kg$"

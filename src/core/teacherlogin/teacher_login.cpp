@@ -2,33 +2,70 @@
 
 #include <sodium.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "common/trusted_file.h"
+
 namespace bsql {
 
 ExamSettings ExamSettings::load(QSettings& stored) {
-    return load(stored, *settings::openSystemSettings());
+    return load(stored, machineLoginFiles());
 }
 
-ExamSettings ExamSettings::load(QSettings& stored, QSettings& machine) {
+ExamSettings ExamSettings::load(QSettings& stored, const QStringList& loginFiles) {
     ExamSettings s;
-    const QFileInfo machineFile(machine.fileName());
-    if (machineFile.exists() && (!machineFile.isFile() || !machineFile.isReadable() ||
-                                 machine.status() != QSettings::NoError)) {
-        s.teacherLoginUnreadable = true;
-    } else {
-        const QString user = machine.value(settings::kTeacherUserNameKey).toString();
-        if (!user.isEmpty()) s.teacherUserName = user;
-        const QString hash = machine.value(settings::kTeacherPasswordHashKey).toString();
-        if (!hash.isEmpty()) {
-            s.teacherPasswordHash = hash;
-            s.builtInPassword = false;
-        }
-    }
+    s.loginFiles = loginFiles;
+    s.readLogin();
     s.answersDirectory = stored.value(settings::kAnswersDirectoryKey).toString();
     return s;
+}
+
+void ExamSettings::readLogin() {
+    teacherUserName = settings::kTeacherUserNameDefault;
+    teacherPasswordHash = settings::kTeacherPasswordHashDefault;
+    builtInPassword = true;
+    teacherLoginUnreadable = false;
+    loginFile.clear();
+    ignoredLoginFiles.clear();
+    for (const QString& path : loginFiles) {
+        const QFileInfo file(path);
+        if (!file.exists()) continue;
+        // Never opened unless it is a regular file (a pipe would wait for ever); the login
+        // fails closed, whoever made it.
+        if (!file.isFile()) {
+            teacherLoginUnreadable = true;
+            return;
+        }
+        if (const auto why = trust::whyUntrusted(path, trust::Owners::Root)) {
+            ignoredLoginFiles.push_back({path, *why});
+            continue;
+        }
+        loginFile = path;
+        QSettings machine(path, QSettings::IniFormat);
+        if (!file.isReadable() || machine.status() != QSettings::NoError) {
+            teacherLoginUnreadable = true;
+            return;
+        }
+        const QString user = machine.value(settings::kTeacherUserNameKey).toString();
+        if (!user.isEmpty()) teacherUserName = user;
+        const QString hash = machine.value(settings::kTeacherPasswordHashKey).toString();
+        if (!hash.isEmpty()) {
+            teacherPasswordHash = hash;
+            builtInPassword = false;
+        }
+        return;
+    }
+}
+
+QStringList machineLoginFiles() {
+    QStringList files{settings::openSystemSettings()->fileName()};
+    const QString standard = QStringLiteral("/etc/xdg/%1/%2.conf")
+                                 .arg(settings::kOrganizationName, settings::kApplicationName);
+    if (QFileInfo(files.first()).absoluteFilePath() != standard) files.append(standard);
+    return files;
 }
 
 QString ExamSettings::answersDirectoryPath() const {
@@ -50,7 +87,12 @@ bool teacherLoginAccepted(const ExamSettings& settings, const QString& userName,
 
 TeacherLogin logInTeacher(ExamSettings& settings, const QString& userName,
                           const QString& password) {
+    settings.readLogin();
     TeacherLogin login;
+    if (!settings.ignoredLoginFiles.empty() && !settings.ignoredLoginFilesToldOnce) {
+        login.ignoredFilesNotice = ignoredLoginFilesNotice(settings.ignoredLoginFiles);
+        settings.ignoredLoginFilesToldOnce = true;
+    }
     login.accepted = teacherLoginAccepted(settings, userName, password);
     if (login.accepted && settings.builtInPassword && !settings.builtInPasswordToldOnce) {
         login.tellBuiltInPassword = true;
@@ -68,6 +110,21 @@ QString builtInPasswordNotice() {
                "and type the new password. It is stored, as a hash, in the settings of the whole "
                "machine (%1), which students cannot change.")
         .arg(QDir::toNativeSeparators(settings::openSystemSettings()->fileName()));
+}
+
+QString ignoredLoginFilesNotice(const std::vector<IgnoredLoginFile>& files) {
+    QStringList lines;
+    for (const IgnoredLoginFile& file : files)
+        lines << QCoreApplication::translate("bsql::TeacherLogin", "%1: %2")
+                     .arg(QDir::toNativeSeparators(file.path), file.why);
+    return QCoreApplication::translate(
+               "bsql::TeacherLogin",
+               "The teacher's login in these settings is ignored, as someone other than the "
+               "administrator may have written it:\n\n%1\n\n"
+               "The login is read only from a file that, like every folder above it, belongs to "
+               "the administrator (root) and that no one else may change. Set it with\n"
+               "sudo brenvals-sql-cli teacher-login --user NAME --password-file -")
+        .arg(lines.join(QLatin1Char('\n')));
 }
 
 std::optional<QString> hashTeacherPassword(const QString& password) {

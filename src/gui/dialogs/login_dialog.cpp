@@ -58,10 +58,29 @@ LoginDialog::LoginDialog(ExamSettings& settings, Prompts& prompts,
     fields->addRow(passwordLabel, passwordEdit_);
 
     auto* layout = new QVBoxLayout(this);
+    // A new installation: the teacher is told how to log in and how the school sets its own
+    // password. Read from the machine's settings as they are now.
+    settings_.readLogin();
+    if (settings_.builtInPassword && !settings_.teacherLoginUnreadable) {
+        auto* note = new QLabel(
+            tr("No school password is set yet: log in as %1 with the password %2, which the "
+               "program ships with. To set the school's own, an administrator runs\n"
+               "sudo brenvals-sql-cli teacher-login --user NAME --password-file -")
+                .arg(settings_.teacherUserName, settings::kBuiltInTeacherPassword),
+            this);
+        note->setObjectName(QStringLiteral("loginNote"));
+        note->setWordWrap(true);
+        note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(note);
+        layout->addSpacing(6);
+    }
     layout->addLayout(fields);
     layout->addSpacing(6);
     layout->addLayout(buttonRow(okButton_, cancelButton_));
-    resize(320, sizeHint().height());
+    // As high as the note needs at this width, no higher.
+    const int width = 420;
+    resize(width,
+           layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : sizeHint().height());
     userNameEdit_->setFocus();
 }
 
@@ -96,6 +115,8 @@ void LoginDialog::closeEvent(QCloseEvent* event) {
 void LoginDialog::confirm() {
     const TeacherLogin login =
         logInTeacher(settings_, userNameEdit_->text(), passwordEdit_->text());
+    if (!login.ignoredFilesNotice.isEmpty())
+        prompts_.inform(login.ignoredFilesNotice, tr("Login"), PromptIcon::Exclamation);
     if (login.accepted) {
         if (login.tellBuiltInPassword)
             prompts_.inform(builtInPasswordNotice(), tr("Login"), PromptIcon::Exclamation);

@@ -12,9 +12,11 @@ class QPushButton;
 namespace bsql {
 
 // The teacher's login. Opening it logs out; only a right user name and password log in again.
-// Esc presses OK, as the dialog always did; there is no default button. The first login of a run
-// with the password the program ships with is followed by a box that says how to set the
-// school's own.
+// Esc presses OK, as the dialog always did; there is no default button. The machine's login is
+// read as the dialog opens and again at each OK. While no school password is set, the dialog
+// says how to log in and how a school sets its own; the first login of a run with the password
+// the program ships with is followed by a box that says so again, and a machine settings file
+// that was ignored is pointed out once a run.
 class LoginDialog : public QDialog {
     Q_OBJECT
 

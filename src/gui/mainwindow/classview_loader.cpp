@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include "common/trusted_file.h"
+
 namespace bsql {
 
 QStringList classViewModulePaths(const QString& applicationDirectory) {
@@ -27,6 +29,19 @@ ClassView* loadClassViewFrom(const QStringList& paths, QString* error) {
         if (QFileInfo::exists(candidate)) {
             path = candidate;
             break;
+        }
+    // Code runs in the teacher's program only from a file that no one but the administrator or
+    // the teacher can have written.
+    if (QFileInfo::exists(path))
+        if (const auto why = trust::whyUntrusted(path, trust::Owners::RootOrThisUser)) {
+            if (error)
+                *error = QCoreApplication::translate(
+                             "bsql::ClassView",
+                             "%1 is not loaded: %2. A module is loaded only from a file that, "
+                             "like every folder above it, belongs to the administrator or to you "
+                             "and that no one else may change.")
+                             .arg(QDir::toNativeSeparators(path), *why);
+            return nullptr;
         }
     // Never unloaded: its windows and their code live until the program ends.
     auto* library = new QLibrary(path);

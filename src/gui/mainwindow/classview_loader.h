@@ -16,7 +16,9 @@ inline const QString kClassViewModuleName = QStringLiteral("brenvals-class-view.
 QStringList classViewModulePaths(const QString& applicationDirectory);
 
 // Loads the first of paths that exists (else the first) and returns its ClassView; nullptr, with
-// QLibrary's reason, when the file is missing, is no library or lacks the entry point.
+// QLibrary's reason, when the file is missing, is no library or lacks the entry point, and
+// without loading it when someone other than the administrator or the user may have written
+// the file or a folder above it (trust::whyUntrusted).
 ClassView* loadClassViewFrom(const QStringList& paths, QString* error);
 
 // Loads the module on first use and returns its ClassView; later calls return the same one. On
