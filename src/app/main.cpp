@@ -21,6 +21,7 @@
 #include "program/settings.h"
 #include "program/translations.h"
 #include "startup/startup.h"
+#include "widgets/program_style.h"
 
 int main(int argc, char** argv) {
     bsql::textfile::failWritesPastTheSizeLimit();
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(bsql::settings::kOrganizationName);
     QApplication::setApplicationVersion(bsql::versionText());
     QApplication::setWindowIcon(bsql::programIcon());
+    bsql::useProgramStyle();
     // Qt's buttons and dialogs, and the program where a school has translated it, speak the
     // system's language.
     bsql::installTranslations(app, QLocale(),
