@@ -22,6 +22,7 @@
 #include "program/settings.h"
 #include "program/translations.h"
 #include "startup/startup.h"
+#include "widgets/program_style.h"
 
 int main(int argc, char** argv) {
     bsql::textfile::failWritesPastTheSizeLimit();
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(bsql::settings::kOrganizationName);
     QApplication::setApplicationVersion(bsql::versionText());
     QApplication::setWindowIcon(bsql::programIcon());
+    bsql::useProgramStyle();
     // Qt's buttons and dialogs, and the program where a school has translated it, speak the
     // system's language. A translation that others may have changed, or that is damaged, is
     // passed over and said so.

@@ -208,11 +208,14 @@ TEST_F(AccessibilityTest, AMessageAVerdictAndANewQuestionAreSaidOnTheStatementBo
     const QStringList said = alerts();
     EXPECT_TRUE(said.contains(message)) << said.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(said.contains(ExerciseWindow::verdictText(CaptionFlash::Grey)));
-    // The verdict is shown in a sign and a word, not in colour alone, while the signal lasts.
+    // The verdict is shown in a sign and a word, not in colour alone, and the words outlast the
+    // signal's colour.
     auto* verdict = ui::part<QLabel>(exercise, QStringLiteral("verdictLabel"));
     EXPECT_TRUE(verdict->isVisibleTo(exercise));
     EXPECT_EQ(verdict->text(), ExerciseWindow::verdictText(CaptionFlash::Grey));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !verdict->isVisibleTo(exercise); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ui::signalTimer(exercise)->isActive(); }, 20000));
+    EXPECT_TRUE(verdict->isVisibleTo(exercise));
+    EXPECT_EQ(verdict->accessibleDescription(), ExerciseWindow::verdictText(CaptionFlash::Grey));
 
     // The same message again is said again.
     enter(wrong);

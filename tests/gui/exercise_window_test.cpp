@@ -195,8 +195,8 @@ TEST_F(ExerciseWindowTest, EnterNeverLeavesALineBreak) {
         Qt::KeyboardModifiers modifiers;
     };
     const std::vector<Case> cases = {
-        {0, Qt::Key_Return, Qt::NoModifier},    {0, Qt::Key_Enter, Qt::KeypadModifier},
-        {2, Qt::Key_Return, Qt::ShiftModifier}, {2, Qt::Key_Enter, Qt::KeypadModifier},
+        {0, Qt::Key_Return, Qt::NoModifier}, {0, Qt::Key_Enter, Qt::KeypadModifier},
+        {2, Qt::Key_Return, Qt::NoModifier}, {2, Qt::Key_Enter, Qt::KeypadModifier},
         {3, Qt::Key_Return, Qt::NoModifier},
     };
     for (const Case& c : cases) {
@@ -213,6 +213,112 @@ TEST_F(ExerciseWindowTest, EnterNeverLeavesALineBreak) {
         EXPECT_FALSE(shown.contains(QChar::ParagraphSeparator));
         EXPECT_EQ(shown, QStringLiteral("SELECT nothing FROM nowhere;"));
     }
+}
+
+// Shift or Ctrl with Enter starts a new line: the box shows it, the tidy keeps it, nothing is
+// handed in; Enter alone then runs or logs the statement with the line break as a blank.
+TEST_F(ExerciseWindowTest, ShiftOrCtrlEnterStartsANewLineAndOnlyEnterHandsIn) {
+    start(3);
+    program->session.setSpelling(false);
+    QPlainTextEdit* edit = ui::statementEdit(exercise);
+    int position = 0;
+    for (Qt::KeyboardModifier modifier : {Qt::ShiftModifier, Qt::ControlModifier}) {
+        SCOPED_TRACE(modifier == Qt::ShiftModifier ? "Shift" : "Ctrl");
+        const qsizetype logged = logLines().size();
+        type(QString());
+        QTest::keyClicks(edit, QStringLiteral("select *"));
+        QTest::keyClick(edit, Qt::Key_Return, modifier);
+        QTest::keyClicks(edit, QStringLiteral("from t where a=1"));
+        EXPECT_EQ(text(), QStringLiteral("SELECT *\nFROM t WHERE a=1"));
+        EXPECT_EQ(edit->document()->blockCount(), 2) << "shown as two lines";
+        EXPECT_EQ(logLines().size(), logged);
+        EXPECT_EQ(state().questionPosition, position);
+
+        QTest::keyClick(edit, Qt::Key_Return);
+        const QStringList log = logLines();
+        ASSERT_EQ(log.size(), logged + 2);
+        EXPECT_EQ(log.last(), QStringLiteral("SELECT * FROM t WHERE a=1"));
+        EXPECT_EQ(state().questionPosition, ++position);
+    }
+
+    // In a question mode the statement runs as one line.
+    start(0);
+    program->session.setSpelling(false);
+    type(QStringLiteral("SELECT *"));
+    QTest::keyClick(ui::statementEdit(exercise), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(ui::statementEdit(exercise), QStringLiteral("FROM ") + name(0));
+    EXPECT_EQ(ui::executedStatementView(exercise)->toPlainText(), QString()) << "nothing ran";
+    QTest::keyClick(ui::statementEdit(exercise), Qt::Key_Return);
+    EXPECT_EQ(ui::messageView(exercise)->toPlainText(), QString());
+    EXPECT_FALSE(text().contains(QLatin1Char('\n')));
+    EXPECT_GT(ui::model(results())->rowCount(), 0);
+}
+
+// The verdict's colour lasts a second; its words stay until the next statement or another
+// question, also for a screen reader. A right answer that moves on says so on the next question.
+TEST_F(ExerciseWindowTest, TheVerdictStaysInWordsUntilTheNextStatementOrQuestion) {
+    start(2);
+    auto* verdict = ui::part<QLabel>(exercise, QStringLiteral("verdictLabel"));
+    goToQuestion(QStringLiteral("SELECT"));
+    const QString wrong = QStringLiteral("SELECT %1 FROM %2;").arg(name(13), name(12));
+    enter(wrong);
+    waitForSignalEnd();
+    EXPECT_EQ(signal(), ExerciseWindow::restingColour());
+    EXPECT_TRUE(verdict->isVisibleTo(exercise));
+    EXPECT_EQ(verdict->text(), ExerciseWindow::verdictText(CaptionFlash::Grey));
+    EXPECT_EQ(verdict->accessibleDescription(), verdict->text());
+
+    // Another question has no verdict yet.
+    QScrollBar* bar = ui::questionScrollBar(exercise);
+    bar->setValue(bar->value() == 0 ? 1 : 0);
+    EXPECT_FALSE(verdict->isVisibleTo(exercise));
+    EXPECT_EQ(verdict->accessibleDescription(), QString());
+
+    for (void (MainWindow::*choose)() :
+         {&MainWindow::afterCorrectClear, &MainWindow::afterCorrectShowResultsAndClear}) {
+        (main()->*choose)();
+        main()->typeStatements();
+        const int position = goToQuestion(QStringLiteral("SELECT"));
+        enter(modelAnswer());
+        waitForSignalEnd();
+        ASSERT_EQ(state().questionPosition, position + 1);
+        EXPECT_TRUE(verdict->isVisibleTo(exercise));
+        EXPECT_EQ(verdict->text(),
+                  QStringLiteral("\u2714 Question %1 was right").arg(position + 1));
+        EXPECT_EQ(verdict->accessibleDescription(), verdict->text());
+    }
+
+    // The next statement has a verdict of its own.
+    main()->typeStatements();
+    program->session.setSpelling(false);
+    enter(QStringLiteral("SELECT nothing FROM nowhere"));
+    EXPECT_EQ(verdict->text(), ExerciseWindow::verdictText(CaptionFlash::Grey));
+}
+
+// In the test a refused answer is logged and the test moves on; the refusal, shown beside the
+// next question, says which question it is about.
+TEST_F(ExerciseWindowTest, ARefusalInTheTestSaysWhichQuestionItIsAbout) {
+    start(3);
+    ui::questionScrollBar(exercise)->setValue(2);
+    enter(QStringLiteral("SELECT * FROM %1 INNER JOIN %2 ON %1.%3=%2.%3")
+              .arg(name(0), name(4), name(1)));
+    EXPECT_EQ(state().questionPosition, 3);
+    const QString message = ui::messageView(exercise)->toPlainText();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("About your answer to question 3: ")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("INNER"))) << message.toStdString();
+}
+
+// Each mode shows its own counters: own statements have no question, so no position.
+TEST_F(ExerciseWindowTest, OwnStatementsShowNoQuestionCounter) {
+    start(2);
+    ui::questionScrollBar(exercise)->setValue(1);
+    auto* position = ui::part<QLabel>(exercise, QStringLiteral("positionLabel"));
+    EXPECT_EQ(position->text(), QStringLiteral("Question 2 of 14"));
+    main()->startProgram(Mode::OwnStatements, {});
+    EXPECT_FALSE(position->isVisibleTo(exercise));
+    EXPECT_EQ(position->text(), QString());
+    EXPECT_EQ(ui::questionView(exercise)->toPlainText(), QString());
 }
 
 TEST_F(ExerciseWindowTest, EnterInTheTestHandsTheAnswerToTheLogAndMovesOn) {

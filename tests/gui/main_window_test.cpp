@@ -409,6 +409,70 @@ TEST_F(MainWindowTest, EscInTheResultsGoesBack) {
     EXPECT_TRUE(ui::typeStatementsAction(main)->isChecked());
 }
 
+// Alt and a letter opens a menu; Esc closes it and the keyboard is back in the statement box,
+// not left in the menu bar, so the next key typed lands in the box.
+TEST_F(MainWindowTest, EscInAMenuGivesTheKeyboardBack) {
+    MainWindow* main = start(0);
+    QPlainTextEdit* edit = ui::statementEdit(exercise());
+    for (Qt::Key letter : {Qt::Key_F, Qt::Key_O, Qt::Key_H}) {
+        SCOPED_TRACE(QKeySequence(letter).toString().toStdString());
+        // The offscreen platform activates a closed menu a moment after it closed; a window
+        // manager would give the window back.
+        QTest::qWait(50);
+        QApplication::setActiveWindow(main);
+        ASSERT_EQ(QApplication::activeWindow(), main);
+        edit->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), edit);
+        QTest::keyClick(edit, letter, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        // The menu is done with the key; the keyboard is given back at once.
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(main->menuBar()->hasFocus());
+        EXPECT_EQ(main->focusWidget(), edit);
+    }
+    QTest::qWait(50);
+    QApplication::setActiveWindow(main);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("S"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("S"));
+}
+
+// "Change program mode" from the results window: the new set is typed in the statement box.
+TEST_F(MainWindowTest, ANewModeFromTheResultsWindowIsTypedInTheStatementBox) {
+    MainWindow* main = start(2);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    ui::showResultsAction(main)->trigger();
+    ui::grid(results())->setFocus();
+    QTest::keyClick(ui::grid(results()), Qt::Key_M, Qt::ControlModifier);
+    ModeDialog* modes = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<ModeDialog*>(w); d && d->isVisible()) modes = d;
+    ASSERT_NE(modes, nullptr);
+    ui::modeOption(modes, 2)->click();
+    ui::okButton(modes)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(main->frontWindow(), exercise());
+    QPlainTextEdit* edit = ui::statementEdit(exercise());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit; }, 2000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : "nothing");
+}
+
+// Enter on a focused button presses it, as Space does, also outside a dialog.
+TEST_F(MainWindowTest, EnterOnTheFocusedBackButtonGoesBack) {
+    MainWindow* main = start(0);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        ui::showResultsAction(main)->trigger();
+        ASSERT_EQ(main->frontWindow(), results());
+        ui::backButton(results())->setFocus();
+        QTest::keyClick(ui::backButton(results()), key);
+        EXPECT_EQ(main->frontWindow(), exercise());
+    }
+}
+
 TEST_F(MainWindowTest, ClosingWhileAStatementRunsAsksWhetherToStopItAndExit) {
     MainWindow* main = start(0);
     program->settings.queryTimeLimitSeconds = 60;

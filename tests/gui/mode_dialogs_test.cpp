@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -79,7 +80,7 @@ TEST_F(ModeDialogsTest, ModeDialogOffersTheFourModes) {
                                   "Practice using the test questions",
                                   "Test yourself using the test questions", "Do the test"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(ui::modeOption(modes, i)->text(), captions[i]);
+        EXPECT_EQ(ui::modeOption(modes, i)->text().remove(QLatin1Char('&')), captions[i]);
         EXPECT_EQ(ui::modeOption(modes, i)->isChecked(), i == 0);
         EXPECT_TRUE(ui::modeOption(modes, i)->isEnabled());
     }
@@ -106,8 +107,13 @@ TEST_F(ModeDialogsTest, TabRunsThroughTheOptionsTheHelpTextAndOkWithAVisibleFocu
         ASSERT_TRUE(QTest::qWaitForWindowActive(modes));
         ASSERT_EQ(QApplication::focusWidget(), ui::okButton(modes));
 
-        // The checked option stands for the group; the arrows move among the options.
+        // The checked option stands for the group; the arrows move among the options. Over a
+        // running set Cancel follows OK.
         QTest::keyClick(ui::okButton(modes), Qt::Key_Tab);
+        if (fromMenu) {
+            EXPECT_EQ(QApplication::focusWidget(), ui::cancelButton(modes));
+            QTest::keyClick(ui::cancelButton(modes), Qt::Key_Tab);
+        }
         EXPECT_EQ(QApplication::focusWidget(), ui::modeOption(modes, 0));
         QTest::keyClick(ui::modeOption(modes, 0), Qt::Key_Down);
         EXPECT_EQ(QApplication::focusWidget(), ui::modeOption(modes, 1));
@@ -219,11 +225,11 @@ TEST_F(ModeDialogsTest, CategoryDialogLooksAsItShould) {
     const QStringList captions = {"1. SELECT", "2. ORDER BY",        "3. WHERE",  "4.FUNCTIONS",
                                   "5. JOINS",  "6. INSERT / DELETE", "7. UPDATE", "All questions"};
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(ui::categoryBox(categories, i)->text(), captions[i]);
+        EXPECT_EQ(ui::categoryBox(categories, i)->text().remove(QLatin1Char('&')), captions[i]);
         EXPECT_FALSE(ui::categoryBox(categories, i)->isChecked());
     }
     EXPECT_EQ(ui::okButton(categories)->text(), QStringLiteral("OK"));
-    EXPECT_EQ(ui::backButton(categories)->text(), QStringLiteral("BACK"));
+    EXPECT_EQ(ui::backButton(categories)->text().remove(QLatin1Char('&')), QStringLiteral("BACK"));
 
     // Unticking "All questions" leaves the other boxes as they are.
     ui::categoryBox(categories, 7)->click();
@@ -345,6 +351,73 @@ TEST_F(ModeDialogsTest, ClosingTheDialogsFromTheMenuKeepsTheProgram) {
     EXPECT_EQ(runUntilQuitOr(300, [&] { modes->close(); }), 1);
     EXPECT_TRUE(visibleDialogs<ModeDialog>().empty());
     EXPECT_TRUE(program->mainWindow()->isVisible());
+}
+
+// Over a running set the mode dialog has Cancel, and Esc is Cancel: the set goes on as it was
+// and the keyboard is back in the statement box. At start there is no Cancel.
+TEST_F(ModeDialogsTest, CancelAndEscLeaveTheModeDialogOverARunningSet) {
+    EXPECT_EQ(showModeDialog(false)->findChild<QPushButton*>(QStringLiteral("cancelButton")),
+              nullptr);
+    MainWindow* main = program->mainWindow();
+    main->startProgram(Mode::TestYourself, {});
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    const int position = program->session.state().questionPosition;
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Esc" : "Cancel");
+        ui::changeModeAction(main)->trigger();
+        ModeDialog* modes = nullptr;
+        for (ModeDialog* d : visibleDialogs<ModeDialog>())
+            if (d->parentWidget() == main) modes = d;
+        ASSERT_NE(modes, nullptr);
+        modes->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(modes));
+        if (escape)
+            QTest::keyClick(modes, Qt::Key_Escape);
+        else
+            ui::cancelButton(modes)->click();
+        flushDeletes();
+        for (ModeDialog* d : visibleDialogs<ModeDialog>()) EXPECT_NE(d->parentWidget(), main);
+        EXPECT_EQ(program->session.state().programMode, Mode::TestYourself);
+        EXPECT_EQ(program->session.state().questionPosition, position);
+        QPlainTextEdit* edit = ui::statementEdit(main->loadedExerciseWindow());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == edit; }, 2000));
+    }
+}
+
+// The mode options and the kinds of questions each have an access key of their own.
+TEST_F(ModeDialogsTest, TheOptionsAndTheKindsOfQuestionsHaveAccessKeys) {
+    ModeDialog* modes = showModeDialog(false);
+    modes->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(modes));
+    QSet<int> keys;
+    for (int i = 3; i >= 0; --i) {
+        const QKeySequence key = QKeySequence::mnemonic(ui::modeOption(modes, i)->text());
+        ASSERT_FALSE(key.isEmpty()) << i;
+        keys.insert(key[0].toCombined());
+        QTest::keySequence(QApplication::focusWidget(), key);
+        // The key clicks the option as a press of the mouse would, a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ui::modeOption(modes, i)->isChecked(); })) << i;
+    }
+    EXPECT_EQ(keys.size(), 4);
+    EXPECT_EQ(modes->chosenMode(), Mode::OwnStatements);
+
+    CategoryDialog* categories = openCategories(false);
+    ASSERT_NE(categories, nullptr);
+    categories->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(categories));
+    keys.clear();
+    for (int i = 0; i < 7; ++i) {
+        const QKeySequence key = QKeySequence::mnemonic(ui::categoryBox(categories, i)->text());
+        ASSERT_FALSE(key.isEmpty()) << i;
+        keys.insert(key[0].toCombined());
+        QTest::keySequence(QApplication::focusWidget(), key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ui::categoryBox(categories, i)->isChecked(); }))
+            << i;
+    }
+    keys.insert(QKeySequence::mnemonic(ui::categoryBox(categories, 7)->text())[0].toCombined());
+    keys.insert(QKeySequence::mnemonic(ui::backButton(categories)->text())[0].toCombined());
+    EXPECT_EQ(keys.size(), 9);
 }
 
 TEST_F(ModeDialogsTest, EscapeDoesNotCloseTheDialogs) {

@@ -132,6 +132,8 @@ QuestionShown ExerciseSession::currentQuestion() {
 
 QString ExerciseSession::questionCounterText() const {
     const int position = state_.questionPosition;
+    // Own statements keep the last set's position (and its saved statements) but show none.
+    if (state_.programMode == Mode::OwnStatements) return {};
     if (position < 0 || position >= state_.questions.questionCount) return {};
     return QCoreApplication::translate("bsql::ExerciseSession", "Question %1 of %2")
         .arg(position + 1)
@@ -178,8 +180,22 @@ void ExerciseSession::moveToQuestion(int position) {
 }
 
 NormaliseResult ExerciseSession::tidy(const QString& text, int caret, int anchor) const {
-    return normaliseStatement(text, caret, anchor, state_.displayNames,
-                              state_.userOptions.spelling);
+    const QString flat = lineBreaksToBlanks(text);
+    NormaliseResult result =
+        normaliseStatement(flat, caret, anchor, state_.displayNames, state_.userOptions.spelling);
+    // A CR LF pair is one blank, and the positions no longer match; the box never holds one.
+    if (flat.size() != text.size()) return result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (flat[i] == text[i]) continue;
+        // Where the tidy put what followed the line break: the blank just before that place
+        // is the break again. A break the tidy took away with its blank stays away.
+        const int after =
+            normaliseStatement(flat, int(i + 1), state_.displayNames, state_.userOptions.spelling)
+                .caret;
+        if (after > 0 && after <= result.text.size() && result.text[after - 1] == u' ')
+            result.text[after - 1] = QLatin1Char('\n');
+    }
+    return result;
 }
 
 void ExerciseSession::keepStatement(const QString& statement) {
@@ -189,17 +205,20 @@ void ExerciseSession::keepStatement(const QString& statement) {
 
 EnterOutcome ExerciseSession::enter(const QString& typed, int caret, int anchor) {
     EnterOutcome outcome;
-    QString text = typed;
+    outcome.answeredPosition = state_.questionPosition;
+    // A statement is run, checked and logged on one line: a line break typed to start a new
+    // line is a blank from here on.
+    QString text = lineBreaksToBlanks(typed);
     QString outsideLatin1;
     if (state_.programMode == Mode::Test) {
         // The log holds one line of single-byte text per answer; what cannot go there as typed
         // is changed here, where the student sees it, or the answer is not taken.
-        PlainStatement plain = plainStatement(lineBreaksToBlanks(typed));
+        PlainStatement plain = plainStatement(text);
         text = std::move(plain.text);
         outsideLatin1 = std::move(plain.outsideLatin1);
-        caret = std::min(caret, int(text.size()));
-        anchor = std::min(anchor, int(text.size()));
     }
+    caret = std::min(caret, int(text.size()));
+    anchor = std::min(anchor, int(text.size()));
     const NormaliseResult tidied = tidy(text, caret, anchor);
     outcome.statement = tidied.text;
     outcome.caret = tidied.caret;
@@ -264,6 +283,7 @@ EnterOutcome ExerciseSession::quickView(const QString& tableName) {
     const QString text = QStringLiteral("SELECT * FROM ") + tableName + QLatin1Char(';');
     const NormaliseResult tidied = tidy(text, int(text.size()), int(text.size()));
     EnterOutcome outcome;
+    outcome.answeredPosition = state_.questionPosition;
     outcome.statement = tidied.text;
     outcome.caret = tidied.caret;
     outcome.anchor = tidied.anchor;
@@ -389,6 +409,8 @@ void ExerciseSession::recordAnswer(bool correct, EnterOutcome& outcome) {
     if (!state_.teacherLoggedIn)
         if (const auto bankIndex = bankIndexAt(state_.questions, state_.questionPosition))
             state_.answeredRight[*bankIndex] = correct;
+    if (!state_.teacherLoggedIn && isQuestionMode(state_.programMode))
+        outcome.recordedRight = correct;
     const RecordSteps steps =
         recordAnswerSteps(state_.programMode, state_.teacherLoggedIn, correct, state_.userOptions);
     if (steps.logExamination) appendToLog(recordExamination(state_, correct, outcome.statement));
@@ -416,6 +438,13 @@ void ExerciseSession::nextQuestion(EnterOutcome& outcome) {
     }
     showQuestionFields();
     outcome.questionMoved = true;
+    // The message speaks of the statement entered on the question before: it says which, since
+    // the window shows it beside the new one.
+    if (!outcome.message.isEmpty() && outcome.answeredPosition >= 0)
+        outcome.message = QCoreApplication::translate("bsql::ExerciseSession",
+                                                      "About your answer to question %1: %2")
+                              .arg(outcome.answeredPosition + 1)
+                              .arg(outcome.message);
 }
 
 EnterOutcome ExerciseSession::nextQuestion() {

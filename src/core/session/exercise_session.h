@@ -56,6 +56,13 @@ struct BRENVALS_CORE_EXPORT EnterOutcome {
     bool checked = false;  // it was checked against the question's key
     bool showResults = false;
     bool questionMoved = false;  // another question is current: show it
+    // The position of the question the statement was entered on (-1 before the first), which
+    // the verdict and the message speak of also when another question is current now.
+    int answeredPosition = -1;
+    // The verdict recorded for that question, right or not, for a student to see until the
+    // next statement or question; nothing outside the question modes and during an
+    // examination.
+    std::optional<bool> recordedRight;
     CaptionFlash flash = CaptionFlash::None;
     bool startSignalTimer = false;     // the timer that ends the signal (and a quick view's mark)
     bool examinationFinished = false;  // the sum line is written: show the log
@@ -131,7 +138,8 @@ public:
 
     // The current question; an invalid position shows nothing (position -1).
     QuestionShown currentQuestion();
-    // "Question n of 14"; empty when no question is shown.
+    // "Question n of 14"; empty when no question is shown, and always when practising one's
+    // own statements, which have no questions.
     QString questionCounterText() const;
     // How many questions of the set hold an answer.
     int answeredCount() const;
@@ -142,7 +150,9 @@ public:
     // Moves to a position chosen with the scroll bar; what was typed there is not kept.
     void moveToQuestion(int position);
 
-    // Tidies the typed text (on the blank and comma keys).
+    // Tidies the typed text (on the blank and comma keys). A line break the student typed to
+    // start a new line stays where it was when a blank is there after the tidy; the normaliser
+    // itself reads it as a blank.
     NormaliseResult tidy(const QString& text, int caret, int anchor) const;
     // Enter in the statement box.
     EnterOutcome enter(const QString& text, int caret, int anchor);

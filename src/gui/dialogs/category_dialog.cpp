@@ -27,9 +27,10 @@ CategoryDialog::CategoryDialog(Prompts& prompts, StartSet start, QWidget* parent
     bold.setBold(true);
     headingLabel_->setFont(bold);
 
+    // Each with an access key: Alt and the category's number, or A for all.
     const QString captions[] = {
-        tr("1. SELECT"), tr("2. ORDER BY"),        tr("3. WHERE"),  tr("4.FUNCTIONS"),
-        tr("5. JOINS"),  tr("6. INSERT / DELETE"), tr("7. UPDATE"), tr("All questions"),
+        tr("&1. SELECT"), tr("&2. ORDER BY"),        tr("&3. WHERE"),  tr("&4.FUNCTIONS"),
+        tr("&5. JOINS"),  tr("&6. INSERT / DELETE"), tr("&7. UPDATE"), tr("&All questions"),
     };
     auto* boxes = new QVBoxLayout;
     for (int i = 0; i < 8; ++i) {
@@ -44,8 +45,9 @@ CategoryDialog::CategoryDialog(Prompts& prompts, StartSet start, QWidget* parent
 
     okButton_ = new QPushButton(tr("OK"), this);
     okButton_->setDefault(true);
-    backButton_ = new QPushButton(tr("BACK"), this);
-    backButton_->setAutoDefault(false);
+    backButton_ = new QPushButton(tr("&BACK"), this);
+    // Enter on BACK goes back; elsewhere it is OK.
+    backButton_->setAutoDefault(true);
     for (QPushButton* button : {okButton_, backButton_}) button->setMinimumWidth(88);
     connect(okButton_, &QPushButton::clicked, this, &CategoryDialog::confirm);
     connect(backButton_, &QPushButton::clicked, this, &CategoryDialog::goBack);
@@ -78,7 +80,12 @@ CategoryDialog::CategoryDialog(Prompts& prompts, StartSet start, QWidget* parent
 }
 
 void CategoryDialog::keyPressEvent(QKeyEvent* event) {
-    if (isEscape(event)) return;
+    if (isEscape(event)) {
+        // Over a running set Esc leaves the dialog and the set goes on, as the mode dialog's
+        // Cancel does; at start it would end the program.
+        if (parentWidget()) close();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

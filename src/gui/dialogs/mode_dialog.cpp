@@ -76,11 +76,12 @@ ModeDialog::ModeDialog(Prompts& prompts, StartSet start, QWidget* parent)
     helpView_->setLineWrapMode(QPlainTextEdit::NoWrap);
     helpView_->setAccessibleName(tr("About the modes"));
 
+    // Each with an access key, so Alt and a letter chooses it from anywhere in the dialog.
     const QString captions[] = {
-        tr("Practice own SQL statements"),
-        tr("Practice using the test questions"),
-        tr("Test yourself using the test questions"),
-        tr("Do the test"),
+        tr("&Practice own SQL statements"),
+        tr("Practice &using the test questions"),
+        tr("&Test yourself using the test questions"),
+        tr("&Do the test"),
     };
     auto* options = new QVBoxLayout;
     for (int i = 0; i < 4; ++i) {
@@ -99,6 +100,14 @@ ModeDialog::ModeDialog(Prompts& prompts, StartSet start, QWidget* parent)
     okButton_->setDefault(true);
     okButton_->setMinimumWidth(88);
     connect(okButton_, &QPushButton::clicked, this, &ModeDialog::confirm);
+    // Over a running set the dialog can be left as it came, and the set goes on; at start there
+    // is nothing to go back to.
+    if (parent) {
+        cancelButton_ = new QPushButton(tr("Cancel"), this);
+        cancelButton_->setMinimumWidth(88);
+        cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+        connect(cancelButton_, &QPushButton::clicked, this, &ModeDialog::close);
+    }
 
     setObjectName(QStringLiteral("modeDialog"));
     helpView_->setObjectName(QStringLiteral("helpView"));
@@ -106,9 +115,13 @@ ModeDialog::ModeDialog(Prompts& prompts, StartSet start, QWidget* parent)
         modeOptions_[i]->setObjectName(QStringLiteral("modeOption%1").arg(i));
     okButton_->setObjectName(QStringLiteral("okButton"));
 
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(okButton_);
+    if (cancelButton_) buttons->addWidget(cancelButton_);
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(options, 1);
-    bottom->addWidget(okButton_, 0, Qt::AlignBottom);
+    bottom->addLayout(buttons);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -119,6 +132,7 @@ ModeDialog::ModeDialog(Prompts& prompts, StartSet start, QWidget* parent)
     // Tab runs through the options (the arrows move among them), the help text and OK.
     setTabOrder(modeOptions_[3], helpView_);
     setTabOrder(helpView_, okButton_);
+    if (cancelButton_) setTabOrder(okButton_, cancelButton_);
     showKeyboardFocus(this);
     // The style draws a focused text box and the default button as it draws them without the
     // focus; a frame in the selection colour marks them while they have it.
@@ -128,7 +142,8 @@ ModeDialog::ModeDialog(Prompts& prompts, StartSet start, QWidget* parent)
     marked.setColor(QPalette::WindowText, marked.color(QPalette::Highlight));
     focusFrame_->setPalette(marked);
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        focusFrame_->setWidget(now == helpView_ || now == okButton_ ? now : nullptr);
+        focusFrame_->setWidget(
+            now == helpView_ || now == okButton_ || (now && now == cancelButton_) ? now : nullptr);
     });
 
     resize(440, 470);
@@ -140,7 +155,11 @@ ModeDialog::~ModeDialog() {
 }
 
 void ModeDialog::keyPressEvent(QKeyEvent* event) {
-    if (isEscape(event)) return;
+    if (isEscape(event)) {
+        // Esc is Cancel where there is one.
+        if (cancelButton_) close();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

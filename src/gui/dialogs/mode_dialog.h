@@ -44,7 +44,8 @@ private:
     QPlainTextEdit* helpView_ = nullptr;
     std::array<QRadioButton*, 4> modeOptions_{};
     QPushButton* okButton_ = nullptr;
-    QFocusFrame* focusFrame_ = nullptr;  // around the help text or OK while it has the focus
+    QPushButton* cancelButton_ = nullptr;  // only over a running exercise set
+    QFocusFrame* focusFrame_ = nullptr;    // around the help text or OK while it has the focus
     Prompts& prompts_;
     StartSet start_;
     // Focus moves while the dialog's widgets are destroyed, after this class is gone: the watch

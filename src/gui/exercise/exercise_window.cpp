@@ -101,9 +101,10 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
     positionLabel_ = new QLabel(this);
     positionLabel_->setObjectName(QStringLiteral("positionLabel"));
     paintLabel(positionLabel_, kFormGreen, QApplication::palette().color(QPalette::Text));
-    // Pasted or typed text keeps to what an answer log can hold: one line of Latin-1.
+    // Pasted or typed text keeps to what an answer log can hold: Latin-1, and line breaks only
+    // where the student starts a new line.
     connect(statementEdit_->document(), &QTextDocument::contentsChange, this,
-            [this] { keepStatementPlain(); });
+            [this](int position, int, int added) { keepStatementPlain(position, added); });
 
     verdictLabel_ = new QLabel(this);
     verdictLabel_->setObjectName(QStringLiteral("verdictLabel"));
@@ -231,12 +232,24 @@ void ExerciseWindow::setFlash(CaptionFlash flash) {
     QPalette palette = statementCaption_->palette();
     palette.setColor(QPalette::Window, flashColour(flash));
     statementCaption_->setPalette(palette);
-    // The colour's meaning in a sign and a word, for whoever cannot tell the colours apart or
-    // cannot see them.
-    const QString verdict = verdictText(flash);
+}
+
+void ExerciseWindow::setVerdict(const QString& verdict) {
+    // The colour lasts a second; its meaning stays in a sign and words until the next statement
+    // or question, for whoever looked away, cannot tell the colours apart or cannot see them.
     verdictLabel_->setText(verdict);
+    verdictLabel_->setAccessibleDescription(verdict);
     verdictLabel_->setVisible(!verdict.isEmpty());
     announce(verdict);
+}
+
+QString ExerciseWindow::verdictOf(const EnterOutcome& outcome) {
+    if (!outcome.recordedRight) return verdictText(outcome.flash);
+    if (!*outcome.recordedRight) return verdictText(CaptionFlash::Grey);
+    // A right answer that moved on: the new question's window says how the last one went.
+    if (outcome.questionMoved && outcome.answeredPosition >= 0)
+        return tr("\u2714 Question %1 was right").arg(outcome.answeredPosition + 1);
+    return verdictText(CaptionFlash::Green);
 }
 
 QString ExerciseWindow::verdictText(CaptionFlash flash) {
@@ -337,9 +350,14 @@ void ExerciseWindow::showEvent(QShowEvent* event) {
 bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == statementEdit_) {
         if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                pressEnter();
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                // Enter alone runs; with Shift, Ctrl or Alt it starts a new line, which is a
+                // blank to everything that reads the statement.
+                if (key->modifiers() & ~Qt::KeypadModifier)
+                    startNewLine();
+                else
+                    pressEnter();
                 return true;
             }
         } else if (event->type() == QEvent::KeyRelease) {
@@ -376,10 +394,14 @@ bool ExerciseWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void ExerciseWindow::setStatementText(const QString& text) {
     if (statementEdit_->toPlainText() == text) return;
-    // Through a cursor rather than setPlainText, so the edit can still be undone.
+    // Through a cursor rather than setPlainText, so the edit can still be undone. What the
+    // window puts in comes from the box or the session: its line breaks were typed.
+    const bool keeping = keepingLineBreaks_;
+    keepingLineBreaks_ = true;
     QTextCursor cursor(statementEdit_->document());
     cursor.select(QTextCursor::Document);
     cursor.insertText(text);
+    keepingLineBreaks_ = keeping;
 }
 
 void ExerciseWindow::tidyStatement() {
@@ -424,6 +446,7 @@ void ExerciseWindow::showOutcome(const EnterOutcome& outcome) {
         message += (message.isEmpty() ? QString() : QStringLiteral("\n")) + outcome.secondOpinion;
     messageView_->setPlainText(message);
     if (outcome.flash != CaptionFlash::None) setFlash(outcome.flash);
+    setVerdict(verdictOf(outcome));
     if (outcome.startSignalTimer) signalTimer_->start();
     showPosition();
     showNotes(outcome);
@@ -455,20 +478,40 @@ void ExerciseWindow::showPosition() {
     positionLabel_->setVisible(!text.isEmpty());
 }
 
-void ExerciseWindow::keepStatementPlain() {
+void ExerciseWindow::startNewLine() {
+    if (entering_ || StatementWatch::running() || statementEdit_->isReadOnly()) return;
+    const bool keeping = keepingLineBreaks_;
+    keepingLineBreaks_ = true;
+    statementEdit_->textCursor().insertText(QStringLiteral("\n"));
+    keepingLineBreaks_ = keeping;
+}
+
+void ExerciseWindow::keepStatementPlain(int position, int added) {
     if (keepingPlain_) return;
     const QString typed = statementEdit_->toPlainText();
-    const PlainStatement plain = plainStatement(lineBreaksToBlanks(typed));
-    if (plain.text != typed) {
+    // Only what came in is changed: the line breaks the student typed stay, pasted ones become
+    // blanks, and the characters stand for themselves or in their plain forms.
+    const QString inserted = typed.mid(position, added);
+    const QString plain =
+        plainStatement(keepingLineBreaks_ ? inserted : lineBreaksToBlanks(inserted)).text;
+    if (plain != inserted) {
         keepingPlain_ = true;
-        const QTextCursor cursor = statementEdit_->textCursor();
+        const QTextCursor caret = statementEdit_->textCursor();
+        const int end = position + int(inserted.size());
         // Text before the caret may have changed length (an ellipsis became three dots).
-        const int shift = int(plain.text.size() - typed.size());
-        setStatementText(plain.text);
-        placeCursor(cursor.position() + shift, cursor.position() + shift);
+        const int shift = int(plain.size() - inserted.size());
+        const auto moved = [&](int at) {
+            return at >= end ? at + shift : std::min(at, position + int(plain.size()));
+        };
+        const int newCaret = moved(caret.position()), newAnchor = moved(caret.anchor());
+        QTextCursor change(statementEdit_->document());
+        change.setPosition(position);
+        change.setPosition(end, QTextCursor::KeepAnchor);
+        change.insertText(plain);
+        placeCursor(newCaret, newAnchor);
         keepingPlain_ = false;
     }
-    showLatin1Note(plain.outsideLatin1);
+    showLatin1Note(plainStatement(statementEdit_->toPlainText()).outsideLatin1);
 }
 
 void ExerciseWindow::showLatin1Note(const QString& outsideLatin1) {
@@ -516,6 +559,7 @@ void ExerciseWindow::beginSet(int questionCount, bool scrollBarShown, bool withQ
     questionScrollBar_->setVisible(scrollBarShown);
     questionScrollBar_->parentWidget()->setVisible(scrollBarShown);
     messageView_->clear();
+    setVerdict({});
     if (withQuestions) {
         showQuestion();
     } else {
@@ -538,8 +582,9 @@ void ExerciseWindow::showQuestion() {
     // Before the first question of a set there is nothing to show.
     if (shown.position < 0) return;
     questionView_->setPlainText(shown.text);
-    // A message spoke of the statement of the question before.
+    // A message and a verdict spoke of the statement of the question before.
     messageView_->clear();
+    setVerdict({});
     statementEdit_->setPlainText(shown.statement);
     statementEdit_->moveCursor(QTextCursor::End);
     {

@@ -61,8 +61,11 @@ public:
     // Colours of the statement box caption: the resting colour and the two signals.
     static QColor restingColour();
     static QColor flashColour(CaptionFlash flash);
-    // The sign and word shown beside the caption while a signal lasts.
+    // The sign and word of a signal, shown beside the caption.
     static QString verdictText(CaptionFlash flash);
+    // What the words beside the caption say after an outcome, until the next statement or
+    // question; empty when there is no verdict to give.
+    static QString verdictOf(const EnterOutcome& outcome);
 
 signals:
     // A run wants the results window in front.
@@ -96,6 +99,7 @@ private:
     void endSignal();
     void replayStep();
     void setFlash(CaptionFlash flash);
+    void setVerdict(const QString& verdict);
     void setStatementText(const QString& text);
     void placeCursor(int caret, int anchor);
     void showOutcome(const EnterOutcome& outcome);
@@ -104,7 +108,9 @@ private:
     void showPosition();
     // The notes an outcome brings: past the test's last question, how testing oneself went.
     void showNotes(const EnterOutcome& outcome);
-    void keepStatementPlain();
+    void keepStatementPlain(int position, int added);
+    // Shift, Ctrl or Alt with Enter: a line break at the caret.
+    void startNewLine();
     void showLatin1Note(const QString& outsideLatin1);
     // While a long statement runs, the boxes show it as it runs.
     void showRunning(const QString& statement, const QString& executed);
@@ -118,8 +124,10 @@ private:
     QLabel* verdictLabel_ = nullptr;   // the signal's meaning in a sign and a word
     QLabel* positionLabel_ = nullptr;  // "Question n of 14", and in the test how many answered
     bool keepingPlain_ = false;        // the statement box is being put to plain text
-    int messageMinimum_ = 0;           // the message box's least height, two lines
-    bool entering_ = false;            // an Enter is being handled (a message box may be open)
+    // A new line the student starts, or text the window puts in: its line breaks stay.
+    bool keepingLineBreaks_ = false;
+    int messageMinimum_ = 0;    // the message box's least height, two lines
+    bool entering_ = false;     // an Enter is being handled (a message box may be open)
     bool enterQueued_ = false;  // replayTimer has pressed Enter and it has not been handled yet
 };
 

@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include "answerlog/answer_log.h"
 #include "dialogs/mode_dialog.h"
@@ -66,6 +68,13 @@ MainWindow::MainWindow(Parts parts, QWidget* parent)
     resize(800, 600);
     // The menus' Ctrl keys win over the text boxes' own, as the menu bar promises them.
     qApp->installEventFilter(this);
+    // The menus take the keyboard (Alt, Alt and a letter, F10): remember from where.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inMenus = [this](const QWidget* w) {
+            return w && (w == menuBar() || qobject_cast<const QMenu*>(w));
+        };
+        if (inMenus(now) && old && !inMenus(old) && old->window() == this) focusBeforeMenus_ = old;
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -145,6 +154,9 @@ bool MainWindow::startProgram(Mode mode, const QString& categories) {
                        mode != Mode::OwnStatements);
     if (mode != Mode::OwnStatements) showQuestionOrder(mode != Mode::PractiseQuestions);
     showOptions();
+    // The keyboard was wherever the set before left it (a grid, the message box): the new set
+    // is typed in the statement box.
+    focusFrontWindow();
     return true;
 }
 
@@ -272,6 +284,15 @@ void MainWindow::buildMenus() {
     };
     for (const auto& [object, name] : names) object->setObjectName(QLatin1String(name));
 
+    // The keyboard's place as a menu opens, to give it back when the menu is left with Esc.
+    for (QMenu* menu : {fileMenu_, optionsMenu_, questionMenu_, helpMenu_, testMenu_}) {
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            QWidget* now = QApplication::focusWidget();
+            if (now && now != menuBar() && !qobject_cast<QMenu*>(now) && now->window() == this)
+                focusBeforeMenus_ = now;
+        });
+    }
+
     const std::pair<QAction*, void (MainWindow::*)()> handlers[] = {
         {typeStatementsAction_, &MainWindow::typeStatements},
         {showResultsAction_, &MainWindow::showResults},
@@ -330,6 +351,19 @@ bool MainWindow::isEditingKey(const QWidget* widget, QKeyEvent* key) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // Esc in a menu of the menu bar closes it and leaves the bar waiting for a key, with
+        // nothing on screen to say so (or the keyboard nowhere), and the next key typed would
+        // be lost: the keyboard goes back to where it was, once the menu has done with the key.
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu && menuBar()->actions().contains(menu->menuAction()))
+            QTimer::singleShot(0, this, [this] {
+                if (QApplication::activePopupWidget()) return;
+                QWidget* now = QApplication::focusWidget();
+                if (!now || now == menuBar() || qobject_cast<QMenu*>(now)) returnFocusFromMenus();
+            });
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -367,6 +401,30 @@ void MainWindow::showChild(QWidget* child) {
                             QSize(2, 2) * mdiArea_->frameWidth();
         mdiArea_->setMinimumSize(mdiArea_->minimumSize().expandedTo(least));
     }
+}
+
+void MainWindow::returnFocusFromMenus() {
+    QWidget* back = focusBeforeMenus_;
+    focusBeforeMenus_ = nullptr;
+    // The closed menu may have taken the window's activation with it.
+    if (!isActiveWindow()) activateWindow();
+    if (back && back->isVisible() && back->window() == this && back->isEnabled()) {
+        back->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    focusFrontWindow();
+}
+
+void MainWindow::focusFrontWindow() {
+    if (!front_) return;
+    // In the exercise window a person types in the statement box.
+    if (front_ == exerciseWindow_) {
+        exerciseWindow_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QWidget* target = front_->focusWidget();
+    if (!target || !target->isVisible()) target = front_;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::bringExerciseWindowToFront() {

@@ -126,6 +126,11 @@ private:
     void showCurrentQuestion();
     // The last question has been marked: the sum line, and the log on screen.
     void finishExamination();
+    // Where the keyboard goes when the menus give it back: where it was before, or the window
+    // in front.
+    void returnFocusFromMenus();
+    // The keyboard goes to the window in front, where a person types next.
+    void focusFrontWindow();
 
     ExerciseSession& session_;
     AppSettings& settings_;
@@ -141,6 +146,7 @@ private:
     QPointer<AnswerLogWindow> answerLogWindow_;
     QPointer<HelpWindow> help_;
     QWidget* front_ = nullptr;
+    QPointer<QWidget> focusBeforeMenus_;  // the widget that had the keyboard when a menu opened
     TeacherCommands* teacherCommands_ = nullptr;
 
     QMenu* fileMenu_ = nullptr;

@@ -51,6 +51,8 @@ AnswerLogWindow::AnswerLogWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     closeButton_ = new QPushButton(tr("&Close"), this);
     closeButton_->setObjectName(QStringLiteral("closeButton"));
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+    // Enter on the focused button presses it, as Space does.
+    closeButton_->setAutoDefault(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

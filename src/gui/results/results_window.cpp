@@ -190,6 +190,9 @@ ResultsWindow::ResultsWindow(const AppSettings& settings, Prompts& prompts, QWid
     backButton_ = new QPushButton(tr("Back"), this);
     backButton_->setGeometry(px(kBackLeft), px(kBackTop), px(kBackWidth), px(kBackHeight));
     connect(backButton_, &QPushButton::clicked, this, &ResultsWindow::backPressed);
+    // Enter on the focused button presses it, as Space does; outside a dialog Qt's buttons
+    // take only Space.
+    backButton_->setAutoDefault(true);
     // Esc goes back, as Back does.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);

@@ -141,9 +141,12 @@ TEST_F(SessionTest, QuestionModesRunCheckAndRecord) {
     EXPECT_FALSE(outcome.questionMoved);
     EXPECT_EQ(session.state().questions.savedSql[first], outcome.statement);
 
+    EXPECT_EQ(outcome.recordedRight, std::optional<bool>(false));
+
     const int runsBefore = runner->runs;
     outcome = enter(QStringLiteral("SELEKT * FROM ") + names()[0]);
     EXPECT_TRUE(outcome.rejected);
+    EXPECT_EQ(outcome.recordedRight, std::nullopt);
     EXPECT_EQ(runner->runs, runsBefore);
     EXPECT_EQ(outcome.flash, CaptionFlash::None);
     EXPECT_EQ(session.state().questionPosition, 0);
@@ -152,6 +155,9 @@ TEST_F(SessionTest, QuestionModesRunCheckAndRecord) {
     EXPECT_EQ(outcome.verdict, Verdict::Correct);
     EXPECT_EQ(outcome.flash, CaptionFlash::Green);
     EXPECT_TRUE(outcome.questionMoved);
+    // The verdict speaks of the question answered, not of the one now shown.
+    EXPECT_EQ(outcome.recordedRight, std::optional<bool>(true));
+    EXPECT_EQ(outcome.answeredPosition, 0);
     EXPECT_EQ(session.state().questionPosition, 1);
     EXPECT_EQ(session.state().questions.savedSql[first], renderModelAnswer(first, names()));
     EXPECT_EQ(session.currentQuestion().position, 1);
@@ -329,6 +335,78 @@ TEST_F(SessionTest, TheTestLogsTheStatementAsTheStudentSeesIt) {
     ASSERT_TRUE(file);
     ASSERT_EQ(file->blocks.size(), 3u);
     EXPECT_EQ(file->blocks[2].second, cases[2].logged);
+}
+
+// A refused answer in the test is logged and the test moves on: its message says which
+// question it is about. A refusal that keeps the student on the question needs no number.
+TEST_F(SessionTest, AMessageThatMovesOnSaysWhichQuestionItIsAbout) {
+    session.start(Mode::Test, QString());
+    session.moveToQuestion(2);
+    const auto refused = [&] {
+        return QStringLiteral("SELECT * FROM %1 INNER JOIN %2 ON %1.%3=%2.%3")
+            .arg(names()[0], names()[4], names()[1]);
+    };
+    QString refusal = session.tidy(refused(), 0, 0).error;
+    ASSERT_TRUE(refusal.contains(QStringLiteral("INNER"))) << refusal.toStdString();
+    EnterOutcome outcome = enter(refused());
+    EXPECT_TRUE(outcome.questionMoved);
+    EXPECT_EQ(outcome.answeredPosition, 2);
+    EXPECT_EQ(outcome.message, QStringLiteral("About your answer to question 3: ") + refusal);
+    EXPECT_EQ(outcome.recordedRight, std::nullopt) << "the test gives no verdict";
+
+    session.start(Mode::TestYourself, QString());
+    refusal = session.tidy(refused(), 0, 0).error;
+    outcome = enter(refused());
+    EXPECT_FALSE(outcome.questionMoved);
+    EXPECT_EQ(outcome.message, refusal);
+}
+
+// Own statements have no question, so no counter, even after a set that had one.
+TEST_F(SessionTest, OwnStatementsCountNoQuestions) {
+    session.start(Mode::TestYourself, QString());
+    session.moveToQuestion(1);
+    EXPECT_EQ(session.questionCounterText(), QStringLiteral("Question 2 of 14"));
+    session.start(Mode::OwnStatements, QString());
+    EXPECT_EQ(session.questionCounterText(), QString());
+}
+
+// A line break typed to start a new line stays through the tidy while the statement is typed,
+// where a blank is left for it; Enter reads it as a blank, in the test and in the other modes.
+TEST_F(SessionTest, ATypedLineBreakStaysWhileTypingAndIsABlankOnEnter) {
+    session.start(Mode::TestYourself, QString());
+    session.setSpelling(false);
+    struct Case {
+        const char* name;
+        QString typed;
+        QString tidied;
+    };
+    const std::vector<Case> cases = {
+        {"after a word", "select *\nfrom t ", "SELECT *\nFROM t "},
+        {"two of them", "select a,b\nfrom t\nwhere a=1 ", "SELECT a,b\nFROM t\nWHERE a=1 "},
+        {"after a blank", "select * \nfrom t ", "SELECT *\nFROM t "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int end = int(c.typed.size());
+        const NormaliseResult tidied = session.tidy(c.typed, end, end);
+        EXPECT_EQ(tidied.text, c.tidied);
+        EXPECT_EQ(tidied.caret, int(c.tidied.size()));
+        // The same as the tidy of the statement on one line, but for the breaks.
+        QString flat = c.typed;
+        flat.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QString expected = session.tidy(flat, end, end).text;
+        EXPECT_EQ(QString(tidied.text).replace(QLatin1Char('\n'), QLatin1Char(' ')), expected);
+    }
+
+    const QString table = names()[0];
+    EnterOutcome outcome = enter(QStringLiteral("SELECT *\nFROM ") + table);
+    EXPECT_TRUE(outcome.ran) << outcome.message.toStdString();
+    EXPECT_EQ(outcome.statement, QStringLiteral("SELECT * FROM ") + table);
+
+    session.start(Mode::Test, QString());
+    outcome = enter(QStringLiteral("SELECT *\nFROM ") + table);
+    EXPECT_TRUE(outcome.questionMoved);
+    EXPECT_EQ(logLines().last(), QStringLiteral("SELECT * FROM ") + table);
 }
 
 // The test says once that the last question was passed and the set began again; the counter
