@@ -1,5 +1,8 @@
 #include "startup/startup.h"
 
+#include <signal.h>
+#include <sys/types.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,7 +12,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "common/held_lock.h"
@@ -161,6 +166,31 @@ bool copyMasterOverWorking(const ProgramFiles& files, QString* error) {
     return true;
 }
 
+namespace {
+
+// The folder a copy started beside a running one works in: its process id, then a random part.
+const QString kOwnFolderPrefix = QStringLiteral("brenvals-sql-");
+
+// Removes the own folders of copies that ended without removing theirs (a crash, a kill).
+void removeOwnFoldersLeftBehind(const QDir& temp) {
+    static const QRegularExpression kOwnFolder(
+        QStringLiteral("^brenvals-sql-(\\d+)-[A-Za-z0-9]+$"));
+    for (const QFileInfo& entry :
+         temp.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden)) {
+        const QRegularExpressionMatch match = kOwnFolder.match(entry.fileName());
+        if (!match.hasMatch() || !entry.isWritable()) continue;
+        bool ok = false;
+        const qint64 pid = match.captured(1).toLongLong(&ok);
+        // kill with signal 0 only asks whether the process is there.
+        if (ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() &&
+            pid != QCoreApplication::applicationPid() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+            errno == ESRCH)
+            QDir(entry.absoluteFilePath()).removeRecursively();
+    }
+}
+
+}  // namespace
+
 WorkingCopyHold::WorkingCopyHold() = default;
 WorkingCopyHold::~WorkingCopyHold() = default;
 
@@ -171,8 +201,10 @@ bool WorkingCopyHold::take(const ProgramFiles& folder, QString* why) {
     // A lock that cannot be made (a folder that may not be written) keeps no one out; renewing
     // the working copy then says what is wrong with the folder.
     if (lock_ || !attempt.heldElsewhere) return true;
-    own_ = std::make_unique<QTemporaryDir>(
-        QDir::temp().filePath(QStringLiteral("brenvals-sql-XXXXXX")));
+    removeOwnFoldersLeftBehind(QDir::temp());
+    own_ = std::make_unique<QTemporaryDir>(QDir::temp().filePath(
+        kOwnFolderPrefix + QString::number(QCoreApplication::applicationPid()) +
+        QStringLiteral("-XXXXXX")));
     if (!own_->isValid()) {
         if (why) *why = own_->errorString();
         own_.reset();

@@ -516,6 +516,16 @@ TEST(Startup, ASecondCopyNeverReplacesTheWorkingCopyOfARunningOne) {
         const auto working = inode(dir.filePath(kWorkingFileName));
         ASSERT_NE(working, 0u);
 
+        // The own folder of a copy that ended without removing it (4194999 is above the
+        // largest process id Linux gives) goes; this process's own stays.
+        const QString leftBehind =
+            QDir::temp().filePath(QStringLiteral("brenvals-sql-4194999-Ab3dE9"));
+        const QString ours = QDir::temp().filePath(
+            QStringLiteral("brenvals-sql-%1-Zz9yX8").arg(QCoreApplication::applicationPid()));
+        for (const QString& folder : {leftBehind, ours}) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(textfile::writeWhole(QDir(folder).filePath(kWorkingFileName), QString()));
+        }
         {
             ScriptedPrompts second({PromptAnswer::Ok});
             WorkingCopyHold beside;
@@ -539,7 +549,10 @@ TEST(Startup, ASecondCopyNeverReplacesTheWorkingCopyOfARunningOne) {
             auto db = openDataSource(own.dataSource, &error);
             ASSERT_TRUE(db) << error.display().toStdString();
             ownFolder = QFileInfo(own.working).absolutePath();
+            EXPECT_FALSE(QFileInfo::exists(leftBehind));
+            EXPECT_TRUE(QFileInfo::exists(ours));
         }
+        QDir(ours).removeRecursively();
         EXPECT_FALSE(QFileInfo::exists(ownFolder)) << "the own copy goes with its run";
         EXPECT_EQ(inode(dir.filePath(kWorkingFileName)), working);
     }
