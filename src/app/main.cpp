@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
     bsql::PrintedPrompts printed(stderr);
     bsql::Prompts& prompts = startupCheck ? static_cast<bsql::Prompts&>(printed) : boxes;
     bsql::SeededRandom random;
+    // Held for the whole run, and so made before the program that works on it.
+    bsql::WorkingCopyHold workingCopy;
     bsql::DesktopProgram program(bsql::programFiles(directory), prompts, random,
                                  bsql::AppSettings::load());
 
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
     context.directory = directory;
     context.prompts = &prompts;
     context.logOutTeacher = [&] { program.session.setTeacherLoggedIn(false); };
+    context.hold = &workingCopy;
     context.download = [&] {
         bsql::runDownloadDialog(program.settings.download, program.files.master, prompts);
     };
@@ -74,6 +77,8 @@ int main(int argc, char** argv) {
     };
     if (bsql::runStartup(context) != bsql::StartupOutcome::Ready) return 1;
     if (printed.printed() > 0) return 1;
+    // A copy started beside a running one works on a working copy of its own.
+    program.files = workingCopy.files();
 
     program.showModeDialog();
     bsql::startScreenStateWriter(program);

@@ -4,6 +4,7 @@
 #include <QProgressDialog>
 #include <QThread>
 #include <algorithm>
+#include <memory>
 
 #include "class_marking.h"
 #include "class_window.h"
@@ -45,14 +46,25 @@ QWidget* ClassViewModule::examineClass(const Request& request) {
     Prompts* prompter = request.prompts;
     const QPointer<QWidget> parent = request.parent;
     const ClassView::OpenLog openLog = request.openLog;
-    return markWithProgress(request.folder, files, std::move(job), request.parent,
-                            [prompter, parent, openLog](const marking::ClassResults& results) {
-                                auto* window = new ClassWindow(results, *prompter, openLog, parent);
-                                window->setAttribute(Qt::WA_DeleteOnClose);
-                                window->show();
-                                window->raise();
-                                window->activateWindow();
-                            });
+    const std::function<void()> closed = request.closed;
+    // Closed once: with the class window, or with the progress dialog when no window came.
+    const auto windowShown = std::make_shared<bool>(false);
+    QProgressDialog* progress = markWithProgress(
+        request.folder, files, std::move(job), request.parent,
+        [prompter, parent, openLog, closed, windowShown](const marking::ClassResults& results) {
+            auto* window = new ClassWindow(results, *prompter, openLog, parent);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            *windowShown = true;
+            if (closed) QObject::connect(window, &QObject::destroyed, closed);
+            window->show();
+            window->raise();
+            window->activateWindow();
+        });
+    if (closed)
+        QObject::connect(progress, &QObject::destroyed, [closed, windowShown] {
+            if (!*windowShown) closed();
+        });
+    return progress;
 }
 
 }  // namespace

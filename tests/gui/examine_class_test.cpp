@@ -242,6 +242,15 @@ TEST_F(ExamineClassTest, MarksTheFolderAndOpensAStudentsLog) {
     // The sum line closes the log.
     const QString sum = expected.split(textfile::kCrLf, Qt::SkipEmptyParts).last();
     EXPECT_TRUE(view->toPlainText().contains(sum)) << sum.toStdString();
+
+    // The teacher stays logged in while the class window is open (a student's log closed
+    // included) and is logged out when it closes.
+    log->close();
+    settle();
+    EXPECT_TRUE(program->session.state().teacherLoggedIn);
+    window->close();
+    settle();
+    EXPECT_FALSE(program->session.state().teacherLoggedIn);
 }
 
 // A folder without answer files is said so, and the teacher who logged in for the command is

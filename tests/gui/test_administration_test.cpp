@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -320,12 +321,14 @@ TEST_F(TestAdministrationTest, LoginAcceptsTheUserNameInAnyCaseOnly) {
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     ui::userNameEdit(login)->setText(QStringLiteral("REK"));
     ui::passwordEdit(login)->setText(QStringLiteral("lintmoss"));
+    // Logged in, the command reads resume.txt (a teacher who is not logged in never gets that
+    // far); with nothing resumed the command is over and the teacher is logged out again.
     QTest::keyClick(ui::passwordEdit(login), Qt::Key_Return);
     settle();
-    EXPECT_TRUE(program->session.state().teacherLoggedIn);
     EXPECT_FALSE(visible<LoginDialog>());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("resume.txt")));
+    EXPECT_FALSE(program->session.state().teacherLoggedIn);
 }
 
 TEST_F(TestAdministrationTest, CancelLeavesTheTeacherLoggedOutAndDoesNothingMore) {
@@ -417,11 +420,18 @@ TEST_F(TestAdministrationTest, ExaminationMarksTheSavedFileAsTheGradingEngineDoe
     for (QChar c : codeLine) EXPECT_TRUE(c.isPrint()) << int(c.unicode());
     EXPECT_TRUE(codeLine.contains(QStringLiteral("(test code; the test was written on")));
 
-    // A second examination of the same file, still logged in, marks it the same way.
+    // Closing the log ends the teacher's command: the teacher is logged out. A second
+    // examination of the same file, after a new login, marks it the same way.
+    const QByteArray first = logBytes();
     QTest::keyClick(results, Qt::Key_Escape);
     EXPECT_FALSE(results->isVisible()) << "Esc closes the log";
-    const QByteArray first = logBytes();
+    settle();
+    EXPECT_FALSE(program->session.state().teacherLoggedIn);
+    std::deque<PromptAnswer> again(40, PromptAnswer::Ok);
+    again[0] = PromptAnswer::Yes;
+    prompts = ScriptedPrompts(again);
     examine(saved);
+    EXPECT_TRUE(program->session.state().testFinished);
     EXPECT_EQ(logBytes(), first);
 }
 
@@ -521,6 +531,128 @@ TEST_F(TestAdministrationTest, ResumeTestRestoresTheStatementsOfResumeTxt) {
     EXPECT_EQ(logLines().size(), 16 + 1 + 28);
     EXPECT_EQ(ui::statementEdit(exercise)->toPlainText(),
               set.savedSql[set.questionOrder[program->session.state().questionPosition]]);
+}
+
+// "Examine answers" in the middle of a test says so before it writes its log: kept, the test's
+// log lies beside answers.txt byte for byte, and once the teacher closes the examination's log
+// the teacher is logged out and the student's test is back where it was, answers and all.
+TEST_F(TestAdministrationTest, AnExaminationDuringATestKeepsItAndGivesItBack) {
+    startTest();
+    enter(QStringLiteral("SELECT 1 FROM x"));
+    enter(QStringLiteral("SELECT 2 FROM x"));
+    const QByteArray before = logBytes();
+    const QString code = program->session.state().testCode;
+    const QString saved = QDir(answers.path()).filePath(QStringLiteral("Ek_Sara.txt"));
+    bsql::testing::copyAnswerFixture(QStringLiteral("Ek_Sara"), saved);
+    std::deque<PromptAnswer> script(40, PromptAnswer::Ok);
+    script[0] = PromptAnswer::Yes;  // the date of the test
+    script[1] = PromptAnswer::Yes;  // keep the running test aside
+    prompts = ScriptedPrompts(script);
+    examine(saved);
+
+    ASSERT_GE(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[1].title, QStringLiteral("Examine answers"));
+    EXPECT_EQ(prompts.shown[1].buttons, PromptButtons::YesNo);
+    EXPECT_TRUE(prompts.shown[1].text.contains(QStringLiteral("not handed in: 2 of 14")))
+        << prompts.shown[1].text.toStdString();
+    const QStringList kept =
+        QDir(dir.path()).entryList({QStringLiteral("answers-*.txt")}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    QFile keptFile(QDir(dir.path()).filePath(kept[0]));
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), before);
+    EXPECT_EQ(logBytes(), bsql::testing::fixtureLog(QStringLiteral("Ek_Sara")));
+    EXPECT_TRUE(program->session.state().teacherLoggedIn);
+
+    auto* results = visible<AnswerLogWindow>();
+    ASSERT_TRUE(results);
+    ui::part<QPushButton>(results, QStringLiteral("closeButton"))->click();
+    settle();
+    EXPECT_FALSE(program->session.state().teacherLoggedIn);
+    EXPECT_EQ(program->session.state().programMode, Mode::Test);
+    EXPECT_EQ(program->session.state().testCode, code);
+    EXPECT_EQ(logBytes(), before);
+    EXPECT_EQ(ui::part<QLabel>(exercise, QStringLiteral("positionLabel"))->text(),
+              QStringLiteral("Question 3 of 14, 2 answered"));
+    enter(QStringLiteral("SELECT 3 FROM x"));
+    EXPECT_TRUE(logBytes().startsWith(before));
+    EXPECT_TRUE(logBytes().endsWith("SELECT 3 FROM x\r\n"));
+    // Another teacher's command asks for the login again.
+    ui::examineAnswersAction(main)->trigger();
+    settle();
+    EXPECT_TRUE(visible<LoginDialog>());
+}
+
+// "Log out" while the replay runs ends the examination there: the replay stops, and the
+// student's test comes back with nothing of the examined file fed into it.
+TEST_F(TestAdministrationTest, LoggingOutDuringTheReplayStopsItAndGivesTheTestBack) {
+    startTest();
+    enter(QStringLiteral("SELECT 1 FROM x"));
+    const QByteArray before = logBytes();
+    const QString saved = QDir(answers.path()).filePath(QStringLiteral("Ek_Sara.txt"));
+    bsql::testing::copyAnswerFixture(QStringLiteral("Ek_Sara"), saved);
+    std::deque<PromptAnswer> script(40, PromptAnswer::Ok);
+    script[0] = PromptAnswer::Yes;
+    script[1] = PromptAnswer::Yes;
+    prompts = ScriptedPrompts(script);
+    // At its own pace, a step each 250 ms, so the replay is still at its start below.
+    ui::examineAnswersAction(main)->trigger();
+    logIn();
+    auto* files = visible<QFileDialog>();
+    ASSERT_TRUE(files);
+    files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+        ->setText(QStringLiteral("Ek_Sara.txt"));
+    static_cast<QDialog*>(files)->accept();
+    settle();
+    ASSERT_TRUE(ui::replayTimer(exercise)->isActive());
+    ASSERT_FALSE(program->session.state().testFinished);
+    ui::logOutAction(main)->trigger();
+    settle();
+    QTest::qWait(600);
+    settle();
+    EXPECT_FALSE(ui::replayTimer(exercise)->isActive());
+    EXPECT_FALSE(program->session.state().teacherLoggedIn);
+    EXPECT_EQ(program->session.state().programMode, Mode::Test);
+    EXPECT_EQ(logBytes(), before);
+    EXPECT_EQ(ui::part<QLabel>(exercise, QStringLiteral("positionLabel"))->text(),
+              QStringLiteral("Question 2 of 14, 1 answered"));
+}
+
+// Stopping at that question changes nothing: no log written or kept, the test goes on, and the
+// teacher who logged in for the command is logged out.
+TEST_F(TestAdministrationTest, StoppingBeforeAnExaminationChangesNothing) {
+    startTest();
+    enter(QStringLiteral("SELECT 1 FROM x"));
+    const QByteArray before = logBytes();
+    const QString saved = QDir(answers.path()).filePath(QStringLiteral("Ek_Sara.txt"));
+    bsql::testing::copyAnswerFixture(QStringLiteral("Ek_Sara"), saved);
+    prompts = ScriptedPrompts({PromptAnswer::Yes, PromptAnswer::No});
+    examine(saved);
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_FALSE(ui::replayTimer(exercise)->isActive());
+    EXPECT_EQ(logBytes(), before);
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("answers-*.txt")}).isEmpty());
+    EXPECT_FALSE(program->session.state().teacherLoggedIn);
+    EXPECT_EQ(program->session.state().programMode, Mode::Test);
+    enter(QStringLiteral("SELECT 2 FROM x"));
+    EXPECT_TRUE(logBytes().endsWith("SELECT 2 FROM x\r\n"));
+}
+
+// A "Resume Test" that resumes nothing (the date not confirmed) ends the teacher's command all
+// the same.
+TEST_F(TestAdministrationTest, AResumeThatResumesNothingLogsTheTeacherOut) {
+    startTest();
+    const QString text = answerlog::answerFileText(program->session.state().displayNames,
+                                                   program->session.state().testCode,
+                                                   program->session.state().questions);
+    ASSERT_TRUE(
+        textfile::writeWhole(QDir(dir.path()).filePath(QStringLiteral("resume.txt")), text));
+    ui::resumeTestAction(main)->trigger();
+    prompts = ScriptedPrompts({PromptAnswer::No});
+    logIn();
+    settle();
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_FALSE(program->session.state().teacherLoggedIn);
 }
 
 // "Examine answers" on a file that cannot be used changes nothing: the teacher who logged in for

@@ -1,12 +1,16 @@
 #include "session/answer_log_writer.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <filesystem>
+#include <system_error>
 
 #include "answerlog/answer_log.h"
+#include "common/held_lock.h"
 #include "common/text_file.h"
 
 namespace bsql {
@@ -69,6 +73,15 @@ std::optional<QString> AnswerLogFile::keepAside(QString* why) {
     return std::nullopt;
 }
 
+bool AnswerLogFile::putBack(const QString& kept, QString* why) {
+    // One rename, which replaces the log in a single step: there is never no log at all.
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(kept).toStdString(),
+                            QFile::encodeName(path_).toStdString(), ec);
+    if (ec && why) *why = QString::fromStdString(ec.message());
+    return !ec;
+}
+
 bool AnswerLogFile::noteHandedIn(QString* why) {
     const auto bytes = bytesOf(path_, why);
     if (!bytes) {
@@ -84,24 +97,26 @@ bool AnswerLogFile::handedIn() const {
     return note && bytes && *note == fingerprint(*bytes);
 }
 
-bool AnswerLogFile::holdForTest(QString* why) {
+bool AnswerLogFile::holdForTest(QString* holder, QString* notice) {
     if (lock_ && lock_->isLocked()) return true;
-    lock_ = std::make_unique<QLockFile>(lockPath());
-    // A test runs for as long as it runs; only a lock whose program has gone is stale.
-    lock_->setStaleLockTime(0);
-    if (lock_->tryLock(0)) return true;
-    if (lock_->error() != QLockFile::LockFailedError) {
-        // The lock cannot be made here (a read-only folder): the log itself will say why it
-        // cannot be written, and a lock that cannot be made keeps no other copy out either.
-        return true;
-    }
-    if (why) {
-        qint64 pid = 0;
-        QString host, application;
-        if (lock_->getLockInfo(&pid, &host, &application))
-            *why = QStringLiteral("process %1 on %2").arg(pid).arg(host);
-    }
-    lock_.reset();
+    LockAttempt attempt;
+    lock_ = takeLock(lockPath(), &attempt);
+    if (notice && !attempt.movedAside.isEmpty())
+        *notice = QCoreApplication::translate(
+                      "bsql::ExerciseSession",
+                      "The lock %1 beside the answer log was not a file that a copy of the "
+                      "program makes, so it held no test. It has been moved aside to %2.")
+                      .arg(QDir::toNativeSeparators(lockPath()),
+                           QDir::toNativeSeparators(attempt.movedAside));
+    if (lock_) return true;
+    // The lock cannot be made here (a read-only folder): the log itself will say why it cannot
+    // be written, and a lock that cannot be made keeps no other copy out either.
+    if (attempt.cannotMake) return true;
+    if (holder) *holder = attempt.holder;
+    if (holder && holder->isEmpty() && !attempt.why.isEmpty())
+        *holder = QCoreApplication::translate("bsql::ExerciseSession",
+                                              "the lock %1 is not a file, and %2")
+                      .arg(QDir::toNativeSeparators(lockPath()), attempt.why);
     return false;
 }
 

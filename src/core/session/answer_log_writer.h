@@ -30,13 +30,17 @@ public:
     // Moves the log aside, beside itself, under a name that says when it was last written and
     // that no other file has; returns where it went.
     virtual std::optional<QString> keepAside(QString* why) = 0;
+    // Moves a log kept aside by keepAside() back in place of the log, which goes.
+    virtual bool putBack(const QString& kept, QString* why) = 0;
     // Notes that the log as it stands now has been handed in; handedIn() says whether the log
     // still is what was handed in.
     virtual bool noteHandedIn(QString* why) = 0;
     virtual bool handedIn() const = 0;
-    // Holds the log for the test of this program; false (with the reason) when another copy of
-    // the program holds it. Held until releaseForTest() or the end of the writer.
-    virtual bool holdForTest(QString* why) = 0;
+    // Holds the log for the test of this program; false when another copy of the program holds
+    // it (holder: which, when that can be told). Held until releaseForTest() or the end of the
+    // writer. A lock in the way that no copy of the program made is moved aside first, and
+    // notice then says so.
+    virtual bool holdForTest(QString* holder, QString* notice) = 0;
     virtual void releaseForTest() = 0;
 };
 
@@ -57,9 +61,10 @@ public:
 
     std::optional<QString> read(QString* why) const override;
     std::optional<QString> keepAside(QString* why) override;
+    bool putBack(const QString& kept, QString* why) override;
     bool noteHandedIn(QString* why) override;
     bool handedIn() const override;
-    bool holdForTest(QString* why) override;
+    bool holdForTest(QString* holder, QString* notice) override;
     void releaseForTest() override;
 
     QString lockPath() const { return path_ + QStringLiteral(".lock"); }
@@ -97,12 +102,17 @@ public:
         exists_ = false;
         return QStringLiteral("kept in memory");
     }
+    bool putBack(const QString&, QString*) override {
+        text_ = kept_;
+        exists_ = true;
+        return true;
+    }
     bool noteHandedIn(QString*) override {
         handedIn_ = text_;
         return true;
     }
     bool handedIn() const override { return handedIn_ && *handedIn_ == text_; }
-    bool holdForTest(QString*) override { return true; }
+    bool holdForTest(QString*, QString*) override { return true; }
     void releaseForTest() override {}
     const QString& kept() const { return kept_; }
 

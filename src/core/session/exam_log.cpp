@@ -2,6 +2,7 @@
 // test starts, every entry appended as it is given, and the hand-in.
 #include <QCoreApplication>
 #include <QDir>
+#include <utility>
 
 #include "common/text_file.h"
 #include "session/examination.h"
@@ -9,26 +10,51 @@
 
 namespace bsql {
 
-bool ExerciseSession::takeUpOldLog(StartOutcome& result,
-                                   std::optional<answerlog::AnswerFile>& unfinished) {
+ExerciseSession::OldLog ExerciseSession::findOldLog() const {
+    OldLog found;
     QString why;
     const std::optional<QString> text = log_.read(&why);
-    if (!text && why.isEmpty()) return true;
-    if (text && (text->isEmpty() || log_.handedIn())) return true;
-    std::optional<answerlog::AnswerFile> file;
-    if (text) {
-        const QStringList lines = answerlog::logLines(*text);
-        file = answerlog::parseAnswerFile(lines, answerlog::kTestQuestions, nullptr);
-        // A test with nothing answered holds nothing typed; an examination's log (its first
-        // entry opens with an empty line) can be made again from its answer file.
-        if (file && answerlog::answeredPositions(*file) == 0) return true;
-        const int header = kVocabularySlots + 1;
-        if (!file && lines.size() > header && lines[header].isEmpty() &&
-            answerlog::decodeTestCode(lines[header - 1], nullptr))
-            return true;
-    }
+    if (!text && why.isEmpty()) return found;
+    if (text && text->isEmpty()) return found;
+    found.kind = OldLog::Kind::NotATest;
+    if (!text) return found;
+    const QStringList lines = answerlog::logLines(*text);
+    found.file = answerlog::parseAnswerFile(lines, answerlog::kTestQuestions, nullptr);
+    // A test with nothing answered holds nothing typed; an examination's log (its first entry
+    // opens with an empty line) can be made again from its answer file.
+    if (found.file && answerlog::answeredPositions(*found.file) == 0) return {};
+    const int header = kVocabularySlots + 1;
+    if (!found.file && lines.size() > header && lines[header].isEmpty() &&
+        answerlog::decodeTestCode(lines[header - 1], nullptr))
+        return {};
+    // A log noted as handed in is kept all the same: the note is only a fingerprint, which
+    // anyone can write, and a log wrongly taken for handed in must not go.
+    if (log_.handedIn())
+        found.kind = OldLog::Kind::HandedIn;
+    else if (found.file)
+        found.kind = OldLog::Kind::Unfinished;
+    return found;
+}
+
+std::optional<QString> ExerciseSession::keepOldLog(const QString& otherwise) {
+    QString why;
+    const std::optional<QString> kept = log_.keepAside(&why);
+    if (!kept)
+        prompts_.inform(QCoreApplication::translate("bsql::ExerciseSession",
+                                                    "The answers in %1 could not be kept: %2.")
+                                .arg(QDir::toNativeSeparators(log_.name()), why) +
+                            QStringLiteral("\n\n") + otherwise,
+                        QCoreApplication::translate("bsql::ExerciseSession", "Warning"),
+                        PromptIcon::Exclamation);
+    return kept;
+}
+
+bool ExerciseSession::takeUpOldLog(StartOutcome& result,
+                                   std::optional<answerlog::AnswerFile>& unfinished) {
+    OldLog old = findOldLog();
+    if (old.kind == OldLog::Kind::None) return true;
     const QString logName = QDir::toNativeSeparators(log_.name());
-    if (file) {
+    if (old.kind == OldLog::Kind::Unfinished) {
         const PromptAnswer answer = prompts_.ask(
             {QCoreApplication::translate(
                  "bsql::ExerciseSession",
@@ -37,30 +63,22 @@ bool ExerciseSession::takeUpOldLog(StartOutcome& result,
                  "\n\nYes: the same test, with the answers given so far.\nNo: a "
                  "new test. The old answers are kept beside the log, in a file whose "
                  "name says when they were written.")
-                 .arg(logName, QString::number(answerlog::answeredPositions(*file)),
+                 .arg(logName, QString::number(answerlog::answeredPositions(*old.file)),
                       QString::number(answerlog::kTestQuestions),
-                      answerlog::testDateWords(file->code)),
+                      answerlog::testDateWords(old.file->code)),
              QCoreApplication::translate("bsql::ExerciseSession", "Test not handed in"),
              PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes});
         if (answer == PromptAnswer::Yes) {
-            unfinished = std::move(file);
+            unfinished = std::move(old.file);
             return true;
         }
     }
-    const std::optional<QString> kept = log_.keepAside(&why);
-    if (!kept) {
-        prompts_.inform(
-            QCoreApplication::translate("bsql::ExerciseSession",
-                                        "The answers in %1 could not be kept: %2.\n\nNo new test "
-                                        "is started, so that nothing is lost.")
-                .arg(logName, why),
-            QCoreApplication::translate("bsql::ExerciseSession", "Warning"),
-            PromptIcon::Exclamation);
-        return false;
-    }
+    const std::optional<QString> kept = keepOldLog(QCoreApplication::translate(
+        "bsql::ExerciseSession", "No new test is started, so that nothing is lost."));
+    if (!kept) return false;
     result.keptAs = *kept;
     // Answers that cannot be read back as a test are kept all the same; say where they are.
-    if (!file)
+    if (old.kind == OldLog::Kind::NotATest)
         prompts_.inform(
             QCoreApplication::translate("bsql::ExerciseSession",
                                         "The answer log %1 held answers that cannot be read back "
@@ -68,6 +86,67 @@ bool ExerciseSession::takeUpOldLog(StartOutcome& result,
                 .arg(logName, QDir::toNativeSeparators(*kept)),
             QCoreApplication::translate("bsql::ExerciseSession", "Test"), PromptIcon::Information);
     return true;
+}
+
+bool ExerciseSession::keepTestForTeacher(const QString& command) {
+    const OldLog old = findOldLog();
+    if (old.kind == OldLog::Kind::None) return true;
+    if (old.kind != OldLog::Kind::HandedIn) {
+        const QString logName = QDir::toNativeSeparators(log_.name());
+        const QString holds =
+            old.file ? QCoreApplication::translate(
+                           "bsql::ExerciseSession",
+                           "The answer log %1 holds a test that was not handed in: %2 of %3 "
+                           "questions answered, on %4.")
+                           .arg(logName, QString::number(answerlog::answeredPositions(*old.file)),
+                                QString::number(answerlog::kTestQuestions),
+                                answerlog::testDateWords(old.file->code))
+                     : QCoreApplication::translate(
+                           "bsql::ExerciseSession",
+                           "The answer log %1 holds answers that were not handed in.")
+                           .arg(logName);
+        const PromptAnswer answer = prompts_.ask(
+            {holds + QStringLiteral("\n\n") +
+                 QCoreApplication::translate(
+                     "bsql::ExerciseSession",
+                     "\"%1\" writes a new answer log in its place.\n\nYes: keep those "
+                     "answers beside the log, in a file whose name says when they were "
+                     "written, and go on.\nNo: stop, and change nothing.")
+                     .arg(command),
+             command, PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes});
+        if (answer != PromptAnswer::Yes) return false;
+    }
+    const std::optional<QString> kept =
+        keepOldLog(QCoreApplication::translate("bsql::ExerciseSession",
+                                               "\"%1\" changes nothing, so that nothing is lost.")
+                       .arg(command));
+    if (!kept) return false;
+    // Only a test can be taken up again once the teacher is done.
+    if (old.kind == OldLog::Kind::Unfinished) keptForTeacher_ = *kept;
+    return true;
+}
+
+std::optional<StartOutcome> ExerciseSession::leaveExamination() {
+    logOut();
+    if (!examined_) return std::nullopt;
+    examined_ = false;
+    const QString kept = std::exchange(keptForTeacher_, QString());
+    // The test kept aside for the examination goes back in place of the examination's log
+    // (which its answer file can make again), and on where the student was.
+    if (!kept.isEmpty() && log_.putBack(kept, nullptr)) {
+        const std::optional<QString> text = log_.read(nullptr);
+        auto file = text ? answerlog::parseAnswerFile(answerlog::logLines(*text),
+                                                      answerlog::kTestQuestions, nullptr)
+                         : std::nullopt;
+        if (file) {
+            StartOutcome result;
+            state_.answeredRight.fill(false);
+            state_.lastQuestionNoted = false;
+            continueTest(*file, result);
+            return result;
+        }
+    }
+    return start(Mode::Test, QString());
 }
 
 void ExerciseSession::continueTest(const answerlog::AnswerFile& file, StartOutcome& result) {

@@ -89,6 +89,10 @@ std::optional<std::vector<DiagramCaption>> ExerciseSession::examineAnswerFile(co
         file = readForTeacher(path, true);
         if (!file) return std::nullopt;
     }
+    if (!keepTestForTeacher(
+            QCoreApplication::translate("bsql::ExerciseSession", "Examine answers")))
+        return std::nullopt;
+    examined_ = true;
     state_.programMode = Mode::TestYourself;
     std::vector<DiagramCaption> captions;
     if (file) {
@@ -105,6 +109,11 @@ std::optional<std::vector<DiagramCaption>> ExerciseSession::resumeTest(const QSt
     if (!state_.teacherLoggedIn) return std::nullopt;
     const auto file = readForTeacher(path, false);
     if (!file) return std::nullopt;
+    if (!keepTestForTeacher(QCoreApplication::translate("bsql::ExerciseSession", "Resume Test")))
+        return std::nullopt;
+    // The resumed test is the one the student goes on with.
+    examined_ = false;
+    keptForTeacher_.clear();
     state_.questions.questionCount = answerlog::kTestQuestions;
     std::vector<DiagramCaption> captions = loadAnswerFile(*file);
     // The student goes on with the test; a teacher left logged in would turn the next Enter

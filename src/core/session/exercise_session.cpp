@@ -23,13 +23,30 @@ StartOutcome ExerciseSession::start(Mode mode, const QString& categories) {
     std::optional<answerlog::AnswerFile> unfinished;
     if (mode == Mode::Test) {
         QString holder;
-        if (!log_.holdForTest(&holder)) {
-            prompts_.inform(QCoreApplication::translate(
-                                "bsql::ExerciseSession",
-                                "A test is running in another copy of the program (%1), and two "
-                                "copies cannot share one answer log %2.\n\nGo on with the test "
-                                "in that copy, or close it and start the test again here.")
-                                .arg(holder, QDir::toNativeSeparators(log_.name())),
+        QString notice;
+        const bool held = log_.holdForTest(&holder, &notice);
+        if (!notice.isEmpty())
+            prompts_.inform(notice, QCoreApplication::translate("bsql::ExerciseSession", "Test"),
+                            PromptIcon::Information);
+        if (!held) {
+            // Which copy holds the test is said only when the lock tells.
+            const QString text =
+                holder.isEmpty()
+                    ? QCoreApplication::translate(
+                          "bsql::ExerciseSession",
+                          "A test is running in another copy of the program, and two copies "
+                          "cannot share one answer log %1.\n\nGo on with the test in that "
+                          "copy, or close it and start the test again here. If no other copy "
+                          "runs, delete the lock %2.")
+                          .arg(QDir::toNativeSeparators(log_.name()),
+                               QDir::toNativeSeparators(log_.name() + QStringLiteral(".lock")))
+                    : QCoreApplication::translate(
+                          "bsql::ExerciseSession",
+                          "A test is running in another copy of the program (%1), and two "
+                          "copies cannot share one answer log %2.\n\nGo on with the test "
+                          "in that copy, or close it and start the test again here.")
+                          .arg(holder, QDir::toNativeSeparators(log_.name()));
+            prompts_.inform(text,
                             QCoreApplication::translate("bsql::ExerciseSession", "Test running"),
                             PromptIcon::Exclamation);
             result.started = false;
@@ -46,6 +63,8 @@ StartOutcome ExerciseSession::start(Mode mode, const QString& categories) {
     }
     state_.answeredRight.fill(false);
     state_.lastQuestionNoted = false;
+    examined_ = false;
+    keptForTeacher_.clear();
     if (unfinished) {
         continueTest(*unfinished, result);
         return result;

@@ -174,9 +174,18 @@ public:
     // used, or a date not confirmed, is reported and changes nothing: no mode, set or log.
     // Returns the captions of the names marked with, or nothing.
     std::optional<std::vector<DiagramCaption>> examineAnswerFile(const QString& path);
+    // Before either rewrites the answer log, a test in it that was not handed in is said to the
+    // teacher, who chooses to keep it aside (as a new test keeps an old log) or to stop; a
+    // handed-in log is kept aside without asking. Stopping changes nothing.
     // "Resume Test" once the teacher has logged in: reads the file as examineAnswerFile does,
     // and on success the test goes on with its names and answers and the teacher is logged out.
     std::optional<std::vector<DiagramCaption>> resumeTest(const QString& path);
+    // The teacher is done with an examination (its log closed, or "Log out"): the teacher is
+    // logged out, and the examined set does not stay on screen as if it were the test: the test
+    // kept aside for the examination is taken up again where the student was (its log back in
+    // place of the examination's), or else a new test starts. Nothing when no examination was
+    // shown; then only the teacher is logged out.
+    std::optional<StartOutcome> leaveExamination();
     // The date of the test in the code ("13 December"); empty without a valid code.
     QString testDate() const;
     // "End test": saves the answers to path. A file that is there already may be a
@@ -202,6 +211,23 @@ public:
     EnterOutcome stepExamination();
 
 private:
+    // What a log found in place holds.
+    struct OldLog {
+        enum class Kind {
+            None,        // no log, an empty one, or one that holds nothing to keep
+            Unfinished,  // a test not handed in (file)
+            HandedIn,    // a log noted as handed in
+            NotATest,    // answers that cannot be read back as a test
+        };
+        Kind kind = Kind::None;
+        std::optional<answerlog::AnswerFile> file;
+    };
+    OldLog findOldLog() const;
+    // Moves the log aside; on failure the user is told why, and what is not done (otherwise).
+    std::optional<QString> keepOldLog(const QString& otherwise);
+    // Before a teacher's command rewrites the log; false when the teacher chose to stop or the
+    // log could not be kept.
+    bool keepTestForTeacher(const QString& command);
     bool takeUpOldLog(StartOutcome& result, std::optional<answerlog::AnswerFile>& unfinished);
     void continueTest(const answerlog::AnswerFile& file, StartOutcome& result);
     void enterTestAnswer(const QString& outsideLatin1, EnterOutcome& outcome);
@@ -222,6 +248,9 @@ private:
     AnswerLogWriter& log_;
     Prompts& prompts_;
     StatementRunner* runner_ = nullptr;
+    // An examination's set is on screen, and the test kept aside for it (empty: none).
+    bool examined_ = false;
+    QString keptForTeacher_;
     std::function<QDate()> today_ = [] { return QDate::currentDate(); };
 };
 

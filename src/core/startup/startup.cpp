@@ -1,15 +1,23 @@
 #include "startup/startup.h"
 
+#include <signal.h>
+#include <sys/types.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
+#include "common/held_lock.h"
 #include "common/settings_keys.h"
 #include "common/text_file.h"
 #include "database/working_database.h"
@@ -134,13 +142,13 @@ bool copyMasterOverWorking(const ProgramFiles& files, QString* error) {
     // writing its own, and taking it away would fail that start.
     static const QRegularExpression kWorkingPart(
         QStringLiteral("^taxreg001-(?:(\\d+)-)?[A-Za-z0-9]+\\.part$"));
-    textfile::removeStaleParts(files.directory, kWorkingPart);
+    const QString folder = QFileInfo(files.working).absolutePath();
+    textfile::removeStaleParts(folder, kWorkingPart);
 
     // The copy is written under another name and renamed when complete, so a working copy is
     // never half a database.
-    QTemporaryFile temp(QDir(files.directory)
-                            .filePath(QStringLiteral("taxreg001-%1-XXXXXX.part")
-                                          .arg(QCoreApplication::applicationPid())));
+    QTemporaryFile temp(QDir(folder).filePath(
+        QStringLiteral("taxreg001-%1-XXXXXX.part").arg(QCoreApplication::applicationPid())));
     if (!temp.open()) return fail(temp.errorString());
     temp.close();
     // Copied by hand, unbuffered, so that a full disk is reported as such (the library's copy
@@ -173,6 +181,60 @@ bool copyMasterOverWorking(const ProgramFiles& files, QString* error) {
     if (!ec) fs::rename(part, working, ec);
     if (ec) return fail(QString::fromStdString(ec.message()));
     temp.setAutoRemove(false);
+    return true;
+}
+
+namespace {
+
+// The folder a copy started beside a running one works in: its process id, then a random part.
+const QString kOwnFolderPrefix = QStringLiteral("brenvals-sql-");
+
+// Removes the own folders of copies that ended without removing theirs (a crash, a kill).
+void removeOwnFoldersLeftBehind(const QDir& temp) {
+    static const QRegularExpression kOwnFolder(
+        QStringLiteral("^brenvals-sql-(\\d+)-[A-Za-z0-9]+$"));
+    for (const QFileInfo& entry :
+         temp.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden)) {
+        const QRegularExpressionMatch match = kOwnFolder.match(entry.fileName());
+        if (!match.hasMatch() || !entry.isWritable()) continue;
+        bool ok = false;
+        const qint64 pid = match.captured(1).toLongLong(&ok);
+        // kill with signal 0 only asks whether the process is there.
+        if (ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() &&
+            pid != QCoreApplication::applicationPid() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+            errno == ESRCH)
+            QDir(entry.absoluteFilePath()).removeRecursively();
+    }
+}
+
+}  // namespace
+
+WorkingCopyHold::WorkingCopyHold() = default;
+WorkingCopyHold::~WorkingCopyHold() = default;
+
+bool WorkingCopyHold::take(const ProgramFiles& folder, QString* why) {
+    files_ = folder;
+    LockAttempt attempt;
+    lock_ = takeLock(folder.working + QStringLiteral(".lock"), &attempt);
+    // A lock that cannot be made (a folder that may not be written) keeps no one out; renewing
+    // the working copy then says what is wrong with the folder.
+    if (lock_ || !attempt.heldElsewhere) return true;
+    removeOwnFoldersLeftBehind(QDir::temp());
+    own_ = std::make_unique<QTemporaryDir>(QDir::temp().filePath(
+        kOwnFolderPrefix + QString::number(QCoreApplication::applicationPid()) +
+        QStringLiteral("-XXXXXX")));
+    if (!own_->isValid()) {
+        if (why) *why = own_->errorString();
+        own_.reset();
+        return false;
+    }
+    const ProgramFiles own = programFiles(own_->path());
+    if (!textfile::writeWhole(own.dataSource, dataSourceText(own.directory), why)) {
+        own_.reset();
+        return false;
+    }
+    files_.dataSource = own.dataSource;
+    files_.working = own.working;
     return true;
 }
 
@@ -285,13 +347,39 @@ StartupOutcome runStartup(const StartupContext& context) {
         return StartupOutcome::Failed;
     }
     QString why;
-    if (!copyMasterOverWorking(files, &why)) {
+    ProgramFiles target = files;
+    if (context.hold) {
+        if (!context.hold->take(files, &why)) {
+            context.prompts->ask(
+                {QCoreApplication::translate(
+                     "bsql::Startup",
+                     "Another copy of the program is running on the working copy\n%1\nand "
+                     "this copy cannot make one of its own: %2")
+                     .arg(QDir::toNativeSeparators(files.working), why),
+                 cannotStart, PromptIcon::Critical, PromptButtons::Ok});
+            return StartupOutcome::Failed;
+        }
+        target = context.hold->files();
+        if (context.hold->ownCopy())
+            context.prompts->ask(
+                {QCoreApplication::translate(
+                     "bsql::Startup",
+                     "Another copy of the program is running on the working copy\n%1\nso "
+                     "this copy leaves it as it is and works on a working copy of its own:\n"
+                     "%2\n\nWhat this copy changes in the database is removed when it "
+                     "ends.")
+                     .arg(QDir::toNativeSeparators(files.working),
+                          QDir::toNativeSeparators(target.working)),
+                 QCoreApplication::translate("bsql::Startup", "Second copy"),
+                 PromptIcon::Information, PromptButtons::Ok});
+    }
+    if (!copyMasterOverWorking(target, &why)) {
         context.prompts->ask(
             {QCoreApplication::translate(
                  "bsql::Startup",
                  "Could not copy the master database\n%1\nto the working copy\n%2\n\n%3")
                  .arg(QDir::toNativeSeparators(files.master),
-                      QDir::toNativeSeparators(files.working), why),
+                      QDir::toNativeSeparators(target.working), why),
              cannotStart, PromptIcon::Critical, PromptButtons::Ok});
         return StartupOutcome::Failed;
     }

@@ -2,9 +2,13 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "brenvals_core_export.h"
 #include "common/prompts.h"
+
+class QLockFile;
+class QTemporaryDir;
 
 namespace bsql {
 
@@ -43,6 +47,33 @@ BRENVALS_CORE_EXPORT QString installedMaster(const QString& executableDirectory)
 // The fourteen lines of the data source file, each ended by CR LF.
 BRENVALS_CORE_EXPORT QString dataSourceText(const QString& directory);
 
+// The working copy one run of the desktop program works on. The first copy of the program in a
+// folder holds the folder's working copy for as long as it runs (a lock beside it, the working
+// copy's name + ".lock"), so that no copy started beside it replaces the database it works on.
+// A copy started while another holds it works on a working copy of its own instead: a data
+// source file and a working copy in a folder of its own, removed when the hold ends.
+class BRENVALS_CORE_EXPORT WorkingCopyHold {
+public:
+    WorkingCopyHold();
+    ~WorkingCopyHold();
+    WorkingCopyHold(const WorkingCopyHold&) = delete;
+    WorkingCopyHold& operator=(const WorkingCopyHold&) = delete;
+
+    // Takes the working copy of folder, or makes a folder of this run's own when another
+    // running copy holds it. False (with why) when that folder cannot be made.
+    bool take(const ProgramFiles& folder, QString* why);
+    // The files the run works on: the folder's own, or the data source and working copy of
+    // the run's own folder (the master and the program directory stay the folder's).
+    const ProgramFiles& files() const { return files_; }
+    // Whether the run works on a copy of its own.
+    bool ownCopy() const { return own_ != nullptr; }
+
+private:
+    ProgramFiles files_;
+    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QTemporaryDir> own_;
+};
+
 enum class StartupOutcome {
     Ready,     // the working copy is fresh; the mode dialog comes next
     Declined,  // the master was missing and the user chose to stop
@@ -56,6 +87,10 @@ struct BRENVALS_CORE_EXPORT StartupContext {
     std::function<void()> download;
     // Logs the teacher out: a run starts with no one logged in.
     std::function<void()> logOutTeacher;
+    // The run's hold on its working copy (the desktop program's): the working copy renewed is
+    // the one the hold gives, and a copy of its own is said to the user. Without a hold the
+    // folder's working copy is renewed as it is.
+    WorkingCopyHold* hold = nullptr;
 };
 
 // The start-up sequence: the data source file when missing (and a check that it names the
@@ -63,8 +98,9 @@ struct BRENVALS_CORE_EXPORT StartupContext {
 BRENVALS_CORE_EXPORT StartupOutcome runStartup(const StartupContext& context);
 
 // Replaces the working copy by a copy of the master. The old copy is removed first, so the disk
-// needs room for one copy only; the new one is written under a temporary name and renamed when
-// complete, so a failed copy leaves no working copy rather than half of one.
+// needs room for one copy only; the new one is written under a temporary name in the working
+// copy's folder and renamed when complete, so a failed copy leaves no working copy rather than
+// half of one.
 BRENVALS_CORE_EXPORT bool copyMasterOverWorking(const ProgramFiles& files, QString* error);
 
 }  // namespace bsql

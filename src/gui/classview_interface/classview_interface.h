@@ -23,6 +23,8 @@ public:
         Prompts* prompts = nullptr;  // every message box
         OpenLog openLog;
         QWidget* parent = nullptr;  // owns the progress dialog and the class window
+        // Called once when the marking is over and the class window it showed has closed.
+        std::function<void()> closed;
     };
 
     virtual ~ClassView() = default;

@@ -615,7 +615,8 @@ void ExerciseWindow::endSignal() {
 }
 
 void ExerciseWindow::replayStep() {
-    if (session_.state().testFinished) {
+    // The replay is the teacher's: "Log out" ends it, and the student's test is never fed.
+    if (session_.state().testFinished || !session_.state().teacherLoggedIn) {
         replayTimer_->stop();
         return;
     }
@@ -627,7 +628,7 @@ void ExerciseWindow::replayStep() {
         this,
         [this] {
             enterQueued_ = false;
-            if (session_.state().testFinished) return;
+            if (session_.state().testFinished || !session_.state().teacherLoggedIn) return;
             runner_->setPrompts(replayPrompts_);
             pressEnter();
             runner_->setPrompts(prompts_);

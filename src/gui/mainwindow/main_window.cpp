@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <utility>
 
 #include "answerlog/answer_log.h"
 #include "dialogs/mode_dialog.h"
@@ -131,15 +132,29 @@ ResultsWindow* MainWindow::resultsWindow() {
 }
 
 AnswerLogWindow* MainWindow::answerLogWindow() {
-    if (!answerLogWindow_) answerLogWindow_ = new AnswerLogWindow(this);
+    if (!answerLogWindow_) {
+        answerLogWindow_ = new AnswerLogWindow(this);
+        // The examination is over once its log is closed: the teacher is logged out.
+        connect(answerLogWindow_, &AnswerLogWindow::closed, this, [this] {
+            if (!std::exchange(examinationLogShown_, false)) return;
+            teacherCommands_->logOut();
+        });
+    }
     return answerLogWindow_;
 }
 
 bool MainWindow::startProgram(Mode mode, const QString& categories) {
-    ExerciseWindow* exercise = exerciseWindow();
+    exerciseWindow();
     const StartOutcome started = session_.start(mode, categories);
     // The student has been told why (the test runs in another copy, say).
     if (!started.started) return false;
+    showStartedSet(mode, started);
+    return true;
+}
+
+void MainWindow::showStartedSet(Mode mode, const StartOutcome& started) {
+    if (!started.started) return;
+    ExerciseWindow* exercise = exerciseWindow();
     exercise->setDiagramCaptions(started.captions);
     const MenuState menus = menuState(mode);
     applyMenuState(menus);
@@ -157,7 +172,6 @@ bool MainWindow::startProgram(Mode mode, const QString& categories) {
     // The keyboard was wherever the set before left it (a grid, the message box): the new set
     // is typed in the statement box.
     focusFrontWindow();
-    return true;
 }
 
 ModeDialog* MainWindow::showModeDialog() {
@@ -184,6 +198,7 @@ HandIn MainWindow::handIn(const QString& path) {
 
 void MainWindow::finishExamination() {
     AnswerLogWindow* window = answerLogWindow();
+    examinationLogShown_ = true;
     window->load(answerLogPath_);
     window->show();
     window->raise();

@@ -54,6 +54,8 @@ public:
     // Starts an exercise set; the categories matter only when practising chosen questions.
     // False when no set started (the test runs in another copy, say); the student was told.
     bool startProgram(Mode mode, const QString& categories);
+    // Shows a set the session has started (a test taken up again after an examination, say).
+    void showStartedSet(Mode mode, const StartOutcome& started);
     // Opens the mode dialog from the menu: it blocks the main window, and the test cannot be
     // chosen.
     ModeDialog* showModeDialog();
@@ -148,6 +150,8 @@ private:
     QWidget* front_ = nullptr;
     QPointer<QWidget> focusBeforeMenus_;  // the widget that had the keyboard when a menu opened
     TeacherCommands* teacherCommands_ = nullptr;
+    // The answer log window shows the log of the examination just marked.
+    bool examinationLogShown_ = false;
 
     QMenu* fileMenu_ = nullptr;
     QAction* typeStatementsAction_ = nullptr;

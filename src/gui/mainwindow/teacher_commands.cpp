@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QPointer>
 
 #include "answerlog/answer_log.h"
 #include "dialogs/login_dialog.h"
@@ -47,7 +48,11 @@ void TeacherCommands::resumeTest() {
         // The student goes on with the test; the session logs the teacher out.
         const auto captions =
             session_.resumeTest(QDir(files_.directory).filePath(answerlog::kResumeFileName));
-        if (!captions) return;
+        if (!captions) {
+            // Nothing resumed: the teacher's command is over all the same.
+            logOut();
+            return;
+        }
         ExerciseWindow* exercise = window_.exerciseWindow();
         exercise->setDiagramCaptions(*captions);
         exercise->showQuestion();
@@ -55,7 +60,9 @@ void TeacherCommands::resumeTest() {
 }
 
 void TeacherCommands::logOut() {
-    session_.logOut();
+    // After an examination the examined set is put away and the test comes back.
+    const std::optional<StartOutcome> back = session_.leaveExamination();
+    if (back) window_.showStartedSet(Mode::Test, *back);
 }
 
 void TeacherCommands::examineAnswers() {
@@ -101,7 +108,7 @@ void TeacherCommands::openThenExamine(QFileDialog* chooser, bool loggedInNow,
                 QMetaObject::invokeMethod(
                     this,
                     [this, chosen, loggedInNow, use] {
-                        if (!use(chosen) && loggedInNow) session_.logOut();
+                        if (!use(chosen) && loggedInNow) logOut();
                     },
                     Qt::QueuedConnection);
             });
@@ -152,6 +159,10 @@ bool TeacherCommands::examineClassIn(const QString& folder) {
         window->activateWindow();
     };
     request.parent = &window_;
+    // The teacher's command ends with the class window.
+    request.closed = [commands = QPointer<TeacherCommands>(this)] {
+        if (commands) commands->logOut();
+    };
     return view->examineClass(request) != nullptr;
 }
 

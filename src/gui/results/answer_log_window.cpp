@@ -71,6 +71,11 @@ void AnswerLogWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void AnswerLogWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) emit closed();
+}
+
 void AnswerLogWindow::load(const QString& path) {
     setWindowTitle(tr("Results"));
     logView_->clear();

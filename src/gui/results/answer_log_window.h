@@ -20,8 +20,13 @@ public:
     // class window; the title names the student.
     void showLog(const QString& student, const QString& log);
 
+signals:
+    // The window was closed (its button, Esc or the frame's).
+    void closed();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void showLines(const QStringList& lines);

@@ -505,10 +505,13 @@ TEST_F(SessionTest, TheTeachersCommandsChangeNothingWhenTheFileCannotBeUsed) {
             EXPECT_EQ(logLines().join(QStringLiteral("|")), logBefore);
         }
     }
-    // The date asked about is the file's, in words and as the code gives it.
-    prompts = ScriptedPrompts({PromptAnswer::Yes});
+    // The date asked about is the file's, in words and as the code gives it; then the test
+    // in the log, which was not handed in, is kept aside before the resumed one replaces it.
+    prompts = ScriptedPrompts({PromptAnswer::Yes, PromptAnswer::Yes});
     ASSERT_TRUE(session.resumeTest(fixture));
-    ASSERT_EQ(prompts.shown.size(), 1u);
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_TRUE(prompts.shown[1].text.contains(QStringLiteral("not handed in")))
+        << prompts.shown[1].text.toStdString();
     QString why;
     const auto code =
         answerlog::decodeTestCode(answerlog::readLogLines(fixture, nullptr)->at(16), &why);

@@ -1,8 +1,10 @@
 // Starting a test over an answer log that is already there: a crashed test is continued or kept,
 // two copies of the program never share a test, and handing in is what marks a test as done.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -179,7 +181,7 @@ TEST_F(TestRecovery, WhatTheOldLogHoldsDecidesTheQuestion) {
         {"a test with nothing answered",
          [](const QString& folder) { ProgramRun(folder, {}).session.start(Mode::Test, QString()); },
          false, false},
-        {"a handed-in test", handedIn, false, false},
+        {"a handed-in test", handedIn, false, true},
         {"a test answered again after it was handed in",
          [&handedIn](const QString& folder) {
              handedIn(folder);
@@ -219,6 +221,210 @@ TEST_F(TestRecovery, WhatTheOldLogHoldsDecidesTheQuestion) {
         }
         EXPECT_EQ(run.session.state().testCode.size(), answerlog::kTestCodeLength);
     }
+}
+
+// A hand-in note is only a fingerprint of the log, which anyone can write: a log whose note was
+// forged is kept beside the new one all the same, byte for byte.
+TEST_F(TestRecovery, AForgedHandInNoteKeepsTheLogAllTheSame) {
+    const QByteArray before = crashedTest();
+    AnswerLogFile log(logPath());
+    ASSERT_TRUE(textfile::writeWhole(
+        log.handedInPath(),
+        QString::fromLatin1(QCryptographicHash::hash(before, QCryptographicHash::Sha256).toHex())));
+    ASSERT_TRUE(log.handedIn());
+    ProgramRun run(dir.path(), {});
+    const StartOutcome started = run.session.start(Mode::Test, QString());
+    EXPECT_TRUE(started.started);
+    EXPECT_FALSE(started.continued);
+    ASSERT_FALSE(started.keptAs.isEmpty());
+    EXPECT_EQ(bytesOf(started.keptAs), before);
+    EXPECT_EQ(keptFiles().size(), 1);
+}
+
+// Something in the place of the test's lock that no copy of the program makes (a folder, a
+// link, a pipe) holds no test: it is moved aside, the student is told where, and the test
+// starts. Left in place it would keep every test out.
+TEST_F(TestRecovery, ALockThatIsNoFileIsMovedAsideAndSaidSo) {
+    struct Case {
+        const char* name;
+        std::function<bool(const QString& lock)> plant;
+    };
+    const std::vector<Case> cases = {
+        {"a folder", [](const QString& lock) { return QDir().mkdir(lock); }},
+        {"a link to a folder",
+         [](const QString& lock) { return QFile::link(QDir::tempPath(), lock); }},
+        {"a link leading nowhere",
+         [](const QString& lock) { return QFile::link(lock + QStringLiteral("-gone"), lock); }},
+        {"a link to a file",
+         [](const QString& lock) {
+             return textfile::writeWhole(lock + QStringLiteral("-target"),
+                                         QStringLiteral("not a lock\n")) &&
+                    QFile::link(lock + QStringLiteral("-target"), lock);
+         }},
+        {"a pipe",
+         [](const QString& lock) {
+             return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString lock = QDir(folder.path()).filePath(QStringLiteral("answers.txt.lock"));
+        ASSERT_TRUE(c.plant(lock));
+        ProgramRun run(folder.path(), {PromptAnswer::Ok});
+        const StartOutcome started = run.session.start(Mode::Test, QString());
+        EXPECT_TRUE(started.started);
+        ASSERT_EQ(run.prompts.shown.size(), 1u);
+        const QString& told = run.prompts.shown[0].text;
+        EXPECT_TRUE(
+            told.contains(QStringLiteral("moved aside to ") + lock + QStringLiteral(".stale")))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("()")));
+        // What was there is kept, as it was; the lock is now this program's own.
+        const QFileInfo aside(lock + QStringLiteral(".stale"));
+        EXPECT_TRUE(aside.isSymLink() || aside.exists());
+        EXPECT_FALSE(QFileInfo(lock).isSymLink());
+        EXPECT_TRUE(QFileInfo(lock).isFile());
+        EXPECT_EQ(run.session.state().programMode, Mode::Test);
+    }
+}
+
+// A lock file that does not say which program holds it is never shown as "()".
+TEST_F(TestRecovery, ALockThatSaysNoHolderIsNotShownAsEmptyBrackets) {
+    ASSERT_TRUE(textfile::writeWhole(dir.filePath(QStringLiteral("answers.txt.lock")),
+                                     QStringLiteral("garbage")));
+    ProgramRun run(dir.path(), {PromptAnswer::Ok});
+    const StartOutcome started = run.session.start(Mode::Test, QString());
+    EXPECT_FALSE(started.started);
+    ASSERT_EQ(run.prompts.shown.size(), 1u);
+    const QString& told = run.prompts.shown[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("another copy"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("()"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(run.log.lockPath())) << told.toStdString();
+}
+
+// A teacher's command that would write a new log over a test that was not handed in says so
+// first. Keeping it: the test's log is kept beside, byte for byte, and once the teacher is done
+// with the examination the test comes back where the student was, in its own log. Stopping:
+// nothing changes.
+TEST_F(TestRecovery, AnExaminationKeepsTheRunningTestAndGivesItBackAfterwards) {
+    // Another student's saved test, to be examined.
+    QTemporaryDir other;
+    const QString saved = QDir(other.path()).filePath(QStringLiteral("Lund_Eva.txt"));
+    {
+        ProgramRun student(other.path(), {}, 41);
+        student.session.start(Mode::Test, QString());
+        student.enter(QStringLiteral("SELECT 9"));
+        ASSERT_TRUE(textfile::writeWhole(saved, student.session.answerFileText()));
+    }
+    for (const PromptAnswer choice : {PromptAnswer::No, PromptAnswer::Yes}) {
+        SCOPED_TRACE(choice == PromptAnswer::Yes ? "kept" : "stopped");
+        QTemporaryDir folder;
+        const QString log = QDir(folder.path()).filePath(QStringLiteral("answers.txt"));
+        ProgramRun run(folder.path(), {});
+        ASSERT_TRUE(run.session.start(Mode::Test, QString()).started);
+        run.enter(QStringLiteral("SELECT 1"));
+        run.enter(QStringLiteral("SELECT 2"));
+        const QByteArray before = bytesOf(log);
+        const QString testCode = run.session.state().testCode;
+
+        run.session.setTeacherLoggedIn(true);
+        run.prompts = ScriptedPrompts({PromptAnswer::Yes, choice});
+        const auto examined = run.session.examineAnswerFile(saved);
+        ASSERT_EQ(run.prompts.shown.size(), 2u);
+        const PromptRequest& asked = run.prompts.shown[1];
+        EXPECT_EQ(asked.buttons, PromptButtons::YesNo);
+        EXPECT_EQ(asked.title, QStringLiteral("Examine answers"));
+        EXPECT_TRUE(asked.text.contains(QStringLiteral("not handed in: 2 of 14 questions")))
+            << asked.text.toStdString();
+        const QStringList kept =
+            QDir(folder.path()).entryList({QStringLiteral("answers-*.txt")}, QDir::Files);
+        if (choice == PromptAnswer::No) {
+            EXPECT_FALSE(examined);
+            EXPECT_TRUE(kept.isEmpty());
+            EXPECT_EQ(bytesOf(log), before);
+            EXPECT_EQ(run.session.state().testCode, testCode);
+            EXPECT_EQ(run.session.state().programMode, Mode::Test);
+            continue;
+        }
+        ASSERT_TRUE(examined);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(bytesOf(QDir(folder.path()).filePath(kept[0])), before);
+        EXPECT_FALSE(bytesOf(log).startsWith(before)) << "the examination's log is written";
+
+        // The teacher is done: logged out, and the student's own test is back.
+        const std::optional<StartOutcome> back = run.session.leaveExamination();
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(back->started);
+        EXPECT_TRUE(back->continued);
+        EXPECT_FALSE(run.session.state().teacherLoggedIn);
+        EXPECT_EQ(run.session.state().programMode, Mode::Test);
+        EXPECT_EQ(run.session.state().testCode, testCode);
+        EXPECT_EQ(run.saved(0), QStringLiteral("SELECT 1"));
+        EXPECT_EQ(run.saved(1), QStringLiteral("SELECT 2"));
+        EXPECT_EQ(run.session.state().questionPosition, 2);
+        EXPECT_EQ(bytesOf(log), before);
+        run.enter(QStringLiteral("SELECT 3"));
+        EXPECT_TRUE(bytesOf(log).startsWith(before));
+        EXPECT_TRUE(bytesOf(log).endsWith("SELECT 3\r\n"));
+        // Once back, logging out again changes nothing more.
+        EXPECT_FALSE(run.session.leaveExamination());
+    }
+}
+
+// "Resume Test" keeps the test it replaces in the same way; the resumed test is the one the
+// student goes on with.
+TEST_F(TestRecovery, ResumingKeepsTheTestItReplaces) {
+    const QByteArray before = crashedTest();
+    QTemporaryDir other;
+    const QString resume = QDir(other.path()).filePath(QStringLiteral("resume.txt"));
+    {
+        ProgramRun student(other.path(), {}, 41);
+        student.session.start(Mode::Test, QString());
+        student.enter(QStringLiteral("SELECT 9"));
+        ASSERT_TRUE(textfile::writeWhole(resume, student.session.answerFileText()));
+    }
+    ProgramRun run(dir.path(), {PromptAnswer::Yes});
+    ASSERT_TRUE(run.session.start(Mode::Test, QString()).continued);
+    run.session.setTeacherLoggedIn(true);
+    run.prompts = ScriptedPrompts({PromptAnswer::Yes, PromptAnswer::Yes});
+    ASSERT_TRUE(run.session.resumeTest(resume));
+    ASSERT_EQ(run.prompts.shown.size(), 2u);
+    EXPECT_EQ(run.prompts.shown[1].title, QStringLiteral("Resume Test"));
+    ASSERT_EQ(keptFiles().size(), 1);
+    EXPECT_EQ(bytesOf(dir.filePath(keptFiles()[0])), before);
+    EXPECT_EQ(run.saved(0), QStringLiteral("SELECT 9"));
+    EXPECT_FALSE(run.session.state().teacherLoggedIn);
+    EXPECT_FALSE(run.session.leaveExamination()) << "a resumed test is no examination";
+}
+
+// Over a log that holds nothing to keep (a test with nothing answered) the examination asks
+// nothing, and once it is done a new test starts rather than the examined one going on.
+TEST_F(TestRecovery, AfterAnExaminationWithNoTestKeptANewTestStarts) {
+    QTemporaryDir other;
+    const QString saved = QDir(other.path()).filePath(QStringLiteral("Lund_Eva.txt"));
+    ProgramRun student(other.path(), {}, 41);
+    student.session.start(Mode::Test, QString());
+    student.enter(QStringLiteral("SELECT 9"));
+    ASSERT_TRUE(textfile::writeWhole(saved, student.session.answerFileText()));
+
+    ProgramRun run(dir.path(), {});
+    ASSERT_TRUE(run.session.start(Mode::Test, QString()).started);
+    run.session.setTeacherLoggedIn(true);
+    run.prompts = ScriptedPrompts({PromptAnswer::Yes});
+    ASSERT_TRUE(run.session.examineAnswerFile(saved));
+    EXPECT_EQ(run.prompts.shown.size(), 1u);
+    EXPECT_TRUE(keptFiles().isEmpty());
+    const std::optional<StartOutcome> back = run.session.leaveExamination();
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->started);
+    EXPECT_FALSE(back->continued);
+    EXPECT_EQ(run.session.state().programMode, Mode::Test);
+    EXPECT_NE(run.session.state().testCode, student.session.state().testCode);
+    EXPECT_EQ(run.session.answeredCount(), 0);
+    const auto lines = answerlog::readLogLines(logPath(), nullptr);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->size(), 17);
 }
 
 // When the old log cannot be kept, no new test replaces it.

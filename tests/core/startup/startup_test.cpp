@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -546,4 +547,75 @@ TEST(Startup, TheCopyOfTheMasterTakesNoOtherKindOfFile) {
         }
         EXPECT_FALSE(QFile::exists(files.working));
     }
+}
+
+// A copy started while another runs on the folder's working copy never replaces it: it says so
+// and works on a working copy of its own, which goes when it ends. Once the running copy has
+// ended, the next one works on the folder's again.
+TEST(Startup, ASecondCopyNeverReplacesTheWorkingCopyOfARunningOne) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(bsql::testing::masterPath(), dir.filePath(kMasterFileName)));
+    const auto inode = [](const QString& path) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+    };
+    QString ownFolder;
+    {
+        ScriptedPrompts first;
+        WorkingCopyHold running;
+        StartupContext context{dir.path(), &first, {}, {}, &running};
+        ASSERT_EQ(runStartup(context), StartupOutcome::Ready);
+        EXPECT_TRUE(first.shown.empty());
+        EXPECT_FALSE(running.ownCopy());
+        EXPECT_EQ(running.files().working, dir.filePath(kWorkingFileName));
+        EXPECT_EQ(running.files().dataSource, dir.filePath(kDataSourceFileName));
+        const auto working = inode(dir.filePath(kWorkingFileName));
+        ASSERT_NE(working, 0u);
+
+        // The own folder of a copy that ended without removing it (4194999 is above the
+        // largest process id Linux gives) goes; this process's own stays.
+        const QString leftBehind =
+            QDir::temp().filePath(QStringLiteral("brenvals-sql-4194999-Ab3dE9"));
+        const QString ours = QDir::temp().filePath(
+            QStringLiteral("brenvals-sql-%1-Zz9yX8").arg(QCoreApplication::applicationPid()));
+        for (const QString& folder : {leftBehind, ours}) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(textfile::writeWhole(QDir(folder).filePath(kWorkingFileName), QString()));
+        }
+        {
+            ScriptedPrompts second({PromptAnswer::Ok});
+            WorkingCopyHold beside;
+            StartupContext besideContext{dir.path(), &second, {}, {}, &beside};
+            ASSERT_EQ(runStartup(besideContext), StartupOutcome::Ready);
+            ASSERT_EQ(second.shown.size(), 1u);
+            EXPECT_EQ(second.shown[0].title, QStringLiteral("Second copy"));
+            EXPECT_TRUE(second.shown[0].text.contains(dir.filePath(kWorkingFileName)))
+                << second.shown[0].text.toStdString();
+            EXPECT_EQ(inode(dir.filePath(kWorkingFileName)), working)
+                << "the running copy's is kept";
+            ASSERT_TRUE(beside.ownCopy());
+            const ProgramFiles& own = beside.files();
+            EXPECT_EQ(own.directory, dir.path());
+            EXPECT_EQ(own.master, dir.filePath(kMasterFileName));
+            EXPECT_NE(own.working, dir.filePath(kWorkingFileName));
+            EXPECT_TRUE(second.shown[0].text.contains(own.working));
+            EXPECT_EQ(readBytes(own.working), readBytes(dir.filePath(kMasterFileName)));
+            // Its statements run on its own copy, through its own data source.
+            DbError error;
+            auto db = openDataSource(own.dataSource, &error);
+            ASSERT_TRUE(db) << error.display().toStdString();
+            ownFolder = QFileInfo(own.working).absolutePath();
+            EXPECT_FALSE(QFileInfo::exists(leftBehind));
+            EXPECT_TRUE(QFileInfo::exists(ours));
+        }
+        QDir(ours).removeRecursively();
+        EXPECT_FALSE(QFileInfo::exists(ownFolder)) << "the own copy goes with its run";
+        EXPECT_EQ(inode(dir.filePath(kWorkingFileName)), working);
+    }
+    ScriptedPrompts next;
+    WorkingCopyHold after;
+    StartupContext context{dir.path(), &next, {}, {}, &after};
+    ASSERT_EQ(runStartup(context), StartupOutcome::Ready);
+    EXPECT_TRUE(next.shown.empty());
+    EXPECT_FALSE(after.ownCopy());
 }
