@@ -22,6 +22,7 @@ class QMenu;
 namespace bsql {
 
 class AnswerLogWindow;
+class ExampleWindow;
 class ExerciseWindow;
 class HelpWindow;
 class ModeDialog;
@@ -67,6 +68,8 @@ public:
     ExerciseWindow* loadedExerciseWindow() const;
     ResultsWindow* loadedResultsWindow() const;
     AnswerLogWindow* loadedAnswerLogWindow() const;
+    // The example of a wrong answer, once one was asked for.
+    ExampleWindow* loadedExampleWindow() const;
     HelpWindow* helpWindow() const;
     // The exercise or the results window, whichever is in front.
     QWidget* frontWindow() const { return front_; }
@@ -126,6 +129,8 @@ private:
     void showCurrentQuestion();
     // The last question has been marked: the sum line, and the log on screen.
     void finishExamination();
+    // "Show an example" in the exercise window.
+    void showExample(const ExampleSearch& search);
 
     ExerciseSession& session_;
     AppSettings& settings_;
@@ -139,6 +144,7 @@ private:
     QPointer<ExerciseWindow> exerciseWindow_;
     QPointer<ResultsWindow> resultsWindow_;
     QPointer<AnswerLogWindow> answerLogWindow_;
+    QPointer<ExampleWindow> exampleWindow_;
     QPointer<HelpWindow> help_;
     QWidget* front_ = nullptr;
     TeacherCommands* teacherCommands_ = nullptr;
