@@ -1,5 +1,6 @@
 // check: one statement run and checked as Enter does in the exercise window.
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -22,7 +23,62 @@ struct CheckRun {
     int timeLimitSeconds = 0;
     NameList names;
     QString statement;
+    bool example = false;
 };
+
+// A value of the database as JSON: numbers as numbers, text as strings, the null as null.
+QJsonValue jsonValue(const QVariant& value) {
+    if (value.isNull()) return QJsonValue(QJsonValue::Null);
+    switch (value.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+        case QMetaType::ULongLong:
+        case QMetaType::UInt:
+            return QJsonValue(value.toLongLong());
+        case QMetaType::Double:
+            return QJsonValue(value.toDouble());
+        case QMetaType::QByteArray:
+            return QJsonValue(QString::fromLatin1(value.toByteArray().toHex()));
+        default:
+            return QJsonValue(value.toString());
+    }
+}
+
+QJsonArray jsonRows(const std::vector<QVariantList>& rows) {
+    QJsonArray list;
+    for (const QVariantList& row : rows) {
+        QJsonArray values;
+        for (const QVariant& value : row) values.append(jsonValue(value));
+        list.append(values);
+    }
+    return list;
+}
+
+// The rows on which a wrong SELECT and the key differ, in the database's own names; the value
+// null and a note why when there is none.
+void addExample(const CheckRun& run, const EnterOutcome& outcome, QJsonObject& result) {
+    result.insert(QStringLiteral("example"), QJsonValue());
+    result.insert(QStringLiteral("exampleNote"), QJsonValue());
+    if (!outcome.exampleQuestion) return;
+    QFile file(run.master);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    ExampleLimits limits;
+    limits.timeLimitMs = run.timeLimitSeconds * 1000;
+    limits.keepRunning = &StopSignals::keepRunning;
+    const ExampleSearch search =
+        findWrongAnswerExample(file.readAll(), *outcome.exampleQuestion, limits);
+    if (!search.example) {
+        result.insert(QStringLiteral("exampleNote"), search.note);
+        return;
+    }
+    QJsonObject tables;
+    for (const ExampleTable& table : search.example->tables)
+        tables.insert(table.name, jsonRows(table.rows));
+    result.insert(QStringLiteral("example"),
+                  QJsonObject{{QStringLiteral("tables"), tables},
+                              {QStringLiteral("yourRows"), jsonRows(search.example->yours.rows)},
+                              {QStringLiteral("keyRows"), jsonRows(search.example->key.rows)}});
+}
 
 // Runs the statement on a working copy in a temporary directory, which is gone when this returns.
 int runCheck(const Command& command, const CheckRun& run) {
@@ -60,6 +116,10 @@ int runCheck(const Command& command, const CheckRun& run) {
         {QStringLiteral("sameRowsAsKey"),
          outcome.sameRowsAsKey ? QJsonValue(*outcome.sameRowsAsKey) : QJsonValue()},
     };
+    if (run.example) {
+        addExample(run, outcome, result);
+        if (StopSignals::pending()) return 1;
+    }
     out(QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) +
         QLatin1Char('\n'));
     return outcome.verdict == Verdict::Correct && !outcome.rejected ? 0 : 1;
@@ -81,7 +141,12 @@ int commandCheck(const QStringList& args) {
             "the question in bank slot N.\nPrints one JSON object with the keys normalised, "
             "executed, verdict (correct, wrong or rejected), message, error and sameRowsAsKey "
             "(for a SELECT judged wrong that ran: whether it returns the rows of the question's "
-            "answer key; null otherwise). A statement larger than 64 KB is refused unread, with a "
+            "answer key; null otherwise). With --example also example: for a SELECT whose rows "
+            "are not the key's, a few rows of the master on which the two differ (tables: per "
+            "table of the database its rows, each a list of the column values; yourRows and "
+            "keyRows: both results on them), null otherwise, and exampleNote: why there is none "
+            "when the search was stopped or could not run, null otherwise. A statement larger than "
+            "64 KB is refused unread, with a "
             "message on standard error.\nExit status: 0 "
             "correct, 1 wrong, rejected or refused, 2 bad usage."));
     command.addOption(QStringLiteral("vocabulary"), kVocabularyHelp, QStringLiteral("FILE"));
@@ -101,6 +166,9 @@ int commandCheck(const QStringList& args) {
                       QStringLiteral("Stop the statement after SECONDS; 0: no limit (default: the "
                                      "setting queryTimeLimitSeconds, 10)."),
                       QStringLiteral("SECONDS"));
+    command.addOption(QStringLiteral("example"),
+                      QStringLiteral("Add an example of rows on which a wrong SELECT and the "
+                                     "question's answer return different rows."));
     command.addArgument(QStringLiteral("STATEMENT"),
                         QStringLiteral("The statement as typed; - reads it from standard input."));
     if (auto done = command.parse(args)) return *done;
@@ -128,6 +196,7 @@ int commandCheck(const QStringList& args) {
     run.bankIndex = bankIndex;
     run.mode = mode;
     run.spelling = spellingText == QLatin1String("on");
+    run.example = command.isSet(QStringLiteral("example"));
     const auto timeLimit = timeLimitSeconds(command, &error);
     if (!timeLimit) return command.usageError(error);
     run.timeLimitSeconds = *timeLimit;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -515,5 +516,81 @@ TEST(CheckCommand, AStatementOverTheBoundIsRefusedUnread) {
         if (!c.refused) {
             EXPECT_EQ(r.json["verdict"].toString(), QStringLiteral("rejected"));
         }
+    }
+}
+
+// With --example a wrong SELECT whose rows are not the key's comes with rows of the master on
+// which the two differ, in the database's own names; without it the key is not there at all.
+TEST(CheckCommand, ExampleGivesTheRowsOnWhichAWrongSelectDiffers) {
+    NameList display, schema;
+    ScriptedRandom random({0.5});
+    drawVocabulary(display, schema, random);
+    QTemporaryDir dir;
+    const QString vocabulary = writeVocabulary(dir, display);
+    // A drawn name as a statement writes it: in brackets when it holds a blank.
+    const auto name = [&](int slot) {
+        return display[slot].contains(' ') ? '[' + display[slot] + ']' : display[slot];
+    };
+    const QString area = name(12), areaName = name(14), person = name(6);
+    const QString wrongArea = "SELECT * FROM " + area + " WHERE " + areaName + "='Cardiff'";
+
+    CliRun plain = runCli({"check", "--vocabulary", vocabulary, "--slot", "17", wrongArea});
+    EXPECT_EQ(plain.json["verdict"].toString(), "wrong");
+    EXPECT_FALSE(plain.json.contains("example"));
+    EXPECT_FALSE(plain.json.contains("exampleNote"));
+
+    CliRun r =
+        runCli({"check", "--example", "--vocabulary", vocabulary, "--slot", "17", wrongArea});
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    // The verdict and the message are those of the plain check.
+    EXPECT_EQ(r.json["verdict"], plain.json["verdict"]);
+    EXPECT_EQ(r.json["message"], plain.json["message"]);
+    ASSERT_TRUE(r.json["example"].isObject()) << r.out.toStdString();
+    EXPECT_TRUE(r.json["exampleNote"].isNull());
+    const QJsonObject example = r.json["example"].toObject();
+    EXPECT_EQ(example.keys(), QStringList({"keyRows", "tables", "yourRows"}));
+    const QJsonObject tables = example["tables"].toObject();
+    EXPECT_EQ(tables.keys(), QStringList({"tblCompany", "tblPerson", "tblSalary", "tblTaxArea"}));
+    EXPECT_TRUE(tables["tblCompany"].toArray().isEmpty());
+    EXPECT_TRUE(tables["tblSalary"].toArray().isEmpty());
+    EXPECT_TRUE(tables["tblPerson"].toArray().isEmpty());
+    // One tax area, London (the key's) or Cardiff (the statement's), as TId, Name, Tax.
+    const QJsonArray areas = tables["tblTaxArea"].toArray();
+    ASSERT_EQ(areas.size(), 1);
+    const QJsonArray row = areas[0].toArray();
+    ASSERT_EQ(row.size(), 3);
+    EXPECT_TRUE(row[0].isDouble());
+    EXPECT_TRUE(row[1].isString());
+    EXPECT_TRUE(row[2].isDouble());
+    const bool london = row[1].toString() == "London";
+    EXPECT_TRUE(london || row[1].toString() == "Cardiff") << row[1].toString().toStdString();
+    EXPECT_EQ(example["keyRows"].toArray(), london ? QJsonArray{row} : QJsonArray{});
+    EXPECT_EQ(example["yourRows"].toArray(), london ? QJsonArray{} : QJsonArray{row});
+
+    // A null stays a null: the one person it takes has no raid.
+    CliRun nulls = runCli({"check", "--example", "--vocabulary", vocabulary, "--slot", "22",
+                           "SELECT " + display[8] + "," + display[11] + " FROM " + person +
+                               " WHERE " + display[11] + " IS NULL"});
+    ASSERT_TRUE(nulls.json["example"].isObject()) << nulls.out.toStdString();
+    const QJsonObject withNull = nulls.json["example"].toObject();
+    const QJsonArray persons = withNull["tables"].toObject()["tblPerson"].toArray();
+    ASSERT_EQ(persons.size(), 1);
+    ASSERT_EQ(persons[0].toArray().size(), 6);
+    EXPECT_TRUE(persons[0].toArray()[5].isNull());
+    const QJsonArray yours = withNull["yourRows"].toArray();
+    ASSERT_EQ(yours.size(), 1);
+    EXPECT_EQ(yours[0].toArray(), (QJsonArray{persons[0].toArray()[1], QJsonValue()}));
+    EXPECT_EQ(withNull["keyRows"].toArray(), QJsonArray{persons[0]});
+
+    // No example where the rows are the key's, or the answer is right.
+    for (const QString& statement :
+         {"SELECT * FROM " + area + " WHERE " + areaName + " LIKE 'London'",
+          "SELECT * FROM " + area + " WHERE " + areaName + "='London'"}) {
+        SCOPED_TRACE(statement.toStdString());
+        CliRun none =
+            runCli({"check", "--example", "--vocabulary", vocabulary, "--slot", "17", statement});
+        ASSERT_TRUE(none.json.contains("example")) << none.out.toStdString();
+        EXPECT_TRUE(none.json["example"].isNull());
+        EXPECT_TRUE(none.json["exampleNote"].isNull());
     }
 }

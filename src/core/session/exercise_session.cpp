@@ -401,10 +401,16 @@ void ExerciseSession::compareWithKey(const QString& executed, EnterOutcome& outc
     if (!runner_->rows(executed, &statementRows).ok) return;
     ResultRows keyRows;
     if (!runner_->rows(routedKey.executed, &keyRows).ok) return;
-    const bool same = sameRows(statementRows, keyRows, keyIsOrdered(bankIndex),
-                               keyOrderColumns(bankIndex, state_.displayNames, keyRows.headings));
+    const bool ordered = keyIsOrdered(bankIndex);
+    std::vector<int> orderColumns =
+        keyOrderColumns(bankIndex, state_.displayNames, keyRows.headings);
+    const bool same = sameRows(statementRows, keyRows, ordered, orderColumns);
     outcome.sameRowsAsKey = same;
-    if (same) outcome.secondOpinion = sameRowsNote();
+    if (same)
+        outcome.secondOpinion = sameRowsNote();
+    else
+        outcome.exampleQuestion =
+            ExampleQuestion{executed, routedKey.executed, ordered, std::move(orderColumns)};
 }
 
 void ExerciseSession::runFailed(const StatementRunner::Result& result, EnterOutcome& outcome) {

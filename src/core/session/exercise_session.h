@@ -18,6 +18,7 @@
 #include "session/session_state.h"
 #include "session/statement_runner.h"
 #include "session/typed_statement.h"
+#include "session/wrong_answer_example.h"
 
 namespace bsql {
 
@@ -80,6 +81,9 @@ struct BRENVALS_CORE_EXPORT EnterOutcome {
     std::optional<bool> sameRowsAsKey;
     // The line the message box adds below the message when the rows are the key's.
     QString secondOpinion;
+    // When the rows are not the key's: the two statements, for whoever wants an example of rows
+    // on which they differ (findWrongAnswerExample). Nothing is computed for it here.
+    std::optional<ExampleQuestion> exampleQuestion;
 };
 
 // What starting a set did.

@@ -46,10 +46,11 @@ QString comparable(const QVariant& value) {
 }  // namespace
 
 StatementRunner::Result readRows(WorkingDatabase& database, const QString& executed,
-                                 ResultRows* rows) {
+                                 ResultRows* rows, std::vector<QVariantList>* values) {
     StatementRunner::Result result;
     rows->headings.clear();
     rows->rows.clear();
+    if (values) values->clear();
     std::optional<QSqlQuery> query = database.query(executed, &result.error);
     if (!query) {
         result.stopped = isStop(result.error);
@@ -68,11 +69,15 @@ StatementRunner::Result readRows(WorkingDatabase& database, const QString& execu
         }
         QStringList row;
         row.reserve(columns);
+        QVariantList given;
         for (int c = 0; c < columns; ++c) {
-            row.append(comparable(query->value(c)));
+            const QVariant value = query->value(c);
+            row.append(comparable(value));
             bytes += row.back().size() * qint64(sizeof(QChar));
+            if (values) given.append(value);
         }
         rows->rows.push_back(std::move(row));
+        if (values) values->push_back(std::move(given));
     }
     // A fetch ends early with an error when the statement was stopped or failed on the way.
     if (query->lastError().isValid()) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <vector>
 
 #include "brenvals_core_export.h"
@@ -54,10 +55,11 @@ public:
     virtual Result rows(const QString& executed, ResultRows* rows) = 0;
 };
 
-// Runs a SELECT on database and reads all its rows into rows. A read past the bounds above
-// is stopped.
+// Runs a SELECT on database and reads all its rows into rows, and when values is given, the
+// same rows as the engine gave them. A read past the bounds above is stopped.
 BRENVALS_CORE_EXPORT StatementRunner::Result readRows(WorkingDatabase& database,
-                                                      const QString& executed, ResultRows* rows);
+                                                      const QString& executed, ResultRows* rows,
+                                                      std::vector<QVariantList>* values = nullptr);
 
 // Both kinds on one working database, under its own limits.
 class BRENVALS_CORE_EXPORT DatabaseRunner : public StatementRunner {

@@ -2,19 +2,23 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 #include <map>
 
 #include "exercise/exercise_statement_runner.h"
@@ -41,10 +45,16 @@ QFont statementFont() {
 
 }  // namespace
 
+// One search for an example, shared with its thread: the window may stop it and drop it.
+struct ExerciseWindow::ExampleJob {
+    std::atomic<bool> stop{false};
+    ExampleSearch search;
+};
+
 ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& settings,
                                Prompts& prompts, QString dataSource, ResultsWindow& results,
                                QWidget* parent)
-    : QWidget(parent), session_(session), prompts_(prompts) {
+    : QWidget(parent), session_(session), settings_(settings), prompts_(prompts) {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, kFormGreen);
@@ -97,6 +107,14 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
     // only what does not fit then needs the scroll bar.
     connect(messageView_, &QPlainTextEdit::textChanged, this, &ExerciseWindow::fitMessageView);
 
+    // After a wrong answer whose rows are not the answer's: a few rows that show the difference.
+    exampleButton_ = new QPushButton(tr("Show an &example"), this);
+    exampleButton_->setAutoDefault(false);
+    exampleButton_->hide();
+    connect(exampleButton_, &QPushButton::clicked, this, [this] {
+        if (example_) emit exampleWanted(*example_);
+    });
+
     // Where the student is in the set, and in the test how many questions hold an answer.
     positionLabel_ = new QLabel(this);
     positionLabel_->setObjectName(QStringLiteral("positionLabel"));
@@ -148,6 +166,7 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
         {statementEdit_, "statementEdit"},
         {messageCaption_, "messageCaption"},
         {messageView_, "messageView"},
+        {exampleButton_, "exampleButton"},
         {questionScrollBar_, "questionScrollBar"},
         {executedStatementView_, "executedStatementView"},
         {versionLabel_, "versionLabel"},
@@ -158,8 +177,9 @@ ExerciseWindow::ExerciseWindow(ExerciseSession& session, const AppSettings& sett
     setObjectName(QStringLiteral("exerciseWindow"));
 
     setTabOrder(statementEdit_, messageView_);
+    setTabOrder(messageView_, exampleButton_);
     // Then the tables' names, for a look at their rows without the mouse.
-    QWidget* previous = messageView_;
+    QWidget* previous = exampleButton_;
     for (int box = 0; box < 4; ++box) {
         setTabOrder(previous, schemaDiagram_->tableLabel(box));
         previous = schemaDiagram_->tableLabel(box);
@@ -183,6 +203,10 @@ void ExerciseWindow::nameForScreenReaders() {
     questionView_->setAccessibleName(tr("Question"));
     statementEdit_->setAccessibleName(tr("SQL statement"));
     messageView_->setAccessibleName(tr("Error message"));
+    exampleButton_->setAccessibleName(tr("Show an example"));
+    exampleButton_->setAccessibleDescription(
+        tr("Shows a few rows on which your statement and the answer return different rows."));
+    showFocusClearly(exampleButton_);
     questionScrollBar_->setAccessibleName(tr("Question number"));
     positionLabel_->setAccessibleName(tr("Position"));
     versionLabel_->setAccessibleName(tr("Version"));
@@ -202,7 +226,47 @@ void ExerciseWindow::announce(const QString& text) {
     QAccessible::updateAccessibility(&alert);
 }
 
-ExerciseWindow::~ExerciseWindow() = default;
+ExerciseWindow::~ExerciseWindow() {
+    dropExample();
+}
+
+bool ExerciseWindow::exampleSearchRunning() const {
+    return exampleThread_ && !exampleThread_->isFinished();
+}
+
+void ExerciseWindow::dropExample() {
+    if (exampleJob_) exampleJob_->stop = true;
+    // The search stops at its next step; its thread is gone before the window is.
+    if (exampleThread_) exampleThread_->wait();
+    exampleThread_ = nullptr;
+    exampleJob_.reset();
+    example_.reset();
+    exampleButton_->hide();
+}
+
+void ExerciseWindow::startExampleSearch(const ExampleQuestion& question) {
+    QFile file(masterPath_);
+    if (masterPath_.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
+    auto job = std::make_shared<ExampleJob>();
+    ExampleLimits limits;
+    limits.timeLimitMs = settings_.queryTimeLimitSeconds * 1000;
+    limits.keepRunning = [](void* context) {
+        return !static_cast<ExampleJob*>(context)->stop.load();
+    };
+    limits.keepRunningContext = job.get();
+    QThread* thread = QThread::create([job, image = file.readAll(), question, limits] {
+        job->search = findWrongAnswerExample(image, question, limits);
+    });
+    exampleThread_ = thread;
+    exampleJob_ = job;
+    connect(thread, &QThread::finished, this, [this, thread, job] {
+        if (exampleThread_ != thread || job->stop) return;
+        example_ = std::move(job->search);
+        exampleButton_->show();
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start(QThread::LowPriority);
+}
 
 void ExerciseWindow::setDiagramCaptions(const std::vector<DiagramCaption>& captions) {
     schemaDiagram_->setCaptions(captions);
@@ -292,6 +356,7 @@ void ExerciseWindow::layOut() {
         }
         row->addStretch();
         if (beside) row->addWidget(beside);
+        if (label == messageCaption_) row->addWidget(exampleButton_);
         layout->addLayout(row);
         layout->addWidget(box, stretch);
     };
@@ -433,6 +498,7 @@ void ExerciseWindow::pressEnter() {
 }
 
 void ExerciseWindow::showOutcome(const EnterOutcome& outcome) {
+    dropExample();
     setStatementText(outcome.statement);
     placeCursor(outcome.caret, outcome.anchor);
     if (outcome.executedShown) executedStatementView_->setPlainText(outcome.executed);
@@ -450,6 +516,8 @@ void ExerciseWindow::showOutcome(const EnterOutcome& outcome) {
     if (outcome.startSignalTimer) signalTimer_->start();
     showPosition();
     showNotes(outcome);
+    // Looked for once the verdict is on the screen, off the window's thread.
+    if (outcome.exampleQuestion) startExampleSearch(*outcome.exampleQuestion);
 }
 
 void ExerciseWindow::showNotes(const EnterOutcome& outcome) {
@@ -560,6 +628,7 @@ void ExerciseWindow::beginSet(int questionCount, bool scrollBarShown, bool withQ
     questionScrollBar_->parentWidget()->setVisible(scrollBarShown);
     messageView_->clear();
     setVerdict({});
+    dropExample();
     if (withQuestions) {
         showQuestion();
     } else {
@@ -582,9 +651,11 @@ void ExerciseWindow::showQuestion() {
     // Before the first question of a set there is nothing to show.
     if (shown.position < 0) return;
     questionView_->setPlainText(shown.text);
-    // A message and a verdict spoke of the statement of the question before.
+    // A message and a verdict spoke of the statement of the question before, and so did an
+    // example.
     messageView_->clear();
     setVerdict({});
+    dropExample();
     statementEdit_->setPlainText(shown.statement);
     statementEdit_->moveCursor(QTextCursor::End);
     {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/prompts.h"
@@ -14,7 +16,9 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QScrollBar;
+class QThread;
 class QTimer;
 
 namespace bsql {
@@ -57,6 +61,10 @@ public:
     QString diagramCaption(int box, int index) const;
     // What Enter in the statement box does.
     void pressEnter();
+    // The master database, whose rows an example of a wrong answer is found in.
+    void setMasterPath(const QString& path) { masterPath_ = path; }
+    // Whether an example of the last wrong answer is being looked for.
+    bool exampleSearchRunning() const;
 
     // Colours of the statement box caption: the resting colour and the two signals.
     static QColor restingColour();
@@ -72,6 +80,8 @@ signals:
     void resultsWanted();
     // The examination has written its sum line.
     void examinationFinished();
+    // "Show an example": the example of the last wrong answer, or why there is none.
+    void exampleWanted(const bsql::ExampleSearch& search);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,9 +124,21 @@ private:
     void showLatin1Note(const QString& outsideLatin1);
     // While a long statement runs, the boxes show it as it runs.
     void showRunning(const QString& statement, const QString& executed);
+    // Looks for an example of a wrong answer on a thread of its own; the button offers it
+    // once it is there.
+    void startExampleSearch(const ExampleQuestion& question);
+    void dropExample();
+
+    struct ExampleJob;
 
     ExerciseSession& session_;
+    const AppSettings& settings_;
     Prompts& prompts_;
+    QPushButton* exampleButton_ = nullptr;
+    QString masterPath_;
+    QPointer<QThread> exampleThread_;
+    std::shared_ptr<ExampleJob> exampleJob_;
+    std::optional<ExampleSearch> example_;
     // The replay's Enter is answered at the box of its executed statement as the person's Enter
     // would be, so the replay never waits there.
     UnattendedPrompts replayPrompts_;

@@ -19,6 +19,7 @@
 #include "answerlog/answer_log.h"
 #include "dialogs/mode_dialog.h"
 #include "dialogs/save_answers_dialog.h"
+#include "exercise/example_window.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/help_window.h"
@@ -89,6 +90,9 @@ ResultsWindow* MainWindow::loadedResultsWindow() const {
 AnswerLogWindow* MainWindow::loadedAnswerLogWindow() const {
     return answerLogWindow_;
 }
+ExampleWindow* MainWindow::loadedExampleWindow() const {
+    return exampleWindow_;
+}
 HelpWindow* MainWindow::helpWindow() const {
     return help_;
 }
@@ -114,6 +118,8 @@ ExerciseWindow* MainWindow::exerciseWindow() {
         connect(exerciseWindow_, &ExerciseWindow::resultsWanted, this, &MainWindow::showResults);
         connect(exerciseWindow_, &ExerciseWindow::examinationFinished, this,
                 &MainWindow::finishExamination);
+        exerciseWindow_->setMasterPath(files_.master);
+        connect(exerciseWindow_, &ExerciseWindow::exampleWanted, this, &MainWindow::showExample);
         // Loading the exercise window loads the results window behind it.
         front_ = exerciseWindow_;
         showResults();
@@ -129,6 +135,14 @@ ResultsWindow* MainWindow::resultsWindow() {
         connect(resultsWindow_, &ResultsWindow::backPressed, this, &MainWindow::typeStatements);
     }
     return resultsWindow_;
+}
+
+void MainWindow::showExample(const ExampleSearch& search) {
+    if (!exampleWindow_) exampleWindow_ = new ExampleWindow(this);
+    exampleWindow_->showSearch(search, session_.state().displayNames, session_.state().schemaNames);
+    exampleWindow_->show();
+    exampleWindow_->raise();
+    exampleWindow_->activateWindow();
 }
 
 AnswerLogWindow* MainWindow::answerLogWindow() {

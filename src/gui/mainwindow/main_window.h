@@ -22,6 +22,7 @@ class QMenu;
 namespace bsql {
 
 class AnswerLogWindow;
+class ExampleWindow;
 class ExerciseWindow;
 class HelpWindow;
 class ModeDialog;
@@ -69,6 +70,8 @@ public:
     ExerciseWindow* loadedExerciseWindow() const;
     ResultsWindow* loadedResultsWindow() const;
     AnswerLogWindow* loadedAnswerLogWindow() const;
+    // The example of a wrong answer, once one was asked for.
+    ExampleWindow* loadedExampleWindow() const;
     HelpWindow* helpWindow() const;
     // The exercise or the results window, whichever is in front.
     QWidget* frontWindow() const { return front_; }
@@ -133,6 +136,8 @@ private:
     void returnFocusFromMenus();
     // The keyboard goes to the window in front, where a person types next.
     void focusFrontWindow();
+    // "Show an example" in the exercise window.
+    void showExample(const ExampleSearch& search);
 
     ExerciseSession& session_;
     AppSettings& settings_;
@@ -146,6 +151,7 @@ private:
     QPointer<ExerciseWindow> exerciseWindow_;
     QPointer<ResultsWindow> resultsWindow_;
     QPointer<AnswerLogWindow> answerLogWindow_;
+    QPointer<ExampleWindow> exampleWindow_;
     QPointer<HelpWindow> help_;
     QWidget* front_ = nullptr;
     QPointer<QWidget> focusBeforeMenus_;  // the widget that had the keyboard when a menu opened

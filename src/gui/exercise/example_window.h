@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+#include "common/name_lists.h"
+#include "session/wrong_answer_example.h"
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QTableWidget;
+class QVBoxLayout;
+
+namespace bsql {
+
+// The example of a wrong answer: the few rows of the database on which the student's statement
+// and the answer return different rows, per table in the student's drawn names, and the two
+// results side by side with the rows that differ marked. Or, when there is none, why.
+class ExampleWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ExampleWindow(QWidget* parent = nullptr);
+
+    void showSearch(const ExampleSearch& search, const NameList& displayNames,
+                    const NameList& schemaNames);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QTableWidget* resultTable(const ExampleResult& result, const QString& name);
+
+    QLabel* introLabel_ = nullptr;
+    QWidget* content_ = nullptr;
+    QVBoxLayout* contentLayout_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+};
+
+}  // namespace bsql
