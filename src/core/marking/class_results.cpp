@@ -96,6 +96,7 @@ ClassResults classResults(const QStringList& files, const std::vector<FileGrade>
             }
         }
         ++result.histogram[static_cast<std::size_t>(band(student))];
+        result.work.push_back({student.name, grade.drawnNames, grade.positions});
         result.students.push_back(std::move(student));
     }
 
@@ -116,6 +117,7 @@ ClassResults classResults(const QStringList& files, const std::vector<FileGrade>
             answers.answers.resize(kWrongAnswersShown);
         result.wrongAnswers.push_back(std::move(answers));
     }
+    result.sharedWork = findSharedWork(result.work);
     return result;
 }
 
@@ -128,12 +130,9 @@ ClassResults markClass(const QStringList& files, const GradeJob& job) {
     return result;
 }
 
-namespace {
-
-// A field of the summary: control characters and direction marks shown (the summary goes to a
-// terminal too), a leading formula character neutralised by an apostrophe so that a spreadsheet
-// shows the name and runs nothing, and quoted when it holds a comma or a quote.
-QString csvField(const QString& text) {
+// Control characters and direction marks are shown because the summary goes to a terminal too;
+// the apostrophe makes a spreadsheet show the name and run nothing.
+QString gradeCsvField(const QString& text) {
     QString field = text::visibleControls(text);
     static const QString kFormulaStarts = QStringLiteral("=+-@");
     if (!field.isEmpty() && kFormulaStarts.contains(field.front()))
@@ -143,14 +142,12 @@ QString csvField(const QString& text) {
            QLatin1Char('"');
 }
 
-}  // namespace
-
 QString gradeCsvHeading() {
     return QStringLiteral("file,scored,possible\n");
 }
 
 QString gradeCsvLine(const QString& file, int scored, int possible) {
-    return csvField(file) + QStringLiteral(",%1,%2\n").arg(scored).arg(possible);
+    return gradeCsvField(file) + QStringLiteral(",%1,%2\n").arg(scored).arg(possible);
 }
 
 QByteArray gradeCsv(const ClassResults& results) {

@@ -8,6 +8,7 @@
 
 #include "brenvals_core_export.h"
 #include "marking/answer_file_grader.h"
+#include "marking/shared_work.h"
 
 // A class's answer files marked at once, as grade marks them, and what the teacher reads from
 // them: each student's points per question, how the class did on each question, the spread of
@@ -80,6 +81,8 @@ struct BRENVALS_CORE_EXPORT ClassResults {
     // The marking was stopped (GradeJob::progress) before every file was marked: files counts
     // the files it got to.
     bool cancelled = false;
+    std::vector<StudentWork> work;       // parallel to students
+    std::vector<SharedPair> sharedWork;  // findSharedWork(work)
 };
 
 // How many wrong answers are kept per question.
@@ -101,6 +104,9 @@ BRENVALS_CORE_EXPORT ClassResults markClass(const QStringList& files, const Grad
 
 // The summary grade prints on standard output: the heading "file,scored,possible" and a line
 // per file marked, in the order of the files, as UTF-8 text with LF line ends.
+// A field of the summary: control characters and direction marks shown, a leading formula
+// character neutralised by an apostrophe, and quoted when it holds a comma or a quote.
+BRENVALS_CORE_EXPORT QString gradeCsvField(const QString& text);
 BRENVALS_CORE_EXPORT QString gradeCsvHeading();
 BRENVALS_CORE_EXPORT QString gradeCsvLine(const QString& file, int scored, int possible);
 BRENVALS_CORE_EXPORT QByteArray gradeCsv(const ClassResults& results);
