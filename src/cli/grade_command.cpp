@@ -34,7 +34,12 @@ int commandGrade(const QStringList& args) {
             "incomplete.\nWith --report, the class's results are also written to one HTML page "
             "that needs nothing else (no script, nothing fetched): the table of students, the "
             "files not marked, charts of the share right per question and of the totals, and "
-            "the wrong answers given most often, in the database's own names.\nExit status: 0 all "
+            "the wrong answers given most often, in the database's own names, and the pairs of "
+            "students whose work looks shared.\nWith --pairs, those pairs are written to a CSV "
+            "file: first,second,score,foreignNames,sharedWrongAnswers,evidence, the strongest "
+            "first. A pair's evidence is names one student drew found in the other's answers, "
+            "and odd wrong answers the two gave alike; nothing here changes a mark.\nExit "
+            "status: 0 all "
             "files marked, "
             "1 a file could not be read or its log not written, 2 bad usage."));
     command.addOption(QStringLiteral("master"),
@@ -54,6 +59,10 @@ int commandGrade(const QStringList& args) {
     command.addOption(QStringLiteral("report"),
                       QStringLiteral("Also write the class's results to FILE as an HTML page."),
                       QStringLiteral("FILE"));
+    command.addOption(QStringLiteral("pairs"),
+                      QStringLiteral("Also write the pairs of students whose work looks shared "
+                                     "to FILE as CSV."),
+                      QStringLiteral("FILE"));
     command.addArgument(QStringLiteral("FILE..."), QStringLiteral("Saved answer files."));
     if (auto done = command.parse(args)) return *done;
 
@@ -72,12 +81,13 @@ int commandGrade(const QStringList& args) {
     // its square.
     FileIdentities inputs;
     for (const QString& input : files) inputs.add(input);
-    if (command.isSet(QStringLiteral("report"))) {
-        if (const auto input = inputs.find(command.value(QStringLiteral("report"))))
+    for (const QString& output : {QStringLiteral("report"), QStringLiteral("pairs")}) {
+        if (!command.isSet(output)) continue;
+        if (const auto input = inputs.find(command.value(output)))
             return command.usageError(
-                QStringLiteral("the report would be written over the input file %1; choose "
-                               "another --report file")
-                    .arg(escapeControls(*input)));
+                QStringLiteral("the %1 would be written over the input file %2; choose "
+                               "another --%1 file")
+                    .arg(output, escapeControls(*input)));
     }
 
     // Before any database opens: the jobs would otherwise wait on each other's allocations.
@@ -153,10 +163,22 @@ int commandGrade(const QStringList& args) {
     };
     const std::vector<marking::FileGrade> grades = marking::gradeAnswerFiles(files, job);
     if (!headed) summary({});
+    std::optional<marking::ClassResults> results;
+    if (command.isSet(QStringLiteral("report")) || command.isSet(QStringLiteral("pairs")))
+        results = marking::classResults(files, grades);
+    if (command.isSet(QStringLiteral("pairs"))) {
+        const QString pairs = command.value(QStringLiteral("pairs"));
+        QString failure;
+        if (!textfile::writeWholeBytes(
+                pairs, marking::sharedWorkCsv(results->work, results->sharedWork), &failure)) {
+            err(QStringLiteral("%1 grade: the pairs %2 cannot be written: %3\n")
+                    .arg(kProgram, escapeControls(pairs), escapeControls(failure)));
+            status = 1;
+        }
+    }
     if (command.isSet(QStringLiteral("report"))) {
         const QString report = command.value(QStringLiteral("report"));
-        const QString html = marking::classReportHtml(marking::classResults(files, grades),
-                                                      QDateTime::currentDateTime());
+        const QString html = marking::classReportHtml(*results, QDateTime::currentDateTime());
         // The page is ASCII throughout (every other character is a reference), so the
         // single-byte writer keeps it as it is.
         QString failure;
