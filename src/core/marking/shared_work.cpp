@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "marking/class_results.h"
 #include "questions/question_bank.h"
@@ -18,9 +19,9 @@ bool isNameCharacter(QChar c) {
 }
 
 // Walks a statement: calls name(text) for each identifier (a word, or what brackets enclose)
-// and other(text) for everything else, quoted texts whole.
+// and other(text) for everything else, quoted texts whole. The texts are views into statement.
 template <typename Name, typename Other>
-void walkStatement(const QString& statement, Name name, Other other) {
+void walkStatement(QStringView statement, Name name, Other other) {
     const qsizetype n = statement.size();
     qsizetype i = 0;
     while (i < n) {
@@ -42,15 +43,73 @@ void walkStatement(const QString& statement, Name name, Other other) {
             name(statement.mid(i, end - i));
             i = end;
         } else {
-            other(QString(c));
+            other(statement.mid(i, 1));
             ++i;
         }
     }
 }
 
-QString key(const QString& name) {
-    return name.toUpper();
-}
+// Every name the class drew, each once, compared without regard to case. Looking a word up
+// makes no copy of it: a class's statements are mostly words no one drew.
+class DrawnNames {
+public:
+    explicit DrawnNames(const std::vector<StudentWork>& students) {
+        const auto& schema = schemaVocabulary();
+        for (std::size_t s = 0; s < students.size(); ++s) {
+            std::array<int, kVocabularySlots>& own = own_.emplace_back();
+            for (int slot = 0; slot < kVocabularySlots; ++slot) {
+                const QString& name = students[s].drawnNames[std::size_t(slot)];
+                own[std::size_t(slot)] = -1;
+                if (name.trimmed().isEmpty()) continue;
+                int index = find(name);
+                if (index < 0) {
+                    index = int(names_.size());
+                    names_.push_back(name);
+                    schemaNames_.push_back(schema[std::size_t(slot)]);
+                    real_.push_back(
+                        std::any_of(schema.begin(), schema.end(), [&](const QString& r) {
+                            return r.compare(name, Qt::CaseInsensitive) == 0;
+                        }));
+                    drawers_.emplace_back();
+                    byHash_[hashOf(name)].push_back(index);
+                }
+                own[std::size_t(slot)] = index;
+                std::vector<int>& who = drawers_[std::size_t(index)];
+                if (who.empty() || who.back() != int(s)) who.push_back(int(s));
+            }
+        }
+    }
+
+    // The name's index, or -1 when no one drew it.
+    int find(QStringView word) const {
+        const auto found = byHash_.find(hashOf(word));
+        if (found == byHash_.end()) return -1;
+        for (const int index : found->second)
+            if (word.compare(names_[std::size_t(index)], Qt::CaseInsensitive) == 0) return index;
+        return -1;
+    }
+    bool drew(int student, int index) const {
+        const auto& own = own_[std::size_t(student)];
+        return std::find(own.begin(), own.end(), index) != own.end();
+    }
+    const std::vector<int>& drawers(int index) const { return drawers_[std::size_t(index)]; }
+    bool real(int index) const { return real_[std::size_t(index)]; }
+    const QString& schemaName(int index) const { return schemaNames_[std::size_t(index)]; }
+
+private:
+    static std::size_t hashOf(QStringView word) {
+        std::size_t hash = 1469598103934665603ULL;
+        for (const QChar c : word) hash = (hash ^ c.toUpper().unicode()) * 1099511628211ULL;
+        return hash;
+    }
+
+    std::vector<QString> names_;
+    std::vector<QString> schemaNames_;
+    std::vector<bool> real_;
+    std::vector<std::vector<int>> drawers_;
+    std::vector<std::array<int, kVocabularySlots>> own_;
+    std::unordered_map<std::size_t, std::vector<int>> byHash_;
+};
 
 bool isRight(const PositionMark& mark) {
     return mark.points > 0 && mark.scored == mark.points;
@@ -70,16 +129,16 @@ int positionInGroup(const StudentWork& student, int group) {
 // The statement as executed, for comparing: every name any of the class drew in the database's
 // own name and in capitals, blanks run together. An answer pasted with a classmate's names then
 // reads as that classmate's.
-QString comparable(const QString& executed, const QHash<QString, QString>& schemaNameOf) {
+QString comparable(const QString& executed, const DrawnNames& drawn) {
     QString out;
     out.reserve(executed.size());
     walkStatement(
         executed,
-        [&](const QString& name) {
-            const QString upper = key(name);
-            out += schemaNameOf.value(upper, upper).toUpper();
+        [&](QStringView name) {
+            const int index = drawn.find(name);
+            out += (index >= 0 ? QStringView(drawn.schemaName(index)) : name).toString().toUpper();
         },
-        [&](const QString& other) {
+        [&](QStringView other) {
             if (other.size() == 1 && other[0].isSpace()) {
                 if (!out.endsWith(QLatin1Char(' '))) out += QLatin1Char(' ');
             } else {
@@ -105,8 +164,7 @@ QString joinedNames(const QStringList& names) {
 QString foreignSentence(const ForeignNames& item, const std::vector<StudentWork>& students) {
     const QString& user = students[std::size_t(item.user)].name;
     const QString& owner = students[std::size_t(item.owner)].name;
-    const int most =
-        item.drawnBy.empty() ? 1 : *std::max_element(item.drawnBy.begin(), item.drawnBy.end());
+    const int most = item.sharers;
     QString sentence = user + QStringLiteral("'s answer ") + QString::number(item.position + 1) +
                        QStringLiteral(" uses ") + joinedNames(item.names) +
                        QStringLiteral(", drawn ");
@@ -137,10 +195,10 @@ QStringList statementNames(const QString& statement) {
     QStringList names;
     walkStatement(
         statement,
-        [&](const QString& name) {
-            if (!name.isEmpty()) names << name;
+        [&](QStringView name) {
+            if (!name.isEmpty()) names << name.toString();
         },
-        [](const QString&) {});
+        [](QStringView) {});
     return names;
 }
 
@@ -153,8 +211,8 @@ QStringList SharedPair::foreignNames() const {
     QSet<QString> seen;
     for (const ForeignNames& item : foreign)
         for (const QString& name : item.names)
-            if (!seen.contains(key(name))) {
-                seen.insert(key(name));
+            if (!seen.contains(name.toUpper())) {
+                seen.insert(name.toUpper());
                 names << name;
             }
     return names;
@@ -184,31 +242,43 @@ QStringList SharedPair::evidence(const std::vector<StudentWork>& students) const
     return sentences;
 }
 
-std::vector<int> SharedPair::groups() const {
-    std::vector<int> groups;
-    for (const ForeignNames& item : foreign) groups.push_back(groupOf(item.bankIndex));
-    for (const SharedWrongAnswer& answer : sharedWrong) groups.push_back(groupOf(answer.bankIndex));
-    std::sort(groups.begin(), groups.end());
-    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
-    return groups;
+std::vector<SharedPair::Answers> SharedPair::answers(
+    const std::vector<StudentWork>& students) const {
+    const StudentWork& one = students[std::size_t(first)];
+    const StudentWork& other = students[std::size_t(second)];
+    std::vector<Answers> shown;
+    auto add = [&](int a, int b) {
+        const Answers answers{a, b};
+        if (std::find(shown.begin(), shown.end(), answers) == shown.end()) shown.push_back(answers);
+    };
+    for (const ForeignNames& item : foreign) {
+        const StudentWork& owner = item.owner == first ? one : other;
+        const int ownerAt = item.ownerPosition >= 0
+                                ? item.ownerPosition
+                                : positionInGroup(owner, groupOf(item.bankIndex));
+        if (item.user == first)
+            add(item.position, ownerAt);
+        else
+            add(ownerAt, item.position);
+    }
+    auto positionOf = [](const StudentWork& student, int bankIndex) {
+        for (std::size_t p = 0; p < student.marks.size(); ++p)
+            if (student.marks[p].bankIndex == bankIndex) return int(p);
+        return -1;
+    };
+    for (const SharedWrongAnswer& answer : sharedWrong)
+        add(positionOf(one, answer.bankIndex), positionOf(other, answer.bankIndex));
+    // The first's answers in their order, then those where only the second has one.
+    auto order = [](const Answers& a) {
+        return a.first >= 0 ? std::pair(0, a.first) : std::pair(1, a.second);
+    };
+    std::stable_sort(shown.begin(), shown.end(),
+                     [&](const Answers& a, const Answers& b) { return order(a) < order(b); });
+    return shown;
 }
 
 std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students) {
-    // Who drew each name (in capitals), each student once, in the order of the students.
-    QHash<QString, std::vector<int>> drawers;
-    QHash<QString, QString> schemaNameOf;
-    QSet<QString> realNames;
-    const auto& schema = schemaVocabulary();
-    for (const QString& name : schema) realNames.insert(key(name));
-    for (std::size_t s = 0; s < students.size(); ++s) {
-        for (int slot = 0; slot < kVocabularySlots; ++slot) {
-            const QString& name = students[s].drawnNames[std::size_t(slot)];
-            if (name.trimmed().isEmpty()) continue;
-            std::vector<int>& who = drawers[key(name)];
-            if (who.empty() || who.back() != int(s)) who.push_back(int(s));
-            schemaNameOf.insert(key(name), schema[std::size_t(slot)]);
-        }
-    }
+    const DrawnNames drawn(students);
 
     QHash<quint64, SharedPair> pairs;
     auto pairOf = [&](int a, int b) -> SharedPair& {
@@ -218,67 +288,120 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
         return pair;
     };
 
-    // Per student, the names each answer holds, in capitals, for "the owner's answer holds it".
-    std::vector<std::vector<QSet<QString>>> answerNames(students.size());
-    for (std::size_t s = 0; s < students.size(); ++s)
-        for (const PositionMark& mark : students[s].marks) {
-            QSet<QString> names;
-            for (const QString& name : statementNames(mark.statement)) names.insert(key(name));
-            answerNames[s].push_back(std::move(names));
+    // The drawn names an answer holds, found when first asked for: only the answers of
+    // classmates whose names turn up elsewhere are ever looked at.
+    std::unordered_map<quint64, std::vector<int>> heldNames;
+    auto holds = [&](int student, int position, int index) {
+        const quint64 at = (quint64(quint32(student)) << 32) | quint32(position);
+        auto found = heldNames.find(at);
+        if (found == heldNames.end()) {
+            std::vector<int> held;
+            walkStatement(
+                students[std::size_t(student)].marks[std::size_t(position)].statement,
+                [&](QStringView name) {
+                    if (const int i = drawn.find(name); i >= 0) held.push_back(i);
+                },
+                [](QStringView) {});
+            found = heldNames.emplace(at, std::move(held)).first;
         }
+        return std::find(found->second.begin(), found->second.end(), index) != found->second.end();
+    };
+    // The position of the owner's answer that holds the name: the answer of the same question
+    // group, else the answer at the same position of the test (a file's answers pasted in
+    // order); -1 when neither holds it.
+    auto holdingAnswer = [&](int owner, int group, int position, int index) {
+        const StudentWork& work = students[std::size_t(owner)];
+        const int inGroup = positionInGroup(work, group);
+        if (inGroup >= 0 && holds(owner, inGroup, index)) return inGroup;
+        if (position < int(work.marks.size()) && holds(owner, position, index)) return position;
+        return -1;
+    };
 
     for (std::size_t s = 0; s < students.size(); ++s) {
         const StudentWork& student = students[s];
-        QSet<QString> own;
-        for (const QString& name : student.drawnNames) own.insert(key(name));
         for (std::size_t p = 0; p < student.marks.size(); ++p) {
             const PositionMark& mark = student.marks[p];
-            // owner -> the names of this answer that owner drew
-            std::map<int, ForeignNames> byOwner;
-            QSet<QString> seen;
-            for (const QString& name : statementNames(mark.statement)) {
-                const QString upper = key(name);
-                if (own.contains(upper) || seen.contains(upper)) continue;
-                seen.insert(upper);
-                const auto found = drawers.constFind(upper);
-                if (found == drawers.constEnd()) continue;
-                std::vector<int> owners;
-                for (int other : *found)
-                    if (other != int(s)) owners.push_back(other);
-                if (owners.empty()) continue;
-                const int group = groupOf(mark.bankIndex);
-                // Those whose own answer of the group holds the name take the larger part.
-                std::vector<int> holding(owners.size(), -1);
-                double parts = 0;
-                for (std::size_t o = 0; o < owners.size(); ++o) {
-                    const int at = positionInGroup(students[std::size_t(owners[o])], group);
-                    if (at >= 0 &&
-                        answerNames[std::size_t(owners[o])][std::size_t(at)].contains(upper))
-                        holding[o] = at;
-                    parts += holding[o] >= 0 ? kOwnersAnswerShare : 1.0;
+            const int group = groupOf(mark.bankIndex);
+            // The foreign names of the answer (as written, and their index) and each classmate
+            // who drew any of them.
+            QStringList written;
+            std::vector<int> indices;
+            std::map<int, std::vector<int>> drawnByOwner;  // owner -> positions in written
+            walkStatement(
+                mark.statement,
+                [&](QStringView name) {
+                    const int index = drawn.find(name);
+                    if (index < 0 || drawn.drew(int(s), index) ||
+                        std::find(indices.begin(), indices.end(), index) != indices.end())
+                        return;
+                    bool anyOther = false;
+                    for (const int other : drawn.drawers(index))
+                        if (other != int(s)) {
+                            drawnByOwner[other].push_back(int(written.size()));
+                            anyOther = true;
+                        }
+                    if (!anyOther) return;
+                    written << name.toString();
+                    indices.push_back(index);
+                },
+                [](QStringView) {});
+            if (written.isEmpty()) continue;
+            // The classmates whose draw explains the most of the names, in the answer they
+            // hold in their own answers too, take them, shared among as many as explain them
+            // equally well; the names left over go the same way, until none is left.
+            // What each name weighs for each classmate who drew it, found once.
+            struct Use {
+                int index;  // into written
+                double weight;
+                int at;  // the owner's answer that holds it, or -1
+            };
+            std::vector<std::pair<int, std::vector<Use>>> uses;
+            for (const auto& [owner, positions] : drawnByOwner) {
+                std::vector<Use> list;
+                for (const int i : positions) {
+                    const int name = indices[std::size_t(i)];
+                    const int at = holdingAnswer(owner, group, int(p), name);
+                    double weight = drawn.real(name) ? kRealNameWeight : 1.0;
+                    if (at >= 0) weight *= kOwnersAnswerFactor;
+                    list.push_back({i, weight, at});
                 }
-                const bool real = realNames.contains(upper);
-                for (std::size_t o = 0; o < owners.size(); ++o) {
-                    const bool holds = holding[o] >= 0;
-                    double weight = (holds ? kOwnersAnswerShare : 1.0) / parts;
-                    if (holds) weight *= kOwnersAnswerFactor;
-                    if (real) weight *= kRealNameWeight;
-                    ForeignNames& item = byOwner[owners[o]];
+                uses.emplace_back(owner, std::move(list));
+            }
+            std::vector<bool> covered(std::size_t(written.size()), false);
+            std::vector<double> weights(uses.size());
+            while (true) {
+                double best = 0;
+                for (std::size_t o = 0; o < uses.size(); ++o) {
+                    weights[o] = 0;
+                    for (const Use& use : uses[o].second)
+                        if (!covered[std::size_t(use.index)]) weights[o] += use.weight;
+                    best = std::max(best, weights[o]);
+                }
+                if (best <= 0) break;
+                std::vector<std::size_t> winners;
+                for (std::size_t o = 0; o < uses.size(); ++o)
+                    if (weights[o] > 0 && weights[o] >= best - 1e-9) winners.push_back(o);
+                std::vector<bool> taken = covered;
+                for (const std::size_t o : winners) {
+                    ForeignNames item;
                     item.user = int(s);
-                    item.owner = owners[o];
+                    item.owner = uses[o].first;
                     item.position = int(p);
                     item.bankIndex = mark.bankIndex;
-                    item.names << name;
-                    item.drawnBy.push_back(int(owners.size()));
-                    item.realName.push_back(real);
-                    if (holds) item.ownerPosition = holding[o];
-                    item.weight += weight;
+                    item.sharers = int(winners.size());
+                    item.weight = weights[o] / double(winners.size());
+                    for (const Use& use : uses[o].second) {
+                        if (covered[std::size_t(use.index)]) continue;
+                        taken[std::size_t(use.index)] = true;
+                        item.names << written[use.index];
+                        item.realName.push_back(drawn.real(indices[std::size_t(use.index)]));
+                        if (use.at >= 0) item.ownerPosition = use.at;
+                    }
+                    SharedPair& pair = pairOf(int(s), item.owner);
+                    pair.score += item.weight;
+                    pair.foreign.push_back(std::move(item));
                 }
-            }
-            for (auto& [owner, item] : byOwner) {
-                SharedPair& pair = pairOf(int(s), owner);
-                pair.score += item.weight;
-                pair.foreign.push_back(std::move(item));
+                covered = std::move(taken);
             }
         }
     }
@@ -290,7 +413,7 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
         for (const PositionMark& mark : students[s].marks) {
             if (!mark.answered || isRight(mark) || mark.statement.trimmed().isEmpty()) continue;
             const QString answer = QString::number(mark.bankIndex) + QLatin1Char('\n') +
-                                   comparable(mark.executed, schemaNameOf);
+                                   comparable(mark.executed, drawn);
             std::vector<int>& who = givers[answer];
             if (who.empty()) order.push_back(answer);
             if (who.empty() || who.back() != int(s)) who.push_back(int(s));

@@ -30,12 +30,12 @@ struct BRENVALS_CORE_EXPORT ForeignNames {
     int position = -1;  // the position of the user's answer, from 0
     int bankIndex = -1;
     QStringList names;  // as written in the answer, each once, in their order there
-    // How many classmates (the user aside) drew each name; parallel to names.
-    std::vector<int> drawnBy;
+    // How many classmates (the user aside) drew them all and share them, the owner included.
+    int sharers = 1;
     // Each name is the database's own name of a table or column too; parallel to names.
     std::vector<bool> realName;
-    // The position of the owner's own answer of the same question group that holds some of the
-    // names, or -1.
+    // The position of the owner's own answer that holds some of the names too (the answer to
+    // a question of the same group, else the answer at the same position), or -1.
     int ownerPosition = -1;
     double weight = 0.0;  // what it adds to the pair's score
 };
@@ -59,18 +59,22 @@ struct BRENVALS_CORE_EXPORT SharedPair {
     QStringList foreignNames() const;
     // The evidence in words, one sentence per item, the strongest first.
     QStringList evidence(const std::vector<StudentWork>& students) const;
-    // The question groups the evidence is about, in bank order (a group is the bank question's
-    // index divided by kGroupSize; a test asks one question of each group).
-    std::vector<int> groups() const;
+    // The answers the evidence is about, to set side by side: the position of each student's
+    // answer (from 0; -1 when that student has none to show), in the order of the first's.
+    struct Answers {
+        int first = -1;
+        int second = -1;
+        bool operator==(const Answers&) const = default;
+    };
+    std::vector<Answers> answers(const std::vector<StudentWork>& students) const;
 };
 
-// The weight of one foreign name in one answer is split among the classmates who drew it: a
-// name only one classmate drew gives that classmate all of it, a name many drew gives each
-// little. A classmate whose own answer of the same question group holds the name takes
-// kOwnersAnswerShare times the part of one who only drew it, and the weight is doubled for
-// that classmate. A name that is also the database's own name of a table or column (it may
-// come from a question or an error message) weighs kRealNameWeight of that.
-inline constexpr double kOwnersAnswerShare = 4.0;
+// The names of one answer that the student did not draw go to the classmates whose draw
+// explains the most of them: each name weighs 1, kRealNameWeight when it is also the database's
+// own name of a table or column (it may come from a question or an error message), and
+// kOwnersAnswerFactor times that when the classmate's own answer holds it too. When several
+// classmates explain the names equally well, they share the weight, so names many drew give
+// each of them little. The names left over go the same way, until none is left.
 inline constexpr double kOwnersAnswerFactor = 2.0;
 inline constexpr double kRealNameWeight = 0.2;
 // An odd wrong answer given by k students weighs 1/(k - 1) for each pair of them; one given

@@ -96,6 +96,25 @@ std::vector<SmallClass> smallClasses() {
            {"ShopName", "tblShop"},
            0,
            "drawn only by Bea, which Bea's own answer 2 holds too"}}},
+        {"the answer at the same position of the test counts as the owner's own answer",
+         {student("Alva", firm, {{0, "SELECT ShopName FROM tblShop", kRightCompanies, false}}),
+          student("Bea", shop, {{20, "SELECT ShopName, ShopId FROM tblShop", "", false}})},
+         {{"Alva",
+           "Bea",
+           4.0,
+           {"ShopName", "tblShop"},
+           0,
+           "drawn only by Bea, which Bea's own answer 1 holds too"}}},
+        {"a set of names only one classmate drew all of goes to that classmate",
+         {student("Alva", firm, {{0, "SELECT WorkerFName FROM tblShop", "", false}}),
+          student("Bea", shop, {}), student("Cleo", drawn("Shop", "Income", "Member", "Urban"), {}),
+          student("Dan", drawn("Office", "Income", "Worker", "Urban"), {})},
+         {{"Alva",
+           "Bea",
+           2.0,
+           {"WorkerFName", "tblShop"},
+           0,
+           "uses WorkerFName and tblShop, drawn only by Bea"}}},
         {"a name many drew is weak, shared among them",
          {student("Alva", firm, {{0, "SELECT * FROM tblShop", "", false}}),
           student("Bea", shop, {}), student("Cleo", shop, {}), student("Dan", shop, {}),
@@ -200,7 +219,7 @@ TEST(SharedWork, APastedWrongAnswerReadsAsTheOwnersOnceNamesAreTheDatabases) {
     ASSERT_EQ(pairs.size(), 1u);
     EXPECT_EQ(pairs[0].sharedWrong.size(), 1u);
     EXPECT_EQ(pairs[0].foreignNames(), QStringList({"ShopName", "tblShop", "ShopId"}));
-    EXPECT_EQ(pairs[0].groups(), std::vector<int>({1}));
+    EXPECT_EQ(pairs[0].answers(students), std::vector<SharedPair::Answers>({{0, 0}}));
 }
 
 TEST(SharedWork, CsvHasOneRowPerPairStrongestFirstWithNamesAsText) {
