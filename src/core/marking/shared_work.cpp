@@ -317,18 +317,29 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
         return -1;
     };
 
+    // The foreign names of one answer (as written, and their index) and each classmate who
+    // drew any of them.
+    struct Foreign {
+        std::size_t position = 0;
+        QStringList written;
+        std::vector<int> indices;
+        std::map<int, std::vector<int>> drawnByOwner;  // owner -> positions in written
+    };
     for (std::size_t s = 0; s < students.size(); ++s) {
         const StudentWork& student = students[s];
+        std::vector<Foreign> answers;
+        // How many of the student's foreign names, over all answers, each classmate drew: of
+        // classmates who explain one answer equally well, the one who explains the others too
+        // takes it.
+        std::map<int, int> explained;
         for (std::size_t p = 0; p < student.marks.size(); ++p) {
-            const PositionMark& mark = student.marks[p];
-            const int group = groupOf(mark.bankIndex);
-            // The foreign names of the answer (as written, and their index) and each classmate
-            // who drew any of them.
-            QStringList written;
-            std::vector<int> indices;
-            std::map<int, std::vector<int>> drawnByOwner;  // owner -> positions in written
+            Foreign foreign;
+            foreign.position = p;
+            QStringList& written = foreign.written;
+            std::vector<int>& indices = foreign.indices;
+            std::map<int, std::vector<int>>& drawnByOwner = foreign.drawnByOwner;
             walkStatement(
-                mark.statement,
+                student.marks[p].statement,
                 [&](QStringView name) {
                     const int index = drawn.find(name);
                     if (index < 0 || drawn.drew(int(s), index) ||
@@ -346,6 +357,16 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
                 },
                 [](QStringView) {});
             if (written.isEmpty()) continue;
+            for (const auto& [owner, positions] : drawnByOwner)
+                explained[owner] += int(positions.size());
+            answers.push_back(std::move(foreign));
+        }
+        for (const Foreign& foreign : answers) {
+            const std::size_t p = foreign.position;
+            const PositionMark& mark = student.marks[p];
+            const int group = groupOf(mark.bankIndex);
+            const QStringList& written = foreign.written;
+            const std::vector<int>& indices = foreign.indices;
             // The classmates whose draw explains the most of the names, in the answer they
             // hold in their own answers too, take them, shared among as many as explain them
             // equally well; the names left over go the same way, until none is left.
@@ -356,7 +377,7 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
                 int at;  // the owner's answer that holds it, or -1
             };
             std::vector<std::pair<int, std::vector<Use>>> uses;
-            for (const auto& [owner, positions] : drawnByOwner) {
+            for (const auto& [owner, positions] : foreign.drawnByOwner) {
                 std::vector<Use> list;
                 for (const int i : positions) {
                     const int name = indices[std::size_t(i)];
@@ -379,8 +400,17 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
                 }
                 if (best <= 0) break;
                 std::vector<std::size_t> winners;
+                int most = 0;
+                int equal = 0;  // classmates who explain the names equally well
                 for (std::size_t o = 0; o < uses.size(); ++o)
-                    if (weights[o] > 0 && weights[o] >= best - 1e-9) winners.push_back(o);
+                    if (weights[o] > 0 && weights[o] >= best - 1e-9) {
+                        most = std::max(most, explained[uses[o].first]);
+                        ++equal;
+                    }
+                for (std::size_t o = 0; o < uses.size(); ++o)
+                    if (weights[o] > 0 && weights[o] >= best - 1e-9 &&
+                        explained[uses[o].first] == most)
+                        winners.push_back(o);
                 std::vector<bool> taken = covered;
                 for (const std::size_t o : winners) {
                     ForeignNames item;
@@ -388,7 +418,7 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
                     item.owner = uses[o].first;
                     item.position = int(p);
                     item.bankIndex = mark.bankIndex;
-                    item.sharers = int(winners.size());
+                    item.sharers = equal;
                     item.weight = weights[o] / double(winners.size());
                     for (const Use& use : uses[o].second) {
                         if (covered[std::size_t(use.index)]) continue;

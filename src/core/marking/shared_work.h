@@ -30,7 +30,8 @@ struct BRENVALS_CORE_EXPORT ForeignNames {
     int position = -1;  // the position of the user's answer, from 0
     int bankIndex = -1;
     QStringList names;  // as written in the answer, each once, in their order there
-    // How many classmates (the user aside) drew them all and share them, the owner included.
+    // How many classmates (the user aside) drew them and explain the answer equally well, the
+    // owner included.
     int sharers = 1;
     // Each name is the database's own name of a table or column too; parallel to names.
     std::vector<bool> realName;
@@ -73,8 +74,9 @@ struct BRENVALS_CORE_EXPORT SharedPair {
 // explains the most of them: each name weighs 1, kRealNameWeight when it is also the database's
 // own name of a table or column (it may come from a question or an error message), and
 // kOwnersAnswerFactor times that when the classmate's own answer holds it too. When several
-// classmates explain the names equally well, they share the weight, so names many drew give
-// each of them little. The names left over go the same way, until none is left.
+// classmates explain the names equally well, the one who drew the most of the names the student
+// used in all answers takes them; when that is a tie too, they share the weight, so names many
+// drew give each of them little. The names left over go the same way, until none is left.
 inline constexpr double kOwnersAnswerFactor = 2.0;
 inline constexpr double kRealNameWeight = 0.2;
 // An odd wrong answer given by k students weighs 1/(k - 1) for each pair of them; one given
