@@ -25,6 +25,7 @@
 #include "common/prompts.h"
 #include "common/text_file.h"
 #include "marking/class_report.h"
+#include "shared_work_view.h"
 
 namespace bsql::classview {
 
@@ -149,6 +150,7 @@ ClassWindow::ClassWindow(marking::ClassResults results, Prompts& prompts, OpenLo
     makeCharts();
     tabs_->addTab(makeWrongAnswers(), tr("&Wrong answers"));
     tabs_->addTab(makeUnreadable(), tr("Files &not marked (%1)").arg(results_.unreadable.size()));
+    tabs_->addTab(new SharedWorkView(results_), tr("&Shared work"));
 
     auto* splitter = new QSplitter(Qt::Vertical, central);
     splitter->addWidget(table_);
