@@ -30,6 +30,7 @@
 #include "common/text_util.h"
 #include "marking/class_report.h"
 #include "pinned_columns_table.h"
+#include "shared_work_view.h"
 
 namespace bsql::classview {
 
@@ -202,6 +203,7 @@ ClassWindow::ClassWindow(marking::ClassResults results, Prompts& prompts, OpenLo
     makeCharts();
     tabs_->addTab(makeWrongAnswers(), tr("&Wrong answers"));
     tabs_->addTab(makeUnreadable(), tr("Files &not marked (%1)").arg(results_.unreadable.size()));
+    tabs_->addTab(new SharedWorkView(results_), tr("&Shared work"));
 
     auto* splitter = new QSplitter(Qt::Vertical, central);
     splitter->addWidget(table_);

@@ -37,11 +37,15 @@ int commandGrade(const QStringList& args) {
             "its mark.\nWith --report, the class's results are also written to one HTML page "
             "that needs nothing else (no script, nothing fetched): the table of students, the "
             "files not marked, charts of the share right per question and of the totals, and "
-            "the wrong answers given most often, in the database's own names.\nWith "
-            "--per-question, "
+            "the wrong answers given most often, in the database's own names, and the pairs of "
+            "students whose work looks shared.\nWith --per-question, "
             "the summary also has a column for each question of the test, q1 to q14, with the "
             "points its answer earned (empty where the file gives no answer), as the class window "
-            "shows and exports them.\nExit status: 0 all "
+            "shows and exports them.\nWith --pairs, those pairs are written to a CSV "
+            "file: first,second,score,foreignNames,sharedWrongAnswers,evidence, the strongest "
+            "first. A pair's evidence is names one student drew found in the other's answers, "
+            "and odd wrong answers the two gave alike; nothing here changes a mark.\nExit "
+            "status: 0 all "
             "files marked, "
             "1 a file could not be read or its log not written, 2 bad usage."));
     command.addOption(QStringLiteral("master"),
@@ -65,6 +69,10 @@ int commandGrade(const QStringList& args) {
         QStringLiteral("per-question"),
         QStringLiteral("Add to the summary the points of each question of the test, "
                        "a column per question (q1 to q14) after file,scored,possible."));
+    command.addOption(QStringLiteral("pairs"),
+                      QStringLiteral("Also write the pairs of students whose work looks shared "
+                                     "to FILE as CSV."),
+                      QStringLiteral("FILE"));
     command.addArgument(QStringLiteral("FILE..."), QStringLiteral("Saved answer files."));
     if (auto done = command.parse(args)) return *done;
 
@@ -83,12 +91,13 @@ int commandGrade(const QStringList& args) {
     // its square.
     FileIdentities inputs;
     for (const QString& input : files) inputs.add(input);
-    if (command.isSet(QStringLiteral("report"))) {
-        if (const auto input = inputs.find(command.value(QStringLiteral("report"))))
+    for (const QString& output : {QStringLiteral("report"), QStringLiteral("pairs")}) {
+        if (!command.isSet(output)) continue;
+        if (const auto input = inputs.find(command.value(output)))
             return command.usageError(
-                QStringLiteral("the report would be written over the input file %1; choose "
-                               "another --report file")
-                    .arg(escapeControls(*input)));
+                QStringLiteral("the %1 would be written over the input file %2; choose "
+                               "another --%1 file")
+                    .arg(output, escapeControls(*input)));
     }
 
     // Before any database opens: the jobs would otherwise wait on each other's allocations.
@@ -172,10 +181,22 @@ int commandGrade(const QStringList& args) {
     };
     const std::vector<marking::FileGrade> grades = marking::gradeAnswerFiles(files, job);
     if (!headed) summary({});
+    std::optional<marking::ClassResults> results;
+    if (command.isSet(QStringLiteral("report")) || command.isSet(QStringLiteral("pairs")))
+        results = marking::classResults(files, grades);
+    if (command.isSet(QStringLiteral("pairs"))) {
+        const QString pairs = command.value(QStringLiteral("pairs"));
+        QString failure;
+        if (!textfile::writeWholeBytes(
+                pairs, marking::sharedWorkCsv(results->work, results->sharedWork), &failure)) {
+            err(QStringLiteral("%1 grade: the pairs %2 cannot be written: %3\n")
+                    .arg(kProgram, escapeControls(pairs), escapeControls(failure)));
+            status = 1;
+        }
+    }
     if (command.isSet(QStringLiteral("report"))) {
         const QString report = command.value(QStringLiteral("report"));
-        const QString html = marking::classReportHtml(marking::classResults(files, grades),
-                                                      QDateTime::currentDateTime());
+        const QString html = marking::classReportHtml(*results, QDateTime::currentDateTime());
         // The page is ASCII throughout (every other character is a reference), so the
         // single-byte writer keeps it as it is. Like each log of --out, it is a new file in
         // place of whatever bore its name: a link there is replaced, its target left alone.

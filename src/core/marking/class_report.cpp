@@ -316,7 +316,9 @@ QString classReportHtml(const ClassResults& results, const QDateTime& made) {
                                                                 : htmlEscaped(answer.executed));
         html += QStringLiteral("</ol></section>\n");
     }
-    html += QStringLiteral("</div>\n</body>\n</html>\n");
+    html += QStringLiteral("</div>\n");
+    html += sharedWorkHtml(results);
+    html += QStringLiteral("</body>\n</html>\n");
     return html;
 }
 

@@ -104,6 +104,7 @@ ClassResults classResults(const QStringList& files, const std::vector<FileGrade>
             }
         }
         ++result.histogram[static_cast<std::size_t>(band(student))];
+        result.work.push_back({student.name, grade.drawnNames, grade.positions});
         result.students.push_back(std::move(student));
     }
 
@@ -124,6 +125,7 @@ ClassResults classResults(const QStringList& files, const std::vector<FileGrade>
             answers.answers.resize(kWrongAnswersShown);
         result.wrongAnswers.push_back(std::move(answers));
     }
+    result.sharedWork = findSharedWork(result.work);
     return result;
 }
 
@@ -136,12 +138,9 @@ ClassResults markClass(const QStringList& files, const GradeJob& job) {
     return result;
 }
 
-namespace {
-
-// A field of the summary: control characters and direction marks shown (the summary goes to a
-// terminal too), a leading formula character neutralised by an apostrophe so that a spreadsheet
-// shows the name and runs nothing, and quoted when it holds a comma or a quote.
-QString csvField(const QString& text) {
+// Control characters and direction marks are shown because the summary goes to a terminal too;
+// the apostrophe makes a spreadsheet show the name and run nothing.
+QString gradeCsvField(const QString& text) {
     QString field = text::visibleControls(text);
     static const QString kFormulaStarts = QStringLiteral("=+-@");
     if (!field.isEmpty() && kFormulaStarts.contains(field.front()))
@@ -150,8 +149,6 @@ QString csvField(const QString& text) {
     return QLatin1Char('"') + field.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
            QLatin1Char('"');
 }
-
-}  // namespace
 
 QString gradeCsvHeading(SummaryColumns columns) {
     QString heading = QStringLiteral("file,scored,possible");
@@ -162,7 +159,7 @@ QString gradeCsvHeading(SummaryColumns columns) {
 
 QString gradeCsvLine(const QString& file, int scored, int possible, SummaryColumns columns,
                      const std::vector<std::optional<int>>& points) {
-    QString line = csvField(file) + QStringLiteral(",%1,%2").arg(scored).arg(possible);
+    QString line = gradeCsvField(file) + QStringLiteral(",%1,%2").arg(scored).arg(possible);
     if (columns == SummaryColumns::PointsPerQuestion) {
         // A test has kTestQuestions positions; a file cut short leaves the rest empty.
         for (std::size_t p = 0; p < std::size_t(kTestQuestions); ++p) {

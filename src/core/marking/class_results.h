@@ -8,6 +8,7 @@
 
 #include "brenvals_core_export.h"
 #include "marking/answer_file_grader.h"
+#include "marking/shared_work.h"
 
 // A class's answer files marked at once, as grade marks them, and what the teacher reads from
 // them: each student's points per question, how the class did on each question, the spread of
@@ -81,6 +82,8 @@ struct BRENVALS_CORE_EXPORT ClassResults {
     // The marking was stopped (GradeJob::progress) before every file was marked: files counts
     // the files it got to.
     bool cancelled = false;
+    std::vector<StudentWork> work;       // parallel to students
+    std::vector<SharedPair> sharedWork;  // findSharedWork(work)
 };
 
 // How many wrong answers are kept per question.
@@ -109,6 +112,9 @@ BRENVALS_CORE_EXPORT std::vector<std::optional<int>> pointsPerPosition(const Gra
 // the file gives no answer.
 enum class SummaryColumns { Totals, PointsPerQuestion };
 
+// A field of the summary: control characters and direction marks shown, a leading formula
+// character neutralised by an apostrophe, and quoted when it holds a comma or a quote.
+BRENVALS_CORE_EXPORT QString gradeCsvField(const QString& text);
 // The summary grade prints on standard output: the heading and a line per file marked, in the
 // order of the files, as UTF-8 text with LF line ends. The file's name is written as text that
 // runs nothing in a spreadsheet and shows every control character on a terminal.

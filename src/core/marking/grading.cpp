@@ -45,14 +45,17 @@ Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database) {
     grade.incomplete = file.incomplete;
     if (!answerlog::dateExists(file.code))
         grade.impossibleDate = answerlog::testDateWords(file.code);
+    grade.drawnNames = file.names;
     while (!session.state().testFinished) {
         const SessionState& state = session.state();
         PositionMark mark;
         const int position = state.questionPosition;
         if (position >= 0 && position < kListSlots)
             mark.bankIndex = state.questions.questionOrder[position];
-        if (mark.bankIndex >= 0 && mark.bankIndex < kListSlots)
-            mark.answered = !state.questions.savedSql[mark.bankIndex].trimmed().isEmpty();
+        if (mark.bankIndex >= 0 && mark.bankIndex < kListSlots) {
+            mark.statement = state.questions.savedSql[mark.bankIndex];
+            mark.answered = !mark.statement.trimmed().isEmpty();
+        }
         const int scoredBefore = state.pointsScored;
         const int possibleBefore = state.pointsPossible;
 

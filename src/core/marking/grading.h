@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct BRENVALS_CORE_EXPORT PositionMark {
     // The statement in the schema's names, as it ran or would have run, so that the answers of
     // students who drew different names can be compared.
     QString executed;
+    QString statement{};  // as the file gives it, in the student's drawn names
 };
 
 // The marking of one answer file: the examination log, byte for byte the answers.txt that
@@ -28,6 +30,7 @@ struct BRENVALS_CORE_EXPORT Grade {
     // Each position of the test in order, as the examination marked it.
     std::vector<PositionMark> positions;
     QString log;
+    std::array<QString, kVocabularySlots> drawnNames;  // the names the file's test drew
     int scored = 0;
     int possible = 0;
     // A statement failed because the engine's memory was used up. The bound covers the whole
