@@ -60,35 +60,35 @@ The log is written when a test starts and when answers are examined.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>1. SELECT</source>
+        <source>&amp;1. SELECT</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>2. ORDER BY</source>
+        <source>&amp;2. ORDER BY</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>3. WHERE</source>
+        <source>&amp;3. WHERE</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>4.FUNCTIONS</source>
+        <source>&amp;4.FUNCTIONS</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>5. JOINS</source>
+        <source>&amp;5. JOINS</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>6. INSERT / DELETE</source>
+        <source>&amp;6. INSERT / DELETE</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>7. UPDATE</source>
+        <source>&amp;7. UPDATE</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>All questions</source>
+        <source>&amp;All questions</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -96,7 +96,7 @@ The log is written when a test starts and when answers are examined.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>BACK</source>
+        <source>&amp;BACK</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -177,6 +177,10 @@ The log is written when a test starts and when answers are examined.</source>
 </context>
 <context>
     <name>bsql::ClassView</name>
+    <message>
+        <source>%1 is not loaded: %2. A module is loaded only from a file that, like every folder above it, belongs to the administrator or to you and that no one else may change.</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>%1 has no entry point %2</source>
         <translation type="unfinished"></translation>
@@ -268,7 +272,70 @@ next time</source>
     </message>
 </context>
 <context>
+    <name>bsql::ExampleWindow</name>
+    <message>
+        <source>Null</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An example</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Differs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>≠ yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>On these rows of the database your statement and the answer return different rows. Every other table is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Table %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your statement returns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer returns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(no rows)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rows marked ≠ are in one result and not in the other, or stand in another place of the order.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>bsql::ExerciseSession</name>
+    <message>
+        <source>The lock %1 beside the answer log was not a file that a copy of the program makes, so it held no test. It has been moved aside to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the lock %1 is not a file, and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answers in %1 could not be kept: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>The answer log %1 holds a test that was not handed in: %2 of %3 questions answered, on %4.
 
@@ -283,13 +350,7 @@ No: a new test. The old answers are kept beside the log, in a file whose name sa
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The answers in %1 could not be kept: %2.
-
-No new test is started, so that nothing is lost.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Warning</source>
+        <source>No new test is started, so that nothing is lost.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -298,6 +359,25 @@ No new test is started, so that nothing is lost.</source>
     </message>
     <message>
         <source>Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer log %1 holds a test that was not handed in: %2 of %3 questions answered, on %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer log %1 holds answers that were not handed in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; writes a new answer log in its place.
+
+Yes: keep those answers beside the log, in a file whose name says when they were written, and go on.
+No: stop, and change nothing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; changes nothing, so that nothing is lost.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -331,13 +411,37 @@ Do you want to replace it with your answers?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The answer file %1 is not marked: the questions in this file are not the questions its code names.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Date of the test in %1: %2 (%3).
 
 Is this the test you want?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Date of the test in %1: %2 (%3). No year has this day: the test code of the file may have been changed.
+
+Is this the test you want?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Date of the test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Examine answers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resume Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A test is running in another copy of the program, and two copies cannot share one answer log %1.
+
+Go on with the test in that copy, or close it and start the test again here. If no other copy runs, delete the lock %2.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -363,7 +467,15 @@ Go on with the test in that copy, or close it and start the test again here.</so
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>About your answer to question %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Your statement returns the right rows; the checker expects them written another way.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No example could be found within the time limit of %1 seconds.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -379,6 +491,10 @@ Go on with the test in that copy, or close it and start the test again here.</so
     </message>
     <message>
         <source> Error message:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show an &amp;example</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -406,6 +522,14 @@ Go on with the test in that copy, or close it and start the test again here.</so
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Show an example</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows a few rows on which your statement and the answer return different rows.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Question number</source>
         <translation type="unfinished"></translation>
     </message>
@@ -415,6 +539,10 @@ Go on with the test in that copy, or close it and start the test again here.</so
     </message>
     <message>
         <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>✔ Question %1 was right</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -505,6 +633,11 @@ The questions start again; an answer you change counts anew.</source>
     </message>
     <message>
         <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No school password is set yet: log in as %1 with the password %2, which the program ships with. To set the school&apos;s own, an administrator runs
+sudo brenvals-sql-cli teacher-login --user NAME --password-file -</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -761,23 +894,27 @@ The questions start again; an answer you change counts anew.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Practice own SQL statements</source>
+        <source>&amp;Practice own SQL statements</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Practice using the test questions</source>
+        <source>Practice &amp;using the test questions</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Test yourself using the test questions</source>
+        <source>&amp;Test yourself using the test questions</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Do the test</source>
+        <source>&amp;Do the test</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -929,7 +1066,15 @@ have a proper disk?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The master database is %1, larger than the %2 the program can work with.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>The old working copy cannot be removed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The master database is larger than the %1 the program can work with.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -967,6 +1112,25 @@ It is not in the program folder and could not be downloaded. Put a copy of %2 th
 cannot be used: %2
 
 Put a sound copy of %3 in the program folder, or delete it and start the program again to download one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another copy of the program is running on the working copy
+%1
+and this copy cannot make one of its own: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another copy of the program is running on the working copy
+%1
+so this copy leaves it as it is and works on a working copy of its own:
+%2
+
+What this copy changes in the database is removed when it ends.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second copy</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1014,6 +1178,22 @@ to the working copy
     </message>
     <message>
         <source>The class window cannot be opened: its module did not load (%1). The rest of the program works as before.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>bsql::TeacherLogin</name>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The teacher&apos;s login in these settings is ignored, as someone other than the administrator may have written it:
+
+%1
+
+The login is read only from a file that, like every folder above it, belongs to the administrator (root) and that no one else may change. Set it with
+sudo brenvals-sql-cli teacher-login --user NAME --password-file -</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1194,6 +1374,10 @@ to the working copy
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Total and per cent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Class overview</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1203,6 +1387,10 @@ to the working copy
     </message>
     <message>
         <source>Files &amp;not marked (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Shared work</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1247,6 +1435,10 @@ to the working copy
     </message>
     <message>
         <source>(incomplete)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(the test code&apos;s date, %1, does not exist)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1343,6 +1535,100 @@ to the working copy
     </message>
     <message>
         <source>The folder %1 holds no answer files (*.txt).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>bsql::classview::SharedWorkView</name>
+    <message>
+        <source>(none)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wrong</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer %1:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pairs of students whose work looks shared, the strongest evidence first: names one of them drew found in the other&apos;s answers, and odd wrong answers the two gave alike. A name many drew, the database&apos;s own name or a wrong answer many gave weighs little; a low score is most likely chance. Nothing here changes a mark.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pairs whose work looks shared</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Students</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Names drawn by the other</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong answers alike</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Evidence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No answers look shared.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The two students&apos; answers side by side</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Names drawn by the other student are shown &lt;b&gt;&lt;u&gt;bold and underlined&lt;/u&gt;&lt;/b&gt;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>bsql::trust</name>
+    <message>
+        <source>%1 cannot be examined</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 belongs to the user %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>others may change %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 does not exist</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -203,9 +203,16 @@ ClassWindow::ClassWindow(marking::ClassResults results, Prompts& prompts, OpenLo
     makeCharts();
     tabs_->addTab(makeWrongAnswers(), tr("&Wrong answers"));
     tabs_->addTab(makeUnreadable(), tr("Files &not marked (%1)").arg(results_.unreadable.size()));
-    tabs_->addTab(new SharedWorkView(results_), tr("&Shared work"));
+    // In a scroll area, so that the page's list, answers and legend never take room the table
+    // of students needs: with too little height the page scrolls.
+    auto* sharedWork = new QScrollArea;
+    sharedWork->setWidget(new SharedWorkView(results_));
+    sharedWork->setWidgetResizable(true);
+    sharedWork->setFrameShape(QFrame::NoFrame);
+    tabs_->addTab(sharedWork, tr("&Shared work"));
 
     auto* splitter = new QSplitter(Qt::Vertical, central);
+    splitter_ = splitter;
     splitter->addWidget(table_);
     splitter->addWidget(tabs_);
     splitter->setStretchFactor(0, 1);
@@ -251,6 +258,16 @@ ClassWindow::ClassWindow(marking::ClassResults results, Prompts& prompts, OpenLo
     if (const QScreen* shownOn = screen())
         size = size.boundedTo(shownOn->availableGeometry().size() * 0.95);
     resize(size);
+}
+
+void ClassWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    // Half each, whatever the tabs' pages would like to have: the table is what the window is
+    // for, and a tall page would otherwise push students out of view.
+    const int height = splitter_->height();
+    splitter_->setSizes({height - height / 2, height / 2});
 }
 
 int ClassWindow::totalColumn() const {

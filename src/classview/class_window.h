@@ -7,7 +7,9 @@
 
 class QLabel;
 class QPushButton;
+class QShowEvent;
 class QSortFilterProxyModel;
+class QSplitter;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
@@ -49,6 +51,9 @@ public:
     // Shows the log of the student in the table's row (as sorted on screen).
     void openStudentAt(int row);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void fillTable();
     QWidget* makeCharts();
@@ -66,6 +71,8 @@ private:
     QStandardItemModel* model_ = nullptr;
     QSortFilterProxyModel* sorted_ = nullptr;
     QTabWidget* tabs_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    bool shownOnce_ = false;
     QPushButton* csvButton_ = nullptr;
     QPushButton* htmlButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
