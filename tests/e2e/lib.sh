@@ -55,6 +55,21 @@ window() {  # the id of the visible window with this exact title
   timeout 15 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1 || true
 }
 
+# Waits until the window with this exact title has the keyboard (up to 15 s), so that what is
+# typed next reaches it on a busy machine too; prints its id.
+focused() {
+  local id
+  for _ in $(seq 150); do
+    id=$(xdotool getwindowfocus 2>/dev/null || true)
+    if [[ -n $id && $(xdotool getwindowname "$id" 2>/dev/null) == "$1" ]]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no window \"$1\" with the keyboard"
+}
+
 click() {  # click at x y inside window $1
   xdotool mousemove --window "$1" "$2" "$3" click 1
   sleep 0.3

@@ -54,6 +54,7 @@ test_menu() {
 # Types two lines into the dialog with this title, Enter after each.
 two_lines() {
   [[ -n $(window "$1") ]] || fail "no dialog \"$1\" for $2 and $3"
+  focused "$1" >/dev/null
   xdotool type --delay 15 "$2"
   xdotool key Return
   xdotool type --delay 15 "$3"
@@ -74,10 +75,15 @@ sleep 0.3
 
 # "Examine answers": the login, the file, the date box, then the replay to the sum line.
 test_menu 4
+login=$(window "Login")
 two_lines "Login" "rek" "lintmoss"
-# The first login of a run with the built-in password is followed by a box that says how to set
-# the school's own; OK closes it.
-sleep 0.5
+# The first login of a run with the built-in password is followed by a box (titled "Login" as
+# well) that says how to set the school's own; OK closes it once it has the keyboard.
+for _ in $(seq 150); do
+  box=$(xdotool getwindowfocus 2>/dev/null || true)
+  [[ -n $box && $box != "$login" && $(xdotool getwindowname "$box" 2>/dev/null) == Login ]] && break
+  sleep 0.1
+done
 xdotool key Return
 wait_for teacher 1
 files=$(window "Open file")
