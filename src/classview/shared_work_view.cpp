@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/text_util.h"
+#include "marking/shared_work.h"
 #include "questions/question_bank.h"
 
 namespace bsql::classview {
@@ -30,36 +31,11 @@ QString shown(const QString& text) {
 // A statement as HTML, each name the other student drew underlined and bold.
 QString markedStatement(const QString& statement, const QSet<QString>& foreign) {
     QString html;
-    qsizetype i = 0;
-    const qsizetype n = statement.size();
-    auto nameAt = [&](qsizetype at) {
-        qsizetype end = at;
-        while (end < n && (statement[end].isLetterOrNumber() || statement[end] == QLatin1Char('_')))
-            ++end;
-        return end;
-    };
-    while (i < n) {
-        const QChar c = statement[i];
-        qsizetype end = i;
-        QString name;
-        if (c == QLatin1Char('[')) {
-            const qsizetype close = statement.indexOf(QLatin1Char(']'), i + 1);
-            end = close < 0 ? n : close + 1;
-            name = statement.mid(i + 1, (close < 0 ? n : close) - i - 1).trimmed();
-        } else if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
-            end = nameAt(i);
-            name = statement.mid(i, end - i);
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const qsizetype close = statement.indexOf(c, i + 1);
-            end = close < 0 ? n : close + 1;
-        } else {
-            end = i + 1;
-        }
-        const QString piece = shown(statement.mid(i, end - i));
-        html += !name.isEmpty() && foreign.contains(name.toUpper())
-                    ? QStringLiteral("<b><u>%1</u></b>").arg(piece)
-                    : piece;
-        i = end;
+    for (const marking::StatementPiece& piece : marking::statementPieces(statement)) {
+        const QString text = shown(piece.text);
+        html += !piece.name.isEmpty() && foreign.contains(piece.name.toUpper())
+                    ? QStringLiteral("<b><u>%1</u></b>").arg(text)
+                    : text;
     }
     return html;
 }

@@ -18,10 +18,11 @@ bool isNameCharacter(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-// Walks a statement: calls name(text) for each identifier (a word, or what brackets enclose)
-// and other(text) for everything else, quoted texts whole. The texts are views into statement.
-template <typename Name, typename Other>
-void walkStatement(QStringView statement, Name name, Other other) {
+// Walks a statement piece by piece: piece(text, isName, name) for each identifier (a word, or
+// what brackets enclose: text is the piece as written, name without the brackets) and for
+// everything else, quoted texts whole. The texts are views into statement.
+template <typename Piece>
+void walkPieces(QStringView statement, Piece piece) {
     const qsizetype n = statement.size();
     qsizetype i = 0;
     while (i < n) {
@@ -30,23 +31,35 @@ void walkStatement(QStringView statement, Name name, Other other) {
             qsizetype end = i + 1;
             while (end < n && statement[end] != c) ++end;
             end = std::min(end + 1, n);
-            other(statement.mid(i, end - i));
+            piece(statement.mid(i, end - i), false, QStringView());
             i = end;
         } else if (c == QLatin1Char('[')) {
             const qsizetype close = statement.indexOf(QLatin1Char(']'), i + 1);
             const qsizetype end = close < 0 ? n : close;
-            name(statement.mid(i + 1, end - i - 1).trimmed());
-            i = close < 0 ? n : close + 1;
+            const qsizetype after = close < 0 ? n : close + 1;
+            piece(statement.mid(i, after - i), true, statement.mid(i + 1, end - i - 1).trimmed());
+            i = after;
         } else if (isNameCharacter(c)) {
             qsizetype end = i + 1;
             while (end < n && isNameCharacter(statement[end])) ++end;
-            name(statement.mid(i, end - i));
+            piece(statement.mid(i, end - i), true, statement.mid(i, end - i));
             i = end;
         } else {
-            other(statement.mid(i, 1));
+            piece(statement.mid(i, 1), false, QStringView());
             ++i;
         }
     }
+}
+
+// Walks a statement: calls name(text) for each identifier and other(text) for everything else.
+template <typename Name, typename Other>
+void walkStatement(QStringView statement, Name name, Other other) {
+    walkPieces(statement, [&](QStringView text, bool isName, QStringView identifier) {
+        if (isName)
+            name(identifier);
+        else
+            other(text);
+    });
 }
 
 // Every name the class drew, each once, compared without regard to case. Looking a word up
@@ -190,6 +203,14 @@ QString foreignSentence(const ForeignNames& item, const std::vector<StudentWork>
 }
 
 }  // namespace
+
+std::vector<StatementPiece> statementPieces(const QString& statement) {
+    std::vector<StatementPiece> pieces;
+    walkPieces(statement, [&](QStringView text, bool isName, QStringView name) {
+        pieces.push_back({text.toString(), isName ? name.toString() : QString()});
+    });
+    return pieces;
+}
 
 QStringList statementNames(const QString& statement) {
     QStringList names;

@@ -91,6 +91,17 @@ BRENVALS_CORE_EXPORT std::vector<SharedPair> findSharedWork(
 // The identifiers a statement holds, outside its quoted texts: words, and what brackets enclose.
 BRENVALS_CORE_EXPORT QStringList statementNames(const QString& statement);
 
+// A piece of a statement as written, and the identifier it is (a word, or what brackets
+// enclose), or an empty name for anything else (quoted texts whole).
+struct StatementPiece {
+    QString text;
+    QString name;
+};
+
+// A statement cut into its pieces, by the rule statementNames finds names by: together the
+// pieces' texts are the statement.
+BRENVALS_CORE_EXPORT std::vector<StatementPiece> statementPieces(const QString& statement);
+
 // A name as it would be written in a statement: bracketed when it holds a blank.
 BRENVALS_CORE_EXPORT QString writtenName(const QString& name);
 
