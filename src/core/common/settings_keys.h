@@ -51,6 +51,13 @@ inline const QString kTeacherPasswordHashDefault = QStringLiteral(
     "$argon2id$v=19$m=65536,t=2,p=1$Ln0w+R1jnQ518GvSdkV7Kg$"
     "jmQcts72mW471+BiLyptT6IKbW7G/mqgPP4+yKET0iE");
 
+// Read from the system settings only, like the login: a school's own questions (a question file;
+// empty: none) and how many of them a test draws (0 to kSchoolQuestionsInTestMax).
+inline const QString kSchoolQuestionsFileKey = QStringLiteral("schoolQuestionsFile");
+inline const QString kSchoolQuestionsInTestKey = QStringLiteral("schoolQuestionsInTest");
+inline constexpr int kSchoolQuestionsInTestDefault = 0;
+inline constexpr int kSchoolQuestionsInTestMax = 10;
+
 // Empty: no server is set, and a download fails at once.
 inline const QString kDownloadHostKey = QStringLiteral("downloadHost");
 inline const QString kDownloadPortKey = QStringLiteral("downloadPort");

@@ -42,6 +42,13 @@ void loadQuestionBank(QuestionSet& set) {
     for (int i = 0; i < kBankRecordCount; ++i) set.questionBank[i] = records[i];
 }
 
+void loadSchoolQuestions(QuestionSet& set, const QStringList& records) {
+    for (int slot = kFirstSchoolSlot; slot < kListSlots; ++slot) {
+        const qsizetype i = slot - kFirstSchoolSlot;
+        set.questionBank[slot] = i < records.size() ? records[i] : QString();
+    }
+}
+
 int selectQuestions(QuestionSet& set, Mode programMode, RandomSource& random) {
     random.reseed();
     int last = -1;

@@ -14,6 +14,13 @@ namespace bsql {
 inline constexpr int kBankRecordCount = 56;
 inline constexpr int kGroupSize = 4;
 
+// A school's own questions take the slots after the bank's, in the order of the school's file.
+inline constexpr int kFirstSchoolSlot = kBankRecordCount;
+inline constexpr int kMaxSchoolQuestions = kListSlots - kBankRecordCount;
+inline constexpr bool isSchoolSlot(int bankIndex) {
+    return bankIndex >= kFirstSchoolSlot && bankIndex < kListSlots;
+}
+
 // The fixed records of the bank, slot 0 to 55.
 BRENVALS_CORE_EXPORT const std::array<QString, kBankRecordCount>& bankRecords();
 
@@ -38,6 +45,10 @@ BRENVALS_CORE_EXPORT int questionPoints(const QString& pointsField);
 
 // Stores the 56 records in slots 0..55; touches nothing else.
 BRENVALS_CORE_EXPORT void loadQuestionBank(QuestionSet& set);
+
+// Stores a school's records in slots 56 onwards (no more than fit) and empties the slots after
+// them; records is what a sound question file holds.
+BRENVALS_CORE_EXPORT void loadSchoolQuestions(QuestionSet& set, const QStringList& records);
 
 // Builds questionOrder and questionCount for the mode and clears the saved statements. Mode 1
 // takes all four variants of each chosen category in bank order, any other mode one random

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 #include "brenvals_core_export.h"
@@ -16,6 +17,10 @@ struct BRENVALS_CORE_EXPORT SessionState {
     Mode programMode = Mode::OwnStatements;
     UserOptions userOptions;
     QuestionSet questions;
+    // The school's own questions (records of a sound question file) and how many of them a test
+    // draws; both come from the machine's settings at start.
+    QStringList schoolQuestions;
+    int schoolQuestionsInTest = 0;
     int questionPosition = -1;
     QuestionFieldList questionFields;
     NameList displayNames;
