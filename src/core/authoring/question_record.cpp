@@ -549,6 +549,11 @@ std::optional<QString> insertBody(const QString& executed, QString* error) {
             *error = u"The key names %1, which is no column of %2."_s.arg(names[i], table->name());
             return std::nullopt;
         }
+        static const QRegularExpression kLiteral(u"^"_s + kValue + u"$"_s);
+        if (!kLiteral.match(values[i]).hasMatch()) {
+            *error = u"The checker judges an INSERT of values, not of %1."_s.arg(values[i]);
+            return std::nullopt;
+        }
         items << names[i] + u'=' + values[i];
     }
     return QStringList{u"INSERT"_s, table->name(), items.join(kItem), kNone, kNone, kNone}.join(
@@ -567,7 +572,7 @@ std::optional<QString> updateBody(const QString& executed, QString* error) {
         *error = u"The key names %1, which is no table of the database."_s.arg(match.captured(1));
         return std::nullopt;
     }
-    static const QRegularExpression kAssignment(uR"(^(\w+)=([^(),]+)$)"_s);
+    static const QRegularExpression kAssignment(uR"(^(\w+)=)"_s + kValue + u"$"_s);
     QStringList items;
     for (const QString& assignment : text::cut(match.captured(2), u","_s)) {
         const QRegularExpressionMatch set = kAssignment.match(assignment);
@@ -627,16 +632,20 @@ std::optional<QString> conditionsTemplate(const QString& field,
                                           const std::vector<const Table*>& from) {
     if (field == kNone) return QString();
     const QStringList items = text::cut(field, kItem);
-    static const QRegularExpression kCode(uR"(^([1-4])([ab])$)"_s);
+    // The codes the checker knows; with any other it would accept every WHERE.
+    static const QRegularExpression kCode(uR"(^([1-4])(a)$|^([23])(b)$)"_s);
     const QRegularExpressionMatch code = kCode.match(items.value(0));
-    if (!code.hasMatch() || items.size() - 1 != code.captured(1).toInt()) return std::nullopt;
+    if (!code.hasMatch()) return std::nullopt;
+    const bool joinedByAnd = code.hasCaptured(2);
+    const int count = (joinedByAnd ? code.captured(1) : code.captured(3)).toInt();
+    if (items.size() - 1 != count) return std::nullopt;
     QStringList parts;
     for (qsizetype i = 1; i < items.size(); ++i) {
         auto part = templateOfText(firstAlternative(items[i]), from);
         if (!part) return std::nullopt;
         parts << *part;
     }
-    return u" WHERE "_s + parts.join(code.captured(2) == u"a"_s ? u" AND "_s : u" OR "_s);
+    return u" WHERE "_s + parts.join(joinedByAnd ? u" AND "_s : u" OR "_s);
 }
 
 std::optional<std::vector<const Table*>> recordTables(const QString& field) {
@@ -830,7 +839,9 @@ std::optional<QString> modelAnswerTemplateOf(const QString& record) {
 
 namespace {
 
-// Runs statement on db; the database's message when it fails.
+// Runs statement on db; the database's message when it fails. The statement is the tidied one in
+// the database's own names: it is what the translation makes of a student's, less the aliases
+// (which, with slots 2 and 14 both "Name", would not even be valid for a "*").
 std::optional<QString> runFault(WorkingDatabase& db, const QString& statement) {
     DbError error;
     if (statement.startsWith(u"SELECT"_s)) {
@@ -861,8 +872,9 @@ std::optional<QString> recordFault(const QString& record, const QByteArray& mast
     const QString typed = renderAnswerTemplate(*model, ownNames());
     const OwnNamesStatement own = inOwnNames(typed);
     if (own.executed.isEmpty())
-        return u"The model answer %1 is not accepted as typed: %2"_s.arg(typed, own.error);
-    if (auto fault = runOnCopy(masterImage, own.executed))
+        return u"The model answer %1 is not accepted as typed: %2"_s.arg(typed,
+                                                                         own.error.simplified());
+    if (auto fault = runOnCopy(masterImage, own.normalised))
         return u"The model answer %1 does not run: %2"_s.arg(typed, *fault);
     const Judged judged = judgeInOwnNames(typed, record);
     if (!judged.correct)
@@ -875,7 +887,7 @@ RecordFromKey makeQuestionRecord(int category, int points, const QString& text, 
     RecordFromKey made = recordFromKey(category, points, text, key);
     if (made.record.isEmpty()) return made;
     const OwnNamesStatement own = inOwnNames(key);
-    if (auto fault = runOnCopy(masterImage, own.executed))
+    if (auto fault = runOnCopy(masterImage, own.normalised))
         return refused(u"The key does not run: "_s + *fault);
     if (auto fault = recordFault(made.record, masterImage)) return refused(*fault);
     return made;

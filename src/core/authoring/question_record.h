@@ -65,7 +65,9 @@ BRENVALS_CORE_EXPORT RecordFromKey makeQuestionRecord(int category, int points, 
                                                       const QByteArray& masterImage);
 
 // The statement as the checker sees it: tidied and routed with the database's own names as the
-// drawn ones (an empty executed text and the normaliser's message when it is rejected).
+// drawn ones (an empty executed text and the normaliser's message when it is rejected). The
+// tidied text is what runs on the database; the executed one is only for the checker (its "*"
+// expansion names "Name" twice).
 struct BRENVALS_CORE_EXPORT OwnNamesStatement {
     QString normalised;
     QString executed;
