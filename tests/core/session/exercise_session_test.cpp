@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "authoring/question_record.h"
 #include "common/text_file.h"
 #include "made_answer_files.h"
 #include "questions/model_answers.h"
@@ -209,6 +210,47 @@ TEST_F(SessionTest, TheSecondOpinionAddsALineAndChangesNothingElse) {
     EXPECT_FALSE(outcome.sameRowsAsKey);
     EXPECT_TRUE(outcome.secondOpinion.isEmpty());
     EXPECT_EQ(runner->rowReads, 5);
+}
+
+// A school's question has the model answer of its own record: a wrong statement that returns
+// its rows gets the second opinion, one that returns other rows the question for an example.
+TEST_F(SessionTest, ASchoolQuestionIsComparedWithItsOwnModelAnswer) {
+    const RecordFromKey made =
+        recordFromKey(2, 2, QStringLiteral("Which tax areas tax 30 or more, by name?"),
+                      QStringLiteral("SELECT Name FROM tblTaxArea WHERE Tax>=30 ORDER BY Name"));
+    ASSERT_EQ(made.refusal, QString());
+    session.start(Mode::TestYourself, QString());
+    loadSchoolQuestions(session.stateForTests().questions, {made.record});
+    session.stateForTests().questions.questionOrder[0] = kFirstSchoolSlot;
+    ASSERT_EQ(session.currentQuestion().position, 0);
+    const auto quoted = [](const QString& name) {
+        return name.contains(' ') ? '[' + name + ']' : name;
+    };
+    const QString area = quoted(names()[12]);
+    const QString name = quoted(names()[14]);
+    const QString tax = quoted(names()[15]);
+
+    // The same rows, with the condition written another way.
+    EnterOutcome outcome =
+        enter(QStringLiteral("SELECT %1 FROM %2 WHERE %3>29 ORDER BY %1").arg(name, area, tax));
+    EXPECT_EQ(outcome.verdict, Verdict::Wrong);
+    EXPECT_EQ(outcome.sameRowsAsKey, true);
+    EXPECT_EQ(outcome.secondOpinion, sameRowsNote());
+    EXPECT_FALSE(outcome.exampleQuestion);
+
+    // Other rows: the key is the record's model answer, translated as a student's statement is.
+    outcome =
+        enter(QStringLiteral("SELECT %1 FROM %2 WHERE %3>=40 ORDER BY %1").arg(name, area, tax));
+    EXPECT_EQ(outcome.verdict, Verdict::Wrong);
+    EXPECT_EQ(outcome.sameRowsAsKey, false);
+    ASSERT_TRUE(outcome.exampleQuestion);
+    EXPECT_TRUE(outcome.exampleQuestion->ordered);
+    EXPECT_TRUE(outcome.exampleQuestion->key.contains(QStringLiteral("tblTaxArea")))
+        << outcome.exampleQuestion->key.toStdString();
+
+    const QString answer =
+        renderAnswerTemplate(modelAnswerTemplateOf(made.record).value_or(QString()), names());
+    EXPECT_EQ(enter(answer).verdict, Verdict::Correct) << answer.toStdString();
 }
 
 // In the test nothing is run: each Enter logs the question and the statement and moves on.
