@@ -19,7 +19,7 @@
 
 QT_BEGIN_NAMESPACE
 // Readable failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
+inline void PrintTo(const QString& text, std::ostream* out) {  // NOLINT: the name gtest looks for
     *out << '"' << text.toStdString() << '"';
 }
 QT_END_NAMESPACE
