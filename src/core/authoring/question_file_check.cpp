@@ -233,8 +233,9 @@ QStringList recordNameFaults(const QString& record) {
         const auto tables = recordTables(fields[6], faults);
         checkConditionHeader(fields[7], faults);
         checkOrder(fields[8], faults);
-        QString order = fields[8];
-        if (order.startsWith(QStringLiteral("ORDER BY "))) order = order.mid(9);
+        // The names of an order field that is no ORDER BY are not looked at.
+        const QString order =
+            fields[8].startsWith(QStringLiteral("ORDER BY ")) ? fields[8].mid(9) : QString();
         if (!tables.empty()) checkNames({fields[4], fields[7], order}, tables, faults);
     } else if (kind == QLatin1String("INSERT") || kind == QLatin1String("UPDATE")) {
         const auto tables = recordTables(fields[4], faults);
