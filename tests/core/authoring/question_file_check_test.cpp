@@ -133,6 +133,17 @@ TEST(QuestionFileCheck, FaultsOfTheFileComeInLineOrder) {
     EXPECT_EQ(faultText({0, "whole"}), "whole");
 }
 
+// A record whose names are sound still has to run its own answer on a copy of the master and
+// accept it.
+TEST(QuestionFileCheck, ARecordWhoseAnswerDoesNotRunIsAFaultOfItsLine) {
+    const QString text = "# ours\n" + select("§CId½", "tblCompany") +
+                         "\n5::2::Company 1 again!::INSERT::tblCompany::CId=1½Name='Again'::-::-::-\n";
+    const auto faults = checkQuestionFile(parseQuestionFile(text), masterImage());
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].line, 3);
+    EXPECT_TRUE(faults[0].reason.contains("does not run")) << faults[0].reason.toStdString();
+}
+
 TEST(QuestionFileCheck, ASoundFileOfSeveralKindsHasNoFaults) {
     const QString text = questionFileText({
         select("§tblPerson.FName½§tblPerson.LName", "tblPerson", "1a½tblPerson.TId=4",
