@@ -37,8 +37,8 @@ int commandBank(const QStringList& args) {
 
     QStringList records;
     if (check || questions) {
-        const QString path = command.value(check ? QStringLiteral("check")
-                                                 : QStringLiteral("questions"));
+        const QString path =
+            command.value(check ? QStringLiteral("check") : QStringLiteral("questions"));
         QString error;
         const auto master =
             masterBytes(command.value(QStringLiteral("master"), defaultMaster()), &error);
@@ -57,14 +57,14 @@ int commandBank(const QStringList& args) {
                 return 1;
             }
             const auto count = checked->file.records.size();
-            out(escapeControls(
-                    count == 0 ? QStringLiteral("%1: sound, no questions").arg(path)
-                               : QStringLiteral("%1: sound, %2 question%3 (slots %4 to %5)")
-                                     .arg(path)
-                                     .arg(count)
-                                     .arg(count == 1 ? QString() : QStringLiteral("s"))
-                                     .arg(kFirstSchoolSlot)
-                                     .arg(kFirstSchoolSlot + count - 1)) +
+            out(escapeControls(count == 0
+                                   ? QStringLiteral("%1: sound, no questions").arg(path)
+                                   : QStringLiteral("%1: sound, %2 question%3 (slots %4 to %5)")
+                                         .arg(path)
+                                         .arg(count)
+                                         .arg(count == 1 ? QString() : QStringLiteral("s"))
+                                         .arg(kFirstSchoolSlot)
+                                         .arg(kFirstSchoolSlot + count - 1)) +
                 QLatin1Char('\n'));
             return 0;
         }

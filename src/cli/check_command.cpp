@@ -140,7 +140,8 @@ int commandCheck(const QStringList& args) {
             "Runs one statement as Enter does in the exercise window: it is tidied, translated "
             "from the drawn names, run on a fresh working copy of the master and checked against "
             "the question in bank slot N (with --questions FILE, slots 56 onwards are the file's "
-            "records, which must be sound as bank --check finds them).\nPrints one JSON object with the keys normalised, "
+            "records, which must be sound as bank --check finds them).\nPrints one JSON object "
+            "with the keys normalised, "
             "executed, verdict (correct, wrong or rejected), message, error and sameRowsAsKey "
             "(for a SELECT judged wrong that ran: whether it returns the rows of the question's "
             "answer key; null otherwise). With --example also example: for a SELECT whose rows "
@@ -210,8 +211,7 @@ int commandCheck(const QStringList& args) {
         }
         run.schoolRecords = checked->file.records;
     }
-    auto slotValue =
-        bankSlot(command, &error, kBankRecordCount + int(run.schoolRecords.size()));
+    auto slotValue = bankSlot(command, &error, kBankRecordCount + int(run.schoolRecords.size()));
     if (!slotValue) return command.usageError(error);
     const int bankIndex = *slotValue;
     bool ok = false;

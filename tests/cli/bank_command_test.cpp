@@ -70,8 +70,8 @@ TEST_F(BankCommand, CheckPrintsEveryFaultWithItsLine) {
     const CliRun run = runCli(QStringList{"bank", "--check", path} + master());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, path + ":3: the category must be a whole number from 0 to 6, not \"7\"\n" +
-                           path + ":5: the table \"tblCompany\" has no column \"Income\"\n" +
-                           path + ":6: a record has 9 fields cut at \"::\"; this one has 4\n");
+                           path + ":5: the table \"tblCompany\" has no column \"Income\"\n" + path +
+                           ":6: a record has 9 fields cut at \"::\"; this one has 4\n");
 }
 
 TEST_F(BankCommand, AFileThatCannotBeReadIsSaidAndFails) {
@@ -134,8 +134,8 @@ TEST_F(BankCommand, CheckAStatementAgainstASchoolSlot) {
     const QString names = file("vocabulary.txt", vocabulary.out);
     const QStringList drawn = vocabulary.out.split('\n');
     // Slot 12 is the tax area table, 14 its name and 15 its tax.
-    const QString right = QStringLiteral("SELECT %1 FROM %2 WHERE %3='London'")
-                              .arg(drawn[15], drawn[12], drawn[14]);
+    const QString right =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3='London'").arg(drawn[15], drawn[12], drawn[14]);
     const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES ('Herm', 20)")
                                .arg(drawn[12], drawn[14], drawn[15]);
     struct Case {
@@ -145,7 +145,9 @@ TEST_F(BankCommand, CheckAStatementAgainstASchoolSlot) {
         QString verdict;  // empty: no JSON
     };
     const std::vector<Case> cases = {
-        {"the first school slot, right", {"--questions", path, "--slot", "56", right}, 0,
+        {"the first school slot, right",
+         {"--questions", path, "--slot", "56", right},
+         0,
          "correct"},
         {"the first school slot, wrong",
          {"--questions", path, "--slot", "56", QString(right).replace("London", "Sark")},
@@ -158,18 +160,18 @@ TEST_F(BankCommand, CheckAStatementAgainstASchoolSlot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CliRun run =
-            runCli(QStringList{"check", "--vocabulary", names} + master() + c.args);
+        const CliRun run = runCli(QStringList{"check", "--vocabulary", names} + master() + c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
         EXPECT_EQ(json.value("verdict").toString(), c.verdict) << run.out.toStdString();
     }
 
-    const QString unsound = file("unsound.txt", kLondon + "\n0::1::T::SELECT::§Nme::FROM::"
-                                                          "tblCompany::-::-\n");
-    const CliRun refused = runCli(QStringList{"check", "--vocabulary", names, "--questions",
-                                              unsound, "--slot", "56", right} +
-                                  master());
+    const QString unsound = file("unsound.txt", kLondon +
+                                                    "\n0::1::T::SELECT::§Nme::FROM::"
+                                                    "tblCompany::-::-\n");
+    const CliRun refused = runCli(
+        QStringList{"check", "--vocabulary", names, "--questions", unsound, "--slot", "56", right} +
+        master());
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, QString());
     EXPECT_EQ(refused.err, unsound + ":2: there is no column \"Nme\" in the database\n");

@@ -33,7 +33,8 @@ MainWindow* DesktopProgram::mainWindow() {
 
 void DesktopProgram::takeSchoolQuestions() {
     // A master that cannot be read leaves every record's answer unrun, and so said as a fault.
-    const QByteArray master = marking::readMasterImage(files.master, nullptr).value_or(QByteArray());
+    const QByteArray master =
+        marking::readMasterImage(files.master, nullptr).value_or(QByteArray());
     const SchoolQuestions school = schoolQuestionsFromSettings(master);
     session.setSchoolQuestions(school.records, school.inTest);
     if (!school.problem.isEmpty()) prompts.inform(school.problem, {}, PromptIcon::Exclamation);

@@ -45,11 +45,12 @@ TEST(QuestionFileCheck, NamesThatAreNotTheDatabasesAreFaults) {
         QString fault;  // empty: sound
     };
     const std::vector<Case> cases = {
-        {"a sound join", select("§tblCompany.Name½§tblSalary.Income", "tblCompany½tblSalary",
-                                "1a½tblCompany.CId=tblSalary.CId", "ORDER BY Name DESC"), {}},
+        {"a sound join",
+         select("§tblCompany.Name½§tblSalary.Income", "tblCompany½tblSalary",
+                "1a½tblCompany.CId=tblSalary.CId", "ORDER BY Name DESC"),
+         {}},
         {"an unknown table", select("§Name", "tblFirm"), "no table \"tblFirm\" in the database"},
-        {"an unknown column", select("§Nme½", "tblCompany"),
-         "no column \"Nme\" in the database"},
+        {"an unknown column", select("§Nme½", "tblCompany"), "no column \"Nme\" in the database"},
         {"another table's column", select("§Income½", "tblCompany"),
          "no table of the question has a column \"Income\""},
         {"a qualified column of the wrong table", select("§tblCompany.Income½", "tblCompany"),
@@ -57,7 +58,8 @@ TEST(QuestionFileCheck, NamesThatAreNotTheDatabasesAreFaults) {
         {"a qualified column of a table not asked", select("§tblPerson.PId½", "tblCompany"),
          "the table \"tblPerson\" is not among the question's tables"},
         {"a value in quotes is no name",
-         select("§CId½", "tblCompany", "1a½Name='Bogus Column' OR Name=\"x y\""), {}},
+         select("§CId½", "tblCompany", "1a½Name='Bogus Column' OR Name=\"x y\""),
+         {}},
         {"a function and its column", select("§SUM(Income)½§COUNT(*)", "tblSalary"), {}},
         {"a function of an unknown column", select("§SUM(Incme)½", "tblSalary"),
          "no column \"Incme\""},
@@ -121,9 +123,9 @@ TEST(QuestionFileCheck, KnowsTheMastersTablesAndColumns) {
 }
 
 TEST(QuestionFileCheck, FaultsOfTheFileComeInLineOrder) {
-    const QString text = "# school\n" + select("§Nme½", "tblCompany") +
-                         "\n9::1::x\n\n" + select("§CId½", "tblCompany") + "\n" +
-                         select("§Year½", "tblTaxArea") + "\n";
+    const QString text = "# school\n" + select("§Nme½", "tblCompany") + "\n9::1::x\n\n" +
+                         select("§CId½", "tblCompany") + "\n" + select("§Year½", "tblTaxArea") +
+                         "\n";
     const auto faults = checkQuestionFile(parseQuestionFile(text), masterImage());
     ASSERT_EQ(faults.size(), 3u);
     EXPECT_EQ(faults[0].line, 2);
@@ -136,8 +138,9 @@ TEST(QuestionFileCheck, FaultsOfTheFileComeInLineOrder) {
 // A record whose names are sound still has to run its own answer on a copy of the master and
 // accept it.
 TEST(QuestionFileCheck, ARecordWhoseAnswerDoesNotRunIsAFaultOfItsLine) {
-    const QString text = "# ours\n" + select("§CId½", "tblCompany") +
-                         "\n5::2::Company 1 again!::INSERT::tblCompany::CId=1½Name='Again'::-::-::-\n";
+    const QString text =
+        "# ours\n" + select("§CId½", "tblCompany") +
+        "\n5::2::Company 1 again!::INSERT::tblCompany::CId=1½Name='Again'::-::-::-\n";
     const auto faults = checkQuestionFile(parseQuestionFile(text), masterImage());
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_EQ(faults[0].line, 3);
@@ -214,7 +217,8 @@ TEST_F(SchoolQuestionsSettings, AFileThatCannotBeUsedIsSaidWithItsFirstFault) {
     const std::vector<Case> cases = {
         {"a missing file", files.filePath("gone.txt"), {"gone.txt", "the file does not exist"}},
         {"a folder", files.path(), {"it is a folder, not a file"}},
-        {"an unsound file", unsound,
+        {"an unsound file",
+         unsound,
          {"school questions.txt", "(line 3: a record has 9 fields", "this one has 8)"}},
     };
     for (const Case& c : cases) {
