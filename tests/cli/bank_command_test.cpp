@@ -42,13 +42,13 @@ const QString kHerm = QStringLiteral(
 class BankCommand : public ::testing::Test {
 protected:
     QString file(const QString& name, const QString& text) {
-        const QString path = dir.filePath(name);
+        const QString path = dir_.filePath(name);
         EXPECT_TRUE(textfile::writeWholeBytes(path, text.toUtf8()));
         return path;
     }
     QStringList master() const { return {"--master", bsql::testing::masterPath()}; }
 
-    QTemporaryDir dir;
+    QTemporaryDir dir_;
 };
 
 }  // namespace
@@ -75,7 +75,7 @@ TEST_F(BankCommand, CheckPrintsEveryFaultWithItsLine) {
 }
 
 TEST_F(BankCommand, AFileThatCannotBeReadIsSaidAndFails) {
-    const QString fifo = dir.filePath("pipe");
+    const QString fifo = dir_.filePath("pipe");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     struct Case {
         const char* name;
@@ -84,8 +84,8 @@ TEST_F(BankCommand, AFileThatCannotBeReadIsSaidAndFails) {
     };
     const std::vector<Case> cases = {
         {"a named pipe", fifo, "named pipe"},
-        {"a folder", dir.path(), "folder"},
-        {"a missing file", dir.filePath("none.txt"), "No such file"},
+        {"a folder", dir_.path(), "folder"},
+        {"a missing file", dir_.filePath("none.txt"), "No such file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

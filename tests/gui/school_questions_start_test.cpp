@@ -30,9 +30,9 @@ protected:
         if (::geteuid() != 0)
             GTEST_SKIP() << "the machine's settings are trusted only when root owns them";
         ProgramFixture::SetUp();
-        ASSERT_TRUE(config.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, config.path());
-        ASSERT_TRUE(QDir(config.path()).mkpath(settings::kOrganizationName));
+        ASSERT_TRUE(config_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, config_.path());
+        ASSERT_TRUE(QDir(config_.path()).mkpath(settings::kOrganizationName));
     }
     void TearDown() override {
         ProgramFixture::TearDown();
@@ -48,13 +48,13 @@ protected:
         ASSERT_EQ(machine.status(), QSettings::NoError);
     }
     QString questionsFile(const QString& text) {
-        const QString path = files.filePath("questions.txt");
+        const QString path = files_.filePath("questions.txt");
         EXPECT_TRUE(textfile::writeWholeBytes(path, text.toUtf8()));
         return path;
     }
 
-    QTemporaryDir config;
-    QTemporaryDir files;
+    QTemporaryDir config_;
+    QTemporaryDir files_;
 };
 
 TEST_F(SchoolQuestionsAtStart, NoFileSetSaysNothing) {
@@ -74,7 +74,7 @@ TEST_F(SchoolQuestionsAtStart, AFileThatCannotBeUsedIsSaidOnce) {
         QString said;
     };
     const std::vector<Case> cases = {
-        {"a missing file", files.filePath("gone.txt"),
+        {"a missing file", files_.filePath("gone.txt"),
          "gone.txt could not be used (the file does "
          "not exist)"},
         {"an unsound file",

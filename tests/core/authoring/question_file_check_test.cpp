@@ -170,9 +170,9 @@ protected:
     void SetUp() override {
         if (::geteuid() != 0)
             GTEST_SKIP() << "the machine's settings are trusted only when root owns them";
-        ASSERT_TRUE(config.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, config.path());
-        ASSERT_TRUE(QDir(config.path()).mkpath(settings::kOrganizationName));
+        ASSERT_TRUE(config_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, config_.path());
+        ASSERT_TRUE(QDir(config_.path()).mkpath(settings::kOrganizationName));
     }
     void TearDown() override {
         QFile::remove(machineFile());
@@ -188,13 +188,13 @@ protected:
         ASSERT_EQ(machine.status(), QSettings::NoError);
     }
     QString questionsFile(const QString& text) {
-        const QString path = files.filePath("school questions.txt");
+        const QString path = files_.filePath("school questions.txt");
         EXPECT_TRUE(textfile::writeWholeBytes(path, text.toUtf8()));
         return path;
     }
 
-    QTemporaryDir config;
-    QTemporaryDir files;
+    QTemporaryDir config_;
+    QTemporaryDir files_;
 };
 
 TEST_F(SchoolQuestionsSettings, NoFileSetSaysNothing) {
@@ -215,8 +215,8 @@ TEST_F(SchoolQuestionsSettings, AFileThatCannotBeUsedIsSaidWithItsFirstFault) {
                                           "\n0::1::Text::SELECT::x::FROM::tblCompany::-\n" +
                                           select("§Nme", "tblCompany") + "\n");
     const std::vector<Case> cases = {
-        {"a missing file", files.filePath("gone.txt"), {"gone.txt", "the file does not exist"}},
-        {"a folder", files.path(), {"it is a folder, not a file"}},
+        {"a missing file", files_.filePath("gone.txt"), {"gone.txt", "the file does not exist"}},
+        {"a folder", files_.path(), {"it is a folder, not a file"}},
         {"an unsound file",
          unsound,
          {"school questions.txt", "(line 3: a record has 9 fields", "this one has 8)"}},
