@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
                              program.mainWindow());
     };
     if (bsql::runStartup(context) != bsql::StartupOutcome::Ready) return 1;
+    program.takeSchoolQuestions();
     if (printed.printed() > 0) return 1;
     // A copy started beside a running one works on a working copy of its own.
     program.files = workingCopy.files();

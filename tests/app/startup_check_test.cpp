@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -76,5 +77,41 @@ TEST(StartupCheck, PrintsTheMessageItWouldShowAndFails) {
         EXPECT_EQ(p.exitCode(), c.exitCode) << err.toStdString();
         EXPECT_EQ(out.trimmed() == "ready", c.exitCode == 0) << out.toStdString();
         for (const QString& text : c.printed) EXPECT_TRUE(err.contains(text)) << err.toStdString();
+    }
+}
+
+// The school's questions are read at start: a file the machine's settings name that cannot be
+// used is a box the start-up shows, so the check prints it and fails; with none set it says
+// nothing.
+TEST(StartupCheck, SaysASchoolQuestionFileThatCannotBeUsed) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the machine's settings are trusted only when root owns them";
+    for (const bool set : {false, true}) {
+        SCOPED_TRACE(set ? "a missing file set" : "no file set");
+        QTemporaryDir dir, config, machine;
+        ASSERT_TRUE(
+            QFile::copy(bsql::testing::masterPath(), QDir(dir.path()).filePath(kMasterFileName)));
+        ASSERT_TRUE(QDir(machine.path()).mkpath("Brenvals"));
+        const QString missing = QDir(machine.path()).filePath("school questions.txt");
+        ASSERT_TRUE(textfile::writeWholeBytes(
+            QDir(machine.path()).filePath("Brenvals/Brenvals SQL.conf"),
+            set ? "[General]\nschoolQuestionsFile=" + missing.toUtf8() + "\n" : QByteArray()));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("BRENVALS_PROGRAM_DIR", dir.path());
+        environment.insert("XDG_CONFIG_HOME", config.path());
+        environment.insert("XDG_CONFIG_DIRS", machine.path());
+        QProcess p;
+        p.setProcessEnvironment(environment);
+        p.start(kProgram, {"--startup-check"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.exitCode(), set ? 1 : 0) << err.toStdString();
+        EXPECT_EQ(err.count("The school's questions in"), set ? 1 : 0) << err.toStdString();
+        if (set) {
+            EXPECT_TRUE(
+                err.contains("school questions.txt could not be used (the file does not exist)"))
+                << err.toStdString();
+        }
     }
 }

@@ -3,8 +3,10 @@
 #include <QDir>
 
 #include "answerlog/answer_log.h"
+#include "authoring/question_file_check.h"
 #include "dialogs/mode_dialog.h"
 #include "mainwindow/main_window.h"
+#include "marking/answer_file_grader.h"
 
 namespace bsql {
 
@@ -27,6 +29,15 @@ MainWindow* DesktopProgram::mainWindow() {
         });
     }
     return mainWindow_.get();
+}
+
+void DesktopProgram::takeSchoolQuestions() {
+    // A master that cannot be read leaves every record's answer unrun, and so said as a fault.
+    const QByteArray master =
+        marking::readMasterImage(files.master, nullptr).value_or(QByteArray());
+    const SchoolQuestions school = schoolQuestionsFromSettings(master);
+    session.setSchoolQuestions(school.records, school.inTest);
+    if (!school.problem.isEmpty()) prompts.inform(school.problem, {}, PromptIcon::Exclamation);
 }
 
 ModeDialog* DesktopProgram::showModeDialog() {

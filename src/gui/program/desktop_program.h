@@ -35,6 +35,11 @@ public:
     // "&Update database" runs this; the start-up plugs the download dialog in here.
     std::function<void()> updateDatabase;
 
+    // Once at start, when the master is in place: the school's own questions the machine's
+    // settings name go into the session, and a file that cannot be used is said once (naming
+    // its first fault) before the program goes on with its own questions.
+    void takeSchoolQuestions();
+
     // The mode dialog the program starts with, the only window until a mode is chosen.
     ModeDialog* showModeDialog();
 
