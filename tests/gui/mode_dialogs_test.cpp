@@ -279,10 +279,10 @@ TEST_F(ModeDialogsTest, CategoryDialogOffersTheSchoolsQuestions) {
         ASSERT_NE(categories, nullptr);
         QCheckBox* school = ui::schoolQuestionsBox(categories);
         EXPECT_TRUE(school->isVisibleTo(categories));
-        EXPECT_EQ(school->text().remove(QLatin1Char('&')), QStringLiteral("The school's questions"));
+        EXPECT_EQ(school->text().remove(QLatin1Char('&')),
+                  QStringLiteral("The school's questions"));
         EXPECT_FALSE(school->isChecked());
-        for (int box : c.clicks)
-            (box == 8 ? school : ui::categoryBox(categories, box))->click();
+        for (int box : c.clicks) (box == 8 ? school : ui::categoryBox(categories, box))->click();
         ui::okButton(categories)->click();
         flushDeletes();
         const SessionState& state = program->session.state();

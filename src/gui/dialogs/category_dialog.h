@@ -34,7 +34,7 @@ protected:
 private:
     QLabel* headingLabel_ = nullptr;
     std::array<QCheckBox*, 8> categoryBoxes_{};  // 0..6 the categories, 7 all of them
-    QCheckBox* schoolBox_ = nullptr;              // the school's questions alone
+    QCheckBox* schoolBox_ = nullptr;             // the school's questions alone
     QPushButton* okButton_ = nullptr;
     QPushButton* backButton_ = nullptr;
     Prompts& prompts_;

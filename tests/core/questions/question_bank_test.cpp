@@ -139,10 +139,11 @@ TEST(QuestionBank, ShuffleAndSortOfZeroOrOneQuestionChangeNothing) {
 namespace {
 
 const QStringList kSchool = {
-    QString::fromUtf8("2::2::Fetch the person with id 3!::SELECT::\xc2\xa7tblPerson.PId\xc2\xbd"
-                      "\xc2\xa7tblPerson.FName\xc2\xbd\xc2\xa7tblPerson.LName\xc2\xbd\xc2\xa7tblPerson."
-                      "MarriedTo\xc2\xbd\xc2\xa7tblPerson.TId\xc2\xbd\xc2\xa7tblPerson.LastRaid::FROM::"
-                      "tblPerson::1a\xc2\xbdtblPerson.PId=3::-"),
+    QString::fromUtf8(
+        "2::2::Fetch the person with id 3!::SELECT::\xc2\xa7tblPerson.PId\xc2\xbd"
+        "\xc2\xa7tblPerson.FName\xc2\xbd\xc2\xa7tblPerson.LName\xc2\xbd\xc2\xa7tblPerson."
+        "MarriedTo\xc2\xbd\xc2\xa7tblPerson.TId\xc2\xbd\xc2\xa7tblPerson.LastRaid::FROM::"
+        "tblPerson::1a\xc2\xbdtblPerson.PId=3::-"),
     QString::fromUtf8("0::1::Fetch the names and tax rates of the tax areas!::SELECT::\xc2\xa7"
                       "tblTaxArea.Name\xc2\xbd\xc2\xa7tblTaxArea.Tax::FROM::tblTaxArea::-::-"),
     QString::fromUtf8("6::2::London raises its tax to 31!::UPDATE::tblTaxArea::Tax=31::-::1a"
@@ -185,7 +186,8 @@ TEST(QuestionBank, ModeOneTakesTheSchoolsQuestionsOfTheChosenCategoriesAfterTheB
         {"none loaded", ";2", 0, range(16, 27)},
         {"one, its category chosen", ";2", 1, joined({range(16, 27), {56}})},
         {"one, another category", "0", 1, range(0, 7)},
-        {"several under their categories", "0;2", 4, joined({range(0, 7), range(16, 27), {56, 57, 59}})},
+        {"several under their categories", "0;2", 4,
+         joined({range(0, 7), range(16, 27), {56, 57, 59}})},
         {"a category holding one", ";6", 4, joined({range(52, 55), {58}})},
         {"the marker alone", ";S", 4, {56, 57, 58, 59}},
         {"the marker without a separator", "S", 2, {56, 57}},
@@ -223,7 +225,12 @@ TEST(QuestionBank, ModesTwoAndThreeDrawTheSchoolsQuestionsAfterTheGroups) {
         // Each draw picks one of those not taken yet: the third of four (58), the first of the
         // three left (57), the second of the two left (59), the last (56).
         {"mode 2, several", Mode::TestYourself, 4, 0, {0.5, 0.0, 0.9, 0.0}, {58, 57, 59, 56}},
-        {"mode 2, the test's number is not consulted", Mode::TestYourself, 2, 1, {0.0, 0.0}, {56, 57}},
+        {"mode 2, the test's number is not consulted",
+         Mode::TestYourself,
+         2,
+         1,
+         {0.0, 0.0},
+         {56, 57}},
         {"mode 3, none asked", Mode::Test, 4, 0, {}, {}},
         {"mode 3, none there", Mode::Test, 0, 3, {}, {}},
         {"mode 3, more asked than there", Mode::Test, 1, 10, {0.3}, {56}},
@@ -289,7 +296,8 @@ TEST(QuestionBank, ShufflingForTestingOneselfKeepsTheSchoolsQuestionsLast) {
         const std::vector<int> shuffled = order(set);
         ASSERT_EQ(shuffled.size(), 14u + static_cast<std::size_t>(school));
         EXPECT_TRUE(std::is_permutation(shuffled.begin(), shuffled.begin() + 14, selected.begin()));
-        EXPECT_TRUE(std::is_permutation(shuffled.begin() + 14, shuffled.end(), selected.begin() + 14));
+        EXPECT_TRUE(
+            std::is_permutation(shuffled.begin() + 14, shuffled.end(), selected.begin() + 14));
         EXPECT_NE(std::vector<int>(shuffled.begin(), shuffled.begin() + 14),
                   std::vector<int>(selected.begin(), selected.begin() + 14));
         // Without school questions it is the shuffle of the test, draw for draw.

@@ -514,7 +514,8 @@ TEST_F(SessionTest, TestingOneselfAsksTheSchoolsQuestionsAfterTheFourteen) {
         EXPECT_EQ(session.currentQuestion().text,
                   QString::number(p + 1) + QStringLiteral(". Fetch the person with id 3!"));
         // The statement is judged by the school's record, in the database's own names.
-        const QString select = QStringLiteral("SELECT * FROM ") + name(6) + QStringLiteral(" WHERE ");
+        const QString select =
+            QStringLiteral("SELECT * FROM ") + name(6) + QStringLiteral(" WHERE ");
         EnterOutcome outcome = enter(select + name(7) + QStringLiteral("=4"));
         EXPECT_EQ(outcome.verdict, Verdict::Wrong);
         EXPECT_FALSE(outcome.questionMoved);

@@ -49,7 +49,10 @@ TEST(CategoryString, TheSchoolsLineAddsItsMarkerLast) {
     const std::vector<Case> cases = {
         {"the school's alone", {}, ";S", 1},
         {"select", {true, false, false, false, false, false, false}, "0;S", 9},
-        {"update, which holds it anyway", {false, false, false, false, false, false, true}, ";6;S", 5},
+        {"update, which holds it anyway",
+         {false, false, false, false, false, false, true},
+         ";6;S",
+         5},
         {"everything", {true, true, true, true, true, true, true}, "0;1;2;3;4;5;6;S", 57},
     };
     for (const Case& c : cases) {
