@@ -238,6 +238,89 @@ TEST_F(ModeDialogsTest, CategoryDialogLooksAsItShould) {
     EXPECT_FALSE(ui::categoryBox(categories, 7)->isChecked());
 }
 
+// The line "The school's questions" is there only when the machine names a school's questions;
+// it takes them alone or beside the ticked categories, which hold the school's questions of
+// their codes too.
+TEST_F(ModeDialogsTest, CategoryDialogOffersTheSchoolsQuestions) {
+    CategoryDialog* without = openCategories(false);
+    ASSERT_NE(without, nullptr);
+    EXPECT_TRUE(ui::schoolQuestionsBox(without)->isHidden());
+    // "All questions" leaves the hidden line as it is.
+    ui::categoryBox(without, 7)->click();
+    ui::okButton(without)->click();
+    flushDeletes();
+    EXPECT_EQ(program->session.state().questions.chosenCategories, QStringLiteral("0;1;2;3;4;5;6"));
+
+    // Two of the school's questions, of the categories 2 (WHERE) and 0 (SELECT).
+    program->session.stateForTests().schoolQuestions = {
+        QString::fromUtf8("2::2::Fetch the person with id 3!::SELECT::\xc2\xa7tblPerson.PId\xc2\xbd"
+                          "\xc2\xa7tblPerson.FName::FROM::tblPerson::1a\xc2\xbdtblPerson.PId=3::-"),
+        QString::fromUtf8("0::1::Fetch the tax rates!::SELECT::\xc2\xa7tblTaxArea.Tax::FROM::"
+                          "tblTaxArea::-::-"),
+    };
+    struct Case {
+        const char* name;
+        bool fromMenu;
+        std::vector<int> clicks;  // 8 is the school's line
+        const char* categories;
+        std::vector<int> firstAndLast;
+        int count;
+    };
+    const std::vector<Case> cases = {
+        {"the school's alone", false, {8}, ";S", {56, 57}, 2},
+        {"the school's alone, from the menu", true, {8}, ";S", {56, 57}, 2},
+        {"beside update", false, {6, 8}, ";6;S", {52, 57}, 6},
+        {"where holds one of them", false, {2}, ";2", {16, 56}, 13},
+        {"all questions tick the line too", true, {7}, "0;1;2;3;4;5;6;S", {0, 57}, 58},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CategoryDialog* categories = openCategories(c.fromMenu);
+        ASSERT_NE(categories, nullptr);
+        QCheckBox* school = ui::schoolQuestionsBox(categories);
+        EXPECT_TRUE(school->isVisibleTo(categories));
+        EXPECT_EQ(school->text().remove(QLatin1Char('&')),
+                  QStringLiteral("The school's questions"));
+        EXPECT_FALSE(school->isChecked());
+        for (int box : c.clicks) (box == 8 ? school : ui::categoryBox(categories, box))->click();
+        ui::okButton(categories)->click();
+        flushDeletes();
+        const SessionState& state = program->session.state();
+        EXPECT_EQ(state.questions.chosenCategories, QString::fromLatin1(c.categories));
+        ASSERT_EQ(state.questions.questionCount, c.count);
+        EXPECT_EQ(state.questions.questionOrder[0], c.firstAndLast[0]);
+        EXPECT_EQ(state.questions.questionOrder[c.count - 1], c.firstAndLast[1]);
+    }
+
+    // BACK gives a mode dialog that offers the line again.
+    CategoryDialog* first = openCategories(false);
+    ASSERT_NE(first, nullptr);
+    ui::backButton(first)->click();
+    flushDeletes();
+    ModeDialog* again = theVisibleDialog<ModeDialog>();
+    ASSERT_NE(again, nullptr);
+    ui::modeOption(again, 1)->click();
+    ui::okButton(again)->click();
+    flushDeletes();
+    CategoryDialog* second = theVisibleDialog<CategoryDialog>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(ui::schoolQuestionsBox(second)->isVisibleTo(second));
+
+    // Its access key is its own and ticks it.
+    second->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(second));
+    const QKeySequence key = QKeySequence::mnemonic(ui::schoolQuestionsBox(second)->text());
+    ASSERT_FALSE(key.isEmpty());
+    QSet<int> others;
+    for (int i = 0; i < 8; ++i)
+        others.insert(QKeySequence::mnemonic(ui::categoryBox(second, i)->text())[0].toCombined());
+    others.insert(QKeySequence::mnemonic(ui::backButton(second)->text())[0].toCombined());
+    EXPECT_FALSE(others.contains(key[0].toCombined()));
+    QTest::keySequence(QApplication::focusWidget(), key);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui::schoolQuestionsBox(second)->isChecked(); }));
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
 TEST_F(ModeDialogsTest, NoCategoryIsRefused) {
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     CategoryDialog* categories = openCategories(false);

@@ -122,6 +122,10 @@ inline QRadioButton* modeOption(const QObject* dialog, int index) {
 inline QCheckBox* categoryBox(const QObject* dialog, int index) {
     return part<QCheckBox>(dialog, QStringLiteral("categoryBox%1").arg(index));
 }
+// The category dialog's line for the school's questions alone.
+inline QCheckBox* schoolQuestionsBox(const QObject* dialog) {
+    return part<QCheckBox>(dialog, QStringLiteral("schoolQuestionsBox"));
+}
 
 // The diagram's labels of box 0..3: index 0 the table, then its columns.
 inline QLabel* diagramLabel(const QObject* window, int box, int index) {

@@ -152,6 +152,7 @@ std::optional<StartOutcome> ExerciseSession::leaveExamination() {
 void ExerciseSession::continueTest(const answerlog::AnswerFile& file, StartOutcome& result) {
     state_.programMode = Mode::Test;
     loadQuestionBank(state_.questions);
+    loadSchoolQuestions(state_.questions, state_.schoolQuestions);
     state_.questions.questionCount = answerlog::kTestQuestions;
     setSpelling(true);
     setAfterCorrect(AfterCorrect::Clear);

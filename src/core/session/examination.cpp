@@ -133,6 +133,7 @@ void ExerciseSession::beginMarking() {
     // As "Examine answers" marks: answers in the database's own names are misspelt words.
     setSpelling(true);
     loadQuestionBank(state_.questions);
+    loadSchoolQuestions(state_.questions, state_.schoolQuestions);
     state_.questions.questionCount = answerlog::kTestQuestions;
 }
 

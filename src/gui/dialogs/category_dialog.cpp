@@ -35,12 +35,19 @@ CategoryDialog::CategoryDialog(Prompts& prompts, StartSet start, QWidget* parent
     auto* boxes = new QVBoxLayout;
     for (int i = 0; i < 8; ++i) {
         categoryBoxes_[i] = new QCheckBox(captions[i], this);
-        if (i == 7) boxes->addSpacing(8);
+        if (i == 7) {
+            // The school's own questions, whatever their category; hidden unless there are some.
+            schoolBox_ = new QCheckBox(tr("The &school's questions"), this);
+            schoolBox_->setVisible(false);
+            boxes->addWidget(schoolBox_);
+            boxes->addSpacing(8);
+        }
         boxes->addWidget(categoryBoxes_[i]);
     }
     connect(categoryBoxes_[7], &QCheckBox::toggled, this, [this](bool on) {
         if (!on) return;
         for (QCheckBox* box : categoryBoxes_) box->setChecked(true);
+        if (!schoolBox_->isHidden()) schoolBox_->setChecked(true);
     });
 
     okButton_ = new QPushButton(tr("OK"), this);
@@ -56,6 +63,7 @@ CategoryDialog::CategoryDialog(Prompts& prompts, StartSet start, QWidget* parent
     headingLabel_->setObjectName(QStringLiteral("headingLabel"));
     for (int i = 0; i < 8; ++i)
         categoryBoxes_[i]->setObjectName(QStringLiteral("categoryBox%1").arg(i));
+    schoolBox_->setObjectName(QStringLiteral("schoolQuestionsBox"));
     okButton_->setObjectName(QStringLiteral("okButton"));
     backButton_->setObjectName(QStringLiteral("backButton"));
 
@@ -89,10 +97,16 @@ void CategoryDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void CategoryDialog::offerSchoolQuestions(bool offered) {
+    schoolBox_->setVisible(offered);
+    if (!offered) schoolBox_->setChecked(false);
+}
+
 void CategoryDialog::confirm() {
     std::array<bool, 7> chosen{};
     for (int i = 0; i < 7; ++i) chosen[i] = categoryBoxes_[i]->isChecked();
-    const QString categories = categoryString(chosen);
+    const QString categories =
+        categoryString(chosen, !schoolBox_->isHidden() && schoolBox_->isChecked());
     if (categories.isEmpty()) {
         prompts_.ask({tr("You must choose questions!"), tr("Error"), PromptIcon::None,
                       PromptButtons::Ok, PromptAnswer::Ok});
@@ -106,6 +120,7 @@ void CategoryDialog::confirm() {
 void CategoryDialog::goBack() {
     hide();
     auto* modes = new ModeDialog(prompts_, start_, parentWidget());
+    modes->offerSchoolQuestions(!schoolBox_->isHidden());
     modes->show();
     modes->activateWindow();
     deleteLater();

@@ -22,6 +22,9 @@ class CategoryDialog : public QDialog {
 public:
     CategoryDialog(Prompts& prompts, StartSet start, QWidget* parent = nullptr);
 
+    // Whether the line "The school's questions" is offered: only when the machine's settings
+    // name a school's questions.
+    void offerSchoolQuestions(bool offered);
     void confirm();
     void goBack();
 
@@ -31,6 +34,7 @@ protected:
 private:
     QLabel* headingLabel_ = nullptr;
     std::array<QCheckBox*, 8> categoryBoxes_{};  // 0..6 the categories, 7 all of them
+    QCheckBox* schoolBox_ = nullptr;             // the school's questions alone
     QPushButton* okButton_ = nullptr;
     QPushButton* backButton_ = nullptr;
     Prompts& prompts_;

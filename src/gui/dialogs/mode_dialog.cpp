@@ -171,6 +171,7 @@ void ModeDialog::confirm() {
     hide();
     if (mode_ == Mode::PractiseQuestions) {
         auto* categories = new CategoryDialog(prompts_, start_, parentWidget());
+        categories->offerSchoolQuestions(schoolQuestions_);
         categories->show();
         categories->activateWindow();
     } else {

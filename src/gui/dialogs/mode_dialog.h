@@ -32,6 +32,8 @@ public:
     Mode chosenMode() const { return mode_; }
     // Whether "Do the test" can be chosen: only when the program starts.
     void allowTest(bool allowed);
+    // Whether the category dialog offers the line "The school's questions".
+    void offerSchoolQuestions(bool offered) { schoolQuestions_ = offered; }
     void confirm();
 
     // The explanation of the four options, each line ended by CR LF.
@@ -52,6 +54,7 @@ private:
     // ends first.
     QMetaObject::Connection focusWatch_;
     Mode mode_ = Mode::OwnStatements;
+    bool schoolQuestions_ = false;
 };
 
 }  // namespace bsql

@@ -197,6 +197,7 @@ ModeDialog* MainWindow::showModeDialog() {
         this);
     // The test can be chosen only when the program starts.
     dialog->allowTest(false);
+    dialog->offerSchoolQuestions(!session_.state().schoolQuestions.isEmpty());
     dialog->show();
     dialog->activateWindow();
     return dialog;

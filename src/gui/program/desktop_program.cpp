@@ -45,6 +45,7 @@ ModeDialog* DesktopProgram::showModeDialog() {
         // A refused start (the test runs in another copy) leaves the student the choice again.
         if (!mainWindow()->startProgram(mode, categories)) showModeDialog();
     });
+    dialog->offerSchoolQuestions(!session.state().schoolQuestions.isEmpty());
     dialog->show();
     dialog->activateWindow();
     return dialog;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <set>
 
 #include "authoring/question_record.h"
 #include "common/text_file.h"
@@ -510,6 +511,65 @@ TEST_F(SessionTest, TestingOneselfSaysHowItWentAfterTheLastQuestion) {
     EXPECT_EQ(summary->right, 13);
     EXPECT_EQ(session.selfTestSummary(), *summary);
     EXPECT_EQ(session.state().pointsPossible, 0) << "the teacher's sum is not touched";
+}
+
+// A school's questions follow the fourteen when testing oneself: counted, shown, checked by
+// their own records against statements in the drawn names, and scored with the rest.
+TEST_F(SessionTest, TestingOneselfAsksTheSchoolsQuestionsAfterTheFourteen) {
+    const QString person = QString::fromUtf8(
+        "2::2::Fetch the person with id 3!::SELECT::\xc2\xa7tblPerson.PId\xc2\xbd\xc2\xa7tblPerson."
+        "FName\xc2\xbd\xc2\xa7tblPerson.LName\xc2\xbd\xc2\xa7tblPerson.MarriedTo\xc2\xbd\xc2\xa7"
+        "tblPerson.TId\xc2\xbd\xc2\xa7tblPerson.LastRaid::FROM::tblPerson::1a\xc2\xbdtblPerson."
+        "PId=3::-");
+    const QString taxAreas = QString::fromUtf8(
+        "0::1::Fetch the names and tax rates of the tax areas!::SELECT::\xc2\xa7tblTaxArea.Name"
+        "\xc2\xbd\xc2\xa7tblTaxArea.Tax::FROM::tblTaxArea::-::-");
+    session.stateForTests().schoolQuestions = {person, taxAreas};
+    session.start(Mode::TestYourself, QString());
+    const QuestionSet& set = session.state().questions;
+    ASSERT_EQ(set.questionCount, 16);
+    for (int p = 0; p < 14; ++p) EXPECT_LT(set.questionOrder[p], kBankRecordCount) << p;
+    const std::set<int> school = {set.questionOrder[14], set.questionOrder[15]};
+    EXPECT_EQ(school, (std::set<int>{56, 57}));
+
+    // A drawn name with a blank is written in brackets.
+    const auto name = [this](int slot) {
+        const QString& n = names()[slot];
+        return n.contains(u' ') ? u'[' + n + u']' : n;
+    };
+    int possible = 0;
+    for (int p = 0; p < 14; ++p)
+        possible += questionPoints(recordFields(set.questionBank[set.questionOrder[p]]).value(1));
+    possible += 2 + 1;
+    std::optional<SelfTestSummary> summary;
+    for (int p = 0; p < 16; ++p) {
+        ASSERT_EQ(session.state().questionPosition, p);
+        EXPECT_EQ(session.questionCounterText(), QStringLiteral("Question %1 of 16").arg(p + 1));
+        const QString& record = set.questionBank[bankIndex()];
+        EXPECT_EQ(session.currentQuestion().text,
+                  QString::number(p + 1) + QStringLiteral(". ") + recordFields(record)[2]);
+        EXPECT_EQ(session.state().questionFields, questionFieldsOf(record));
+        if (bankIndex() != 56) {
+            summary = session.nextQuestion().summary;
+            continue;
+        }
+        EXPECT_EQ(session.currentQuestion().text,
+                  QString::number(p + 1) + QStringLiteral(". Fetch the person with id 3!"));
+        // The statement is judged by the school's record, in the database's own names.
+        const QString select =
+            QStringLiteral("SELECT * FROM ") + name(6) + QStringLiteral(" WHERE ");
+        EnterOutcome outcome = enter(select + name(7) + QStringLiteral("=4"));
+        EXPECT_EQ(outcome.verdict, Verdict::Wrong);
+        EXPECT_FALSE(outcome.questionMoved);
+        outcome = enter(select + name(6) + u'.' + name(7) + QStringLiteral("=3"));
+        EXPECT_TRUE(outcome.ran) << outcome.message.toStdString();
+        EXPECT_EQ(outcome.verdict, Verdict::Correct) << outcome.message.toStdString();
+        EXPECT_TRUE(outcome.questionMoved);
+        EXPECT_EQ(outcome.recordedRight, std::optional<bool>(true));
+        summary = outcome.summary;
+    }
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(*summary, (SelfTestSummary{1, 16, 2, possible}));
 }
 
 // The teacher's commands: a file that cannot be used, or a date not confirmed, leaves the
