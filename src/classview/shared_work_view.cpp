@@ -10,18 +10,12 @@
 
 #include "common/text_util.h"
 #include "marking/shared_work.h"
-#include "questions/question_bank.h"
 
 namespace bsql::classview {
 
 namespace {
 
 constexpr int kNamesColumnWidth = 280;
-
-QString questionText(int bankIndex) {
-    if (bankIndex < 0 || bankIndex >= kBankRecordCount) return {};
-    return recordFields(bankRecords()[static_cast<std::size_t>(bankIndex)]).value(2);
-}
 
 // Text from a file as HTML: control characters shown, markup escaped.
 QString shown(const QString& text) {
@@ -51,7 +45,7 @@ QString answerCell(const marking::StudentWork& student, int position,
                                 : SharedWorkView::tr("wrong");
     return QStringLiteral("<p><b>%1</b> %2 (%3)</p><p><code>%4</code></p>")
         .arg(SharedWorkView::tr("Answer %1:").arg(position + 1).toHtmlEscaped(),
-             shown(questionText(mark.bankIndex)), verdict.toHtmlEscaped(),
+             shown(mark.question), verdict.toHtmlEscaped(),
              markedStatement(mark.statement, foreign));
 }
 

@@ -143,7 +143,7 @@ namespace {
 QString pointsFields(const MadeAnswerFile& made, const std::set<int>& wrong,
                      const std::set<int>& blank) {
     QString why;
-    const auto file = answerlog::readAnswerFile(made.path, answerlog::kTestQuestions, &why);
+    const auto file = answerlog::readAnswerFile(made.path, {}, &why);
     EXPECT_TRUE(file) << why.toStdString();
     QString fields;
     for (int p = 0; file && p < answerlog::kTestQuestions; ++p) {

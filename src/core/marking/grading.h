@@ -13,7 +13,8 @@ namespace bsql::marking {
 
 // How the answer at one position of a test was marked.
 struct BRENVALS_CORE_EXPORT PositionMark {
-    int bankIndex = -1;     // the bank question asked there
+    int bankIndex = -1;     // the bank question asked there (56 onwards: a school's question)
+    QString question;       // its text
     bool answered = false;  // the file gives a statement for it
     int points = 0;         // what the question is worth
     int scored = 0;         // what the answer earned: all of it or nothing
@@ -47,8 +48,10 @@ struct BRENVALS_CORE_EXPORT Grade {
 // Marks a parsed answer file as the examination in the desktop program does: the names and the
 // code restored, every position replayed in order with the spelling option on, each statement
 // run on database (a fresh copy of the master) and checked, a statement that the normaliser or
-// the database rejects marked wrong.
+// the database rejects marked wrong. schoolQuestions are the records of the school's questions
+// (slots 56 onwards) the file was parsed with.
 BRENVALS_CORE_EXPORT Grade gradeAnswerFile(const answerlog::AnswerFile& file,
-                                           WorkingDatabase& database);
+                                           WorkingDatabase& database,
+                                           const QStringList& schoolQuestions = {});
 
 }  // namespace bsql::marking
