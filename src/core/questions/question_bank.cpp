@@ -1,8 +1,11 @@
 #include "questions/question_bank.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 #include "common/text_util.h"
 
@@ -49,7 +52,34 @@ void loadSchoolQuestions(QuestionSet& set, const QStringList& records) {
     }
 }
 
-int selectQuestions(QuestionSet& set, Mode programMode, RandomSource& random) {
+namespace {
+
+void append(QuestionSet& set, int bankIndex) {
+    if (set.questionCount < kListSlots) set.questionOrder[set.questionCount++] = bankIndex;
+}
+
+// Moves count of the values, drawn at random without repeats, to the front in the order drawn
+// (a partial Fisher-Yates shuffle: one draw per value moved).
+void drawToFront(std::vector<int>& values, int count, RandomSource& random) {
+    const int size = static_cast<int>(values.size());
+    for (int i = 0; i < count && i < size; ++i) {
+        const int j = i + random.below(size - i);
+        std::swap(values[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(j)]);
+    }
+}
+
+// Appends count of the school's slots (there are available of them), drawn at random.
+void appendDrawnSchoolSlots(QuestionSet& set, int available, int count, RandomSource& random) {
+    std::vector<int> pool(static_cast<std::size_t>(available));
+    std::iota(pool.begin(), pool.end(), kFirstSchoolSlot);
+    count = std::clamp(count, 0, available);
+    drawToFront(pool, count, random);
+    for (int i = 0; i < count; ++i) append(set, pool[static_cast<std::size_t>(i)]);
+}
+
+}  // namespace
+
+int selectQuestions(QuestionSet& set, Mode programMode, RandomSource& random, int schoolInTest) {
     random.reseed();
     int last = -1;
     for (int bankIndex = 0; bankIndex < kListSlots && !set.questionBank[bankIndex].isEmpty();
@@ -57,30 +87,72 @@ int selectQuestions(QuestionSet& set, Mode programMode, RandomSource& random) {
         set.savedSql[bankIndex].clear();
         last = bankIndex;
     }
+    const int lastOfBank = std::min(last, kBankRecordCount - 1);
+    const int schoolCount = std::max(0, last - kFirstSchoolSlot + 1);
+    const QString& chosen = set.chosenCategories;
+    // Plain substring search, as the codes are single digits; an empty code would be found
+    // everywhere, so it is not taken.
+    const auto categoryChosen = [&chosen](const QString& record) {
+        const QString code = recordFields(record).value(0);
+        return !code.isEmpty() && chosen.contains(code);
+    };
     set.questionCount = 0;
-    for (int g = 0; g <= last; g += kGroupSize) {
+    for (int g = 0; g <= lastOfBank; g += kGroupSize) {
         if (programMode == Mode::PractiseQuestions) {
-            QString code = recordFields(set.questionBank[g]).value(0);
-            // Plain substring search, as the codes are single digits; an empty code would be
-            // found everywhere, so it is not taken.
-            if (code.isEmpty() || !set.chosenCategories.contains(code)) continue;
-            for (int k = 0; k < kGroupSize && set.questionCount < kListSlots; ++k)
-                set.questionOrder[set.questionCount++] = g + k;
+            if (!categoryChosen(set.questionBank[g])) continue;
+            for (int k = 0; k < kGroupSize; ++k) append(set, g + k);
         } else {
-            if (set.questionCount < kListSlots)
-                set.questionOrder[set.questionCount++] = g + random.below(kGroupSize);
+            append(set, g + random.below(kGroupSize));
         }
+    }
+    switch (programMode) {
+        case Mode::PractiseQuestions: {
+            const bool allOfSchool = chosen.contains(kSchoolQuestionsMarker);
+            for (int slot = kFirstSchoolSlot; slot < kFirstSchoolSlot + schoolCount; ++slot)
+                if (allOfSchool || categoryChosen(set.questionBank[slot])) append(set, slot);
+            break;
+        }
+        case Mode::TestYourself:
+            appendDrawnSchoolSlots(set, schoolCount, schoolCount, random);
+            break;
+        case Mode::Test:
+            appendDrawnSchoolSlots(set, schoolCount, schoolInTest, random);
+            break;
+        case Mode::OwnStatements:
+            break;
     }
     return set.questionCount - 1;
 }
 
-void shuffleQuestions(QuestionSet& set, RandomSource& random) {
-    random.reseed();
+namespace {
+
+// 1000 random swaps over positions 0..count-1.
+void swapAround(QuestionSet& set, int count, RandomSource& random) {
     for (int i = 0; i < 1000; ++i) {
-        int a = random.below(set.questionCount);
-        int b = random.below(set.questionCount);
+        int a = random.below(count);
+        int b = random.below(count);
         std::swap(set.questionOrder[a], set.questionOrder[b]);
     }
+}
+
+}  // namespace
+
+void shuffleQuestions(QuestionSet& set, RandomSource& random) {
+    random.reseed();
+    swapAround(set, set.questionCount, random);
+}
+
+void shuffleKeepingSchoolLast(QuestionSet& set, RandomSource& random) {
+    random.reseed();
+    const auto begin = set.questionOrder.begin();
+    const auto end = begin + std::clamp(set.questionCount, 0, kListSlots);
+    const auto school =
+        std::stable_partition(begin, end, [](int bankIndex) { return !isSchoolSlot(bankIndex); });
+    const int bankCount = static_cast<int>(school - begin);
+    swapAround(set, bankCount, random);
+    std::vector<int> tail(school, end);
+    drawToFront(tail, static_cast<int>(tail.size()), random);
+    std::copy(tail.begin(), tail.end(), school);
 }
 
 void unsortQuestions(QuestionSet& set) {

@@ -21,6 +21,9 @@ inline constexpr bool isSchoolSlot(int bankIndex) {
     return bankIndex >= kFirstSchoolSlot && bankIndex < kListSlots;
 }
 
+// In chosenCategories: all of the school's questions, whatever their category.
+inline constexpr char16_t kSchoolQuestionsMarker = u'S';
+
 // The fixed records of the bank, slot 0 to 55.
 BRENVALS_CORE_EXPORT const std::array<QString, kBankRecordCount>& bankRecords();
 
@@ -29,7 +32,9 @@ struct BRENVALS_CORE_EXPORT QuestionSet {
     std::array<QString, kListSlots> questionBank;  // slots 56..100 stay empty
     std::array<int, kListSlots> questionOrder{};   // position -> bank index
     int questionCount = 0;
-    QString chosenCategories;                  // mode 1 only, e.g. "0;3;4" or ";2;5"
+    // Mode 1 only: the chosen category codes, e.g. "0;3;4" or ";2;5", and the marker
+    // kSchoolQuestionsMarker ("S") for "The school's questions", e.g. ";2;S" or ";S".
+    QString chosenCategories;
     std::array<QString, kListSlots> savedSql;  // indexed by bank index
 };
 
@@ -50,14 +55,26 @@ BRENVALS_CORE_EXPORT void loadQuestionBank(QuestionSet& set);
 // them; records is what a sound question file holds.
 BRENVALS_CORE_EXPORT void loadSchoolQuestions(QuestionSet& set, const QStringList& records);
 
-// Builds questionOrder and questionCount for the mode and clears the saved statements. Mode 1
-// takes all four variants of each chosen category in bank order, any other mode one random
-// variant per group. Returns the new maximum of the question scroll bar, questionCount - 1.
-BRENVALS_CORE_EXPORT int selectQuestions(QuestionSet& set, Mode programMode, RandomSource& random);
+// Builds questionOrder and questionCount for the mode and clears the saved statements. The
+// bank's slots are groups of four; the school's questions (slots 56 up to the first empty one)
+// stand alone. Mode 1 takes all four variants of each chosen category in bank order, then the
+// school's questions of the chosen categories in slot order (all of them when the marker is
+// chosen). Mode 2 takes one random variant per group, then all the school's questions in a
+// random order. Mode 3 takes one random variant per group, then schoolInTest of the school's
+// questions drawn at random (no more than there are). The draws for the groups come first, so a
+// set without school questions is drawn as it always was. Returns the new maximum of the
+// question scroll bar, questionCount - 1.
+BRENVALS_CORE_EXPORT int selectQuestions(QuestionSet& set, Mode programMode, RandomSource& random,
+                                         int schoolInTest = 0);
 
 // 1000 random swaps over positions 0..questionCount-1. The test code that a test writes after
 // the shuffle is the caller's business (see the program state's shuffle).
 BRENVALS_CORE_EXPORT void shuffleQuestions(QuestionSet& set, RandomSource& random);
+
+// Testing oneself asks the school's questions after the bank's: the bank's questions get the
+// same 1000 swaps among themselves (the same draws as shuffleQuestions for a set without school
+// questions), then the school's a random order of their own after them.
+BRENVALS_CORE_EXPORT void shuffleKeepingSchoolLast(QuestionSet& set, RandomSource& random);
 
 // Selection sort back into ascending bank order.
 BRENVALS_CORE_EXPORT void unsortQuestions(QuestionSet& set);

@@ -73,6 +73,7 @@ StartOutcome ExerciseSession::start(Mode mode, const QString& categories) {
     state_.programMode = mode;
     result.captions = drawVocabulary(state_.displayNames, state_.schemaNames, random_);
     loadQuestionBank(state_.questions);
+    loadSchoolQuestions(state_.questions, state_.schoolQuestions);
     setSpelling(true);
     // The draws below come in the order they always have, so a seeded run gives the same set.
     switch (mode) {
@@ -98,7 +99,7 @@ StartOutcome ExerciseSession::start(Mode mode, const QString& categories) {
             break;
         case Mode::Test: {
             rewriteLog(answerlog::vocabularyLines(state_.displayNames));
-            selectQuestions(state_.questions, mode, random_);
+            selectQuestions(state_.questions, mode, random_, state_.schoolQuestionsInTest);
             orderRandomly();
             setAfterCorrect(AfterCorrect::Clear);
             state_.questionPosition = -1;
@@ -120,7 +121,11 @@ void ExerciseSession::setAfterCorrect(AfterCorrect action) {
 }
 
 void ExerciseSession::orderRandomly() {
-    shuffleQuestions(state_.questions, random_);
+    // Testing oneself asks the school's questions after the bank's; the test mixes them in.
+    if (state_.programMode == Mode::TestYourself)
+        shuffleKeepingSchoolLast(state_.questions, random_);
+    else
+        shuffleQuestions(state_.questions, random_);
     if (state_.programMode == Mode::Test) writeTestCode();
 }
 
@@ -488,6 +493,7 @@ void ExerciseSession::beginCheck(const NameList& names, Mode mode, int bankIndex
     state_.displayNames = names;
     applyVocabulary(state_.displayNames, state_.schemaNames);
     loadQuestionBank(state_.questions);
+    loadSchoolQuestions(state_.questions, state_.schoolQuestions);
     state_.questions.questionOrder[0] = bankIndex;
     state_.questions.questionCount = 1;
     state_.questionPosition = 0;

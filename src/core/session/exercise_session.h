@@ -135,14 +135,14 @@ public:
     void setSpelling(bool on);
     // A new choice also ends the mark of a quick view still showing.
     void setAfterCorrect(AfterCorrect action);
-    // Shuffles the questions (in the test, with a new code in the log) or puts them back in
-    // the bank's order.
+    // Shuffles the questions (in the test, with a new code in the log; when testing oneself
+    // the school's questions stay after the bank's) or puts them back in the bank's order.
     void orderRandomly();
     void orderInSequence();
 
     // The current question; an invalid position shows nothing (position -1).
     QuestionShown currentQuestion();
-    // "Question n of 14"; empty when no question is shown, and always when practising one's
+    // "Question n of N"; empty when no question is shown, and always when practising one's
     // own statements, which have no questions.
     QString questionCounterText() const;
     // How many questions of the set hold an answer.

@@ -428,30 +428,10 @@ TEST_F(TestRecovery, AfterAnExaminationWithNoTestKeptANewTestStarts) {
     EXPECT_EQ(lines->size(), 17);
 }
 
-// Puts the school's slots into a running test as the draw does: after the bank's 14, the last
-// swapped in among them, with the code that names that order and a log that starts with it.
-void putSchoolQuestionsInTest(ProgramRun& run, const std::vector<int>& slots) {
-    SessionState& state = run.session.stateForTests();
-    QuestionSet& set = state.questions;
-    loadSchoolQuestions(set, state.schoolQuestions);
-    std::vector<int> order;
-    for (int p = 0; p < set.questionCount; ++p)
-        if (!isSchoolSlot(set.questionOrder[p])) order.push_back(set.questionOrder[p]);
-    ASSERT_EQ(order.size(), std::size_t(answerlog::kTestQuestions));
-    order.insert(order.end(), slots.begin(), slots.end());
-    std::swap(order[4], order.back());
-    for (std::size_t p = 0; p < order.size(); ++p) set.questionOrder[p] = order[p];
-    set.questionCount = int(order.size());
-    state.testCode = answerlog::encodeTestCode({61, 72, 117}, set.questionOrder.data(),
-                                               set.questionCount, 12, 13);
-    ASSERT_TRUE(
-        run.log.rewrite(answerlog::examinationHeader(state.displayNames, state.testCode), nullptr));
-}
-
-// A test with the school's questions counts them in "Question n of N", is continued after a
-// crash with all of them, is handed in, and its file is marked with the school's questions to
-// their points, by "Examine answers" as by the grader; with another school's questions it is not
-// marked, and says why.
+// A test that draws two of the school's three questions counts them in "Question n of N" and in
+// its code, is continued after a crash with all of them, is handed in, and its file is marked
+// with the school's questions to their points, by "Examine answers" as by the grader; with
+// another school's questions it is not marked, and says why.
 TEST_F(TestRecovery, ATestWithTheSchoolsQuestionsIsContinuedHandedInAndMarked) {
     using namespace bsql::testing;
     const QStringList school = schoolRecords();
@@ -461,7 +441,7 @@ TEST_F(TestRecovery, ATestWithTheSchoolsQuestionsIsContinuedHandedInAndMarked) {
         run.session.stateForTests().schoolQuestions = school;
         run.session.stateForTests().schoolQuestionsInTest = 2;
         ASSERT_TRUE(run.session.start(Mode::Test, QString()).started);
-        putSchoolQuestionsInTest(run, {57, 56});
+        EXPECT_EQ(run.session.state().testCode.size(), answerlog::kTestCodeLength + 2);
         EXPECT_EQ(run.session.questionCounterText(), QStringLiteral("Question 1 of 16"));
         // Every question but the last answered right; then the program ends.
         for (int p = 0; p < positions - 1; ++p) {
@@ -478,9 +458,16 @@ TEST_F(TestRecovery, ATestWithTheSchoolsQuestionsIsContinuedHandedInAndMarked) {
     EXPECT_TRUE(run.prompts.shown[0].text.contains(QStringLiteral("15 of 16 questions answered")))
         << run.prompts.shown[0].text.toStdString();
     EXPECT_EQ(run.session.state().questions.questionCount, positions);
-    EXPECT_EQ(run.slotAt(4), 56);
-    EXPECT_EQ(run.slotAt(14), 57);
-    EXPECT_EQ(run.saved(4), modelAnswerOf(56, run.session.state().displayNames));
+    // Two different school questions among the 16, each with the answer given to it.
+    std::vector<int> asked;
+    for (int p = 0; p < positions; ++p)
+        if (isSchoolSlot(run.slotAt(p))) asked.push_back(p);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(run.slotAt(asked[0]), run.slotAt(asked[1]));
+    EXPECT_EQ(run.saved(asked[0]),
+              asked[0] == positions - 1
+                  ? QString()
+                  : modelAnswerOf(run.slotAt(asked[0]), run.session.state().displayNames));
     EXPECT_EQ(run.session.questionCounterText(), QStringLiteral("Question 16 of 16"));
     const EnterOutcome last =
         run.enter(modelAnswerOf(run.slotAt(positions - 1), run.session.state().displayNames));
@@ -509,8 +496,13 @@ TEST_F(TestRecovery, ATestWithTheSchoolsQuestionsIsContinuedHandedInAndMarked) {
     EXPECT_EQ(grade->positions.size(), std::size_t(positions));
     EXPECT_EQ(grade->scored, possible);
     EXPECT_EQ(grade->possible, possible);
-    EXPECT_EQ(grade->positions[4].question, schoolQuestions()[0].text);
-    EXPECT_EQ(grade->positions[4].scored, questionPoints(recordFields(school[0]).value(1)));
+    for (const int p : asked) {
+        const int slot = run.slotAt(p);
+        EXPECT_EQ(grade->positions[std::size_t(p)].question,
+                  schoolQuestions()[std::size_t(slot - kFirstSchoolSlot)].text);
+        EXPECT_EQ(grade->positions[std::size_t(p)].scored,
+                  questionPoints(recordFields(school[slot - kFirstSchoolSlot]).value(1)));
+    }
 
     // "Examine answers" in the program marks it the same, with the session's school questions.
     QTemporaryDir teacherFolder;
@@ -520,7 +512,7 @@ TEST_F(TestRecovery, ATestWithTheSchoolsQuestionsIsContinuedHandedInAndMarked) {
     teacher.session.setTeacherLoggedIn(true);
     ASSERT_TRUE(teacher.session.examineAnswerFile(saved));
     EXPECT_EQ(teacher.session.state().questions.questionCount, positions);
-    EXPECT_EQ(teacher.session.state().questions.questionBank[56], school[0]);
+    EXPECT_EQ(teacher.session.state().questions.questionBank[58], school[2]);
     for (int step = 0; step < positions && !teacher.session.state().testFinished; ++step)
         teacher.session.stepExamination();
     EXPECT_TRUE(teacher.session.state().testFinished);
