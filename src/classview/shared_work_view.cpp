@@ -10,12 +10,20 @@
 
 #include "common/text_util.h"
 #include "marking/shared_work.h"
+#include "questions/question_bank.h"
 
 namespace bsql::classview {
 
 namespace {
 
 constexpr int kNamesColumnWidth = 280;
+
+// The text of the question a mark is for: its own, or the bank's for a bank question.
+QString questionText(const marking::PositionMark& mark) {
+    if (!mark.question.isEmpty()) return mark.question;
+    if (mark.bankIndex < 0 || mark.bankIndex >= kBankRecordCount) return {};
+    return recordFields(bankRecords()[static_cast<std::size_t>(mark.bankIndex)]).value(2);
+}
 
 // Text from a file as HTML: control characters shown, markup escaped.
 QString shown(const QString& text) {
@@ -45,7 +53,7 @@ QString answerCell(const marking::StudentWork& student, int position,
                                 : SharedWorkView::tr("wrong");
     return QStringLiteral("<p><b>%1</b> %2 (%3)</p><p><code>%4</code></p>")
         .arg(SharedWorkView::tr("Answer %1:").arg(position + 1).toHtmlEscaped(),
-             shown(mark.question), verdict.toHtmlEscaped(),
+             shown(questionText(mark)), verdict.toHtmlEscaped(),
              markedStatement(mark.statement, foreign));
 }
 

@@ -108,8 +108,9 @@ struct BRENVALS_CORE_EXPORT AnswerFile {
     bool incomplete = false;
 };
 
-// The largest answer file read: 24 question blocks, each with a statement at the database's
-// limit, take about 150 KB; a larger file is not an answer file and is refused unread.
+// The largest answer file read: 24 question blocks (14 and ten of the school's), each with a
+// statement at the database's limit, take about 260 KB; a larger file is not an answer file and
+// is refused unread.
 inline constexpr qint64 kMaxAnswerFileBytes = 1 << 20;
 
 // Parses the lines of an answer file; schoolQuestions are the records of the school's questions

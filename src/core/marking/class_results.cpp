@@ -18,6 +18,13 @@ using answerlog::kTestQuestions;
 
 namespace {
 
+// The text of a question asked: what its marks say, or for the bank's the bank's own.
+QString questionText(int bankIndex, const std::map<int, QString>& texts) {
+    if (const auto found = texts.find(bankIndex); found != texts.end()) return found->second;
+    if (bankIndex < 0 || bankIndex >= kBankRecordCount) return {};
+    return recordFields(bankRecords()[static_cast<std::size_t>(bankIndex)]).value(2);
+}
+
 int band(const StudentResult& student) {
     if (student.possible <= 0) return 0;
     return std::clamp(student.scored * kHistogramBands / student.possible, 0, kHistogramBands - 1);
@@ -31,6 +38,17 @@ std::vector<std::optional<int>> pointsPerPosition(const Grade& grade) {
     for (const PositionMark& mark : grade.positions)
         points.push_back(mark.answered ? std::optional<int>(mark.scored) : std::nullopt);
     return points;
+}
+
+int mostTestPositions(const QStringList& files) {
+    int most = kTestQuestions;
+    for (const QString& path : files) {
+        const auto lines = answerlog::readLogLines(path, nullptr);
+        if (!lines || lines->size() <= kVocabularySlots) continue;
+        if (const auto code = answerlog::decodeTestCode((*lines)[kVocabularySlots], nullptr))
+            most = std::max(most, int(code->order.size()));
+    }
+    return most;
 }
 
 QStringList answerFilesIn(const QString& folder) {
@@ -110,11 +128,11 @@ ClassResults classResults(const QStringList& files, const std::vector<FileGrade>
     }
 
     for (auto& [bankIndex, question] : questions) {
-        question.question = texts[bankIndex];
+        question.question = questionText(bankIndex, texts);
         result.questions.push_back(question);
     }
     for (auto& [bankIndex, answers] : wrong) {
-        answers.question = texts[bankIndex];
+        answers.question = questionText(bankIndex, texts);
         const QHash<QString, int>& seen = counts[bankIndex];
         for (const QString& executed : firstSeen[bankIndex])
             answers.answers.push_back({executed, seen.value(executed)});

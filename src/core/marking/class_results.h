@@ -105,6 +105,11 @@ BRENVALS_CORE_EXPORT ClassResults classResults(const QStringList& files,
 // job.progress stops the run, the files it got to are put together and cancelled is set.
 BRENVALS_CORE_EXPORT ClassResults markClass(const QStringList& files, const GradeJob& job);
 
+// The most positions the test code of any of the files names (14 and one for each school
+// question the test asked): the summary's columns, known before the files are marked. A file
+// that cannot be read or whose code does not decode counts as 14.
+BRENVALS_CORE_EXPORT int mostTestPositions(const QStringList& files);
+
 // The points of each position of a graded file: what the answer there earned, or nothing when
 // the file gives no answer for it.
 BRENVALS_CORE_EXPORT std::vector<std::optional<int>> pointsPerPosition(const Grade& grade);

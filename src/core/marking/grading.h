@@ -14,7 +14,6 @@ namespace bsql::marking {
 // How the answer at one position of a test was marked.
 struct BRENVALS_CORE_EXPORT PositionMark {
     int bankIndex = -1;     // the bank question asked there (56 onwards: a school's question)
-    QString question;       // its text
     bool answered = false;  // the file gives a statement for it
     int points = 0;         // what the question is worth
     int scored = 0;         // what the answer earned: all of it or nothing
@@ -23,6 +22,8 @@ struct BRENVALS_CORE_EXPORT PositionMark {
     // students who drew different names can be compared.
     QString executed;
     QString statement{};  // as the file gives it, in the student's drawn names
+    // The text of the question asked (a school's question is known by it alone).
+    QString question{};
 };
 
 // The marking of one answer file: the examination log, byte for byte the answers.txt that
