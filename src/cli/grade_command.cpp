@@ -40,14 +40,16 @@ int commandGrade(const QStringList& args) {
             "file that held them (--questions): the 56 questions of the bank and the file's, in "
             "its order, from slot 56 on. A file whose code names a school question the question "
             "file does not hold, or whose texts are not that file's, is not marked. A question "
-            "file with a fault is refused, every fault said with its line.\nWith --report, the class's results are also written to one HTML page "
+            "file with a fault is refused, every fault said with its line.\nWith --report, the "
+            "class's results are also written to one HTML page "
             "that needs nothing else (no script, nothing fetched): the table of students, the "
             "files not marked, charts of the share right per question and of the totals, and "
             "the wrong answers given most often, in the database's own names, and the pairs of "
             "students whose work looks shared.\nWith --per-question, "
             "the summary also has a column for each question of the test, q1 to q14 (and on for "
             "the school's questions of the longest test), with the points its answer earned "
-            "(empty where the file gives no answer), as the class window shows and exports them.\nWith --pairs, those pairs are written to a CSV "
+            "(empty where the file gives no answer), as the class window shows and exports "
+            "them.\nWith --pairs, those pairs are written to a CSV "
             "file: first,second,score,foreignNames,sharedWrongAnswers,evidence, the strongest "
             "first. A pair's evidence is names one student drew found in the other's answers, "
             "and odd wrong answers the two gave alike; nothing here changes a mark.\nExit "
@@ -129,12 +131,12 @@ int commandGrade(const QStringList& args) {
         // Marking with questions that cannot judge an answer would mark wrong what is right.
         const std::vector<QuestionFileFault> faults = checkQuestionFile(*questions, *master);
         if (!faults.empty()) {
-            QString said = QStringLiteral("%1 grade: the question file %2 has faults; no file is "
-                                          "marked:\n")
+            QString said = QStringLiteral(
+                               "%1 grade: the question file %2 has faults; no file is "
+                               "marked:\n")
                                .arg(kProgram, escapeControls(questionsPath));
             for (const QuestionFileFault& fault : faults)
-                said += QStringLiteral("  ") + escapeControls(faultText(fault)) +
-                        QLatin1Char('\n');
+                said += QStringLiteral("  ") + escapeControls(faultText(fault)) + QLatin1Char('\n');
             err(said);
             return 2;
         }
@@ -174,10 +176,10 @@ int commandGrade(const QStringList& args) {
                                                 : marking::SummaryColumns::Totals;
     // A column per position of the longest test among the files, read from their codes before
     // any is marked, so that the heading can come with the first row.
-    const int positions = columns == marking::SummaryColumns::PointsPerQuestion &&
-                                  !job.schoolQuestions.isEmpty()
-                              ? marking::mostTestPositions(files)
-                              : answerlog::kTestQuestions;
+    const int positions =
+        columns == marking::SummaryColumns::PointsPerQuestion && !job.schoolQuestions.isEmpty()
+            ? marking::mostTestPositions(files)
+            : answerlog::kTestQuestions;
     bool headed = false;
     auto summary = [&](const QString& row) {
         const QString text =

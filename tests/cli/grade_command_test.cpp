@@ -320,8 +320,8 @@ QString schoolPointsFields(const QStringList& school, const std::vector<int>& or
         fields += QLatin1Char(',');
         if (p >= int(order.size()) || unanswered.count(p)) continue;
         const int slot = order[std::size_t(p)];
-        const QString record = isSchoolSlot(slot) ? school[slot - kFirstSchoolSlot]
-                                                  : bankRecords()[std::size_t(slot)];
+        const QString record =
+            isSchoolSlot(slot) ? school[slot - kFirstSchoolSlot] : bankRecords()[std::size_t(slot)];
         fields += QString::number(questionPoints(recordFields(record).value(1)));
     }
     return fields;
@@ -342,8 +342,8 @@ TEST(GradeCommand, QuestionsMarksWithTheSchoolsQuestionFile) {
     using namespace bsql::testing;
     QTemporaryDir dir;
     const QString ours = dir.filePath("ours.questions");
-    writeQuestionFile(ours, QStringLiteral("# Our school's questions\n\n") +
-                                questionFileText(schoolRecords()));
+    writeQuestionFile(
+        ours, QStringLiteral("# Our school's questions\n\n") + questionFileText(schoolRecords()));
     const QString theirs = dir.filePath("theirs.questions");
     writeQuestionFile(theirs, questionFileText(otherSchoolRecords()));
     const QString faulty = dir.filePath("faulty.questions");
@@ -364,8 +364,7 @@ TEST(GradeCommand, QuestionsMarksWithTheSchoolsQuestionFile) {
     const QString schoolLine =
         summaryLine(school) + schoolPointsFields(schoolRecords(), order, unanswered, 16);
     const auto plainOrder = answerlog::readAnswerFile(plain.path, {}, nullptr)->code.order;
-    const QString plainLine =
-        summaryLine(plain) + schoolPointsFields({}, plainOrder, {}, 16);
+    const QString plainLine = summaryLine(plain) + schoolPointsFields({}, plainOrder, {}, 16);
     EXPECT_TRUE(plainLine.endsWith(QStringLiteral(",,"))) << plainLine.toStdString();
 
     struct Case {
@@ -376,8 +375,11 @@ TEST(GradeCommand, QuestionsMarksWithTheSchoolsQuestionFile) {
         QString says;  // a part of standard error; empty: nothing said
     };
     const std::vector<Case> cases = {
-        {"the school's question file", {"--questions", ours, school.path, plain.path}, 0,
-         {heading, schoolLine, plainLine}, {}},
+        {"the school's question file",
+         {"--questions", ours, school.path, plain.path},
+         0,
+         {heading, schoolLine, plainLine},
+         {}},
         {"another school's question file",
          {"--questions", theirs, school.path, plain.path},
          1,

@@ -146,12 +146,14 @@ std::optional<QString> testOrderFault(const DecodedTestCode& code, int schoolQue
         if (slot >= kFirstSchoolSlot && slot - kFirstSchoolSlot >= schoolQuestions) {
             const int number = slot - kFirstSchoolSlot + 1;
             if (schoolQuestions == 0)
-                return QStringLiteral("The test code names school question %1 at position %2, "
-                                      "but there are no school questions.")
+                return QStringLiteral(
+                           "The test code names school question %1 at position %2, "
+                           "but there are no school questions.")
                     .arg(number)
                     .arg(p + 1);
-            return QStringLiteral("The test code names school question %1 at position %2, but "
-                                  "the school's questions hold only %3.")
+            return QStringLiteral(
+                       "The test code names school question %1 at position %2, but "
+                       "the school's questions hold only %3.")
                 .arg(number)
                 .arg(p + 1)
                 .arg(schoolQuestions);
@@ -187,8 +189,9 @@ std::optional<QString> testOrderFault(const DecodedTestCode& code, int schoolQue
         for (int slot : code.order)
             if (slot < kBankRecordCount) asked[std::size_t(slot / kGroupSize)] = true;
         const auto missing = std::find(asked.begin(), asked.end(), false) - asked.begin();
-        return QStringLiteral("The test code names %1 bank questions and none of group %2; a "
-                              "test asks one question of each of the %3 groups.")
+        return QStringLiteral(
+                   "The test code names %1 bank questions and none of group %2; a "
+                   "test asks one question of each of the %3 groups.")
             .arg(bankQuestions)
             .arg(missing)
             .arg(kTestQuestions);
@@ -225,8 +228,7 @@ std::optional<AnswerFile> parseAnswerFile(const QStringList& lines,
     QString why;
     const auto code = decodeTestCode(file.testCode, &why);
     if (!code) return fail(why);
-    if (const auto fault = testOrderFault(*code, int(schoolQuestions.size())))
-        return fail(*fault);
+    if (const auto fault = testOrderFault(*code, int(schoolQuestions.size()))) return fail(*fault);
     file.code = *code;
     const int questionCount = int(file.code.order.size());
 

@@ -89,8 +89,7 @@ std::optional<Grade> AnswerFileGrader::gradeFile(const QString& path, QString* e
 
 std::optional<Grade> AnswerFileGrader::grade(const AnswerFile& file, QString* error) {
     // A file read with other school questions than these may name one there is none of.
-    if (const auto fault =
-            answerlog::testOrderFault(file.code, int(schoolQuestions_.size()))) {
+    if (const auto fault = answerlog::testOrderFault(file.code, int(schoolQuestions_.size()))) {
         if (error) *error = *fault;
         return std::nullopt;
     }

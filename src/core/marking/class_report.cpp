@@ -152,8 +152,7 @@ QString studentTable(const ClassResults& results) {
         QStringLiteral("<table id=\"students\">\n<thead><tr><th scope=\"col\">Student</th>");
     // A column per position: 14, or more when the school's questions were asked too.
     const int positions = std::max(int(results.positions.size()), kTestQuestions);
-    for (int p = 1; p <= positions; ++p)
-        html += QStringLiteral("<th scope=\"col\">%1</th>").arg(p);
+    for (int p = 1; p <= positions; ++p) html += QStringLiteral("<th scope=\"col\">%1</th>").arg(p);
     html += QStringLiteral(
         "<th scope=\"col\">Total</th><th scope=\"col\">%</th></tr></thead>\n<tbody>\n");
     for (const StudentResult& student : results.students) {

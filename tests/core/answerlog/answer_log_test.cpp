@@ -89,8 +89,8 @@ TEST(TestCode, CodesThatDoNotDecodeSayWhy) {
         {"empty", QString()},
         {"a key out of range", withChar(0, 49)},
         {"a slot past the school's slots", withChar(5, x + 101 - y + z - 50)},
-        {"25 positions", good.left(3 + kTestQuestions) + QString(11, QChar(x + 60 - y + z - 50)) +
-                             good.right(2)},
+        {"25 positions",
+         good.left(3 + kTestQuestions) + QString(11, QChar(x + 60 - y + z - 50)) + good.right(2)},
         {"a slot below the bank", withChar(5, x - 1 - y + z - 50)},
         {"month 13", withChar(17, 2 * x + 13 - y + z - 50)},
         {"day 0", withChar(18, x + 0 + z - 50)},

@@ -239,14 +239,12 @@ TEST(AnswerFileGrader, MarksTheSchoolsQuestionsOfATest) {
 TEST(AnswerFileGrader, AFileOfOtherSchoolQuestionsIsNotMarked) {
     using namespace bsql::testing;
     QTemporaryDir dir;
-    const QString written =
-        writeSchoolTestFile(dir.filePath(QStringLiteral("school.txt")), schoolRecords(),
-                            firstVariantsAndSchool({56, 58}))
-            .path;
-    const QString forged =
-        writeSchoolTestFile(dir.filePath(QStringLiteral("forged.txt")), schoolRecords(),
-                            firstVariantsAndSchool({56, 60}))
-            .path;
+    const QString written = writeSchoolTestFile(dir.filePath(QStringLiteral("school.txt")),
+                                                schoolRecords(), firstVariantsAndSchool({56, 58}))
+                                .path;
+    const QString forged = writeSchoolTestFile(dir.filePath(QStringLiteral("forged.txt")),
+                                               schoolRecords(), firstVariantsAndSchool({56, 60}))
+                               .path;
     struct Case {
         const char* name;
         QString path;
@@ -254,7 +252,8 @@ TEST(AnswerFileGrader, AFileOfOtherSchoolQuestionsIsNotMarked) {
         QString reason;
     };
     const std::vector<Case> cases = {
-        {"another school's questions", written, otherSchoolRecords(), answerlog::kQuestionsNotTheCodes},
+        {"another school's questions", written, otherSchoolRecords(),
+         answerlog::kQuestionsNotTheCodes},
         {"fewer school questions than the code names", written, schoolRecords(2),
          "the test code names school question 3 at position 3, but the school's questions hold "
          "only 2"},

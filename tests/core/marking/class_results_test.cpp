@@ -137,13 +137,13 @@ TEST(ClassResults, TheSchoolsQuestionsHaveTheirColumnsAndShares) {
     using namespace bsql::testing;
     QTemporaryDir dir;
     const QStringList school = schoolRecords();
-    const auto right =
-        writeSchoolTestFile(dir.filePath("Berg_Anna.txt"), school, firstVariantsAndSchool({56, 58}));
+    const auto right = writeSchoolTestFile(dir.filePath("Berg_Anna.txt"), school,
+                                           firstVariantsAndSchool({56, 58}));
     // The school's question at position 3 left unanswered.
     const auto wrongOne = writeSchoolTestFile(dir.filePath("Holm_Per.txt"), school,
                                               firstVariantsAndSchool({57, 58}), {2});
-    const auto plain = writeSchoolTestFile(dir.filePath("Lund_Eva.txt"), school,
-                                           firstVariantsAndSchool({}));
+    const auto plain =
+        writeSchoolTestFile(dir.filePath("Lund_Eva.txt"), school, firstVariantsAndSchool({}));
     GradeJob job;
     job.master = master();
     job.schoolQuestions = school;

@@ -32,8 +32,8 @@ TEST(Grading, MarksEachFixtureAsItsLogSays) {
     for (const auto& fixture : answerFixtures()) {
         SCOPED_TRACE(fixture.name.toStdString());
         QString why;
-        const auto file = readAnswerFile(fixturePath(fixture.name + QStringLiteral(".txt")),
-                                         {}, &why);
+        const auto file =
+            readAnswerFile(fixturePath(fixture.name + QStringLiteral(".txt")), {}, &why);
         ASSERT_TRUE(file) << why.toStdString();
         QTemporaryDir dir;
         DbError error;

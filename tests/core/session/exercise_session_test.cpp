@@ -535,9 +535,8 @@ TEST_F(SessionTest, TheTeachersCommandsChangeNothingWhenTheFileCannotBeUsed) {
 TEST_F(SessionTest, AnExaminationStepsToTheSumLine) {
     session.start(Mode::Test, QString());
     QString why;
-    const auto file =
-        answerlog::readAnswerFile(bsql::testing::fixturePath(QStringLiteral("Lund_Eva.txt")),
-                                  {}, &why);
+    const auto file = answerlog::readAnswerFile(
+        bsql::testing::fixturePath(QStringLiteral("Lund_Eva.txt")), {}, &why);
     ASSERT_TRUE(file) << why.toStdString();
     session.setTeacherLoggedIn(true);
     session.examineAnswers();

@@ -507,8 +507,7 @@ TEST_F(TestRecovery, ATestWithTheSchoolsQuestionsIsContinuedHandedInAndMarked) {
     // "Examine answers" in the program marks it the same, with the session's school questions.
     QTemporaryDir teacherFolder;
     DbError dbError;
-    auto database =
-        WorkingDatabase::openFile(copyMaster(teacherFolder), &dbError);
+    auto database = WorkingDatabase::openFile(copyMaster(teacherFolder), &dbError);
     ASSERT_TRUE(database) << dbError.display().toStdString();
     DatabaseRunner runner(*database);
     ProgramRun teacher(teacherFolder.path(), {PromptAnswer::Yes});
