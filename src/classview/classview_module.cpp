@@ -40,6 +40,7 @@ QWidget* ClassViewModule::examineClass(const Request& request) {
     marking::GradeJob job;
     job.master = *master;
     job.timeLimitSeconds = request.timeLimitSeconds;
+    job.schoolQuestions = request.schoolQuestions;
     // One core stays with the window; the others mark.
     job.jobs = std::max(1, QThread::idealThreadCount() - 1);
 

@@ -18,9 +18,11 @@ namespace {
 
 constexpr int kNamesColumnWidth = 280;
 
-QString questionText(int bankIndex) {
-    if (bankIndex < 0 || bankIndex >= kBankRecordCount) return {};
-    return recordFields(bankRecords()[static_cast<std::size_t>(bankIndex)]).value(2);
+// The text of the question a mark is for: its own, or the bank's for a bank question.
+QString questionText(const marking::PositionMark& mark) {
+    if (!mark.question.isEmpty()) return mark.question;
+    if (mark.bankIndex < 0 || mark.bankIndex >= kBankRecordCount) return {};
+    return recordFields(bankRecords()[static_cast<std::size_t>(mark.bankIndex)]).value(2);
 }
 
 // Text from a file as HTML: control characters shown, markup escaped.
@@ -51,7 +53,7 @@ QString answerCell(const marking::StudentWork& student, int position,
                                 : SharedWorkView::tr("wrong");
     return QStringLiteral("<p><b>%1</b> %2 (%3)</p><p><code>%4</code></p>")
         .arg(SharedWorkView::tr("Answer %1:").arg(position + 1).toHtmlEscaped(),
-             shown(questionText(mark.bankIndex)), verdict.toHtmlEscaped(),
+             shown(questionText(mark)), verdict.toHtmlEscaped(),
              markedStatement(mark.statement, foreign));
 }
 

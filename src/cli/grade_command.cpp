@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "authoring/question_file_check.h"
 #include "command.h"
 #include "common/file_identity.h"
 #include "common/text_file.h"
@@ -12,6 +13,7 @@
 #include "marking/answer_file_grader.h"
 #include "marking/class_report.h"
 #include "marking/class_results.h"
+#include "questions/question_file.h"
 #include "startup/startup.h"
 
 namespace bsql::cli {
@@ -34,20 +36,27 @@ int commandGrade(const QStringList& args) {
             "incomplete. A file whose test code cannot be a test's (a question twice, two of one "
             "group, a slot outside the bank) or whose questions are not the ones its code names "
             "is not marked; a date in the code that no year has (31 February) is said beside "
-            "its mark.\nWith --report, the class's results are also written to one HTML page "
+            "its mark.\nA test that asked the school's own questions is marked with the question "
+            "file that held them (--questions): the 56 questions of the bank and the file's, in "
+            "its order, from slot 56 on. A file whose code names a school question the question "
+            "file does not hold, or whose texts are not that file's, is not marked. A question "
+            "file with a fault is refused, every fault said with its line.\nWith --report, the "
+            "class's results are also written to one HTML page "
             "that needs nothing else (no script, nothing fetched): the table of students, the "
             "files not marked, charts of the share right per question and of the totals, and "
             "the wrong answers given most often, in the database's own names, and the pairs of "
             "students whose work looks shared.\nWith --per-question, "
-            "the summary also has a column for each question of the test, q1 to q14, with the "
-            "points its answer earned (empty where the file gives no answer), as the class window "
-            "shows and exports them.\nWith --pairs, those pairs are written to a CSV "
+            "the summary also has a column for each question of the test, q1 to q14 (and on for "
+            "the school's questions of the longest test), with the points its answer earned "
+            "(empty where the file gives no answer), as the class window shows and exports "
+            "them.\nWith --pairs, those pairs are written to a CSV "
             "file: first,second,score,foreignNames,sharedWrongAnswers,evidence, the strongest "
             "first. A pair's evidence is names one student drew found in the other's answers, "
             "and odd wrong answers the two gave alike; nothing here changes a mark.\nExit "
             "status: 0 all "
             "files marked, "
-            "1 a file could not be read or its log not written, 2 bad usage."));
+            "1 a file could not be read or its log not written, 2 bad usage or a question file "
+            "with faults."));
     command.addOption(QStringLiteral("master"),
                       QStringLiteral("The master database to copy (default: the master of the "
                                      "desktop program)."),
@@ -69,6 +78,10 @@ int commandGrade(const QStringList& args) {
         QStringLiteral("per-question"),
         QStringLiteral("Add to the summary the points of each question of the test, "
                        "a column per question (q1 to q14) after file,scored,possible."));
+    command.addOption(QStringLiteral("questions"),
+                      QStringLiteral("Mark with the school's questions of FILE (a question file) "
+                                     "after the bank's."),
+                      QStringLiteral("FILE"));
     command.addOption(QStringLiteral("pairs"),
                       QStringLiteral("Also write the pairs of students whose work looks shared "
                                      "to FILE as CSV."),
@@ -109,6 +122,26 @@ int commandGrade(const QStringList& args) {
     marking::GradeJob job;
     job.master = *master;
     job.timeLimitSeconds = *timeLimit;
+    if (command.isSet(QStringLiteral("questions"))) {
+        const QString questionsPath = command.value(QStringLiteral("questions"));
+        const auto questions = readQuestionFile(questionsPath, &error);
+        if (!questions)
+            return command.usageError(QStringLiteral("the question file %1 cannot be read: %2")
+                                          .arg(escapeControls(questionsPath), error));
+        // Marking with questions that cannot judge an answer would mark wrong what is right.
+        const std::vector<QuestionFileFault> faults = checkQuestionFile(*questions, *master);
+        if (!faults.empty()) {
+            QString said = QStringLiteral(
+                               "%1 grade: the question file %2 has faults; no file is "
+                               "marked:\n")
+                               .arg(kProgram, escapeControls(questionsPath));
+            for (const QuestionFileFault& fault : faults)
+                said += QStringLiteral("  ") + escapeControls(faultText(fault)) + QLatin1Char('\n');
+            err(said);
+            return 2;
+        }
+        job.schoolQuestions = questions->records;
+    }
     job.jobs = jobs;
     const bool toStandardOutput = files.size() == 1 && !command.isSet(QStringLiteral("out"));
     if (command.isSet(QStringLiteral("out"))) {
@@ -141,9 +174,16 @@ int commandGrade(const QStringList& args) {
     const marking::SummaryColumns columns = command.isSet(QStringLiteral("per-question"))
                                                 ? marking::SummaryColumns::PointsPerQuestion
                                                 : marking::SummaryColumns::Totals;
+    // A column per position of the longest test among the files, read from their codes before
+    // any is marked, so that the heading can come with the first row.
+    const int positions =
+        columns == marking::SummaryColumns::PointsPerQuestion && !job.schoolQuestions.isEmpty()
+            ? marking::mostTestPositions(files)
+            : answerlog::kTestQuestions;
     bool headed = false;
     auto summary = [&](const QString& row) {
-        const QString text = (headed ? QString() : marking::gradeCsvHeading(columns)) + row;
+        const QString text =
+            (headed ? QString() : marking::gradeCsvHeading(columns, positions)) + row;
         headed = true;
         if (toStandardOutput)
             err(text);
@@ -177,7 +217,8 @@ int commandGrade(const QStringList& args) {
             std::fwrite(log.constData(), 1, size_t(log.size()), stdout);
         }
         summary(marking::gradeCsvLine(files[i], result.grade->scored, result.grade->possible,
-                                      columns, marking::pointsPerPosition(*result.grade)));
+                                      columns, marking::pointsPerPosition(*result.grade),
+                                      positions));
     };
     const std::vector<marking::FileGrade> grades = marking::gradeAnswerFiles(files, job);
     if (!headed) summary({});

@@ -12,6 +12,8 @@
 #include "common/text_file.h"
 #include "hostile_files.h"
 #include "made_answer_files.h"
+#include "questions/question_file.h"
+#include "school_questions.h"
 #include "test_support.h"
 
 using namespace bsql;
@@ -143,7 +145,7 @@ namespace {
 QString pointsFields(const MadeAnswerFile& made, const std::set<int>& wrong,
                      const std::set<int>& blank) {
     QString why;
-    const auto file = answerlog::readAnswerFile(made.path, answerlog::kTestQuestions, &why);
+    const auto file = answerlog::readAnswerFile(made.path, {}, &why);
     EXPECT_TRUE(file) << why.toStdString();
     QString fields;
     for (int p = 0; file && p < answerlog::kTestQuestions; ++p) {
@@ -306,6 +308,119 @@ TEST(GradeCommand, OnlyTheTestTheCodeNamesIsMarked) {
         if (c.marked) expected << c.path + ",29,29";
         EXPECT_EQ(lines(r.out), expected);
         EXPECT_EQ(lines(r.err), QStringList{"brenvals-sql-cli grade: " + c.path + ": " + c.says});
+    }
+}
+
+// The points fields of a test with the school's questions: each position's points, empty where
+// it was left unanswered, then empty fields up to columns.
+QString schoolPointsFields(const QStringList& school, const std::vector<int>& order,
+                           const std::set<int>& unanswered, int columns) {
+    QString fields;
+    for (int p = 0; p < columns; ++p) {
+        fields += QLatin1Char(',');
+        if (p >= int(order.size()) || unanswered.count(p)) continue;
+        const int slot = order[std::size_t(p)];
+        const QString record =
+            isSchoolSlot(slot) ? school[slot - kFirstSchoolSlot] : bankRecords()[std::size_t(slot)];
+        fields += QString::number(questionPoints(recordFields(record).value(1)));
+    }
+    return fields;
+}
+
+void writeQuestionFile(const QString& path, const QString& text) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(text.toUtf8());
+}
+
+// Tests that asked the school's questions are marked with the question file that held them
+// (--questions): the school's points count and the columns per question go on past q14. A file
+// written with another school's questions, or whose code names a school question the file does
+// not hold, is not marked and says why; the others are. A question file with a fault marks
+// nothing.
+TEST(GradeCommand, QuestionsMarksWithTheSchoolsQuestionFile) {
+    using namespace bsql::testing;
+    QTemporaryDir dir;
+    const QString ours = dir.filePath("ours.questions");
+    writeQuestionFile(
+        ours, QStringLiteral("# Our school's questions\n\n") + questionFileText(schoolRecords()));
+    const QString theirs = dir.filePath("theirs.questions");
+    writeQuestionFile(theirs, questionFileText(otherSchoolRecords()));
+    const QString faulty = dir.filePath("faulty.questions");
+    writeQuestionFile(faulty, schoolRecord(schoolQuestions()[0]) +
+                                  QStringLiteral("\n0::2::Too few fields::SELECT\n"));
+
+    const std::vector<int> order = firstVariantsAndSchool({56, 58});
+    const std::set<int> unanswered = {5, 2};
+    const MadeAnswerFile school =
+        writeSchoolTestFile(dir.filePath("Berg_Anna.txt"), schoolRecords(), order, unanswered);
+    const MadeAnswerFile plain = makeAnswerFile(dir.filePath("Lund_Eva.txt"), 31, {});
+    const QString forged = writeSchoolTestFile(dir.filePath("Ek_Sara.txt"), schoolRecords(),
+                                               firstVariantsAndSchool({56, 60}))
+                               .path;
+    QString heading = QStringLiteral("file,scored,possible");
+    for (int p = 1; p <= answerlog::kTestQuestions + 2; ++p)
+        heading += QStringLiteral(",q%1").arg(p);
+    const QString schoolLine =
+        summaryLine(school) + schoolPointsFields(schoolRecords(), order, unanswered, 16);
+    const auto plainOrder = answerlog::readAnswerFile(plain.path, {}, nullptr)->code.order;
+    const QString plainLine = summaryLine(plain) + schoolPointsFields({}, plainOrder, {}, 16);
+    EXPECT_TRUE(plainLine.endsWith(QStringLiteral(",,"))) << plainLine.toStdString();
+
+    struct Case {
+        const char* what;
+        QStringList args;
+        int exitCode;
+        QStringList summary;
+        QString says;  // a part of standard error; empty: nothing said
+    };
+    const std::vector<Case> cases = {
+        {"the school's question file",
+         {"--questions", ours, school.path, plain.path},
+         0,
+         {heading, schoolLine, plainLine},
+         {}},
+        {"another school's question file",
+         {"--questions", theirs, school.path, plain.path},
+         1,
+         {heading, plainLine},
+         school.path + ": the questions in this file are not the questions its code names"},
+        {"no question file",
+         {school.path, plain.path},
+         1,
+         {heading.section(QLatin1Char(','), 0, 2 + answerlog::kTestQuestions),
+          plainLine.chopped(2)},
+         school.path +
+             ": The test code names school question 3 at position 3, but there are no school "
+             "questions."},
+        {"a code naming school question 5 of 3",
+         {"--questions", ours, forged, plain.path},
+         1,
+         {heading, plainLine},
+         forged + ": The test code names school question 5 at position 3, but the school's "
+                  "questions hold only 3."},
+        {"a question file with a fault",
+         {"--questions", faulty, school.path, plain.path},
+         2,
+         {},
+         "brenvals-sql-cli grade: the question file " + faulty +
+             " has faults; no file is marked:\n  line 2: "},
+        {"a question file that is not there",
+         {"--questions", dir.filePath("none.questions"), school.path},
+         2,
+         {},
+         "the question file " + dir.filePath("none.questions") + " cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliRun r =
+            runCli(QStringList{"grade", "--master", kMaster, "--per-question"} + c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        EXPECT_EQ(lines(r.out), c.summary);
+        if (c.says.isEmpty())
+            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        else
+            EXPECT_TRUE(QString::fromUtf8(r.err).contains(c.says)) << r.err.toStdString();
     }
 }
 

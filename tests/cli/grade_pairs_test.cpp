@@ -56,7 +56,7 @@ QStringList csvFields(const QString& line) {
 // The test's bank questions, position 0 first.
 std::vector<int> bankOrder(const QString& path) {
     QString why;
-    const auto file = answerlog::readAnswerFile(path, answerlog::kTestQuestions, &why);
+    const auto file = answerlog::readAnswerFile(path, {}, &why);
     EXPECT_TRUE(file) << why.toStdString();
     return file ? std::vector<int>(file->code.order.begin(), file->code.order.end())
                 : std::vector<int>(answerlog::kTestQuestions, 0);

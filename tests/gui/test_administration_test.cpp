@@ -396,7 +396,7 @@ TEST_F(TestAdministrationTest, ExaminationMarksTheSavedFileAsTheGradingEngineDoe
     EXPECT_EQ(program->session.state().programMode, Mode::TestYourself);
 
     // The same file marked by the engine of the command line, on a fresh copy of the master.
-    const auto file = answerlog::readAnswerFile(saved, 14, nullptr);
+    const auto file = answerlog::readAnswerFile(saved, {}, nullptr);
     ASSERT_TRUE(file);
     QTemporaryDir scratch;
     DbError error;
@@ -726,7 +726,7 @@ TEST_F(TestAdministrationTest, APastedLineBreakIsTypedSavedReadBackAndMarked) {
     prompts = ScriptedPrompts({PromptAnswer::Ok});
     saveThroughEndTest(QStringLiteral("Anna"), QStringLiteral("Berg"));
     const QString saved = QDir(answers.path()).filePath(QStringLiteral("Berg_Anna.txt"));
-    const auto file = answerlog::readAnswerFile(saved, 14, nullptr);
+    const auto file = answerlog::readAnswerFile(saved, {}, nullptr);
     ASSERT_TRUE(file);
     ASSERT_FALSE(file->blocks.empty());
     EXPECT_EQ(file->blocks.front().second, QStringLiteral("SELECT 1 FROM x WHERE 1=1"));

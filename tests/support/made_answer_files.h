@@ -20,6 +20,7 @@
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/vocabulary.h"
+#include "school_questions.h"
 #include "session/question_flow.h"
 #include "test_support.h"
 
@@ -98,7 +99,7 @@ inline MadeAnswerFile makeAnswerFile(const QString& path, std::uint64_t seed,
 // expectation is wanted, use the fixtures below, whose logs do not move with the code.
 inline QByteArray referenceLog(const QString& path, int timeLimitSeconds = 0) {
     QString why;
-    const auto file = answerlog::readAnswerFile(path, answerlog::kTestQuestions, &why);
+    const auto file = answerlog::readAnswerFile(path, {}, &why);
     EXPECT_TRUE(file) << why.toStdString();
     if (!file) return {};
     QTemporaryDir dir;
@@ -207,6 +208,48 @@ inline QString writeOtherQuestionsFile(const QString& path) {
     for (int p = 0; p < answerlog::kTestQuestions; ++p)
         blocks.push_back({p + 1, order[p] + 1, renderModelAnswer(order[p] + 1, handMadeNames())});
     return writeHandMadeAnswerFile(path, order, 3, 5, blocks);
+}
+
+// The first variants of the bank followed by the school's slots given, with the last school
+// slot swapped to position 3 so that a school question is asked among the bank's.
+inline std::vector<int> firstVariantsAndSchool(const std::vector<int>& schoolSlots) {
+    const auto first = firstVariantOrder();
+    std::vector<int> order(first.begin(), first.end());
+    order.insert(order.end(), schoolSlots.begin(), schoolSlots.end());
+    if (!schoolSlots.empty()) std::swap(order[2], order.back());
+    return order;
+}
+
+// A test with the school's questions (school: the records its texts are written from) whose
+// code names order, in the names of seed 7, every position answered with its model answer but
+// those (from 0) in wrong, which are left empty.
+inline MadeAnswerFile writeSchoolTestFile(const QString& path, const QStringList& school,
+                                          const std::vector<int>& order,
+                                          const std::set<int>& wrong = {}) {
+    MadeAnswerFile made;
+    made.path = path;
+    made.names = handMadeNames();
+    QString text;
+    for (int i = 0; i < kVocabularySlots; ++i) text += made.names[i] + QStringLiteral("\r\n");
+    text += answerlog::encodeTestCode({61, 72, 117}, order.data(), int(order.size()), 3, 5) +
+            QStringLiteral("\r\n");
+    for (int p = 0; p < int(order.size()); ++p) {
+        const int slot = order[std::size_t(p)];
+        const QString record = isSchoolSlot(slot) ? school.value(slot - kFirstSchoolSlot)
+                                                  : bankRecords()[std::size_t(slot)];
+        const int points = questionPoints(recordFields(record).value(1));
+        made.possible += points;
+        QString statement;
+        if (wrong.count(p)) {
+            ++made.wrong;
+        } else {
+            statement = modelAnswerOf(slot, made.names);
+            made.scored += points;
+        }
+        text += answerlog::questionBlock(p + 1, record, statement);
+    }
+    EXPECT_TRUE(textfile::writeWhole(path, text)) << path.toStdString();
+    return made;
 }
 
 }  // namespace bsql::testing

@@ -103,43 +103,75 @@ std::optional<DecodedTestCode> decodeTestCode(const QString& code, QString* erro
         if (error) *error = why;
         return std::nullopt;
     };
-    if (code.size() != kTestCodeLength)
-        return fail(QStringLiteral("The test code line has %1 characters instead of %2.")
+    const qsizetype positions = code.size() - (kTestCodeLength - kTestQuestions);
+    if (positions < kTestQuestions || positions > kMaxTestPositions) {
+        if (code.size() < kTestCodeLength)
+            return fail(QStringLiteral("The test code line has %1 characters instead of %2.")
+                            .arg(code.size())
+                            .arg(kTestCodeLength));
+        return fail(QStringLiteral("The test code line has %1 characters instead of %2 to %3.")
                         .arg(code.size())
-                        .arg(kTestCodeLength));
+                        .arg(kTestCodeLength)
+                        .arg(kTestCodeLength + settings::kSchoolQuestionsInTestMax));
+    }
     const int x = code[0].unicode(), y = code[1].unicode(), z = code[2].unicode();
     if (!inRange(x, 50, 79) || !inRange(y, 50, 79) || !inRange(z, 100, 129))
         return fail(QStringLiteral("The test code line does not start with valid keys."));
     DecodedTestCode decoded;
-    for (int p = 0; p < kTestQuestions; ++p) {
+    decoded.order.reserve(std::size_t(positions));
+    for (qsizetype p = 0; p < positions; ++p) {
         const int bankIndex = code[3 + p].unicode() - x + y - z + 50;
-        if (!inRange(bankIndex, 0, kBankRecordCount - 1))
-            return fail(QStringLiteral("The test code names no question at position %1: bank "
-                                       "slot %2 is outside the bank (0 to %3).")
+        if (!inRange(bankIndex, 0, kListSlots - 1))
+            return fail(QStringLiteral("The test code names no question at position %1: slot "
+                                       "%2 is outside the questions (0 to %3).")
                             .arg(p + 1)
                             .arg(bankIndex)
-                            .arg(kBankRecordCount - 1));
-        decoded.order[p] = bankIndex;
+                            .arg(kListSlots - 1));
+        decoded.order.push_back(bankIndex);
     }
-    decoded.month = code[3 + kTestQuestions].unicode() - 2 * x + y - z + 50;
-    decoded.day = code[4 + kTestQuestions].unicode() - x - z + 50;
+    decoded.month = code[3 + positions].unicode() - 2 * x + y - z + 50;
+    decoded.day = code[4 + positions].unicode() - x - z + 50;
     if (!inRange(decoded.month, 1, 12) || !inRange(decoded.day, 1, 31))
         return fail(QStringLiteral("The test code holds no valid date."));
     return decoded;
 }
 
-std::optional<QString> testOrderFault(const DecodedTestCode& code) {
-    for (int p = 0; p < kTestQuestions; ++p) {
+std::optional<QString> testOrderFault(const DecodedTestCode& code, int schoolQuestions) {
+    const int positions = int(code.order.size());
+    int bankQuestions = 0;
+    for (int p = 0; p < positions; ++p) {
+        const int slot = code.order[std::size_t(p)];
+        if (!inRange(slot, 0, kListSlots - 1))
+            return QStringLiteral("The test code names no question at position %1.").arg(p + 1);
+        if (slot >= kFirstSchoolSlot && slot - kFirstSchoolSlot >= schoolQuestions) {
+            const int number = slot - kFirstSchoolSlot + 1;
+            if (schoolQuestions == 0)
+                return QStringLiteral(
+                           "The test code names school question %1 at position %2, "
+                           "but there are no school questions.")
+                    .arg(number)
+                    .arg(p + 1);
+            return QStringLiteral(
+                       "The test code names school question %1 at position %2, but "
+                       "the school's questions hold only %3.")
+                .arg(number)
+                .arg(p + 1)
+                .arg(schoolQuestions);
+        }
+        if (slot < kBankRecordCount) ++bankQuestions;
         for (int earlier = 0; earlier < p; ++earlier) {
-            const int slot = code.order[p], other = code.order[earlier];
+            const int other = code.order[std::size_t(earlier)];
             if (slot == other)
                 return QStringLiteral(
-                           "The test code names bank slot %1 twice, at positions %2 "
-                           "and %3; a test asks each question once.")
+                           "The test code names %1 %2 twice, at positions %3 "
+                           "and %4; a test asks each question once.")
+                    .arg(slot < kBankRecordCount ? QStringLiteral("bank slot")
+                                                 : QStringLiteral("school slot"))
                     .arg(slot)
                     .arg(earlier + 1)
                     .arg(p + 1);
-            if (slot / kGroupSize == other / kGroupSize)
+            if (slot < kBankRecordCount && other < kBankRecordCount &&
+                slot / kGroupSize == other / kGroupSize)
                 return QStringLiteral(
                            "The test code names two questions of group %1, bank slots "
                            "%2 and %3 at positions %4 and %5; a test asks one question "
@@ -150,6 +182,19 @@ std::optional<QString> testOrderFault(const DecodedTestCode& code) {
                     .arg(earlier + 1)
                     .arg(p + 1);
         }
+    }
+    // No group twice, so fewer than 14 bank questions leave a group out.
+    if (bankQuestions < kTestQuestions) {
+        std::array<bool, kTestQuestions> asked{};
+        for (int slot : code.order)
+            if (slot < kBankRecordCount) asked[std::size_t(slot / kGroupSize)] = true;
+        const auto missing = std::find(asked.begin(), asked.end(), false) - asked.begin();
+        return QStringLiteral(
+                   "The test code names %1 bank questions and none of group %2; a "
+                   "test asks one question of each of the %3 groups.")
+            .arg(bankQuestions)
+            .arg(missing)
+            .arg(kTestQuestions);
     }
     return std::nullopt;
 }
@@ -164,8 +209,8 @@ QString testDateText(const DecodedTestCode& code) {
            QString::number(code.month);
 }
 
-std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int questionCount,
-                                          QString* error) {
+std::optional<AnswerFile> parseAnswerFile(const QStringList& lines,
+                                          const QStringList& schoolQuestions, QString* error) {
     auto fail = [error](const QString& why) -> std::optional<AnswerFile> {
         if (error) *error = why;
         return std::nullopt;
@@ -183,8 +228,9 @@ std::optional<AnswerFile> parseAnswerFile(const QStringList& lines, int question
     QString why;
     const auto code = decodeTestCode(file.testCode, &why);
     if (!code) return fail(why);
-    if (const auto fault = testOrderFault(*code)) return fail(*fault);
+    if (const auto fault = testOrderFault(*code, int(schoolQuestions.size()))) return fail(*fault);
     file.code = *code;
+    const int questionCount = int(file.code.order.size());
 
     // Blank lines after the last block are no block.
     qsizetype end = lines.size();
@@ -226,7 +272,8 @@ std::optional<QStringList> readLogLines(const QString& path, QString* error,
     return logLines(textfile::decode(*bytes));
 }
 
-std::optional<AnswerFile> readAnswerFile(const QString& path, int questionCount, QString* error) {
+std::optional<AnswerFile> readAnswerFile(const QString& path, const QStringList& schoolQuestions,
+                                         QString* error) {
     QString why;
     bool endsWithLineEnd = true;
     const auto lines = readLogLines(path, &why, &endsWithLineEnd);
@@ -234,22 +281,26 @@ std::optional<AnswerFile> readAnswerFile(const QString& path, int questionCount,
         if (error) *error = QStringLiteral("The file %1 cannot be read: %2.").arg(path, why);
         return std::nullopt;
     }
-    auto file = parseAnswerFile(*lines, questionCount, error);
+    auto file = parseAnswerFile(*lines, schoolQuestions, error);
     if (file && !endsWithLineEnd) file->incomplete = true;
     return file;
 }
 
-bool questionsMatchCode(const AnswerFile& file) {
+bool questionsMatchCode(const AnswerFile& file, const QStringList& schoolQuestions) {
     if (file.blockQuestions.size() != file.blocks.size()) return false;
     for (std::size_t b = 0; b < file.blocks.size(); ++b) {
         const int position = file.blocks[b].first;
-        if (position < 1 || position > kTestQuestions) return false;
+        if (position < 1 || position > int(file.code.order.size())) return false;
         const int bankIndex = file.code.order[std::size_t(position - 1)];
-        if (!inRange(bankIndex, 0, kBankRecordCount - 1)) return false;
-        // Blanks around the text are a copy's, not another question.
-        if (file.blockQuestions[b].trimmed() !=
-            questionText(bankRecords()[std::size_t(bankIndex)]).trimmed())
+        QString record;
+        if (inRange(bankIndex, 0, kBankRecordCount - 1))
+            record = bankRecords()[std::size_t(bankIndex)];
+        else if (inRange(bankIndex - kFirstSchoolSlot, 0, int(schoolQuestions.size()) - 1))
+            record = schoolQuestions[bankIndex - kFirstSchoolSlot];
+        else
             return false;
+        // Blanks around the text are a copy's, not another question.
+        if (file.blockQuestions[b].trimmed() != questionText(record).trimmed()) return false;
     }
     return true;
 }
@@ -261,9 +312,10 @@ QString testDateWords(const DecodedTestCode& code) {
 int answeredPositions(const AnswerFile& file) {
     // A later block for a position replaces an earlier one, so an answer cleared again counts
     // as none.
-    std::array<bool, kTestQuestions + 1> answered{};
+    std::array<bool, kMaxTestPositions + 1> answered{};
     for (const auto& [position, statement] : file.blocks)
-        if (position >= 1 && position <= kTestQuestions)
+        if (position >= 1 && position <= int(file.code.order.size()) &&
+            position <= kMaxTestPositions)
             answered[position] = !statement.trimmed().isEmpty();
     return int(std::count(answered.begin(), answered.end(), true));
 }

@@ -10,6 +10,7 @@
 #include "brenvals_core_export.h"
 #include "common/name_lists.h"
 #include "common/random.h"
+#include "common/settings_keys.h"
 #include "questions/question_bank.h"
 
 // The answer log of a test and the saved answer files. All texts here are the exact lines the
@@ -19,10 +20,12 @@ namespace bsql::answerlog {
 inline const QString kAnswerLogFileName = QStringLiteral("answers.txt");
 inline const QString kResumeFileName = QStringLiteral("resume.txt");
 
-// A test asks one question of each of the 14 groups; its code holds the three keys, one
-// character per question, the month and the day.
+// A test asks one question of each of the 14 groups and, when the school says so, up to ten of
+// the school's own questions after them; its code holds the three keys, one character per
+// question, the month and the day.
 inline constexpr int kTestQuestions = 14;
 inline constexpr int kTestCodeLength = 3 + kTestQuestions + 2;
+inline constexpr int kMaxTestPositions = kTestQuestions + settings::kSchoolQuestionsInTestMax;
 
 // The 16 drawn names, one per line.
 BRENVALS_CORE_EXPORT QString vocabularyLines(const NameList& displayNames);
@@ -65,19 +68,24 @@ BRENVALS_CORE_EXPORT QString encodeTestCode(const TestCodeKeys& keys, const int*
                                             int month, int day);
 
 struct BRENVALS_CORE_EXPORT DecodedTestCode {
-    std::array<int, kTestQuestions> order{};  // bank indices, position 0 first
+    // Bank indices, position 0 first: 14 positions and up to ten more, the school's slots
+    // (56 onwards) among them.
+    std::vector<int> order;
     int month = 0;
     int day = 0;
 };
 
-// Reads a code back. Fails when it is not exactly the length of a test's code or when a slot,
-// the month or the day comes out of range; error says which.
+// Reads a code back. Fails when it is not the length of a test's code (14 to 24 positions) or
+// when a slot (0 to 100), the month or the day comes out of range; error says which.
 BRENVALS_CORE_EXPORT std::optional<DecodedTestCode> decodeTestCode(const QString& code,
                                                                    QString* error);
 
 // Why the order of a decoded code cannot be a test's, or nothing when it can: a test asks one
-// variant of each group, so a code naming a slot twice or two slots of one group was not drawn.
-BRENVALS_CORE_EXPORT std::optional<QString> testOrderFault(const DecodedTestCode& code);
+// variant of each of the 14 groups of the bank and each of the school's questions at most once,
+// so a code naming a slot twice, two slots of one group, fewer than 14 bank questions or a
+// school question past the schoolQuestions the school has was not drawn.
+BRENVALS_CORE_EXPORT std::optional<QString> testOrderFault(const DecodedTestCode& code,
+                                                           int schoolQuestions);
 
 // Whether the day of the code is a day of its month in some year (29 February is, 31 April is
 // not).
@@ -100,15 +108,18 @@ struct BRENVALS_CORE_EXPORT AnswerFile {
     bool incomplete = false;
 };
 
-// The largest answer file read: 14 question blocks, each with a statement at the database's
-// limit, take about 150 KB; a larger file is not an answer file and is refused unread.
+// The largest answer file read: 24 question blocks (14 and ten of the school's), each with a
+// statement at the database's limit, take about 260 KB; a larger file is not an answer file and
+// is refused unread.
 inline constexpr qint64 kMaxAnswerFileBytes = 1 << 20;
 
-// Parses the lines of an answer file for a set of questionCount positions. Fails, saying why,
-// when there are fewer than 17 lines, the code does not decode or names no test's order
-// (testOrderFault), or a block names no position or one outside 1..questionCount.
+// Parses the lines of an answer file; schoolQuestions are the records of the school's questions
+// at hand (slots 56 onwards). Fails, saying why, when there are fewer than 17 lines, the code
+// does not decode or names no test's order with those questions (testOrderFault), or a block
+// names no position or one outside the positions of the code.
 BRENVALS_CORE_EXPORT std::optional<AnswerFile> parseAnswerFile(const QStringList& lines,
-                                                               int questionCount, QString* error);
+                                                               const QStringList& schoolQuestions,
+                                                               QString* error);
 
 // Cuts the text of a log or answer file into lines. Only CR LF ends a line: a statement that
 // holds a bare line feed stays one line, as its writer meant it. A final CR LF makes no extra
@@ -124,15 +135,18 @@ BRENVALS_CORE_EXPORT std::optional<QStringList> readLogLines(const QString& path
 // Reads and parses a file; a missing or unreadable file fails with the reason, and so does one
 // larger than kMaxAnswerFileBytes, of which no more is read.
 BRENVALS_CORE_EXPORT std::optional<AnswerFile> readAnswerFile(const QString& path,
-                                                              int questionCount, QString* error);
+                                                              const QStringList& schoolQuestions,
+                                                              QString* error);
 
 // Why a file whose blocks ask other questions than its code names is not marked.
 inline const QString kQuestionsNotTheCodes =
     QStringLiteral("the questions in this file are not the questions its code names");
 
-// Whether every question block holds the text of the bank question its code names at the
-// block's position; a file that changed its code or its questions does not.
-BRENVALS_CORE_EXPORT bool questionsMatchCode(const AnswerFile& file);
+// Whether every question block holds the text of the question its code names at the block's
+// position, a school's question (slot 56 onwards) read from schoolQuestions; a file that changed
+// its code or its questions, or was written with other school questions, does not.
+BRENVALS_CORE_EXPORT bool questionsMatchCode(const AnswerFile& file,
+                                             const QStringList& schoolQuestions);
 
 // The date of a test in words, for a reader who has to confirm it: "13 December".
 BRENVALS_CORE_EXPORT QString testDateWords(const DecodedTestCode& code);

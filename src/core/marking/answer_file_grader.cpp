@@ -14,7 +14,6 @@
 namespace bsql::marking {
 
 using answerlog::AnswerFile;
-using answerlog::kTestQuestions;
 using answerlog::parseAnswerFile;
 using answerlog::readLogLines;
 
@@ -51,11 +50,15 @@ QString examinationLogName(const QString& answerFilePath) {
     return QFileInfo(answerFilePath).completeBaseName() + QStringLiteral(".log");
 }
 
-AnswerFileGrader::AnswerFileGrader(QByteArray master, std::unique_ptr<WorkingDatabase> database)
-    : master_(std::move(master)), database_(std::move(database)) {}
+AnswerFileGrader::AnswerFileGrader(QByteArray master, std::unique_ptr<WorkingDatabase> database,
+                                   QStringList schoolQuestions)
+    : master_(std::move(master)),
+      schoolQuestions_(std::move(schoolQuestions)),
+      database_(std::move(database)) {}
 
 std::unique_ptr<AnswerFileGrader> AnswerFileGrader::create(const QByteArray& master,
-                                                           int timeLimitSeconds, QString* error) {
+                                                           int timeLimitSeconds, QString* error,
+                                                           const QStringList& schoolQuestions) {
     DbError dbError;
     auto database = WorkingDatabase::openImage(master, &dbError);
     if (!database) {
@@ -63,7 +66,8 @@ std::unique_ptr<AnswerFileGrader> AnswerFileGrader::create(const QByteArray& mas
         return nullptr;
     }
     database->setTimeLimit(timeLimitSeconds);
-    return std::unique_ptr<AnswerFileGrader>(new AnswerFileGrader(master, std::move(database)));
+    return std::unique_ptr<AnswerFileGrader>(
+        new AnswerFileGrader(master, std::move(database), schoolQuestions));
 }
 
 std::optional<Grade> AnswerFileGrader::gradeFile(const QString& path, QString* error) {
@@ -74,7 +78,7 @@ std::optional<Grade> AnswerFileGrader::gradeFile(const QString& path, QString* e
         if (error) *error = QStringLiteral("cannot be read: %1").arg(why);
         return std::nullopt;
     }
-    auto file = parseAnswerFile(*lines, kTestQuestions, &why);
+    auto file = parseAnswerFile(*lines, schoolQuestions_, &why);
     if (!file) {
         if (error) *error = why;
         return std::nullopt;
@@ -84,7 +88,12 @@ std::optional<Grade> AnswerFileGrader::gradeFile(const QString& path, QString* e
 }
 
 std::optional<Grade> AnswerFileGrader::grade(const AnswerFile& file, QString* error) {
-    if (!answerlog::questionsMatchCode(file)) {
+    // A file read with other school questions than these may name one there is none of.
+    if (const auto fault = answerlog::testOrderFault(file.code, int(schoolQuestions_.size()))) {
+        if (error) *error = *fault;
+        return std::nullopt;
+    }
+    if (!answerlog::questionsMatchCode(file, schoolQuestions_)) {
         if (error) *error = answerlog::kQuestionsNotTheCodes;
         return std::nullopt;
     }
@@ -96,7 +105,7 @@ std::optional<Grade> AnswerFileGrader::grade(const AnswerFile& file, QString* er
                          .arg(dbError.display());
         return std::nullopt;
     }
-    return gradeAnswerFile(file, *database_);
+    return gradeAnswerFile(file, *database_, schoolQuestions_);
 }
 
 void AnswerFileGrader::stopWhen(const std::atomic<bool>* stop) {
@@ -170,7 +179,7 @@ std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob
     };
     auto makeGrader = [&](QString* why) {
         std::unique_ptr<AnswerFileGrader> grader =
-            AnswerFileGrader::create(job.master, job.timeLimitSeconds, why);
+            AnswerFileGrader::create(job.master, job.timeLimitSeconds, why, job.schoolQuestions);
         if (grader) grader->stopWhen(job.cancel);
         return grader;
     };

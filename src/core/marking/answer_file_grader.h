@@ -32,24 +32,31 @@ BRENVALS_CORE_EXPORT QString examinationLogName(const QString& answerFilePath);
 class BRENVALS_CORE_EXPORT AnswerFileGrader {
 public:
     // timeLimitSeconds: a replayed statement that runs longer is stopped and marked wrong, as in
-    // the desktop program; 0 or less: no limit. Fails when the master image does not open.
+    // the desktop program; 0 or less: no limit. schoolQuestions: the records of the school's
+    // questions (slots 56 onwards) the files are read and marked with. Fails when the master
+    // image does not open.
     static std::unique_ptr<AnswerFileGrader> create(const QByteArray& master, int timeLimitSeconds,
-                                                    QString* error);
+                                                    QString* error,
+                                                    const QStringList& schoolQuestions = {});
 
     // Reads and marks one file. Fails, saying why, when it cannot be read, is larger than
-    // kMaxAnswerFileBytes (of which no more is read) or is not an answer file of a test.
+    // kMaxAnswerFileBytes (of which no more is read) or is not an answer file of a test (its code
+    // naming a school question the school's questions do not hold among them).
     std::optional<Grade> gradeFile(const QString& path, QString* error);
     // Marks a file already read. Fails with answerlog::kQuestionsNotTheCodes when its blocks ask
-    // other questions than its code names.
+    // other questions than its code names (the school's questions included), and with the
+    // reason when its code names a school question there is none of.
     std::optional<Grade> grade(const answerlog::AnswerFile& file, QString* error);
     // A statement being replayed when *stop turns true is stopped at once (and the file is
     // marked as if it had run out of time: the caller throws that mark away).
     void stopWhen(const std::atomic<bool>* stop);
 
 private:
-    AnswerFileGrader(QByteArray master, std::unique_ptr<WorkingDatabase> database);
+    AnswerFileGrader(QByteArray master, std::unique_ptr<WorkingDatabase> database,
+                     QStringList schoolQuestions);
 
     QByteArray master_;
+    QStringList schoolQuestions_;
     std::unique_ptr<WorkingDatabase> database_;
 };
 
@@ -58,6 +65,8 @@ struct FileGrade;
 struct BRENVALS_CORE_EXPORT GradeJob {
     QByteArray master;  // the master's bytes (readMasterImage)
     int timeLimitSeconds = 0;
+    // The records of the school's questions (slots 56 onwards) the files are marked with.
+    QStringList schoolQuestions;
     int jobs = 1;  // threads that mark files at the same time
     // When set, each file's examination log is written there (examinationLogName) and not kept
     // in the result.

@@ -150,14 +150,15 @@ QString remarks(const StudentResult& student) {
 QString studentTable(const ClassResults& results) {
     QString html =
         QStringLiteral("<table id=\"students\">\n<thead><tr><th scope=\"col\">Student</th>");
-    for (int p = 1; p <= kTestQuestions; ++p)
-        html += QStringLiteral("<th scope=\"col\">%1</th>").arg(p);
+    // A column per position: 14, or more when the school's questions were asked too.
+    const int positions = std::max(int(results.positions.size()), kTestQuestions);
+    for (int p = 1; p <= positions; ++p) html += QStringLiteral("<th scope=\"col\">%1</th>").arg(p);
     html += QStringLiteral(
         "<th scope=\"col\">Total</th><th scope=\"col\">%</th></tr></thead>\n<tbody>\n");
     for (const StudentResult& student : results.students) {
         html += QStringLiteral("<tr><th scope=\"row\">%1%2</th>")
                     .arg(nameHtml(student.name), remarks(student));
-        for (int p = 0; p < kTestQuestions; ++p) {
+        for (int p = 0; p < positions; ++p) {
             const std::optional<int> points = std::size_t(p) < student.points.size()
                                                   ? student.points[std::size_t(p)]
                                                   : std::nullopt;

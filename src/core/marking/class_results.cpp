@@ -18,7 +18,9 @@ using answerlog::kTestQuestions;
 
 namespace {
 
-QString questionText(int bankIndex) {
+// The text of a question asked: what its marks say, or for the bank's the bank's own.
+QString questionText(int bankIndex, const std::map<int, QString>& texts) {
+    if (const auto found = texts.find(bankIndex); found != texts.end()) return found->second;
     if (bankIndex < 0 || bankIndex >= kBankRecordCount) return {};
     return recordFields(bankRecords()[static_cast<std::size_t>(bankIndex)]).value(2);
 }
@@ -36,6 +38,17 @@ std::vector<std::optional<int>> pointsPerPosition(const Grade& grade) {
     for (const PositionMark& mark : grade.positions)
         points.push_back(mark.answered ? std::optional<int>(mark.scored) : std::nullopt);
     return points;
+}
+
+int mostTestPositions(const QStringList& files) {
+    int most = kTestQuestions;
+    for (const QString& path : files) {
+        const auto lines = answerlog::readLogLines(path, nullptr);
+        if (!lines || lines->size() <= kVocabularySlots) continue;
+        if (const auto code = answerlog::decodeTestCode((*lines)[kVocabularySlots], nullptr))
+            most = std::max(most, int(code->order.size()));
+    }
+    return most;
 }
 
 QStringList answerFilesIn(const QString& folder) {
@@ -56,14 +69,19 @@ QStringList answerFilesIn(const QString& folder) {
 ClassResults classResults(const QStringList& files, const std::vector<FileGrade>& grades) {
     ClassResults result;
     result.files = int(files.size());
-    result.positions.resize(kTestQuestions);
-    for (int p = 0; p < kTestQuestions; ++p)
-        result.positions[static_cast<std::size_t>(p)].position = p;
+    // A test has 14 positions, and one more for each school question it drew.
+    std::size_t positions = kTestQuestions;
+    for (const FileGrade& graded : grades)
+        if (graded.grade) positions = std::max(positions, graded.grade->positions.size());
+    result.positions.resize(positions);
+    for (std::size_t p = 0; p < positions; ++p) result.positions[p].position = int(p);
     std::map<int, QuestionShare> questions;
     std::map<int, WrongAnswers> wrong;
     // Per bank question: each executed wrong answer and how often, and where it first came.
     std::map<int, QHash<QString, int>> counts;
     std::map<int, QStringList> firstSeen;
+    // The text of each question asked (a school's question is known only by its marks).
+    std::map<int, QString> texts;
 
     for (std::size_t i = 0; i < grades.size() && i < std::size_t(files.size()); ++i) {
         const QString& file = files[qsizetype(i)];
@@ -90,6 +108,7 @@ ClassResults classResults(const QStringList& files, const std::vector<FileGrade>
                 ++result.positions[p].asked;
                 if (right) ++result.positions[p].right;
             }
+            if (!mark.question.isEmpty()) texts.emplace(mark.bankIndex, mark.question);
             QuestionShare& question = questions[mark.bankIndex];
             question.bankIndex = mark.bankIndex;
             ++question.asked;
@@ -109,11 +128,11 @@ ClassResults classResults(const QStringList& files, const std::vector<FileGrade>
     }
 
     for (auto& [bankIndex, question] : questions) {
-        question.question = questionText(bankIndex);
+        question.question = questionText(bankIndex, texts);
         result.questions.push_back(question);
     }
     for (auto& [bankIndex, answers] : wrong) {
-        answers.question = questionText(bankIndex);
+        answers.question = questionText(bankIndex, texts);
         const QHash<QString, int>& seen = counts[bankIndex];
         for (const QString& executed : firstSeen[bankIndex])
             answers.answers.push_back({executed, seen.value(executed)});
@@ -150,19 +169,20 @@ QString gradeCsvField(const QString& text) {
            QLatin1Char('"');
 }
 
-QString gradeCsvHeading(SummaryColumns columns) {
+QString gradeCsvHeading(SummaryColumns columns, int positions) {
     QString heading = QStringLiteral("file,scored,possible");
     if (columns == SummaryColumns::PointsPerQuestion)
-        for (int p = 1; p <= kTestQuestions; ++p) heading += QStringLiteral(",q%1").arg(p);
+        for (int p = 1; p <= positions; ++p) heading += QStringLiteral(",q%1").arg(p);
     return heading + QLatin1Char('\n');
 }
 
 QString gradeCsvLine(const QString& file, int scored, int possible, SummaryColumns columns,
-                     const std::vector<std::optional<int>>& points) {
+                     const std::vector<std::optional<int>>& points, int positions) {
     QString line = gradeCsvField(file) + QStringLiteral(",%1,%2").arg(scored).arg(possible);
     if (columns == SummaryColumns::PointsPerQuestion) {
-        // A test has kTestQuestions positions; a file cut short leaves the rest empty.
-        for (std::size_t p = 0; p < std::size_t(kTestQuestions); ++p) {
+        // Every line has a column per position; a file cut short, or a test of fewer school
+        // questions than another's, leaves the rest empty.
+        for (std::size_t p = 0; p < std::size_t(std::max(positions, 0)); ++p) {
             line += QLatin1Char(',');
             if (p < points.size() && points[p]) line += QString::number(*points[p]);
         }
@@ -171,10 +191,11 @@ QString gradeCsvLine(const QString& file, int scored, int possible, SummaryColum
 }
 
 QByteArray gradeCsv(const ClassResults& results, SummaryColumns columns) {
-    QString text = gradeCsvHeading(columns);
+    const int positions = std::max(int(results.positions.size()), kTestQuestions);
+    QString text = gradeCsvHeading(columns, positions);
     for (const StudentResult& student : results.students)
-        text +=
-            gradeCsvLine(student.file, student.scored, student.possible, columns, student.points);
+        text += gradeCsvLine(student.file, student.scored, student.possible, columns,
+                             student.points, positions);
     return text.toUtf8();
 }
 

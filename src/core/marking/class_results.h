@@ -50,7 +50,7 @@ struct BRENVALS_CORE_EXPORT WrongAnswer {
     int count = 0;
 };
 
-// The wrong answers to one bank question, the most frequent first.
+// The wrong answers to one question (of the bank or the school's), the most frequent first.
 struct BRENVALS_CORE_EXPORT WrongAnswers {
     int bankIndex = -1;
     QString question;
@@ -74,8 +74,10 @@ constexpr PercentRange histogramBandRange(int band) {
 struct BRENVALS_CORE_EXPORT ClassResults {
     std::vector<StudentResult> students;  // in the order of the files
     std::vector<UnreadableFile> unreadable;
-    std::vector<QuestionShare> positions;  // one per position of the test
-    std::vector<QuestionShare> questions;  // the bank questions asked, in bank order
+    // One per position of the test: 14, or as many as the longest test among the files.
+    std::vector<QuestionShare> positions;
+    // The questions asked, in bank order, the school's (slots 56 onwards) after the bank's.
+    std::vector<QuestionShare> questions;
     std::array<int, kHistogramBands> histogram{};
     std::vector<WrongAnswers> wrongAnswers;  // the bank questions answered wrong, in bank order
     int files = 0;                           // files given
@@ -103,13 +105,18 @@ BRENVALS_CORE_EXPORT ClassResults classResults(const QStringList& files,
 // job.progress stops the run, the files it got to are put together and cancelled is set.
 BRENVALS_CORE_EXPORT ClassResults markClass(const QStringList& files, const GradeJob& job);
 
+// The most positions the test code of any of the files names (14 and one for each school
+// question the test asked): the summary's columns, known before the files are marked. A file
+// that cannot be read or whose code does not decode counts as 14.
+BRENVALS_CORE_EXPORT int mostTestPositions(const QStringList& files);
+
 // The points of each position of a graded file: what the answer there earned, or nothing when
 // the file gives no answer for it.
 BRENVALS_CORE_EXPORT std::vector<std::optional<int>> pointsPerPosition(const Grade& grade);
 
 // The columns of the summary: the file, scored and possible; with PointsPerQuestion also one
-// column per position of the test ("q1" to "q14") holding the points of its answer, empty where
-// the file gives no answer.
+// column per position of the test ("q1" to "q14", and on to "q24" for a test with school
+// questions) holding the points of its answer, empty where the file gives no answer.
 enum class SummaryColumns { Totals, PointsPerQuestion };
 
 // A field of the summary: control characters and direction marks shown, a leading formula
@@ -117,11 +124,14 @@ enum class SummaryColumns { Totals, PointsPerQuestion };
 BRENVALS_CORE_EXPORT QString gradeCsvField(const QString& text);
 // The summary grade prints on standard output: the heading and a line per file marked, in the
 // order of the files, as UTF-8 text with LF line ends. The file's name is written as text that
-// runs nothing in a spreadsheet and shows every control character on a terminal.
-BRENVALS_CORE_EXPORT QString gradeCsvHeading(SummaryColumns columns = SummaryColumns::Totals);
+// runs nothing in a spreadsheet and shows every control character on a terminal. positions is
+// the number of question columns (the most positions of a test among the files).
+BRENVALS_CORE_EXPORT QString gradeCsvHeading(SummaryColumns columns = SummaryColumns::Totals,
+                                             int positions = answerlog::kTestQuestions);
 BRENVALS_CORE_EXPORT QString gradeCsvLine(const QString& file, int scored, int possible,
                                           SummaryColumns columns = SummaryColumns::Totals,
-                                          const std::vector<std::optional<int>>& points = {});
+                                          const std::vector<std::optional<int>>& points = {},
+                                          int positions = answerlog::kTestQuestions);
 BRENVALS_CORE_EXPORT QByteArray gradeCsv(const ClassResults& results,
                                          SummaryColumns columns = SummaryColumns::Totals);
 

@@ -34,10 +34,11 @@ QString inSchemaNames(const QString& executed, const NameList& displayNames,
 
 }  // namespace
 
-Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database) {
+Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database,
+                      const QStringList& schoolQuestions) {
     UnattendedSession unattended(database);
     ExerciseSession& session = unattended.session();
-    session.beginMarking();
+    session.beginMarking(schoolQuestions);
     session.loadAnswerFile(file);
     session.startExamination();
 
@@ -53,6 +54,7 @@ Grade gradeAnswerFile(const AnswerFile& file, WorkingDatabase& database) {
         if (position >= 0 && position < kListSlots)
             mark.bankIndex = state.questions.questionOrder[position];
         if (mark.bankIndex >= 0 && mark.bankIndex < kListSlots) {
+            mark.question = recordFields(state.questions.questionBank[mark.bankIndex]).value(2);
             mark.statement = state.questions.savedSql[mark.bankIndex];
             mark.answered = !mark.statement.trimmed().isEmpty();
         }

@@ -13,7 +13,7 @@ namespace bsql::marking {
 
 // How the answer at one position of a test was marked.
 struct BRENVALS_CORE_EXPORT PositionMark {
-    int bankIndex = -1;     // the bank question asked there
+    int bankIndex = -1;     // the bank question asked there (56 onwards: a school's question)
     bool answered = false;  // the file gives a statement for it
     int points = 0;         // what the question is worth
     int scored = 0;         // what the answer earned: all of it or nothing
@@ -22,6 +22,8 @@ struct BRENVALS_CORE_EXPORT PositionMark {
     // students who drew different names can be compared.
     QString executed;
     QString statement{};  // as the file gives it, in the student's drawn names
+    // The text of the question asked (a school's question is known by it alone).
+    QString question{};
 };
 
 // The marking of one answer file: the examination log, byte for byte the answers.txt that
@@ -47,8 +49,10 @@ struct BRENVALS_CORE_EXPORT Grade {
 // Marks a parsed answer file as the examination in the desktop program does: the names and the
 // code restored, every position replayed in order with the spelling option on, each statement
 // run on database (a fresh copy of the master) and checked, a statement that the normaliser or
-// the database rejects marked wrong.
+// the database rejects marked wrong. schoolQuestions are the records of the school's questions
+// (slots 56 onwards) the file was parsed with.
 BRENVALS_CORE_EXPORT Grade gradeAnswerFile(const answerlog::AnswerFile& file,
-                                           WorkingDatabase& database);
+                                           WorkingDatabase& database,
+                                           const QStringList& schoolQuestions = {});
 
 }  // namespace bsql::marking

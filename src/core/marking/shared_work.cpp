@@ -129,7 +129,9 @@ bool isRight(const PositionMark& mark) {
 }
 
 int groupOf(int bankIndex) {
-    return bankIndex < 0 ? -1 : bankIndex / kGroupSize;
+    if (bankIndex < 0) return -1;
+    // A school's question has no variants: it is a group of its own, numbered past the bank's.
+    return isSchoolSlot(bankIndex) ? bankIndex : bankIndex / kGroupSize;
 }
 
 // A student's answer of a question group, or -1.

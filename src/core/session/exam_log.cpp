@@ -19,7 +19,7 @@ ExerciseSession::OldLog ExerciseSession::findOldLog() const {
     found.kind = OldLog::Kind::NotATest;
     if (!text) return found;
     const QStringList lines = answerlog::logLines(*text);
-    found.file = answerlog::parseAnswerFile(lines, answerlog::kTestQuestions, nullptr);
+    found.file = answerlog::parseAnswerFile(lines, state_.schoolQuestions, nullptr);
     // A test with nothing answered holds nothing typed; an examination's log (its first entry
     // opens with an empty line) can be made again from its answer file.
     if (found.file && answerlog::answeredPositions(*found.file) == 0) return {};
@@ -64,7 +64,7 @@ bool ExerciseSession::takeUpOldLog(StartOutcome& result,
                  "new test. The old answers are kept beside the log, in a file whose "
                  "name says when they were written.")
                  .arg(logName, QString::number(answerlog::answeredPositions(*old.file)),
-                      QString::number(answerlog::kTestQuestions),
+                      QString::number(old.file->code.order.size()),
                       answerlog::testDateWords(old.file->code)),
              QCoreApplication::translate("bsql::ExerciseSession", "Test not handed in"),
              PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::Yes});
@@ -99,7 +99,7 @@ bool ExerciseSession::keepTestForTeacher(const QString& command) {
                            "The answer log %1 holds a test that was not handed in: %2 of %3 "
                            "questions answered, on %4.")
                            .arg(logName, QString::number(answerlog::answeredPositions(*old.file)),
-                                QString::number(answerlog::kTestQuestions),
+                                QString::number(old.file->code.order.size()),
                                 answerlog::testDateWords(old.file->code))
                      : QCoreApplication::translate(
                            "bsql::ExerciseSession",
@@ -136,7 +136,7 @@ std::optional<StartOutcome> ExerciseSession::leaveExamination() {
     if (!kept.isEmpty() && log_.putBack(kept, nullptr)) {
         const std::optional<QString> text = log_.read(nullptr);
         auto file = text ? answerlog::parseAnswerFile(answerlog::logLines(*text),
-                                                      answerlog::kTestQuestions, nullptr)
+                                                      state_.schoolQuestions, nullptr)
                          : std::nullopt;
         if (file) {
             StartOutcome result;
@@ -153,7 +153,6 @@ void ExerciseSession::continueTest(const answerlog::AnswerFile& file, StartOutco
     state_.programMode = Mode::Test;
     loadQuestionBank(state_.questions);
     loadSchoolQuestions(state_.questions, state_.schoolQuestions);
-    state_.questions.questionCount = answerlog::kTestQuestions;
     setSpelling(true);
     setAfterCorrect(AfterCorrect::Clear);
     applyAnswerFile(file, state_);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
 
 #include "questions/question_bank.h"
 #include "session/exercise_session.h"
@@ -9,11 +10,12 @@
 namespace bsql {
 
 void applyAnswerFile(const answerlog::AnswerFile& file, SessionState& state) {
-    using answerlog::kTestQuestions;
     for (int i = 0; i < kVocabularySlots; ++i) state.displayNames[i] = file.names[i];
     state.testCode = file.testCode;
     QuestionSet& set = state.questions;
-    for (int p = 0; p < kTestQuestions; ++p) set.questionOrder[p] = file.code.order[p];
+    const int positions = std::min(int(file.code.order.size()), kListSlots);
+    for (int p = 0; p < positions; ++p) set.questionOrder[p] = file.code.order[std::size_t(p)];
+    set.questionCount = positions;
     for (QString& statement : set.savedSql) statement.clear();
     for (const auto& [position, statement] : file.blocks)
         set.savedSql[set.questionOrder[position - 1]] = statement;
@@ -42,7 +44,7 @@ std::optional<answerlog::AnswerFile> ExerciseSession::readForTeacher(const QStri
                                                                      bool toMark) {
     const QString shownPath = QDir::toNativeSeparators(path);
     QString why;
-    auto file = answerlog::readAnswerFile(path, answerlog::kTestQuestions, &why);
+    auto file = answerlog::readAnswerFile(path, state_.schoolQuestions, &why);
     if (!file) {
         prompts_.inform(QCoreApplication::translate("bsql::ExerciseSession",
                                                     "The answer file %1 cannot be used. %2")
@@ -53,7 +55,7 @@ std::optional<answerlog::AnswerFile> ExerciseSession::readForTeacher(const QStri
     }
     // A file is marked only for the questions its code names; a resumed test goes on with its
     // blocks whatever their first lines say.
-    if (toMark && !answerlog::questionsMatchCode(*file)) {
+    if (toMark && !answerlog::questionsMatchCode(*file, state_.schoolQuestions)) {
         prompts_.inform(QCoreApplication::translate(
                             "bsql::ExerciseSession",
                             "The answer file %1 is not marked: the questions in this file are not "
@@ -96,7 +98,8 @@ std::optional<std::vector<DiagramCaption>> ExerciseSession::examineAnswerFile(co
     state_.programMode = Mode::TestYourself;
     std::vector<DiagramCaption> captions;
     if (file) {
-        state_.questions.questionCount = answerlog::kTestQuestions;
+        loadQuestionBank(state_.questions);
+        loadSchoolQuestions(state_.questions, state_.schoolQuestions);
         captions = loadAnswerFile(*file);
     } else {
         captions = applyVocabulary(state_.displayNames, state_.schemaNames);
@@ -114,7 +117,8 @@ std::optional<std::vector<DiagramCaption>> ExerciseSession::resumeTest(const QSt
     // The resumed test is the one the student goes on with.
     examined_ = false;
     keptForTeacher_.clear();
-    state_.questions.questionCount = answerlog::kTestQuestions;
+    loadQuestionBank(state_.questions);
+    loadSchoolQuestions(state_.questions, state_.schoolQuestions);
     std::vector<DiagramCaption> captions = loadAnswerFile(*file);
     // The student goes on with the test; a teacher left logged in would turn the next Enter
     // into an examination entry.
@@ -127,7 +131,8 @@ QString ExerciseSession::testDate() const {
     return code ? answerlog::testDateWords(*code) : QString();
 }
 
-void ExerciseSession::beginMarking() {
+void ExerciseSession::beginMarking(const QStringList& schoolQuestions) {
+    state_.schoolQuestions = schoolQuestions;
     state_.programMode = Mode::TestYourself;
     state_.teacherLoggedIn = true;
     // As "Examine answers" marks: answers in the database's own names are misspelt words.

@@ -10,9 +10,9 @@
 // answer marked with its question's points.
 namespace bsql {
 
-// Puts a parsed file into the state: the names, the code, the order of the 14 positions and the
-// statements. The statements of the set's positions are cleared first, so a position the file
-// has no block for is empty rather than left over from an earlier file.
+// Puts a parsed file into the state: the names, the code, the order of its positions (their
+// count too) and the statements. The statements of the set's positions are cleared first, so a
+// position the file has no block for is empty rather than left over from an earlier file.
 BRENVALS_CORE_EXPORT void applyAnswerFile(const answerlog::AnswerFile& file, SessionState& state);
 
 // An examination's marking of the answer at the current position: adds the question's points

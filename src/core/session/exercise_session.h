@@ -207,8 +207,9 @@ public:
     // statements; the log becomes the file's text. Returns the captions of its names.
     std::vector<DiagramCaption> loadAnswerFile(const answerlog::AnswerFile& file);
     // Sets the session up to mark answer files as the teacher's replay does: logged in, in the
-    // mode of testing oneself, a set of a test's length. Each file is then loaded and examined.
-    void beginMarking();
+    // mode of testing oneself, a set of a test's length, the bank and the school's questions
+    // (schoolQuestions, slots 56 onwards) loaded. Each file is then loaded and examined.
+    void beginMarking(const QStringList& schoolQuestions = {});
     // Sets the session up to check statements against one question of the bank (slot) with
     // the given drawn names, in a question mode; a school's records take slots 56 onwards.
     void beginCheck(const NameList& names, Mode mode, int bankIndex,

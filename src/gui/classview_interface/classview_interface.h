@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -20,6 +21,8 @@ public:
         QString folder;  // the answer files are answerFilesIn(folder)
         QString master;  // the master database each file is marked on a fresh copy of
         int timeLimitSeconds = 0;
+        // The records of the school's questions (slots 56 onwards) the files are marked with.
+        QStringList schoolQuestions;
         Prompts* prompts = nullptr;  // every message box
         OpenLog openLog;
         QWidget* parent = nullptr;  // owns the progress dialog and the class window

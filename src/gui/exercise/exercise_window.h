@@ -144,7 +144,7 @@ private:
     UnattendedPrompts replayPrompts_;
     std::unique_ptr<ExerciseStatementRunner> runner_;
     QLabel* verdictLabel_ = nullptr;   // the signal's meaning in a sign and a word
-    QLabel* positionLabel_ = nullptr;  // "Question n of 14", and in the test how many answered
+    QLabel* positionLabel_ = nullptr;  // "Question n of N", and in the test how many answered
     bool keepingPlain_ = false;        // the statement box is being put to plain text
     // A new line the student starts, or text the window puts in: its line breaks stay.
     bool keepingLineBreaks_ = false;

@@ -150,6 +150,7 @@ bool TeacherCommands::examineClassIn(const QString& folder) {
     request.folder = folder;
     request.master = files_.master;
     request.timeLimitSeconds = settings_.queryTimeLimitSeconds;
+    request.schoolQuestions = session_.state().schoolQuestions;
     request.prompts = &prompts_;
     request.openLog = [this](const QString& student, const QString& log) {
         AnswerLogWindow* window = window_.answerLogWindow();

@@ -17,6 +17,7 @@
 #include "marking/grading.h"
 #include "questions/model_answers.h"
 #include "schema/vocabulary.h"
+#include "school_questions.h"
 #include "scripted_random.h"
 #include "teacherlogin/teacher_login.h"
 #include "test_support.h"
@@ -54,7 +55,7 @@ TEST(TestCode, RoundTripsTheOrderAndTheDateForEveryKey) {
         QString why;
         const auto decoded = decodeTestCode(code, &why);
         ASSERT_TRUE(decoded) << why.toStdString();
-        EXPECT_EQ(decoded->order, order);
+        EXPECT_EQ(decoded->order, std::vector<int>(order.begin(), order.end()));
         EXPECT_EQ(decoded->month, c.month);
         EXPECT_EQ(decoded->day, c.day);
         // Through the file and back: the bytes are the characters.
@@ -87,7 +88,9 @@ TEST(TestCode, CodesThatDoNotDecodeSayWhy) {
         {"one character too many", good + QLatin1Char('A')},
         {"empty", QString()},
         {"a key out of range", withChar(0, 49)},
-        {"a slot past the bank", withChar(5, x + 56 - y + z - 50)},
+        {"a slot past the school's slots", withChar(5, x + 101 - y + z - 50)},
+        {"25 positions",
+         good.left(3 + kTestQuestions) + QString(11, QChar(x + 60 - y + z - 50)) + good.right(2)},
         {"a slot below the bank", withChar(5, x - 1 - y + z - 50)},
         {"month 13", withChar(17, 2 * x + 13 - y + z - 50)},
         {"day 0", withChar(18, x + 0 + z - 50)},
@@ -162,7 +165,7 @@ TEST(TestCode, ReadsTheCharactersOfTheRule) {
         QString why;
         const auto decoded = decodeTestCode(QString::fromLatin1(c.bytes), &why);
         ASSERT_TRUE(decoded) << why.toStdString();
-        EXPECT_EQ(decoded->order, c.order);
+        EXPECT_EQ(decoded->order, std::vector<int>(c.order.begin(), c.order.end()));
         EXPECT_EQ(decoded->month, c.month);
         EXPECT_EQ(decoded->day, c.day);
     }
@@ -177,9 +180,9 @@ TEST(TestCode, HandMadeCodesOutOfRangeAreRefused) {
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"slot 56 at position 2: 56 + 56 = 112",
+        {"slot 101 at position 2: 56 + 101 = 157",
          "\x3D\x48\x75"
-         "\x38\x70\x40\x44\x48\x4C\x50\x54\x58\x5C\x60\x64\x68\x6C"
+         "\x38\x9D\x40\x44\x48\x4C\x50\x54\x58\x5C\x60\x64\x68\x6C"
          "\x78\x85",
          "position 2"},
         {"slot -1 at position 1: 56 - 1 = 55",
@@ -293,11 +296,11 @@ TEST(AnswerFile, BadFilesAreRefusedWithTheirReason) {
     for (const auto& [name, lines] : cases) {
         SCOPED_TRACE(name);
         QString why;
-        EXPECT_FALSE(parseAnswerFile(lines, kTestQuestions, &why));
+        EXPECT_FALSE(parseAnswerFile(lines, {}, &why));
         EXPECT_FALSE(why.isEmpty());
     }
     // Blank lines after the last block are tolerated.
-    EXPECT_TRUE(parseAnswerFile(fileLines({"1. x", "SELECT 1", "", ""}), kTestQuestions, nullptr));
+    EXPECT_TRUE(parseAnswerFile(fileLines({"1. x", "SELECT 1", "", ""}), {}, nullptr));
 }
 
 // The lines of a file whose code names order (one slot per position, any values), with blocks.
@@ -344,10 +347,10 @@ TEST(AnswerFile, CodesNoTestCanHaveAreRefusedWithTheirReason) {
         std::array<int, kTestQuestions> order = firstVariantOrder();
         c.change(order);
         QString why;
-        const auto file = parseAnswerFile(linesNaming(order, {}), kTestQuestions, &why);
+        const auto file = parseAnswerFile(linesNaming(order, {}), {}, &why);
         if (QLatin1String(c.reason).isEmpty()) {
             ASSERT_TRUE(file) << why.toStdString();
-            EXPECT_EQ(file->code.order, order);
+            EXPECT_EQ(file->code.order, std::vector<int>(order.begin(), order.end()));
         } else {
             EXPECT_FALSE(file);
             EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << why.toStdString();
@@ -408,10 +411,165 @@ TEST(AnswerFile, QuestionsMustBeTheOnesTheCodeNames) {
         QStringList lines = written;
         c.change(lines);
         QString why;
-        const auto file = parseAnswerFile(lines, kTestQuestions, &why);
+        const auto file = parseAnswerFile(lines, {}, &why);
         ASSERT_TRUE(file) << why.toStdString();
-        EXPECT_EQ(questionsMatchCode(*file), c.matches);
+        EXPECT_EQ(questionsMatchCode(*file, {}), c.matches);
     }
+}
+
+// A test with the school's questions has a position more for each of them: the code grows by a
+// character a question and reads back the same, the school's slots up to the last (100).
+TEST(TestCode, RoundTripsCodesWithTheSchoolsQuestions) {
+    const std::vector<TestCodeKeys> keys = {{50, 79, 100}, {79, 50, 129}, {64, 71, 113}};
+    for (int k = 0; k <= 10; ++k) {
+        for (const TestCodeKeys& key : keys) {
+            SCOPED_TRACE(::testing::Message() << "k=" << k << " x=" << key.x);
+            std::vector<int> order;
+            for (int p = 0; p < kTestQuestions; ++p) order.push_back(p * kGroupSize + p % 4);
+            for (int s = 0; s < k; ++s) order.push_back(kListSlots - 1 - 4 * s);
+            // The school's questions are shuffled in among the rest.
+            if (k > 0) std::swap(order[1], order[std::size_t(kTestQuestions + k - 1)]);
+            const QString code = encodeTestCode(key, order.data(), int(order.size()), 12, 31);
+            ASSERT_EQ(code.size(), kTestCodeLength + k);
+            // Each character one byte in the file.
+            EXPECT_EQ(textfile::decode(textfile::encode(code)), code);
+            QString why;
+            const auto decoded = decodeTestCode(code, &why);
+            ASSERT_TRUE(decoded) << why.toStdString();
+            EXPECT_EQ(decoded->order, order);
+            EXPECT_EQ(decoded->month, 12);
+            EXPECT_EQ(decoded->day, 31);
+            EXPECT_FALSE(testOrderFault(*decoded, kMaxSchoolQuestions));
+        }
+    }
+}
+
+// The lines of a file whose code names order (14 positions and the school's), with blocks.
+QStringList linesNamingSlots(const std::vector<int>& order, const QStringList& blocks) {
+    QStringList lines = fileLines(blocks);
+    lines[kVocabularySlots] = encodeTestCode({61, 72, 117}, order.data(), int(order.size()), 3, 5);
+    return lines;
+}
+
+// The school's slots of a code must be questions the school has, each asked once; the 14 groups
+// of the bank are asked all the same, one variant each.
+TEST(AnswerFile, SchoolSlotsMustBeQuestionsTheSchoolHas) {
+    auto firstVariantsAnd = [](std::vector<int> school) {
+        const auto first = firstVariantOrder();
+        std::vector<int> order(first.begin(), first.end());
+        order.insert(order.end(), school.begin(), school.end());
+        return order;
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> order;
+        int schoolQuestions;
+        const char* reason;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {"three of three, k = 3", firstVariantsAnd({57, 56, 58}), 3, ""},
+        {"two of three", firstVariantsAnd({58, 56}), 3, ""},
+        {"the last slot of a full file", firstVariantsAnd({100}), kMaxSchoolQuestions, ""},
+        {"a school slot twice", firstVariantsAnd({56, 57, 56}), 3,
+         "school slot 56 twice, at positions 15 and 17"},
+        {"a school slot past the records", firstVariantsAnd({56, 58}), 2,
+         "names school question 3 at position 16, but the school's questions hold only 2"},
+        {"slot 60 with two school questions", firstVariantsAnd({60}), 2,
+         "names school question 5 at position 15, but the school's questions hold only 2"},
+        {"a school slot and no school questions", firstVariantsAnd({56}), 0,
+         "names school question 1 at position 15, but there are no school questions"},
+        {"a school question in place of group 5",
+         [&] {
+             std::vector<int> order = firstVariantsAnd({});
+             order[5] = 56;
+             return order;
+         }(),
+         1, "names 13 bank questions and none of group 5"},
+        {"16 positions, group 13 left out",
+         [&] {
+             std::vector<int> order = firstVariantsAnd({56, 57});
+             order.erase(order.begin() + 13);
+             order.push_back(58);
+             return order;
+         }(),
+         3, "none of group 13"},
+        {"two of a group beside the school's", firstVariantsAnd({56, 13}), 1,
+         "two questions of group 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList school;
+        for (int i = 0; i < c.schoolQuestions; ++i)
+            school << recordFields(bankRecords()[0]).join(QStringLiteral("::"));
+        QString why;
+        const auto file = parseAnswerFile(linesNamingSlots(c.order, {}), school, &why);
+        DecodedTestCode code;
+        code.order = c.order;
+        const auto fault = testOrderFault(code, c.schoolQuestions);
+        if (QLatin1String(c.reason).isEmpty()) {
+            ASSERT_TRUE(file) << why.toStdString();
+            EXPECT_EQ(file->code.order, c.order);
+            EXPECT_FALSE(fault) << fault->toStdString();
+        } else {
+            EXPECT_FALSE(file);
+            EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << why.toStdString();
+            ASSERT_TRUE(fault);
+            EXPECT_EQ(*fault, why);
+        }
+    }
+}
+
+// A block at a school's position must hold the text of the school question its code names, as
+// the school's records at hand have it: a file written with another school's questions is no
+// file of these.
+TEST(AnswerFile, SchoolQuestionsMustBeTheOnesTheCodeNames) {
+    using bsql::testing::otherSchoolRecords;
+    using bsql::testing::schoolRecords;
+    QuestionSet set = firstVariants();
+    loadSchoolQuestions(set, schoolRecords());
+    set.questionOrder[kTestQuestions] = 58;
+    set.questionOrder[kTestQuestions + 1] = 56;
+    std::swap(set.questionOrder[3], set.questionOrder[kTestQuestions]);
+    set.questionCount = kTestQuestions + 2;
+    NameList names;
+    const QStringList written = linesOf(answerFileText(names, codeFor(set), set));
+    ASSERT_EQ(written.size(), kVocabularySlots + 1 + 2 * (kTestQuestions + 2));
+    const int schoolBlock = kVocabularySlots + 1 + 2 * 3;  // position 4 asks slot 58
+    struct Case {
+        const char* name;
+        QStringList school;
+        std::function<void(QStringList&)> change;
+        bool matches;
+    };
+    const std::vector<Case> cases = {
+        {"as written", schoolRecords(), [](QStringList&) {}, true},
+        {"more school questions at hand than the test drew",
+         schoolRecords() << recordFields(bankRecords()[5]).join(QStringLiteral("::")),
+         [](QStringList&) {}, true},
+        {"another school's questions at hand", otherSchoolRecords(), [](QStringList&) {}, false},
+        {"a school question's text changed", schoolRecords(),
+         [&](QStringList& lines) { lines[schoolBlock] = "4. Our school asks: something else."; },
+         false},
+        {"a school question's block asks a bank question", schoolRecords(),
+         [&](QStringList& lines) {
+             lines[schoolBlock] = "4. " + recordFields(bankRecords()[0]).value(2);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = written;
+        c.change(lines);
+        QString why;
+        const auto file = parseAnswerFile(lines, c.school, &why);
+        ASSERT_TRUE(file) << why.toStdString();
+        EXPECT_EQ(int(file->code.order.size()), kTestQuestions + 2);
+        EXPECT_EQ(questionsMatchCode(*file, c.school), c.matches);
+    }
+    // With too few school questions at hand the code itself names a question there is none of.
+    QString why;
+    EXPECT_FALSE(parseAnswerFile(written, schoolRecords(2), &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("school question 3"))) << why.toStdString();
 }
 
 // A date no year has is still read (it is said beside the mark); 29 February is a day of some
@@ -427,7 +585,7 @@ TEST(TestCode, DatesNoYearHasAreTold) {
         QStringList lines = fileLines({});
         lines[kVocabularySlots] = codeFor(firstVariants(), month, day);
         QString why;
-        const auto file = parseAnswerFile(lines, kTestQuestions, &why);
+        const auto file = parseAnswerFile(lines, {}, &why);
         ASSERT_TRUE(file) << why.toStdString();
         EXPECT_EQ(dateExists(file->code), exists);
     }
@@ -436,10 +594,10 @@ TEST(TestCode, DatesNoYearHasAreTold) {
 TEST(AnswerFile, MissingAndUnreadableFilesAreReported) {
     QTemporaryDir dir;
     QString why;
-    EXPECT_FALSE(readAnswerFile(dir.filePath(QStringLiteral("none.txt")), 14, &why));
+    EXPECT_FALSE(readAnswerFile(dir.filePath(QStringLiteral("none.txt")), {}, &why));
     EXPECT_TRUE(why.contains(QStringLiteral("none.txt")));
     why.clear();
-    EXPECT_FALSE(readAnswerFile(dir.path(), 14, &why));  // a directory cannot be read as a file
+    EXPECT_FALSE(readAnswerFile(dir.path(), {}, &why));  // a directory cannot be read as a file
     EXPECT_FALSE(why.isEmpty());
 }
 
@@ -455,7 +613,7 @@ TEST(AnswerFile, WhatIsNoAnswerFileIsRefusedWithoutWaiting) {
         const auto [read, readWhy, lines, linesWhy] =
             bsql::testing::endsWithoutWaiting(dir.path(), [&] {
                 QString whyRead, whyLines;
-                const bool fileRead = readAnswerFile(path, kTestQuestions, &whyRead).has_value();
+                const bool fileRead = readAnswerFile(path, {}, &whyRead).has_value();
                 const bool linesRead = readLogLines(path, &whyLines).has_value();
                 return std::make_tuple(fileRead, whyRead, linesRead, whyLines);
             });
@@ -491,7 +649,7 @@ TEST(AnswerFile, OnlyCrLfEndsALine) {
     file.write(text.toLatin1());
     file.close();
     QString why;
-    const auto read = readAnswerFile(path, kTestQuestions, &why);
+    const auto read = readAnswerFile(path, {}, &why);
     ASSERT_TRUE(read) << why.toStdString();
     ASSERT_EQ(read->blocks.size(), 3u);
     EXPECT_EQ(read->blocks[0], std::make_pair(1, QStringLiteral("SELECT *\nFROM x")));

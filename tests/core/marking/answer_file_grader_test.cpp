@@ -191,6 +191,96 @@ TEST(AnswerFileGrader, MarksOnlyTheTestTheCodeNames) {
                                   "names"));
 }
 
+// A test with the school's questions is marked with them: each answer earns its question's
+// points, the school's included, and the marks say which question was asked.
+TEST(AnswerFileGrader, MarksTheSchoolsQuestionsOfATest) {
+    using namespace bsql::testing;
+    QTemporaryDir dir;
+    const QStringList school = schoolRecords();
+    const std::vector<int> order = firstVariantsAndSchool({56, 58});
+    QString why;
+    auto grader = AnswerFileGrader::create(master(), 0, &why, school);
+    ASSERT_TRUE(grader) << why.toStdString();
+    struct Case {
+        const char* name;
+        std::set<int> wrong;  // positions from 0 left unanswered
+    };
+    const std::vector<Case> cases = {
+        {"every answer right", {}},
+        {"the school's question at position 3 unanswered", {2}},
+        {"a bank question unanswered", {5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto made =
+            writeSchoolTestFile(dir.filePath(QStringLiteral("school.txt")), school, order, c.wrong);
+        const auto grade = grader->gradeFile(made.path, &why);
+        ASSERT_TRUE(grade) << why.toStdString();
+        EXPECT_EQ(grade->scored, made.scored);
+        EXPECT_EQ(grade->possible, made.possible);
+        ASSERT_EQ(grade->positions.size(), order.size());
+        const PositionMark& asked = grade->positions[2];
+        EXPECT_EQ(asked.bankIndex, 58);
+        EXPECT_EQ(asked.question, schoolQuestions()[2].text);
+        const int points = questionPoints(recordFields(school[2]).value(1));
+        EXPECT_EQ(asked.points, points);
+        EXPECT_EQ(asked.scored, c.wrong.count(2) ? 0 : points);
+        EXPECT_EQ(grade->positions[14].bankIndex, 56);
+        EXPECT_EQ(grade->positions[14].scored, grade->positions[14].points);
+        EXPECT_TRUE(grade->log.contains(QStringLiteral("15. ") + schoolQuestions()[0].text))
+            << grade->log.toStdString();
+        EXPECT_TRUE(grade->log.endsWith(
+            QStringLiteral("SUM: %1 of %2").arg(made.scored).arg(made.possible)));
+    }
+}
+
+// A file is never marked with other school questions than it was written with: blocks that ask
+// other texts, or a code naming a school question there is none of, are refused with the reason.
+TEST(AnswerFileGrader, AFileOfOtherSchoolQuestionsIsNotMarked) {
+    using namespace bsql::testing;
+    QTemporaryDir dir;
+    const QString written = writeSchoolTestFile(dir.filePath(QStringLiteral("school.txt")),
+                                                schoolRecords(), firstVariantsAndSchool({56, 58}))
+                                .path;
+    const QString forged = writeSchoolTestFile(dir.filePath(QStringLiteral("forged.txt")),
+                                               schoolRecords(), firstVariantsAndSchool({56, 60}))
+                               .path;
+    struct Case {
+        const char* name;
+        QString path;
+        QStringList school;  // the school's questions at hand when marking
+        QString reason;
+    };
+    const std::vector<Case> cases = {
+        {"another school's questions", written, otherSchoolRecords(),
+         answerlog::kQuestionsNotTheCodes},
+        {"fewer school questions than the code names", written, schoolRecords(2),
+         "the test code names school question 3 at position 3, but the school's questions hold "
+         "only 2"},
+        {"no school questions", written, {}, "but there are no school questions"},
+        {"a forged code naming slot 60", forged, schoolRecords(2),
+         "the test code names school question 5 at position 3, but the school's questions hold "
+         "only 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString why;
+        auto grader = AnswerFileGrader::create(master(), 0, &why, c.school);
+        ASSERT_TRUE(grader) << why.toStdString();
+        const auto grade = grader->gradeFile(c.path, &why);
+        EXPECT_FALSE(grade);
+        EXPECT_TRUE(why.contains(c.reason, Qt::CaseInsensitive)) << why.toStdString();
+    }
+    // A file read with the school's questions is still refused by a grader that has fewer.
+    QString why;
+    const auto file = answerlog::readAnswerFile(written, schoolRecords(), &why);
+    ASSERT_TRUE(file) << why.toStdString();
+    auto grader = AnswerFileGrader::create(master(), 0, &why, schoolRecords(1));
+    ASSERT_TRUE(grader) << why.toStdString();
+    EXPECT_FALSE(grader->grade(*file, &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("school question 3"))) << why.toStdString();
+}
+
 TEST(AnswerFileGrader, NamesTheLogAfterTheFile) {
     const std::vector<std::pair<QString, QString>> cases = {
         {"class/vanBerg_AnnaMaria.txt", "vanBerg_AnnaMaria.log"},

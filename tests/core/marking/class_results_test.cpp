@@ -130,6 +130,55 @@ TEST(GradeCsv, ThePointsOfEachQuestionFollowTheTotals) {
                   "class/Holm_Per.txt,29,29,2,2,1,3,2,2,1,3,2,2,1,3,2,3\n");
 }
 
+// A class whose tests asked the school's questions: a column per position of the longest test
+// (a test of 14 leaves the others empty), and the school's questions counted under their own
+// slots with their own texts.
+TEST(ClassResults, TheSchoolsQuestionsHaveTheirColumnsAndShares) {
+    using namespace bsql::testing;
+    QTemporaryDir dir;
+    const QStringList school = schoolRecords();
+    const auto right = writeSchoolTestFile(dir.filePath("Berg_Anna.txt"), school,
+                                           firstVariantsAndSchool({56, 58}));
+    // The school's question at position 3 left unanswered.
+    const auto wrongOne = writeSchoolTestFile(dir.filePath("Holm_Per.txt"), school,
+                                              firstVariantsAndSchool({57, 58}), {2});
+    const auto plain =
+        writeSchoolTestFile(dir.filePath("Lund_Eva.txt"), school, firstVariantsAndSchool({}));
+    GradeJob job;
+    job.master = master();
+    job.schoolQuestions = school;
+    const QStringList files = {right.path, wrongOne.path, plain.path};
+    const ClassResults results = markClass(files, job);
+    ASSERT_TRUE(results.unreadable.empty()) << results.unreadable[0].reason.toStdString();
+    ASSERT_EQ(results.students.size(), 3u);
+    EXPECT_EQ(results.students[0].scored, right.scored);
+    EXPECT_EQ(results.students[1].scored, wrongOne.scored);
+    EXPECT_EQ(results.students[1].possible, wrongOne.possible);
+    EXPECT_EQ(results.students[2].points.size(), std::size_t(kTestQuestions));
+    ASSERT_EQ(results.positions.size(), std::size_t(kTestQuestions + 2));
+    EXPECT_EQ(results.positions[2].asked, 3);
+    EXPECT_EQ(results.positions[2].right, 2);
+    EXPECT_EQ(results.positions[15].asked, 2);
+
+    std::map<int, QuestionShare> shares;
+    for (const QuestionShare& share : results.questions) shares[share.bankIndex] = share;
+    ASSERT_EQ(shares.count(58), 1u);
+    EXPECT_EQ(shares[58].question, schoolQuestions()[2].text);
+    EXPECT_EQ(shares[58].asked, 2);
+    EXPECT_EQ(shares[58].right, 1);
+    EXPECT_EQ(shares[56].asked, 1);
+    EXPECT_EQ(shares[57].question, schoolQuestions()[1].text);
+    EXPECT_EQ(results.questions.back().bankIndex, 58);
+
+    const QString csv = QString::fromUtf8(gradeCsv(results, SummaryColumns::PointsPerQuestion));
+    const QStringList lines = csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(",q14,q15,q16"))) << lines[0].toStdString();
+    for (const QString& line : lines) EXPECT_EQ(line.count(QLatin1Char(',')), 2 + 16);
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral(",,"))) << lines[3].toStdString();
+    EXPECT_FALSE(results.students[1].points[2]);
+}
+
 TEST(ClassResults, MarksAFolderAsGradeDoes) {
     QTemporaryDir dir;
     for (const auto& fixture : answerFixtures())
@@ -200,7 +249,7 @@ TEST(ClassResults, MarksAFolderAsGradeDoes) {
 // The test's bank indices, position 0 first.
 std::vector<int> slotsOf(const QString& path) {
     QString why;
-    const auto file = readAnswerFile(path, kTestQuestions, &why);
+    const auto file = readAnswerFile(path, {}, &why);
     EXPECT_TRUE(file) << why.toStdString();
     return file ? std::vector<int>(file->code.order.begin(), file->code.order.end())
                 : std::vector<int>();

@@ -32,8 +32,8 @@ TEST(Grading, MarksEachFixtureAsItsLogSays) {
     for (const auto& fixture : answerFixtures()) {
         SCOPED_TRACE(fixture.name.toStdString());
         QString why;
-        const auto file = readAnswerFile(fixturePath(fixture.name + QStringLiteral(".txt")),
-                                         kTestQuestions, &why);
+        const auto file =
+            readAnswerFile(fixturePath(fixture.name + QStringLiteral(".txt")), {}, &why);
         ASSERT_TRUE(file) << why.toStdString();
         QTemporaryDir dir;
         DbError error;
@@ -65,7 +65,7 @@ TEST(Grading, ThreeWrongThreePointAnswersScoreTwentyOfTwentyNine) {
     }
     ASSERT_EQ(wrongThreePointers, 3);
     const auto file =
-        parseAnswerFile(linesOf(answerFileText(names, codeFor(set), set)), kTestQuestions, nullptr);
+        parseAnswerFile(linesOf(answerFileText(names, codeFor(set), set)), {}, nullptr);
     ASSERT_TRUE(file);
 
     QTemporaryDir dir;
@@ -101,7 +101,7 @@ TEST(Grading, AnAnswerWithoutFromIsKeptAsWritten) {
         const QString path = bsql::testing::writeHandMadeAnswerFile(
             dir.filePath(QStringLiteral("hello.txt")), order, 3, 5, blocks);
         QString why;
-        const auto file = readAnswerFile(path, kTestQuestions, &why);
+        const auto file = readAnswerFile(path, {}, &why);
         ASSERT_TRUE(file) << why.toStdString();
         DbError error;
         auto database = WorkingDatabase::openFile(bsql::testing::copyMaster(dir), &error);

@@ -16,7 +16,7 @@ using bsql::testing::firstVariants;
 TEST(AnswerFile, ALaterBlockForThePositionWinsAndMissingOnesAreEmpty) {
     const auto file = parseAnswerFile(fileLines({"3. first try", "SELECT 1", "1. q", "SELECT a",
                                                  "3. again", "SELECT 2", "14. last", ""}),
-                                      kTestQuestions, nullptr);
+                                      {}, nullptr);
     ASSERT_TRUE(file);
     SessionState state;
     loadQuestionBank(state.questions);

@@ -374,7 +374,7 @@ TEST_F(SessionTest, TheTestLogsTheStatementAsTheStudentSeesIt) {
         EXPECT_EQ(lines.last(), c.logged);
     }
     // The log reads back as the answers given, Latin-1 letters included.
-    const auto file = answerlog::readAnswerFile(log.path(), answerlog::kTestQuestions, nullptr);
+    const auto file = answerlog::readAnswerFile(log.path(), {}, nullptr);
     ASSERT_TRUE(file);
     ASSERT_EQ(file->blocks.size(), 3u);
     EXPECT_EQ(file->blocks[2].second, cases[2].logged);
@@ -637,9 +637,8 @@ TEST_F(SessionTest, TheTeachersCommandsChangeNothingWhenTheFileCannotBeUsed) {
 TEST_F(SessionTest, AnExaminationStepsToTheSumLine) {
     session.start(Mode::Test, QString());
     QString why;
-    const auto file =
-        answerlog::readAnswerFile(bsql::testing::fixturePath(QStringLiteral("Lund_Eva.txt")),
-                                  answerlog::kTestQuestions, &why);
+    const auto file = answerlog::readAnswerFile(
+        bsql::testing::fixturePath(QStringLiteral("Lund_Eva.txt")), {}, &why);
     ASSERT_TRUE(file) << why.toStdString();
     session.setTeacherLoggedIn(true);
     session.examineAnswers();

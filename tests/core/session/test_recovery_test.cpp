@@ -16,6 +16,7 @@
 #include "answerlog/answer_log.h"
 #include "common/text_file.h"
 #include "made_answer_files.h"
+#include "marking/answer_file_grader.h"
 #include "session/exercise_session.h"
 #include "test_support.h"
 
@@ -121,7 +122,7 @@ TEST_F(TestRecovery, ACrashedTestIsContinuedWithItsNamesCodeAndAnswers) {
 
     run.enter(QStringLiteral("SELECT 4"));
     EXPECT_TRUE(bytesOf(logPath()).startsWith(before));
-    const auto file = answerlog::readAnswerFile(logPath(), answerlog::kTestQuestions, nullptr);
+    const auto file = answerlog::readAnswerFile(logPath(), {}, nullptr);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->blocks.back(), std::make_pair(4, QStringLiteral("SELECT 4")));
 }
@@ -425,6 +426,118 @@ TEST_F(TestRecovery, AfterAnExaminationWithNoTestKeptANewTestStarts) {
     const auto lines = answerlog::readLogLines(logPath(), nullptr);
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->size(), 17);
+}
+
+// A test that draws two of the school's three questions counts them in "Question n of N" and in
+// its code, is continued after a crash with all of them, is handed in, and its file is marked
+// with the school's questions to their points, by "Examine answers" as by the grader; with
+// another school's questions it is not marked, and says why.
+TEST_F(TestRecovery, ATestWithTheSchoolsQuestionsIsContinuedHandedInAndMarked) {
+    using namespace bsql::testing;
+    const QStringList school = schoolRecords();
+    const int positions = answerlog::kTestQuestions + 2;
+    {
+        ProgramRun run(dir.path(), {});
+        run.session.stateForTests().schoolQuestions = school;
+        run.session.stateForTests().schoolQuestionsInTest = 2;
+        ASSERT_TRUE(run.session.start(Mode::Test, QString()).started);
+        EXPECT_EQ(run.session.state().testCode.size(), answerlog::kTestCodeLength + 2);
+        EXPECT_EQ(run.session.questionCounterText(), QStringLiteral("Question 1 of 16"));
+        // Every question but the last answered right; then the program ends.
+        for (int p = 0; p < positions - 1; ++p) {
+            ASSERT_EQ(run.session.state().questionPosition, p);
+            run.enter(modelAnswerOf(run.slotAt(p), run.session.state().displayNames));
+        }
+        EXPECT_EQ(run.session.questionCounterText(), QStringLiteral("Question 16 of 16"));
+    }
+    ProgramRun run(dir.path(), {PromptAnswer::Yes}, 99);
+    run.session.stateForTests().schoolQuestions = school;
+    run.session.stateForTests().schoolQuestionsInTest = 2;
+    ASSERT_TRUE(run.session.start(Mode::Test, QString()).continued);
+    ASSERT_EQ(run.prompts.shown.size(), 1u);
+    EXPECT_TRUE(run.prompts.shown[0].text.contains(QStringLiteral("15 of 16 questions answered")))
+        << run.prompts.shown[0].text.toStdString();
+    EXPECT_EQ(run.session.state().questions.questionCount, positions);
+    // Two different school questions among the 16, each with the answer given to it.
+    std::vector<int> asked;
+    for (int p = 0; p < positions; ++p)
+        if (isSchoolSlot(run.slotAt(p))) asked.push_back(p);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(run.slotAt(asked[0]), run.slotAt(asked[1]));
+    EXPECT_EQ(run.saved(asked[0]),
+              asked[0] == positions - 1
+                  ? QString()
+                  : modelAnswerOf(run.slotAt(asked[0]), run.session.state().displayNames));
+    EXPECT_EQ(run.session.questionCounterText(), QStringLiteral("Question 16 of 16"));
+    const EnterOutcome last =
+        run.enter(modelAnswerOf(run.slotAt(positions - 1), run.session.state().displayNames));
+    EXPECT_TRUE(last.lastQuestionPassed);
+    EXPECT_EQ(run.session.answeredCount(), positions);
+
+    QTemporaryDir handedIn;
+    const QString saved = QDir(handedIn.path()).filePath(QStringLiteral("Berg_Anna.txt"));
+    run.prompts = ScriptedPrompts({PromptAnswer::Ok});
+    QString why;
+    ASSERT_EQ(run.session.handIn(saved, &why), HandIn::Saved) << why.toStdString();
+
+    // What the whole test is worth, the school's questions included.
+    int possible = 0;
+    for (int p = 0; p < positions; ++p)
+        possible += questionPoints(
+            recordFields(run.session.state().questions.questionBank[run.slotAt(p)]).value(1));
+    EXPECT_GT(possible, 29);
+    QString masterWhy;
+    const auto master = marking::readMasterImage(masterPath(), &masterWhy);
+    ASSERT_TRUE(master) << masterWhy.toStdString();
+    auto grader = marking::AnswerFileGrader::create(*master, 0, &why, school);
+    ASSERT_TRUE(grader) << why.toStdString();
+    const auto grade = grader->gradeFile(saved, &why);
+    ASSERT_TRUE(grade) << why.toStdString();
+    EXPECT_EQ(grade->positions.size(), std::size_t(positions));
+    EXPECT_EQ(grade->scored, possible);
+    EXPECT_EQ(grade->possible, possible);
+    for (const int p : asked) {
+        const int slot = run.slotAt(p);
+        EXPECT_EQ(grade->positions[std::size_t(p)].question,
+                  schoolQuestions()[std::size_t(slot - kFirstSchoolSlot)].text);
+        EXPECT_EQ(grade->positions[std::size_t(p)].scored,
+                  questionPoints(recordFields(school[slot - kFirstSchoolSlot]).value(1)));
+    }
+
+    // "Examine answers" in the program marks it the same, with the session's school questions.
+    QTemporaryDir teacherFolder;
+    DbError dbError;
+    auto database = WorkingDatabase::openFile(copyMaster(teacherFolder), &dbError);
+    ASSERT_TRUE(database) << dbError.display().toStdString();
+    DatabaseRunner runner(*database);
+    ProgramRun teacher(teacherFolder.path(), {PromptAnswer::Yes});
+    teacher.session.setRunner(&runner);
+    teacher.session.stateForTests().schoolQuestions = school;
+    ASSERT_TRUE(teacher.session.start(Mode::Test, QString()).started);
+    teacher.session.setTeacherLoggedIn(true);
+    ASSERT_TRUE(teacher.session.examineAnswerFile(saved));
+    EXPECT_EQ(teacher.session.state().questions.questionCount, positions);
+    EXPECT_EQ(teacher.session.state().questions.questionBank[58], school[2]);
+    for (int step = 0; step < positions && !teacher.session.state().testFinished; ++step)
+        teacher.session.stepExamination();
+    EXPECT_TRUE(teacher.session.state().testFinished);
+    EXPECT_EQ(teacher.session.state().pointsScored, possible);
+    EXPECT_EQ(teacher.session.state().pointsPossible, possible);
+
+    // With another school's questions the file is not marked, and the teacher is told why.
+    QTemporaryDir otherFolder;
+    ProgramRun other(otherFolder.path(), {PromptAnswer::Ok});
+    other.session.stateForTests().schoolQuestions = otherSchoolRecords();
+    ASSERT_TRUE(other.session.start(Mode::Test, QString()).started);
+    other.session.setTeacherLoggedIn(true);
+    EXPECT_FALSE(other.session.examineAnswerFile(saved));
+    ASSERT_EQ(other.prompts.shown.size(), 1u);
+    EXPECT_TRUE(other.prompts.shown[0].text.contains(QStringLiteral("is not marked")))
+        << other.prompts.shown[0].text.toStdString();
+    auto otherGrader = marking::AnswerFileGrader::create(*master, 0, &why, otherSchoolRecords());
+    ASSERT_TRUE(otherGrader) << why.toStdString();
+    EXPECT_FALSE(otherGrader->gradeFile(saved, &why));
+    EXPECT_EQ(why, answerlog::kQuestionsNotTheCodes);
 }
 
 // When the old log cannot be kept, no new test replaces it.
