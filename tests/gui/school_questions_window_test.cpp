@@ -258,7 +258,7 @@ TEST_F(SchoolQuestionsWindowTest, AFileThatCannotBeWrittenOffersAnother) {
     EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
     const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
     files->selectFile(elsewhere);
-    files->accept();
+    static_cast<QDialog*>(files)->accept();
     settle();
     EXPECT_EQ(window->path(), elsewhere);
     EXPECT_EQ(fileText(elsewhere), questionFileText({kCompanyNamesRecord}));

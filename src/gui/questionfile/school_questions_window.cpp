@@ -102,6 +102,7 @@ void SchoolQuestionsWindow::buildWidgets() {
     pathEdit_->setPlaceholderText(tr("No file is named in the machine's settings: Save asks where "
                                      "to save the questions."));
     auto* pathLabel = new QLabel(tr("Question f&ile:"), this);
+    pathLabel->setObjectName(QStringLiteral("pathLabel"));
     pathLabel->setBuddy(pathEdit_);
 
     questionList_ = new QTreeWidget(this);
@@ -171,6 +172,7 @@ void SchoolQuestionsWindow::buildWidgets() {
     recordView_->setMaximumHeight(recordView_->fontMetrics().lineSpacing() * 5);
     showFocusClearly(recordView_);
     auto* recordLabel = new QLabel(tr("Recor&d:"), this);
+    recordLabel->setObjectName(QStringLiteral("recordLabel"));
     recordLabel->setBuddy(recordView_);
 
     auto makeButton = [this](const QString& caption, const char* name) {
@@ -222,10 +224,13 @@ void SchoolQuestionsWindow::buildWidgets() {
 
     auto* fields = new QFormLayout;
     auto* textLabel = new QLabel(tr("Question &text:"), this);
+    textLabel->setObjectName(QStringLiteral("questionTextLabel"));
     textLabel->setBuddy(textEdit_);
     auto* categoryLabel = new QLabel(tr("Cate&gory:"), this);
+    categoryLabel->setObjectName(QStringLiteral("categoryLabel"));
     categoryLabel->setBuddy(categoryBox_);
     auto* pointsLabel = new QLabel(tr("&Points:"), this);
+    pointsLabel->setObjectName(QStringLiteral("pointsLabel"));
     pointsLabel->setBuddy(pointsBox_);
     fields->addRow(textLabel, textEdit_);
     auto* categoryRow = new QHBoxLayout;
@@ -241,6 +246,7 @@ void SchoolQuestionsWindow::buildWidgets() {
            "written in):"),
         this);
     statementLabel->setWordWrap(true);
+    statementLabel->setObjectName(QStringLiteral("answerStatementLabel"));
     statementLabel->setBuddy(statementEdit_);
     auto* statementRow = new QHBoxLayout;
     statementRow->addWidget(statementEdit_, 1);
