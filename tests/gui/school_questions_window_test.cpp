@@ -1,3 +1,5 @@
+#include "questionfile/school_questions_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -23,7 +25,6 @@
 #include "mainwindow/main_window.h"
 #include "marking/answer_file_grader.h"
 #include "program_fixture.h"
-#include "questionfile/school_questions_window.h"
 #include "questions/question_file.h"
 #include "test_support.h"
 #include "window_parts.h"
@@ -68,9 +69,9 @@ const QString kCompanyNames = QStringLiteral("Fetch the names of all companies!"
 const QString kCompanyNamesKey = QStringLiteral("SELECT Name FROM tblCompany;");
 // What the bank holds for a question of this shape (slot 4: "Fetch only the names of
 // companies!").
-const QString kCompanyNamesRecord =
-    QStringLiteral("0::1::Fetch the names of all companies!::SELECT::§tblCompany.Name½::FROM::"
-                   "tblCompany::-::-");
+const QString kCompanyNamesRecord = QStringLiteral(
+    "0::1::Fetch the names of all companies!::SELECT::§tblCompany.Name½::FROM::"
+    "tblCompany::-::-");
 
 class SchoolQuestionsWindowTest : public ::testing::Test {
 protected:
@@ -220,9 +221,10 @@ TEST_F(SchoolQuestionsWindowTest, AddChangeRemoveAndSaveGiveTheFile) {
     EXPECT_FALSE(QFileInfo::exists(path));
     button("saveButton")->click();
     settle();
-    EXPECT_EQ(fileText(path), QString(kCompanyNamesRecord).replace(QStringLiteral("0::1::"),
-                                                                   QStringLiteral("0::3::")) +
-                                  QLatin1Char('\n'));
+    EXPECT_EQ(
+        fileText(path),
+        QString(kCompanyNamesRecord).replace(QStringLiteral("0::1::"), QStringLiteral("0::3::")) +
+            QLatin1Char('\n'));
     EXPECT_FALSE(window->modified());
     ASSERT_EQ(prompts.shown.size(), 1u);
     EXPECT_TRUE(prompts.shown[0].text.contains(QStringLiteral("from its next start")))

@@ -65,15 +65,15 @@ bool isNameChar(QChar c) {
 
 bool isKeyword(const QString& word) {
     static const QStringList kWords = {
-        QStringLiteral("AND"),     QStringLiteral("OR"),      QStringLiteral("NOT"),
-        QStringLiteral("LIKE"),    QStringLiteral("IS"),      QStringLiteral("NULL"),
-        QStringLiteral("IN"),      QStringLiteral("BETWEEN"), QStringLiteral("ASC"),
-        QStringLiteral("DESC"),    QStringLiteral("ORDER"),   QStringLiteral("BY"),
-        QStringLiteral("DISTINCT"), QStringLiteral("AS"),     QStringLiteral("ESCAPE"),
-        QStringLiteral("TRUE"),    QStringLiteral("FALSE"),   QStringLiteral("GLOB"),
-        QStringLiteral("EXISTS"),  QStringLiteral("ALL"),     QStringLiteral("COLLATE"),
-        QStringLiteral("NOCASE"),  QStringLiteral("CASE"),    QStringLiteral("WHEN"),
-        QStringLiteral("THEN"),    QStringLiteral("ELSE"),    QStringLiteral("END"),
+        QStringLiteral("AND"),      QStringLiteral("OR"),      QStringLiteral("NOT"),
+        QStringLiteral("LIKE"),     QStringLiteral("IS"),      QStringLiteral("NULL"),
+        QStringLiteral("IN"),       QStringLiteral("BETWEEN"), QStringLiteral("ASC"),
+        QStringLiteral("DESC"),     QStringLiteral("ORDER"),   QStringLiteral("BY"),
+        QStringLiteral("DISTINCT"), QStringLiteral("AS"),      QStringLiteral("ESCAPE"),
+        QStringLiteral("TRUE"),     QStringLiteral("FALSE"),   QStringLiteral("GLOB"),
+        QStringLiteral("EXISTS"),   QStringLiteral("ALL"),     QStringLiteral("COLLATE"),
+        QStringLiteral("NOCASE"),   QStringLiteral("CASE"),    QStringLiteral("WHEN"),
+        QStringLiteral("THEN"),     QStringLiteral("ELSE"),    QStringLiteral("END"),
     };
     return kWords.contains(word, Qt::CaseInsensitive);
 }
@@ -206,8 +206,9 @@ void checkConditionHeader(const QString& conditions, QStringList& faults) {
                                          QStringLiteral("2b"), QStringLiteral("3b")};
     const QStringList items = text::cut(conditions, kItemSeparator);
     if (!kHeaders.contains(items.first())) {
-        faults << tr("the conditions must be - or begin with 1a, 2a, 3a, 4a, 2b or 3b (how many, "
-                     "then a for AND or b for OR)");
+        faults << tr(
+            "the conditions must be - or begin with 1a, 2a, 3a, 4a, 2b or 3b (how many, "
+            "then a for AND or b for OR)");
         return;
     }
     const int count = items.first().left(1).toInt();
@@ -256,10 +257,9 @@ std::vector<QuestionFileFault> checkQuestionFile(const QuestionFile& file,
         const QStringList nameFaults = recordNameFaults(file.records[i]);
         for (const QString& reason : nameFaults) faults.push_back({line, reason});
     }
-    std::stable_sort(faults.begin(), faults.end(),
-                     [](const QuestionFileFault& a, const QuestionFileFault& b) {
-                         return a.line < b.line;
-                     });
+    std::stable_sort(
+        faults.begin(), faults.end(),
+        [](const QuestionFileFault& a, const QuestionFileFault& b) { return a.line < b.line; });
     return faults;
 }
 
@@ -304,9 +304,9 @@ SchoolQuestions schoolQuestionsFromSettings(const QByteArray& masterImage) {
     if (!ok) inTest = settings::kSchoolQuestionsInTestDefault;
 
     if (!QFileInfo::exists(school.path)) {
-        school.problem =
-            unusedText(school.path, QCoreApplication::translate("bsql::SchoolQuestions",
-                                                                "the file does not exist"));
+        school.problem = unusedText(
+            school.path,
+            QCoreApplication::translate("bsql::SchoolQuestions", "the file does not exist"));
         return school;
     }
     QString error;
@@ -321,9 +321,9 @@ SchoolQuestions schoolQuestionsFromSettings(const QByteArray& masterImage) {
         return school;
     }
     school.records = file->records;
-    school.inTest = std::clamp(inTest, 0,
-                               std::min(settings::kSchoolQuestionsInTestMax,
-                                        static_cast<int>(school.records.size())));
+    school.inTest = std::clamp(
+        inTest, 0,
+        std::min(settings::kSchoolQuestionsInTestMax, static_cast<int>(school.records.size())));
     return school;
 }
 

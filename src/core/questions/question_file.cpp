@@ -21,8 +21,9 @@ QString tr(const char* text) {
 
 // A field as a reason quotes it: control characters visible and a long one cut short.
 QString shown(const QString& value) {
-    QString cut = value.size() > kLongestShownValue ? value.left(kLongestShownValue) + QStringLiteral("...")
-                                                    : value;
+    QString cut = value.size() > kLongestShownValue
+                      ? value.left(kLongestShownValue) + QStringLiteral("...")
+                      : value;
     return u'"' + text::visibleControls(cut) + u'"';
 }
 
@@ -102,14 +103,16 @@ QStringList recordFormatFaults(const QString& record) {
         return faults;
     }
     if (!isDigitIn(fields[0], u'0', u'6'))
-        faults << tr("the category must be a whole number from 0 to 6, not %1").arg(shown(fields[0]));
+        faults
+            << tr("the category must be a whole number from 0 to 6, not %1").arg(shown(fields[0]));
     if (!isDigitIn(fields[1], u'1', u'9'))
         faults << tr("the points must be a whole number from 1 to 9, not %1").arg(shown(fields[1]));
     if (text::trimBlanks(fields[2]).isEmpty()) faults << tr("the question's text is empty");
     static const QStringList kKinds = {QStringLiteral("SELECT"), QStringLiteral("INSERT"),
                                        QStringLiteral("UPDATE"), QStringLiteral("DELETE")};
     if (!kKinds.contains(fields[3]))
-        faults << tr("the kind must be SELECT, INSERT, UPDATE or DELETE, not %1").arg(shown(fields[3]));
+        faults << tr("the kind must be SELECT, INSERT, UPDATE or DELETE, not %1")
+                      .arg(shown(fields[3]));
     return faults;
 }
 

@@ -63,8 +63,9 @@ std::vector<DiagramCaption> schemaCaptions() {
 
 // The categories as the category dialog of practising names them, without its access keys.
 QStringList categoryNames() {
-    const char* const captions[] = {"&1. SELECT", "&2. ORDER BY", "&3. WHERE", "&4.FUNCTIONS",
-                                    "&5. JOINS",  "&6. INSERT / DELETE", "&7. UPDATE"};
+    const char* const captions[] = {"&1. SELECT",   "&2. ORDER BY", "&3. WHERE",
+                                    "&4.FUNCTIONS", "&5. JOINS",    "&6. INSERT / DELETE",
+                                    "&7. UPDATE"};
     QStringList names;
     for (const char* caption : captions)
         names << QCoreApplication::translate("bsql::CategoryDialog", caption)
@@ -99,8 +100,9 @@ void SchoolQuestionsWindow::buildWidgets() {
     pathEdit_->setObjectName(QStringLiteral("pathEdit"));
     pathEdit_->setReadOnly(true);
     pathEdit_->setAccessibleName(tr("Question file"));
-    pathEdit_->setPlaceholderText(tr("No file is named in the machine's settings: Save asks where "
-                                     "to save the questions."));
+    pathEdit_->setPlaceholderText(
+        tr("No file is named in the machine's settings: Save asks where "
+           "to save the questions."));
     auto* pathLabel = new QLabel(tr("Question f&ile:"), this);
     pathLabel->setObjectName(QStringLiteral("pathLabel"));
     pathLabel->setBuddy(pathEdit_);
@@ -337,9 +339,8 @@ void SchoolQuestionsWindow::showRecords(int selectRow) {
 void SchoolQuestionsWindow::showFaults(const std::vector<QuestionFileFault>& faults) {
     faultList_->clear();
     for (const QuestionFileFault& fault : faults)
-        faultList_->addItem(fault.line > 0
-                                ? tr("Line %1: %2").arg(fault.line).arg(fault.reason)
-                                : tr("The file: %1").arg(fault.reason));
+        faultList_->addItem(fault.line > 0 ? tr("Line %1: %2").arg(fault.line).arg(fault.reason)
+                                           : tr("The file: %1").arg(fault.reason));
     faultsCaption_->setVisible(!faults.empty());
     faultList_->setVisible(!faults.empty());
 }
@@ -357,8 +358,8 @@ void SchoolQuestionsWindow::edit(const QString& record) {
         statementEdit_->setPlainText(key);
         filling_ = false;
     }
-    editorStart_ = editorState(categoryBox_->currentIndex(), pointsBox_->value(),
-                               textEdit_->text(), statementEdit_->toPlainText());
+    editorStart_ = editorState(categoryBox_->currentIndex(), pointsBox_->value(), textEdit_->text(),
+                               statementEdit_->toPlainText());
     editorChanged();
 }
 
@@ -390,12 +391,12 @@ void SchoolQuestionsWindow::check() {
     } else if (text.isEmpty()) {
         recordStatus_->setText(tr("The question needs its text."));
     } else if (key.isEmpty()) {
-        recordStatus_->setText(tr("Type the statement that answers the question, in the "
-                                  "database's own names."));
+        recordStatus_->setText(
+            tr("Type the statement that answers the question, in the "
+               "database's own names."));
     } else {
-        const RecordFromKey made =
-            makeQuestionRecord(categoryBox_->currentIndex(), pointsBox_->value(), text, key,
-                               master_);
+        const RecordFromKey made = makeQuestionRecord(categoryBox_->currentIndex(),
+                                                      pointsBox_->value(), text, key, master_);
         if (!made.record.isEmpty()) {
             made_ = made.record;
             recordStatus_->setText(
@@ -530,14 +531,12 @@ bool SchoolQuestionsWindow::writeTo(const QString& path) {
             prompts_.ask({tr("The questions cannot be saved in %1: %2.\n\nSave them in another "
                              "file?")
                               .arg(QDir::toNativeSeparators(path), why),
-                          title, PromptIcon::Exclamation, PromptButtons::YesNo,
-                          PromptAnswer::Yes});
+                          title, PromptIcon::Exclamation, PromptButtons::YesNo, PromptAnswer::Yes});
         if (answer == PromptAnswer::Yes) saveElsewhere();
         return false;
     };
     if (const QString why = whyNotWritable(path); !why.isEmpty()) return offerElsewhere(why);
-    const bool sameFile =
-        QFileInfo(path).absoluteFilePath() == QFileInfo(path_).absoluteFilePath();
+    const bool sameFile = QFileInfo(path).absoluteFilePath() == QFileInfo(path_).absoluteFilePath();
     if (sameFile && unreadable_ &&
         prompts_.ask({tr("The file could not be read when the window opened. Saving replaces it "
                          "with the questions listed here. Save all the same?"),
@@ -551,8 +550,8 @@ bool SchoolQuestionsWindow::writeTo(const QString& path) {
                              "the faults of the file). Saving leaves them out. Save all the "
                              "same?")
                               .arg(lines.join(QStringLiteral(", "))),
-                          title, PromptIcon::Question, PromptButtons::YesNo,
-                          PromptAnswer::No}) != PromptAnswer::Yes)
+                          title, PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No}) !=
+            PromptAnswer::Yes)
             return false;
     }
     const QString text = questionFileText(records_);

@@ -267,7 +267,8 @@ TEST(TextFile, ReplacingWithBytesWritesThemAsTheyAre) {
     const QString file = dir.filePath("questions.txt");
     writeBytes(target, "the teacher's notes");
     ASSERT_TRUE(QFile::link(target, file));
-    const QByteArray utf8 = QStringLiteral("0::1::Wie hoch ist die Steuer in \u0141\u00f3d\u017a? \u00a7\n").toUtf8();
+    const QByteArray utf8 =
+        QStringLiteral("0::1::Wie hoch ist die Steuer in \u0141\u00f3d\u017a? \u00a7\n").toUtf8();
     QString why;
     ASSERT_TRUE(textfile::replaceWholeBytes(file, utf8, &why)) << why.toStdString();
     EXPECT_FALSE(QFileInfo(file).isSymLink());
