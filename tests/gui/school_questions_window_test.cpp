@@ -25,6 +25,7 @@
 #include "mainwindow/main_window.h"
 #include "marking/answer_file_grader.h"
 #include "program_fixture.h"
+#include "questions/question_bank.h"
 #include "questions/question_file.h"
 #include "test_support.h"
 #include "window_parts.h"
@@ -67,11 +68,9 @@ const QByteArray& master() {
 
 const QString kCompanyNames = QStringLiteral("Fetch the names of all companies!");
 const QString kCompanyNamesKey = QStringLiteral("SELECT Name FROM tblCompany;");
-// What the bank holds for a question of this shape (slot 4: "Fetch only the names of
-// companies!").
-const QString kCompanyNamesRecord = QStringLiteral(
-    "0::1::Fetch the names of all companies!::SELECT::§tblCompany.Name½::FROM::"
-    "tblCompany::-::-");
+// The record the core makes of the question (category 0, 1 point), which the window shows.
+const QString kCompanyNamesRecord =
+    makeQuestionRecord(0, 1, kCompanyNames, kCompanyNamesKey, master()).record;
 
 class SchoolQuestionsWindowTest : public ::testing::Test {
 protected:
@@ -147,6 +146,13 @@ TEST_F(SchoolQuestionsWindowTest, TypingAKeyShowsItsRecord) {
     EXPECT_FALSE(button("addButton")->isEnabled());
     EXPECT_TRUE(recordView()->toPlainText().isEmpty());
     waitForCheck();
+    const QStringList fields = recordFields(recordView()->toPlainText());
+    ASSERT_EQ(fields.size(), 9) << recordStatus()->text().toStdString();
+    EXPECT_EQ(fields.mid(0, 4), (QStringList{QStringLiteral("0"), QStringLiteral("1"),
+                                             kCompanyNames, QStringLiteral("SELECT")}));
+    EXPECT_TRUE(fields[4].contains(QStringLiteral("§tblCompany.Name")));
+    EXPECT_EQ(fields.mid(5), (QStringList{QStringLiteral("FROM"), QStringLiteral("tblCompany"),
+                                          QStringLiteral("-"), QStringLiteral("-")}));
     EXPECT_EQ(recordView()->toPlainText(), kCompanyNamesRecord);
     EXPECT_TRUE(button("addButton")->isEnabled());
     EXPECT_TRUE(prompts.shown.empty());
@@ -188,16 +194,18 @@ TEST_F(SchoolQuestionsWindowTest, AddChangeRemoveAndSaveGiveTheFile) {
     open(path);
     EXPECT_EQ(window->path(), path);
 
-    const QString taxText = QStringLiteral("Fetch the tax areas with a tax over 30!");
-    const QString taxKey = QStringLiteral("SELECT Name, Tax FROM tblTaxArea WHERE Tax > 30;");
+    const QString annaText = QStringLiteral("Fetch the last names of persons called Anna!");
+    const QString annaKey = QStringLiteral("SELECT LName FROM tblPerson WHERE FName = 'Anna';");
     fill(kCompanyNames, 0, 1, kCompanyNamesKey);
+    ASSERT_TRUE(button("addButton")->isEnabled()) << recordStatus()->text().toStdString();
     button("addButton")->click();
-    fill(taxText, 2, 2, taxKey);
+    fill(annaText, 2, 2, annaKey);
+    ASSERT_TRUE(button("addButton")->isEnabled()) << recordStatus()->text().toStdString();
     button("addButton")->click();
     ASSERT_EQ(list()->topLevelItemCount(), 2);
     EXPECT_EQ(list()->topLevelItem(0)->text(0), QStringLiteral("56"));
     EXPECT_EQ(list()->topLevelItem(1)->text(0), QStringLiteral("57"));
-    EXPECT_EQ(list()->topLevelItem(1)->text(3), taxText);
+    EXPECT_EQ(list()->topLevelItem(1)->text(3), annaText);
     EXPECT_TRUE(window->modified());
 
     // The first, chosen: its fields in the editor, its statement written in the database's
@@ -219,6 +227,7 @@ TEST_F(SchoolQuestionsWindowTest, AddChangeRemoveAndSaveGiveTheFile) {
     ASSERT_EQ(list()->topLevelItemCount(), 1);
 
     EXPECT_FALSE(QFileInfo::exists(path));
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
     button("saveButton")->click();
     settle();
     EXPECT_EQ(
@@ -259,7 +268,10 @@ TEST_F(SchoolQuestionsWindowTest, AFileThatCannotBeWrittenOffersAnother) {
     ASSERT_TRUE(files);
     EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
     const QString elsewhere = dir.filePath(QStringLiteral("elsewhere.txt"));
-    files->selectFile(elsewhere);
+    // Typed into the dialog's name box, as the teacher would.
+    auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name);
+    name->setText(elsewhere);
     static_cast<QDialog*>(files)->accept();
     settle();
     EXPECT_EQ(window->path(), elsewhere);

@@ -250,14 +250,15 @@ void SchoolQuestionsWindow::buildWidgets() {
     statementLabel->setWordWrap(true);
     statementLabel->setObjectName(QStringLiteral("answerStatementLabel"));
     statementLabel->setBuddy(statementEdit_);
-    auto* statementRow = new QHBoxLayout;
-    statementRow->addWidget(statementEdit_, 1);
-    statementRow->addWidget(diagram_, 0, Qt::AlignTop);
+    // The statement as wide as the editor, the diagram of the names it is written in just
+    // below it.
+    statementEdit_->setMinimumHeight(statementEdit_->fontMetrics().lineSpacing() * 5);
 
     auto* right = new QVBoxLayout;
     right->addLayout(fields);
     right->addWidget(statementLabel);
-    right->addLayout(statementRow, 1);
+    right->addWidget(statementEdit_, 1);
+    right->addWidget(diagram_, 0, Qt::AlignLeft);
     right->addWidget(recordLabel);
     right->addWidget(recordStatus_);
     right->addWidget(recordView_);
