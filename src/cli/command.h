@@ -100,6 +100,7 @@ int commandAnswer(const QStringList& args);
 int commandCheck(const QStringList& args);
 int commandDownload(const QStringList& args);
 int commandGrade(const QStringList& args);
+int commandQuestion(const QStringList& args);
 int commandTeacherLogin(const QStringList& args);
 
 }  // namespace bsql::cli

@@ -39,6 +39,11 @@ const char* const kUsage =
     "                       file,scored,possible for each; the examination logs go to DIR,\n"
     "                       or to standard output for one FILE without --out. Exit status 0\n"
     "                       all marked, 1 a file could not be read, 2 bad usage.\n"
+    "  question --category N --points P --text TEXT [--master PATH] KEY\n"
+    "                       print the record of a school's own question whose answer is the\n"
+    "                       statement KEY, in the database's own names; the key and the\n"
+    "                       record's model answer are run and checked first. Exit status 0\n"
+    "                       printed, 1 refused (the reason on standard error), 2 bad usage.\n"
     "  teacher-login [--user NAME] --password-file FILE\n"
     "                       set the teacher's user name and password for \"Examine answers\"\n"
     "                       and \"Resume Test\"; only a hash of the password is stored.\n"
@@ -88,6 +93,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("answer")) return commandAnswer(args);
     if (command == QLatin1String("download")) return commandDownload(args);
     if (command == QLatin1String("grade")) return commandGrade(args);
+    if (command == QLatin1String("question")) return commandQuestion(args);
     if (command == QLatin1String("teacher-login")) return commandTeacherLogin(args);
     err(QStringLiteral("%1: unknown command %2 (see %1 --help)\n").arg(kProgram, command));
     return 2;

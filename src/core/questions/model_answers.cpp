@@ -79,9 +79,7 @@ const std::array<QString, kBankRecordCount>& modelAnswerTemplates() {
     return kAnswers;
 }
 
-QString renderModelAnswer(int bankIndex, const NameList& names) {
-    if (bankIndex < 0 || bankIndex >= kBankRecordCount) return {};
-    const QString& pattern = modelAnswerTemplates()[static_cast<std::size_t>(bankIndex)];
+QString renderAnswerTemplate(const QString& pattern, const NameList& names) {
     QString out;
     out.reserve(pattern.size() * 2);
     qsizetype i = 0;
@@ -104,6 +102,11 @@ QString renderModelAnswer(int bankIndex, const NameList& names) {
         i = close + 1;
     }
     return out;
+}
+
+QString renderModelAnswer(int bankIndex, const NameList& names) {
+    if (bankIndex < 0 || bankIndex >= kBankRecordCount) return {};
+    return renderAnswerTemplate(modelAnswerTemplates()[static_cast<std::size_t>(bankIndex)], names);
 }
 
 std::vector<int> modelAnswerRunOrder() {

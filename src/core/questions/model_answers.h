@@ -19,7 +19,11 @@ BRENVALS_CORE_EXPORT const std::array<QString, kBankRecordCount>& modelAnswerTem
 // slots 54 and 55 need the two areas that slots 46 and 47 insert.
 BRENVALS_CORE_EXPORT std::vector<int> modelAnswerRunOrder();
 
-// Fills in the names; a name holding a blank is written in square brackets.
+// Fills {n} in pattern with the name in slot n (0..15); a name holding a blank is written in
+// square brackets. Anything else, a brace that names no slot too, stays as it is.
+BRENVALS_CORE_EXPORT QString renderAnswerTemplate(const QString& pattern, const NameList& names);
+
+// The model answer of a bank index with the names filled in (renderAnswerTemplate).
 BRENVALS_CORE_EXPORT QString renderModelAnswer(int bankIndex, const NameList& names);
 
 }  // namespace bsql

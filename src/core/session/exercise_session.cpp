@@ -7,6 +7,7 @@
 
 #include "checking/normaliser.h"
 #include "common/text_file.h"
+#include "questions/model_answers.h"
 #include "questions/question_bank.h"
 #include "schema/statement_routing.h"
 #include "session/examination.h"
@@ -389,9 +390,13 @@ void ExerciseSession::compareWithKey(const QString& executed, EnterOutcome& outc
     if (state_.teacherLoggedIn || (mode != Mode::PractiseQuestions && mode != Mode::TestYourself))
         return;
     const auto asked = bankIndexAt(state_.questions, state_.questionPosition);
-    if (!asked || *asked >= kBankRecordCount) return;
+    if (!asked) return;
     const int bankIndex = *asked;
-    const QString key = keyStatement(bankIndex, state_.displayNames);
+    // A school's question has the model answer of its own record.
+    const QString pattern =
+        keyTemplate(bankIndex, state_.questions.questionBank[static_cast<std::size_t>(bankIndex)]);
+    if (pattern.isEmpty()) return;
+    const QString key = renderAnswerTemplate(pattern, state_.displayNames);
     const NormaliseResult tidied = tidy(key, int(key.size()), int(key.size()));
     if (!tidied.error.isEmpty()) return;
     const RoutedStatement routedKey =
@@ -401,9 +406,9 @@ void ExerciseSession::compareWithKey(const QString& executed, EnterOutcome& outc
     if (!runner_->rows(executed, &statementRows).ok) return;
     ResultRows keyRows;
     if (!runner_->rows(routedKey.executed, &keyRows).ok) return;
-    const bool ordered = keyIsOrdered(bankIndex);
+    const bool ordered = templateIsOrdered(pattern);
     std::vector<int> orderColumns =
-        keyOrderColumns(bankIndex, state_.displayNames, keyRows.headings);
+        templateOrderColumns(pattern, state_.displayNames, keyRows.headings);
     const bool same = sameRows(statementRows, keyRows, ordered, orderColumns);
     outcome.sameRowsAsKey = same;
     if (same)

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "authoring/question_record.h"
 #include "questions/model_answers.h"
 #include "questions/question_bank.h"
 
@@ -62,13 +63,26 @@ QString keyStatement(int bankIndex, const NameList& displayNames) {
     return renderModelAnswer(bankIndex, displayNames);
 }
 
+QString keyTemplate(int bankIndex, const QString& record) {
+    if (isSchoolSlot(bankIndex)) return modelAnswerTemplateOf(record).value_or(QString());
+    return keyTemplate(bankIndex);
+}
+
 bool keyIsOrdered(int bankIndex) {
-    return keyTemplate(bankIndex).contains(kOrderBy);
+    return templateIsOrdered(keyTemplate(bankIndex));
+}
+
+bool templateIsOrdered(const QString& pattern) {
+    return pattern.contains(kOrderBy);
 }
 
 std::vector<int> keyOrderColumns(int bankIndex, const NameList& displayNames,
                                  const QStringList& keyHeadings) {
-    const QString pattern = keyTemplate(bankIndex);
+    return templateOrderColumns(keyTemplate(bankIndex), displayNames, keyHeadings);
+}
+
+std::vector<int> templateOrderColumns(const QString& pattern, const NameList& displayNames,
+                                      const QStringList& keyHeadings) {
     const qsizetype at = pattern.indexOf(kOrderBy);
     if (at < 0) return {};
     static const QRegularExpression kTerm(QStringLiteral(R"(^\{(\d+)\}( DESC| ASC)?$)"));

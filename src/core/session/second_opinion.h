@@ -23,6 +23,18 @@ BRENVALS_CORE_EXPORT bool sameRows(const ResultRows& statement, const ResultRows
 // The key of bank index written with the drawn names, as a student would type it.
 BRENVALS_CORE_EXPORT QString keyStatement(int bankIndex, const NameList& displayNames);
 
+// The key's template ({n} for vocabulary slot n) of the question in bankIndex whose record is
+// record: the bank's model answer for the 56, the record's own model answer for a school's
+// question. Empty when there is none.
+BRENVALS_CORE_EXPORT QString keyTemplate(int bankIndex, const QString& record);
+
+// Whether a key's template sorts its rows, and on which of its result columns (as keyIsOrdered
+// and keyOrderColumns for a bank index).
+BRENVALS_CORE_EXPORT bool templateIsOrdered(const QString& pattern);
+BRENVALS_CORE_EXPORT std::vector<int> templateOrderColumns(const QString& pattern,
+                                                           const NameList& displayNames,
+                                                           const QStringList& keyHeadings);
+
 // Whether the key of slot sorts its rows, and on which of its result columns (found by their
 // headings, the drawn names). Empty when it sorts on something that is not a heading.
 BRENVALS_CORE_EXPORT bool keyIsOrdered(int bankIndex);
