@@ -24,6 +24,7 @@ struct CheckRun {
     NameList names;
     QString statement;
     bool example = false;
+    QStringList schoolRecords;  // slots 56 onwards
 };
 
 // A value of the database as JSON: numbers as numbers, text as strings, the null as null.
@@ -101,7 +102,7 @@ int runCheck(const Command& command, const CheckRun& run) {
 
     NameList names = run.names;
     const EnterOutcome outcome = checkStatement(run.statement, run.bankIndex, Mode(run.mode),
-                                                run.spelling, names, *database);
+                                                run.spelling, names, *database, run.schoolRecords);
     if (StopSignals::pending()) return 1;
     QString verdict = outcome.rejected                      ? QStringLiteral("rejected")
                       : outcome.verdict == Verdict::Correct ? QStringLiteral("correct")
@@ -138,7 +139,8 @@ int commandCheck(const QStringList& args) {
         QStringLiteral(
             "Runs one statement as Enter does in the exercise window: it is tidied, translated "
             "from the drawn names, run on a fresh working copy of the master and checked against "
-            "the question in bank slot N.\nPrints one JSON object with the keys normalised, "
+            "the question in bank slot N (with --questions FILE, slots 56 onwards are the file's "
+            "records, which must be sound as bank --check finds them).\nPrints one JSON object with the keys normalised, "
             "executed, verdict (correct, wrong or rejected), message, error and sameRowsAsKey "
             "(for a SELECT judged wrong that ran: whether it returns the rows of the question's "
             "answer key; null otherwise). With --example also example: for a SELECT whose rows "
@@ -150,7 +152,15 @@ int commandCheck(const QStringList& args) {
             "message on standard error.\nExit status: 0 "
             "correct, 1 wrong, rejected or refused, 2 bad usage."));
     command.addOption(QStringLiteral("vocabulary"), kVocabularyHelp, QStringLiteral("FILE"));
-    command.addOption(QStringLiteral("slot"), kSlotHelp, QStringLiteral("N"));
+    command.addOption(QStringLiteral("slot"),
+                      QStringLiteral("Bank slot of the question, 0 to 55, or to the last of the "
+                                     "question file's records with --questions."),
+                      QStringLiteral("N"));
+    command.addOption(QStringLiteral("questions"),
+                      QStringLiteral("A school's question file, whose records take slots 56 "
+                                     "onwards; an unsound file prints its faults on standard "
+                                     "error."),
+                      QStringLiteral("FILE"));
     command.addOption(QStringLiteral("mode"),
                       QStringLiteral("The program mode the statement is checked in: 1 practise "
                                      "with the test questions, 2 test yourself (default 2)."),
@@ -182,7 +192,26 @@ int commandCheck(const QStringList& args) {
             QStringLiteral("check needs exactly one STATEMENT (or - for standard input)"));
 
     QString error;
-    auto slotValue = bankSlot(command, &error);
+    CheckRun run;
+    run.master = command.value(QStringLiteral("master"), defaultMaster());
+    if (command.isSet(QStringLiteral("questions"))) {
+        const QString path = command.value(QStringLiteral("questions"));
+        const auto master = masterBytes(run.master, &error);
+        if (!master) return command.usageError(error);
+        const auto checked = checkedQuestionFile(path, *master, &error);
+        if (!checked) {
+            err(QStringLiteral("%1 check: %2\n").arg(kProgram, escapeControls(error)));
+            return 1;
+        }
+        if (!checked->faults.empty()) {
+            for (const QuestionFileFault& fault : checked->faults)
+                err(faultLine(path, fault) + QLatin1Char('\n'));
+            return 1;
+        }
+        run.schoolRecords = checked->file.records;
+    }
+    auto slotValue =
+        bankSlot(command, &error, kBankRecordCount + int(run.schoolRecords.size()));
     if (!slotValue) return command.usageError(error);
     const int bankIndex = *slotValue;
     bool ok = false;
@@ -192,7 +221,6 @@ int commandCheck(const QStringList& args) {
     QString spellingText = command.value(QStringLiteral("spelling"), QStringLiteral("on"));
     if (spellingText != QLatin1String("on") && spellingText != QLatin1String("off"))
         return command.usageError(QStringLiteral("--spelling must be on or off"));
-    CheckRun run;
     run.bankIndex = bankIndex;
     run.mode = mode;
     run.spelling = spellingText == QLatin1String("on");
@@ -234,7 +262,6 @@ int commandCheck(const QStringList& args) {
             run.statement.chop(1);
     }
 
-    run.master = command.value(QStringLiteral("master"), defaultMaster());
     if (!QFile::exists(run.master))
         return command.usageError(QStringLiteral("cannot find the master database ") + run.master);
     StopSignals stopSignals;

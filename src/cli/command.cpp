@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "answerlog/answer_log.h"
+#include "authoring/question_file_check.h"
 #include "common/settings_keys.h"
 #include "common/text_file.h"
 #include "common/text_util.h"
+#include "marking/answer_file_grader.h"
 #include "questions/question_bank.h"
 #include "startup/startup.h"
 
@@ -119,14 +121,35 @@ std::optional<NameList> readVocabulary(const QString& path, QString* error) {
     return names;
 }
 
-std::optional<int> bankSlot(const Command& command, QString* error) {
+std::optional<int> bankSlot(const Command& command, QString* error, int slotCount) {
     bool ok = false;
     int slot = command.value(QStringLiteral("slot")).toInt(&ok);
-    if (!ok || slot < 0 || slot >= kBankRecordCount) {
-        *error = QStringLiteral("--slot must be a bank slot from 0 to 55");
+    if (!ok || slot < 0 || slot >= slotCount) {
+        *error = QStringLiteral("--slot must be a bank slot from 0 to %1").arg(slotCount - 1);
         return std::nullopt;
     }
     return slot;
+}
+
+std::optional<CheckedQuestionFile> checkedQuestionFile(const QString& path,
+                                                       const QByteArray& master, QString* error) {
+    QString why;
+    auto file = readQuestionFile(path, &why);
+    if (!file) {
+        *error = QStringLiteral("cannot read the question file %1: %2").arg(path, why);
+        return std::nullopt;
+    }
+    CheckedQuestionFile checked{*file, checkQuestionFile(*file, master)};
+    return checked;
+}
+
+QString faultLine(const QString& path, const QuestionFileFault& fault) {
+    if (fault.line <= 0) return escapeControls(QStringLiteral("%1: %2").arg(path, fault.reason));
+    return escapeControls(QStringLiteral("%1:%2: %3").arg(path).arg(fault.line).arg(fault.reason));
+}
+
+std::optional<QByteArray> masterBytes(const QString& path, QString* error) {
+    return marking::readMasterImage(path, error);
 }
 
 std::optional<QString> readPassword(const QString& path, QString* error) {

@@ -7,8 +7,11 @@
 #include <QStringList>
 #include <csignal>
 #include <optional>
+#include <vector>
 
 #include "common/name_lists.h"
+#include "questions/question_bank.h"
+#include "questions/question_file.h"
 
 namespace bsql::cli {
 
@@ -81,8 +84,24 @@ extern const QString kVocabularyHelp;
 extern const QString kSlotHelp;
 // The 16 names of a vocabulary file (the first 16 lines of an answer file), or an error.
 std::optional<NameList> readVocabulary(const QString& path, QString* error);
-// The value of --slot, or an error when it names no bank slot.
-std::optional<int> bankSlot(const Command& command, QString* error);
+// The value of --slot, or an error when it names no bank slot: 0 to 55, or to the last of a
+// school's records when slotCount counts them too.
+std::optional<int> bankSlot(const Command& command, QString* error,
+                            int slotCount = kBankRecordCount);
+
+// A school's question file read and checked as the desktop program checks it at start (the
+// master's bytes for running each record's answer). The file, its faults in line order; nullopt
+// with *error saying why when it cannot be read at all.
+struct CheckedQuestionFile {
+    QuestionFile file;
+    std::vector<QuestionFileFault> faults;
+};
+std::optional<CheckedQuestionFile> checkedQuestionFile(const QString& path,
+                                                       const QByteArray& master, QString* error);
+// A fault as the tool prints it: "FILE:LINE: reason", "FILE: reason" for the file as a whole.
+QString faultLine(const QString& path, const QuestionFileFault& fault);
+// The master's bytes (--master, or the desktop program's master), or an error.
+std::optional<QByteArray> masterBytes(const QString& path, QString* error);
 
 // The master of the desktop program's directory.
 QString defaultMaster();

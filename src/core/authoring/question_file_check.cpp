@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "authoring/question_record.h"
 #include "common/settings_keys.h"
 #include "common/text_util.h"
 #include "common/trusted_file.h"
@@ -234,8 +235,9 @@ QStringList recordNameFaults(const QString& record) {
         const auto tables = recordTables(fields[6], faults);
         checkConditionHeader(fields[7], faults);
         checkOrder(fields[8], faults);
-        QString order = fields[8];
-        if (order.startsWith(QStringLiteral("ORDER BY "))) order = order.mid(9);
+        // The names of an order field that is no ORDER BY are not looked at.
+        const QString order =
+            fields[8].startsWith(QStringLiteral("ORDER BY ")) ? fields[8].mid(9) : QString();
         if (!tables.empty()) checkNames({fields[4], fields[7], order}, tables, faults);
     } else if (kind == QLatin1String("INSERT") || kind == QLatin1String("UPDATE")) {
         const auto tables = recordTables(fields[4], faults);
@@ -250,12 +252,15 @@ QStringList recordNameFaults(const QString& record) {
 
 std::vector<QuestionFileFault> checkQuestionFile(const QuestionFile& file,
                                                  const QByteArray& masterImage) {
-    (void)masterImage;
     std::vector<QuestionFileFault> faults = file.faults;
     for (qsizetype i = 0; i < file.records.size(); ++i) {
         const int line = i < qsizetype(file.lines.size()) ? file.lines[std::size_t(i)] : 0;
         const QStringList nameFaults = recordNameFaults(file.records[i]);
         for (const QString& reason : nameFaults) faults.push_back({line, reason});
+        // A record whose names are wrong cannot give an answer worth running.
+        if (!nameFaults.isEmpty()) continue;
+        if (const auto fault = recordFault(file.records[i], masterImage))
+            faults.push_back({line, *fault});
     }
     std::stable_sort(
         faults.begin(), faults.end(),

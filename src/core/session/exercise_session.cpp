@@ -488,11 +488,14 @@ void ExerciseSession::logOut() {
     state_.teacherLoggedIn = false;
 }
 
-void ExerciseSession::beginCheck(const NameList& names, Mode mode, int bankIndex) {
+void ExerciseSession::beginCheck(const NameList& names, Mode mode, int bankIndex,
+                                 const QStringList& schoolRecords) {
     state_.programMode = mode;
     state_.displayNames = names;
     applyVocabulary(state_.displayNames, state_.schemaNames);
+    state_.schoolQuestions = schoolRecords;
     loadQuestionBank(state_.questions);
+    loadSchoolQuestions(state_.questions, schoolRecords);
     state_.questions.questionOrder[0] = bankIndex;
     state_.questions.questionCount = 1;
     state_.questionPosition = 0;
@@ -500,10 +503,11 @@ void ExerciseSession::beginCheck(const NameList& names, Mode mode, int bankIndex
 }
 
 EnterOutcome checkStatement(const QString& statement, int bankIndex, Mode mode, bool spelling,
-                            NameList& displayNames, WorkingDatabase& database) {
+                            NameList& displayNames, WorkingDatabase& database,
+                            const QStringList& schoolRecords) {
     UnattendedSession unattended(database);
     ExerciseSession& session = unattended.session();
-    session.beginCheck(displayNames, mode, bankIndex);
+    session.beginCheck(displayNames, mode, bankIndex, schoolRecords);
     session.setSpelling(spelling);
     const int end = int(statement.size());
     EnterOutcome outcome = session.enter(statement, end, end);

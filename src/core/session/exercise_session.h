@@ -122,6 +122,12 @@ public:
     void setRunner(StatementRunner* runner) { runner_ = runner; }
     // Today's date, for the test code.
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
+    // The school's own questions (the records of a sound question file) and how many of them a
+    // test draws, as the machine's settings give them at start.
+    void setSchoolQuestions(const QStringList& records, int inTest) {
+        state_.schoolQuestions = records;
+        state_.schoolQuestionsInTest = inTest;
+    }
 
     // Starts an exercise set: new names, the bank, the questions of the mode in their order,
     // and in the test a new answer log with the code. The categories matter only when
@@ -204,8 +210,9 @@ public:
     // mode of testing oneself, a set of a test's length. Each file is then loaded and examined.
     void beginMarking();
     // Sets the session up to check statements against one question of the bank (slot) with
-    // the given drawn names, in a question mode.
-    void beginCheck(const NameList& names, Mode mode, int bankIndex);
+    // the given drawn names, in a question mode; a school's records take slots 56 onwards.
+    void beginCheck(const NameList& names, Mode mode, int bankIndex,
+                    const QStringList& schoolRecords = {});
     // The text a test's answers are saved as.
     QString answerFileText() const;
     // Starts replaying the set's statements: the first question, a new log with the names and
@@ -259,10 +266,12 @@ private:
 };
 
 // One statement entered against one question of the bank (slot) in a question mode, as Enter
-// does, on database. Views it makes are added to displayNames. For the command line's check,
-// the benchmarks and the fuzz targets.
+// does, on database. Views it makes are added to displayNames. A school's records (a sound
+// question file's) take slots 56 onwards. For the command line's check, the benchmarks and the
+// fuzz targets.
 BRENVALS_CORE_EXPORT EnterOutcome checkStatement(const QString& statement, int bankIndex, Mode mode,
                                                  bool spelling, NameList& displayNames,
-                                                 WorkingDatabase& database);
+                                                 WorkingDatabase& database,
+                                                 const QStringList& schoolRecords = {});
 
 }  // namespace bsql
