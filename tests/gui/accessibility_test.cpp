@@ -274,10 +274,12 @@ TEST_F(AccessibilityTest, TheOtherWindowsNameTheirParts) {
                              {"questionList", "The school's questions"},
                              {"faultList", "Faults of the file"},
                              {"questionTextEdit", "Question text"},
-                             {"categoryBox", "Category"},
                              {"pointsBox", "Points"},
                              {"answerStatementEdit", "Answer statement"},
                              {"recordView", "Record"}});
+    // A list box is read by its value; its label says what it is.
+    EXPECT_EQ(questions.findChild<QWidget*>(QStringLiteral("categoryBox"))->accessibleName(),
+              QStringLiteral("Category"));
     for (const auto& [label, box] : {std::pair{"pathLabel", "pathEdit"},
                                      {"questionTextLabel", "questionTextEdit"},
                                      {"categoryLabel", "categoryBox"},
