@@ -5,7 +5,7 @@
 #include <QPointer>
 
 #include "answerlog/answer_log.h"
-#include "common/settings_keys.h"
+#include "authoring/question_file_check.h"
 #include "dialogs/login_dialog.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/classview_loader.h"
@@ -139,11 +139,10 @@ void TeacherCommands::openSchoolQuestions() {
         logOut();
         return;
     }
-    // The file the machine's settings name as they are now; none: the window asks on Save.
-    const QString path = settings::openSystemSettings()
-                             ->value(settings::kSchoolQuestionsFileKey)
-                             .toString()
-                             .trimmed();
+    // The file the machine's settings name as they are now, read as the program reads it at
+    // start (only from a settings file no one but the administrator can have written); none: the
+    // window asks where on Save.
+    const QString path = schoolQuestionsFromSettings(*master).path;
     schoolQuestions_ = new SchoolQuestionsWindow({prompts_, *master, path}, &window_);
     schoolQuestions_->setAttribute(Qt::WA_DeleteOnClose);
     // The teacher's command ends with the window.
