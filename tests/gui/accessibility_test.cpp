@@ -24,7 +24,9 @@
 #include "exercise/exercise_window.h"
 #include "mainwindow/about_box.h"
 #include "mainwindow/help_window.h"
+#include "marking/answer_file_grader.h"
 #include "program_fixture.h"
+#include "questionfile/school_questions_window.h"
 #include "questions/question_bank.h"
 #include "results/answer_log_window.h"
 #include "results/results_window.h"
@@ -264,6 +266,30 @@ TEST_F(AccessibilityTest, TheOtherWindowsNameTheirParts) {
     ASSERT_TRUE(modes);
     expectNames(modes, {{"helpView", "About the modes"}});
     modes->close();
+
+    const auto master = marking::readMasterImage(testing::masterPath(), nullptr);
+    ASSERT_TRUE(master);
+    SchoolQuestionsWindow questions({quiet, *master, {}});
+    expectNames(&questions, {{"pathEdit", "Question file"},
+                             {"questionList", "The school's questions"},
+                             {"faultList", "Faults of the file"},
+                             {"questionTextEdit", "Question text"},
+                             {"pointsBox", "Points"},
+                             {"answerStatementEdit", "Answer statement"},
+                             {"recordView", "Record"}});
+    // A list box is read by its value; its label says what it is.
+    EXPECT_EQ(questions.findChild<QWidget*>(QStringLiteral("categoryBox"))->accessibleName(),
+              QStringLiteral("Category"));
+    for (const auto& [label, box] : {std::pair{"pathLabel", "pathEdit"},
+                                     {"questionTextLabel", "questionTextEdit"},
+                                     {"categoryLabel", "categoryBox"},
+                                     {"pointsLabel", "pointsBox"},
+                                     {"answerStatementLabel", "answerStatementEdit"},
+                                     {"recordLabel", "recordView"}}) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(labelled(questions.findChild<QLabel*>(QLatin1String(label))),
+                  questions.findChild<QWidget*>(QLatin1String(box)));
+    }
 }
 
 // Ctrl+Page Down and Ctrl+Page Up move through the questions from the statement box, as the

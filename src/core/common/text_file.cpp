@@ -129,6 +129,10 @@ bool replaceWhole(const QString& path, const QString& content, QString* error) {
     return writeInPlaceOf(path, encode(content), true, error);
 }
 
+bool replaceWholeBytes(const QString& path, const QByteArray& content, QString* error) {
+    return writeInPlaceOf(path, content, true, error);
+}
+
 QString partTag() {
     return QStringLiteral("%1-%2").arg(
         QString::number(QCoreApplication::applicationPid()),

@@ -30,6 +30,9 @@ BRENVALS_CORE_EXPORT bool writeWholeBytes(const QString& path, const QByteArray&
 // of whatever path names, so a link there is replaced, never followed to overwrite its target.
 BRENVALS_CORE_EXPORT bool replaceWhole(const QString& path, const QString& content,
                                        QString* error = nullptr);
+// As replaceWhole, for bytes written as they are (a UTF-8 file, such as a question file).
+BRENVALS_CORE_EXPORT bool replaceWholeBytes(const QString& path, const QByteArray& content,
+                                            QString* error = nullptr);
 
 // As replaceWhole, without waiting for the disk: for files that can be made again, such as the
 // logs of a marking run, where a wait for each of many files would cost more than the work. A

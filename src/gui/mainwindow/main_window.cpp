@@ -279,6 +279,7 @@ void MainWindow::buildMenus() {
     logOutAction_ = addItem(testMenu_, tr("&Log out"));
     examineAnswersAction_ = addItem(testMenu_, tr("E&xamine answers"));
     examineClassAction_ = addItem(testMenu_, tr("Examine &class..."));
+    schoolQuestionsAction_ = addItem(testMenu_, tr("School &questions..."));
 
     const std::pair<QObject*, const char*> names[] = {
         {fileMenu_, "fileMenu"},
@@ -311,6 +312,7 @@ void MainWindow::buildMenus() {
         {logOutAction_, "logOutAction"},
         {examineAnswersAction_, "examineAnswersAction"},
         {examineClassAction_, "examineClassAction"},
+        {schoolQuestionsAction_, "schoolQuestionsAction"},
     };
     for (const auto& [object, name] : names) object->setObjectName(QLatin1String(name));
 
@@ -347,6 +349,7 @@ void MainWindow::buildMenus() {
         {logOutAction_, &MainWindow::logOut},
         {examineAnswersAction_, &MainWindow::examineAnswers},
         {examineClassAction_, &MainWindow::examineClass},
+        {schoolQuestionsAction_, &MainWindow::editSchoolQuestions},
     };
     for (const auto& [item, handler] : handlers) {
         connect(item, &QAction::triggered, this, [this, item = item, handler = handler] {
@@ -669,6 +672,10 @@ void MainWindow::examineAnswers() {
 
 void MainWindow::examineClass() {
     teacherCommands_->examineClass();
+}
+
+void MainWindow::editSchoolQuestions() {
+    teacherCommands_->editSchoolQuestions();
 }
 
 }  // namespace bsql

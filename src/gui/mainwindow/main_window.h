@@ -107,6 +107,7 @@ public:
     void logOut();
     void examineAnswers();
     void examineClass();
+    void editSchoolQuestions();
 
     // Whether an item can be reached in the menus: it and every menu above it enabled and shown.
     static bool reachable(const QAction* item);
@@ -193,6 +194,7 @@ private:
     QAction* logOutAction_ = nullptr;
     QAction* examineAnswersAction_ = nullptr;
     QAction* examineClassAction_ = nullptr;
+    QAction* schoolQuestionsAction_ = nullptr;
 };
 
 }  // namespace bsql

@@ -5,10 +5,13 @@
 #include <QPointer>
 
 #include "answerlog/answer_log.h"
+#include "authoring/question_file_check.h"
 #include "dialogs/login_dialog.h"
 #include "exercise/exercise_window.h"
 #include "mainwindow/classview_loader.h"
 #include "mainwindow/main_window.h"
+#include "marking/answer_file_grader.h"
+#include "questionfile/school_questions_window.h"
 #include "results/answer_log_window.h"
 #include "results/results_window.h"
 
@@ -113,6 +116,40 @@ void TeacherCommands::openThenExamine(QFileDialog* chooser, bool loggedInNow,
                     Qt::QueuedConnection);
             });
     chooser->open();
+}
+
+void TeacherCommands::editSchoolQuestions() {
+    whenLoggedIn([this](bool) { openSchoolQuestions(); });
+}
+
+void TeacherCommands::openSchoolQuestions() {
+    if (schoolQuestions_) {
+        schoolQuestions_->raise();
+        schoolQuestions_->activateWindow();
+        return;
+    }
+    // Each question is tried on a fresh copy of the master as the teacher types it.
+    QString why;
+    const std::optional<QByteArray> master = marking::readMasterImage(files_.master, &why);
+    if (!master) {
+        prompts_.inform(tr("The school's questions cannot be edited: the master database cannot "
+                           "be read (%1).")
+                            .arg(why),
+                        tr("School questions"), PromptIcon::Critical);
+        logOut();
+        return;
+    }
+    // The file the machine's settings name as they are now, read as the program reads it at
+    // start (only from a settings file no one but the administrator can have written); none: the
+    // window asks where on Save.
+    const QString path = schoolQuestionsFromSettings(*master).path;
+    schoolQuestions_ = new SchoolQuestionsWindow({prompts_, *master, path}, &window_);
+    schoolQuestions_->setAttribute(Qt::WA_DeleteOnClose);
+    // The teacher's command ends with the window.
+    connect(schoolQuestions_, &SchoolQuestionsWindow::closed, this, &TeacherCommands::logOut);
+    schoolQuestions_->show();
+    schoolQuestions_->raise();
+    schoolQuestions_->activateWindow();
 }
 
 bool TeacherCommands::examine(const QString& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -14,6 +15,7 @@ class QFileDialog;
 namespace bsql {
 
 class MainWindow;
+class SchoolQuestionsWindow;
 
 // The teacher's commands of the Test menu. Each asks for the teacher's login first when no
 // teacher is logged in; a teacher who logged in for a command that then examined nothing is
@@ -35,12 +37,16 @@ public:
     // "Examine class...": marks every answer file of a folder in the class window (a module
     // loaded on first use).
     void examineClass();
+    // "School questions...": the window of the school's own questions, in the file the
+    // machine's settings name. The teacher is logged out when it closes.
+    void editSchoolQuestions();
 
 private:
     // Runs then once a teacher is logged in, asking for the login first when needed.
     // then learns whether the login was made for this command.
     void whenLoggedIn(std::function<void(bool loggedInNow)> then);
     void chooseAnswerFileAndExamine(bool loggedInNow);
+    void openSchoolQuestions();
     void chooseFolderAndExamineClass(bool loggedInNow);
     // Opens chooser and, once it is closed, hands use the path chosen (empty when none was).
     // When use says false nothing was examined.
@@ -59,6 +65,7 @@ private:
     AppSettings& settings_;
     const ProgramFiles& files_;
     Prompts& prompts_;
+    QPointer<SchoolQuestionsWindow> schoolQuestions_;
 };
 
 }  // namespace bsql

@@ -259,6 +259,25 @@ TEST(TextFile, ReplacingAWholeFileReplacesALinkNotItsTarget) {
     EXPECT_TRUE(QFileInfo(dir.filePath("taken")).isDir());
 }
 
+// Bytes replace a file as they are: a UTF-8 file keeps characters Latin-1 has no room for, and a
+// link in its place is replaced as replaceWhole replaces it.
+TEST(TextFile, ReplacingWithBytesWritesThemAsTheyAre) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("notes.txt");
+    const QString file = dir.filePath("questions.txt");
+    writeBytes(target, "the teacher's notes");
+    ASSERT_TRUE(QFile::link(target, file));
+    const QByteArray utf8 =
+        QStringLiteral("0::1::Wie hoch ist die Steuer in \u0141\u00f3d\u017a? \u00a7\n").toUtf8();
+    QString why;
+    ASSERT_TRUE(textfile::replaceWholeBytes(file, utf8, &why)) << why.toStdString();
+    EXPECT_FALSE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(readBytes(file), utf8);
+    EXPECT_EQ(readBytes(target), QByteArray("the teacher's notes"));
+    EXPECT_FALSE(textfile::replaceWholeBytes(dir.filePath("no-folder/questions.txt"), utf8, &why));
+    EXPECT_FALSE(why.isEmpty());
+}
+
 // Part files carry the id of the process writing them: a later run removes those of a run that
 // has ended, and leaves those of one still going and every other file alone.
 TEST(TextFile, OnlyThePartsOfEndedRunsAreRemoved) {

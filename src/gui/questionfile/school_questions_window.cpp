@@ -1,0 +1,612 @@
+#include "questionfile/school_questions_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "authoring/question_file_check.h"
+#include "authoring/question_record.h"
+#include "common/name_lists.h"
+#include "common/text_file.h"
+#include "exercise/schema_diagram.h"
+#include "questions/question_bank.h"
+#include "questions/question_file.h"
+#include "schema/vocabulary.h"
+#include "widgets/visible_focus.h"
+
+namespace bsql {
+
+namespace {
+
+// The pause in the typing after which the editor's question is checked: checking runs the
+// statement on a fresh copy of the database, too much work for every key.
+constexpr int kCheckPauseMs = 300;
+
+// The names the answer statements are written in: the database's own, with the SQL words.
+const NameList& schemaNames() {
+    static const NameList kNames = [] {
+        NameList display;
+        NameList schema;
+        const auto& own = schemaVocabulary();
+        std::copy(own.begin(), own.end(), display.begin());
+        applyVocabulary(display, schema);
+        return display;
+    }();
+    return kNames;
+}
+
+// The diagram's captions in the database's own names.
+std::vector<DiagramCaption> schemaCaptions() {
+    NameList display;
+    NameList schema;
+    const auto& own = schemaVocabulary();
+    std::copy(own.begin(), own.end(), display.begin());
+    return applyVocabulary(display, schema);
+}
+
+// The categories as the category dialog of practising names them, without its access keys.
+QStringList categoryNames() {
+    const char* const captions[] = {"&1. SELECT",   "&2. ORDER BY", "&3. WHERE",
+                                    "&4.FUNCTIONS", "&5. JOINS",    "&6. INSERT / DELETE",
+                                    "&7. UPDATE"};
+    QStringList names;
+    for (const char* caption : captions)
+        names << QCoreApplication::translate("bsql::CategoryDialog", caption)
+                     .remove(QLatin1Char('&'));
+    return names;
+}
+
+// A question's fields as the editor holds them, to tell whether the teacher changed them.
+QString editorState(int category, int points, const QString& text, const QString& key) {
+    return QStringLiteral("%1\n%2\n%3\n%4").arg(category).arg(points).arg(text, key);
+}
+
+}  // namespace
+
+SchoolQuestionsWindow::SchoolQuestionsWindow(Parts parts, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      prompts_(parts.prompts),
+      master_(std::move(parts.master)),
+      settingPath_(std::move(parts.settingPath)),
+      path_(settingPath_) {
+    setWindowTitle(tr("School questions"));
+    setObjectName(QStringLiteral("schoolQuestionsWindow"));
+    setAccessibleName(windowTitle());
+    buildWidgets();
+    load();
+    newQuestion();
+    resize(1180, 760);
+}
+
+void SchoolQuestionsWindow::buildWidgets() {
+    pathEdit_ = new QLineEdit(this);
+    pathEdit_->setObjectName(QStringLiteral("pathEdit"));
+    pathEdit_->setReadOnly(true);
+    pathEdit_->setAccessibleName(tr("Question file"));
+    pathEdit_->setPlaceholderText(
+        tr("No file is named in the machine's settings: Save asks where "
+           "to save the questions."));
+    auto* pathLabel = new QLabel(tr("Question f&ile:"), this);
+    pathLabel->setObjectName(QStringLiteral("pathLabel"));
+    pathLabel->setBuddy(pathEdit_);
+
+    questionList_ = new QTreeWidget(this);
+    questionList_->setObjectName(QStringLiteral("questionList"));
+    questionList_->setAccessibleName(tr("The school's questions"));
+    questionList_->setHeaderLabels({tr("Slot"), tr("Category"), tr("Points"), tr("Question")});
+    questionList_->setRootIsDecorated(false);
+    questionList_->setUniformRowHeights(true);
+    questionList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    questionList_->header()->setStretchLastSection(true);
+    showFocusClearly(questionList_);
+    auto* listLabel = new QLabel(tr("&Questions:"), this);
+    listLabel->setObjectName(QStringLiteral("questionListCaption"));
+    listLabel->setBuddy(questionList_);
+
+    faultList_ = new QListWidget(this);
+    faultList_->setObjectName(QStringLiteral("faultList"));
+    faultList_->setAccessibleName(tr("Faults of the file"));
+    faultList_->setWordWrap(true);
+    showFocusClearly(faultList_);
+    faultsCaption_ = new QLabel(tr("Fa&ults of the file:"), this);
+    faultsCaption_->setBuddy(faultList_);
+
+    textEdit_ = new QLineEdit(this);
+    textEdit_->setObjectName(QStringLiteral("questionTextEdit"));
+    textEdit_->setAccessibleName(tr("Question text"));
+    categoryBox_ = new QComboBox(this);
+    categoryBox_->setObjectName(QStringLiteral("categoryBox"));
+    categoryBox_->setAccessibleName(tr("Category"));
+    categoryBox_->addItems(categoryNames());
+    pointsBox_ = new QSpinBox(this);
+    pointsBox_->setObjectName(QStringLiteral("pointsBox"));
+    pointsBox_->setAccessibleName(tr("Points"));
+    // The points a question file allows.
+    pointsBox_->setRange(1, kMaxQuestionPoints);
+    statementEdit_ = new QPlainTextEdit(this);
+    statementEdit_->setObjectName(QStringLiteral("answerStatementEdit"));
+    statementEdit_->setAccessibleName(tr("Answer statement"));
+    statementEdit_->setAccessibleDescription(
+        tr("The statement that answers the question, in the database's own names"));
+    statementEdit_->setTabChangesFocus(true);
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setStyleHint(QFont::TypeWriter);
+    statementEdit_->setFont(mono);
+    for (QWidget* box :
+         std::initializer_list<QWidget*>{textEdit_, categoryBox_, pointsBox_, statementEdit_})
+        showFocusClearly(box);
+
+    diagram_ = new SchemaDiagram(this);
+    diagram_->setObjectName(QStringLiteral("schemaDiagram"));
+    diagram_->setCaptions(schemaCaptions());
+    // A name clicked in the diagram is written into the statement where the cursor stands.
+    connect(diagram_, &SchemaDiagram::labelClicked, this, [this](int box, int index) {
+        statementEdit_->insertPlainText(diagram_->caption(box, index).trimmed());
+        statementEdit_->setFocus();
+    });
+
+    recordStatus_ = new QLabel(this);
+    recordStatus_->setObjectName(QStringLiteral("recordStatus"));
+    recordStatus_->setWordWrap(true);
+    recordStatus_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    recordView_ = new QPlainTextEdit(this);
+    recordView_->setObjectName(QStringLiteral("recordView"));
+    recordView_->setReadOnly(true);
+    recordView_->setAccessibleName(tr("Record"));
+    recordView_->setFont(mono);
+    recordView_->setMaximumHeight(recordView_->fontMetrics().lineSpacing() * 5);
+    showFocusClearly(recordView_);
+    auto* recordLabel = new QLabel(tr("Recor&d:"), this);
+    recordLabel->setObjectName(QStringLiteral("recordLabel"));
+    recordLabel->setBuddy(recordView_);
+
+    auto makeButton = [this](const QString& caption, const char* name) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(QLatin1String(name));
+        button->setAutoDefault(true);
+        return button;
+    };
+    newButton_ = makeButton(tr("&New"), "newButton");
+    addButton_ = makeButton(tr("&Add"), "addButton");
+    changeButton_ = makeButton(tr("C&hange"), "changeButton");
+    removeButton_ = makeButton(tr("&Remove"), "removeButton");
+    saveButton_ = makeButton(tr("&Save"), "saveButton");
+    closeButton_ = makeButton(tr("&Close"), "closeButton");
+    connect(newButton_, &QPushButton::clicked, this, &SchoolQuestionsWindow::newQuestion);
+    connect(addButton_, &QPushButton::clicked, this, &SchoolQuestionsWindow::addQuestion);
+    connect(changeButton_, &QPushButton::clicked, this, &SchoolQuestionsWindow::changeQuestion);
+    connect(removeButton_, &QPushButton::clicked, this, &SchoolQuestionsWindow::removeQuestion);
+    connect(saveButton_, &QPushButton::clicked, this, &SchoolQuestionsWindow::save);
+    connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+
+    checkTimer_ = new QTimer(this);
+    checkTimer_->setObjectName(QStringLiteral("checkTimer"));
+    checkTimer_->setSingleShot(true);
+    checkTimer_->setInterval(kCheckPauseMs);
+    connect(checkTimer_, &QTimer::timeout, this, &SchoolQuestionsWindow::check);
+    connect(textEdit_, &QLineEdit::textChanged, this, &SchoolQuestionsWindow::editorChanged);
+    connect(categoryBox_, &QComboBox::currentIndexChanged, this,
+            &SchoolQuestionsWindow::editorChanged);
+    connect(pointsBox_, &QSpinBox::valueChanged, this, &SchoolQuestionsWindow::editorChanged);
+    connect(statementEdit_, &QPlainTextEdit::textChanged, this,
+            &SchoolQuestionsWindow::editorChanged);
+    connect(questionList_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        const int row = selectedRow();
+        if (row >= 0) edit(records_.at(row));
+        updateButtons();
+    });
+
+    // The file at the top; the list and its faults at the left; the editor at the right.
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(pathLabel);
+    pathRow->addWidget(pathEdit_, 1);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(listLabel);
+    left->addWidget(questionList_, 3);
+    left->addWidget(faultsCaption_);
+    left->addWidget(faultList_, 1);
+
+    auto* fields = new QFormLayout;
+    auto* textLabel = new QLabel(tr("Question &text:"), this);
+    textLabel->setObjectName(QStringLiteral("questionTextLabel"));
+    textLabel->setBuddy(textEdit_);
+    auto* categoryLabel = new QLabel(tr("Cate&gory:"), this);
+    categoryLabel->setObjectName(QStringLiteral("categoryLabel"));
+    categoryLabel->setBuddy(categoryBox_);
+    auto* pointsLabel = new QLabel(tr("&Points:"), this);
+    pointsLabel->setObjectName(QStringLiteral("pointsLabel"));
+    pointsLabel->setBuddy(pointsBox_);
+    fields->addRow(textLabel, textEdit_);
+    auto* categoryRow = new QHBoxLayout;
+    categoryRow->addWidget(categoryBox_);
+    categoryRow->addSpacing(16);
+    categoryRow->addWidget(pointsLabel);
+    categoryRow->addWidget(pointsBox_);
+    categoryRow->addStretch(1);
+    fields->addRow(categoryLabel, categoryRow);
+
+    auto* statementLabel = new QLabel(
+        tr("Answer stat&ement, in the database's own names (a name clicked in the diagram is "
+           "written in):"),
+        this);
+    statementLabel->setWordWrap(true);
+    statementLabel->setObjectName(QStringLiteral("answerStatementLabel"));
+    statementLabel->setBuddy(statementEdit_);
+    // The statement as wide as the editor, the diagram of the names it is written in just
+    // below it.
+    statementEdit_->setMinimumHeight(statementEdit_->fontMetrics().lineSpacing() * 5);
+
+    auto* right = new QVBoxLayout;
+    right->addLayout(fields);
+    right->addWidget(statementLabel);
+    right->addWidget(statementEdit_, 1);
+    right->addWidget(diagram_, 0, Qt::AlignLeft);
+    right->addWidget(recordLabel);
+    right->addWidget(recordStatus_);
+    right->addWidget(recordView_);
+
+    auto* middle = new QHBoxLayout;
+    middle->addLayout(left, 2);
+    middle->addSpacing(8);
+    middle->addLayout(right, 3);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {newButton_, addButton_, changeButton_, removeButton_})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    buttons->addWidget(saveButton_);
+    buttons->addWidget(closeButton_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(pathRow);
+    layout->addLayout(middle, 1);
+    layout->addLayout(buttons);
+}
+
+void SchoolQuestionsWindow::load() {
+    records_.clear();
+    droppedLines_.clear();
+    unreadable_ = false;
+    std::vector<QuestionFileFault> faults;
+    if (!path_.isEmpty() && QFileInfo::exists(path_)) {
+        QString why;
+        const std::optional<QuestionFile> file = readQuestionFile(path_, &why);
+        if (file) {
+            records_ = file->records;
+            faults = checkQuestionFile(*file, master_);
+            // A line whose format is at fault gives no record: saving would leave it out.
+            for (const QuestionFileFault& fault : file->faults)
+                if (fault.line > 0 &&
+                    std::find(file->lines.begin(), file->lines.end(), fault.line) ==
+                        file->lines.end() &&
+                    std::find(droppedLines_.begin(), droppedLines_.end(), fault.line) ==
+                        droppedLines_.end())
+                    droppedLines_.push_back(fault.line);
+        } else {
+            unreadable_ = true;
+            faults.push_back({0, tr("The file cannot be read: %1").arg(why)});
+        }
+    }
+    pathEdit_->setText(QDir::toNativeSeparators(path_));
+    if (!path_.isEmpty() && !QFileInfo::exists(path_))
+        pathEdit_->setToolTip(tr("The file does not exist yet: Save makes it."));
+    showFaults(faults);
+    showRecords(-1);
+}
+
+void SchoolQuestionsWindow::showRecords(int selectRow) {
+    const QStringList categories = categoryNames();
+    {
+        const QSignalBlocker quiet(questionList_);
+        questionList_->clear();
+        for (int i = 0; i < int(records_.size()); ++i) {
+            const QStringList fields = recordFields(records_.at(i));
+            const int category = fields.value(0).toInt();
+            auto* item = new QTreeWidgetItem(questionList_);
+            item->setText(0, QString::number(kFirstSchoolSlot + i));
+            item->setText(1, categories.value(category, fields.value(0)));
+            item->setText(2, fields.value(1));
+            item->setText(3, fields.value(2));
+            item->setToolTip(3, fields.value(2));
+        }
+        for (int column = 0; column < 3; ++column) questionList_->resizeColumnToContents(column);
+    }
+    if (selectRow >= 0 && selectRow < questionList_->topLevelItemCount())
+        questionList_->setCurrentItem(questionList_->topLevelItem(selectRow));
+    if (auto* caption = findChild<QLabel*>(QStringLiteral("questionListCaption")))
+        caption->setText(
+            tr("&Questions (%1 of at most %2):").arg(records_.size()).arg(kMaxSchoolQuestions));
+    updateButtons();
+}
+
+void SchoolQuestionsWindow::showFaults(const std::vector<QuestionFileFault>& faults) {
+    faultList_->clear();
+    for (const QuestionFileFault& fault : faults)
+        faultList_->addItem(fault.line > 0 ? tr("Line %1: %2").arg(fault.line).arg(fault.reason)
+                                           : tr("The file: %1").arg(fault.reason));
+    faultsCaption_->setVisible(!faults.empty());
+    faultList_->setVisible(!faults.empty());
+}
+
+void SchoolQuestionsWindow::edit(const QString& record) {
+    const QStringList fields = recordFields(record);
+    QString key;
+    if (const std::optional<QString> pattern = modelAnswerTemplateOf(record))
+        key = renderAnswerTemplate(*pattern, schemaNames());
+    {
+        filling_ = true;
+        categoryBox_->setCurrentIndex(std::clamp(fields.value(0).toInt(), 0, 6));
+        pointsBox_->setValue(fields.value(1).toInt());
+        textEdit_->setText(fields.value(2));
+        statementEdit_->setPlainText(key);
+        filling_ = false;
+    }
+    editorStart_ = editorState(categoryBox_->currentIndex(), pointsBox_->value(), textEdit_->text(),
+                               statementEdit_->toPlainText());
+    editorChanged();
+}
+
+void SchoolQuestionsWindow::editorChanged() {
+    if (filling_) return;
+    // Until the pause in the typing has passed, nothing the editor holds counts as made.
+    made_.clear();
+    recordView_->clear();
+    recordStatus_->setText(tr("Checking..."));
+    updateButtons();
+    checkTimer_->start();
+}
+
+void SchoolQuestionsWindow::checkNow() {
+    if (!checkTimer_->isActive()) return;
+    checkTimer_->stop();
+    check();
+}
+
+void SchoolQuestionsWindow::check() {
+    made_.clear();
+    recordView_->clear();
+    const QString text = textEdit_->text().trimmed();
+    const QString key = statementEdit_->toPlainText().trimmed();
+    if (text.isEmpty() && key.isEmpty()) {
+        recordStatus_->setText(
+            tr("Type the question's text and the statement that answers it; its record shows "
+               "here."));
+    } else if (text.isEmpty()) {
+        recordStatus_->setText(tr("The question needs its text."));
+    } else if (key.isEmpty()) {
+        recordStatus_->setText(
+            tr("Type the statement that answers the question, in the "
+               "database's own names."));
+    } else {
+        const RecordFromKey made = makeQuestionRecord(categoryBox_->currentIndex(),
+                                                      pointsBox_->value(), text, key, master_);
+        if (!made.record.isEmpty()) {
+            made_ = made.record;
+            recordStatus_->setText(
+                tr("The statement runs and is judged correct by the question's record:"));
+            recordView_->setPlainText(made_);
+        } else {
+            recordStatus_->setText(tr("No question can be made of this: %1").arg(made.refusal));
+        }
+    }
+    recordView_->setAccessibleDescription(recordStatus_->text());
+    updateButtons();
+}
+
+int SchoolQuestionsWindow::selectedRow() const {
+    const QList<QTreeWidgetItem*> chosen = questionList_->selectedItems();
+    return chosen.isEmpty() ? -1 : questionList_->indexOfTopLevelItem(chosen.first());
+}
+
+void SchoolQuestionsWindow::updateButtons() {
+    const int row = selectedRow();
+    const bool made = !made_.isEmpty();
+    addButton_->setEnabled(made && records_.size() < kMaxSchoolQuestions &&
+                           !records_.contains(made_));
+    changeButton_->setEnabled(made && row >= 0 && records_.at(row) != made_ &&
+                              !records_.contains(made_));
+    removeButton_->setEnabled(row >= 0);
+}
+
+bool SchoolQuestionsWindow::editorHoldsNewWork() const {
+    return editorState(categoryBox_->currentIndex(), pointsBox_->value(), textEdit_->text(),
+                       statementEdit_->toPlainText()) != editorStart_;
+}
+
+void SchoolQuestionsWindow::newQuestion() {
+    questionList_->clearSelection();
+    questionList_->setCurrentItem(nullptr);
+    filling_ = true;
+    textEdit_->clear();
+    categoryBox_->setCurrentIndex(0);
+    pointsBox_->setValue(1);
+    statementEdit_->clear();
+    filling_ = false;
+    editorStart_ = editorState(0, 1, QString(), QString());
+    checkTimer_->stop();
+    check();
+    textEdit_->setFocus();
+}
+
+void SchoolQuestionsWindow::addQuestion() {
+    checkNow();
+    if (!addButton_->isEnabled()) return;
+    records_.append(made_);
+    modified_ = true;
+    showRecords(int(records_.size()) - 1);
+}
+
+void SchoolQuestionsWindow::changeQuestion() {
+    checkNow();
+    const int row = selectedRow();
+    if (!changeButton_->isEnabled() || row < 0) return;
+    records_[row] = made_;
+    modified_ = true;
+    showRecords(row);
+}
+
+void SchoolQuestionsWindow::removeQuestion() {
+    const int row = selectedRow();
+    if (row < 0) return;
+    records_.removeAt(row);
+    modified_ = true;
+    showRecords(std::min(row, int(records_.size()) - 1));
+    if (records_.isEmpty()) newQuestion();
+}
+
+void SchoolQuestionsWindow::save() {
+    if (path_.isEmpty())
+        saveElsewhere();
+    else
+        writeTo(path_);
+}
+
+void SchoolQuestionsWindow::saveElsewhere() {
+    const QFileInfo current(path_);
+    const QString folder = !path_.isEmpty() && current.absoluteDir().exists()
+                               ? current.absolutePath()
+                               : QDir::homePath();
+    auto* chooser = new QFileDialog(this, tr("Save the school's questions"), folder,
+                                    tr("Question files (*.txt);;All files (*)"));
+    chooser->setObjectName(QStringLiteral("questionFileDialog"));
+    chooser->setOption(QFileDialog::DontUseNativeDialog);
+    chooser->setAcceptMode(QFileDialog::AcceptSave);
+    chooser->setFileMode(QFileDialog::AnyFile);
+    chooser->setDefaultSuffix(QStringLiteral("txt"));
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    if (!path_.isEmpty()) chooser->selectFile(current.fileName());
+    connect(chooser, &QDialog::finished, this, [this, chooser](int result) {
+        const QStringList chosen =
+            result == QDialog::Accepted ? chooser->selectedFiles() : QStringList();
+        if (chosen.isEmpty()) return;
+        // Written once the dialog is gone, so a message about it stands over this window.
+        QMetaObject::invokeMethod(
+            this, [this, path = chosen.first()] { writeTo(path); }, Qt::QueuedConnection);
+    });
+    chooser->open();
+}
+
+namespace {
+
+// Why the teacher may not write the file at path, or empty when it may be written. The file is
+// written anew beside itself and then put in its place, so its folder must be writable too.
+QString whyNotWritable(const QString& path) {
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return SchoolQuestionsWindow::tr("its folder %1 does not exist")
+            .arg(QDir::toNativeSeparators(folder.filePath()));
+    if (file.exists() && !file.isFile()) return SchoolQuestionsWindow::tr("it is not a file");
+    if (file.exists() && !file.isWritable())
+        return SchoolQuestionsWindow::tr("you may not change the file");
+    if (!folder.isWritable())
+        return SchoolQuestionsWindow::tr("you may not write in its folder %1")
+            .arg(QDir::toNativeSeparators(folder.filePath()));
+    return {};
+}
+
+}  // namespace
+
+bool SchoolQuestionsWindow::writeTo(const QString& path) {
+    const QString title = windowTitle();
+    const auto offerElsewhere = [&](const QString& why) {
+        const PromptAnswer answer =
+            prompts_.ask({tr("The questions cannot be saved in %1: %2.\n\nSave them in another "
+                             "file?")
+                              .arg(QDir::toNativeSeparators(path), why),
+                          title, PromptIcon::Exclamation, PromptButtons::YesNo, PromptAnswer::Yes});
+        if (answer == PromptAnswer::Yes) saveElsewhere();
+        return false;
+    };
+    if (const QString why = whyNotWritable(path); !why.isEmpty()) return offerElsewhere(why);
+    const bool sameFile = QFileInfo(path).absoluteFilePath() == QFileInfo(path_).absoluteFilePath();
+    if (sameFile && unreadable_ &&
+        prompts_.ask({tr("The file could not be read when the window opened. Saving replaces it "
+                         "with the questions listed here. Save all the same?"),
+                      title, PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No}) !=
+            PromptAnswer::Yes)
+        return false;
+    if (sameFile && !droppedLines_.empty()) {
+        QStringList lines;
+        for (int line : droppedLines_) lines << QString::number(line);
+        if (prompts_.ask({tr("Lines %1 of the file hold no question the window can keep (see "
+                             "the faults of the file). Saving leaves them out. Save all the "
+                             "same?")
+                              .arg(lines.join(QStringLiteral(", "))),
+                          title, PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No}) !=
+            PromptAnswer::Yes)
+            return false;
+    }
+    const QString text = questionFileText(records_);
+    QString error;
+    // A question file is UTF-8, whatever the question's text holds.
+    if (!textfile::replaceWholeBytes(path, text.toUtf8(), &error)) return offerElsewhere(error);
+
+    path_ = path;
+    modified_ = false;
+    unreadable_ = false;
+    droppedLines_.clear();
+    pathEdit_->setText(QDir::toNativeSeparators(path_));
+    pathEdit_->setToolTip({});
+    // The faults of the file as it now is: a question kept from the old file may still have one.
+    const std::vector<QuestionFileFault> faults =
+        checkQuestionFile(parseQuestionFile(text), master_);
+    showFaults(faults);
+    updateButtons();
+
+    QString said = tr("The questions are saved in %1.").arg(QDir::toNativeSeparators(path_));
+    if (!faults.empty())
+        said += QLatin1Char(' ') + tr("The file still has faults (listed in the window): the "
+                                      "program does not use it until they are mended.");
+    else if (QFileInfo(path_).absoluteFilePath() == QFileInfo(settingPath_).absoluteFilePath() &&
+             !settingPath_.isEmpty())
+        said += QLatin1Char(' ') + tr("The program uses them from its next start.");
+    else
+        said += QLatin1Char(' ') +
+                tr("The program uses them once the machine's settings name this file "
+                   "(schoolQuestionsFile).");
+    prompts_.inform(said, title, PromptIcon::Information);
+    return true;
+}
+
+void SchoolQuestionsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SchoolQuestionsWindow::closeEvent(QCloseEvent* event) {
+    checkNow();
+    if ((modified_ || editorHoldsNewWork()) &&
+        prompts_.ask({tr("Your changes to the school's questions are not saved. Close the window "
+                         "and lose them?"),
+                      windowTitle(), PromptIcon::Question, PromptButtons::YesNo,
+                      PromptAnswer::No}) != PromptAnswer::Yes) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+    if (event->isAccepted()) emit closed();
+}
+
+}  // namespace bsql
