@@ -2,6 +2,85 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>bsql</name>
+    <message>
+        <source>there is no table %1 in the database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the table %1 is not among the question&apos;s tables</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the table %1 has no column %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no table of the question has a column %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>there is no column %1 in the database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the question names no table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the conditions must be - or begin with 1a, 2a, 3a, 4a, 2b or 3b (how many, then a for AND or b for OR)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the conditions begin with %1 but %2 follow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the order must be - or begin with ORDER BY</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an %1 names one table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the line is not UTF-8 text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a file holds at most %1 questions; this is question %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the line holds a control character</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a record has %1 fields cut at &quot;::&quot;; this one has %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the category must be a whole number from 0 to 6, not %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the points must be a whole number from 1 to 9, not %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the question&apos;s text is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the kind must be SELECT, INSERT, UPDATE or DELETE, not %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>bsql::AboutBox</name>
     <message>
         <source>About </source>
@@ -89,6 +168,10 @@ The log is written when a test starts and when answers are examined.</source>
     </message>
     <message>
         <source>&amp;All questions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The &amp;school&apos;s questions</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -756,6 +839,10 @@ sudo brenvals-sql-cli teacher-login --user NAME --password-file -</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>School &amp;questions...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>A statement is running. Do you want to stop it and exit?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1060,6 +1147,230 @@ have a proper disk?</source>
     </message>
 </context>
 <context>
+    <name>bsql::SchoolQuestions</name>
+    <message>
+        <source>The school&apos;s questions in %1 could not be used (%2). The program goes on with its own %3 questions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>bsql::SchoolQuestionsWindow</name>
+    <message>
+        <source>School questions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No file is named in the machine&apos;s settings: Save asks where to save the questions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question f&amp;ile:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The school&apos;s questions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Questions:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Faults of the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fa&amp;ults of the file:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer statement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The statement that answers the question, in the database&apos;s own names</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recor&amp;d:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;hange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question &amp;text:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cate&amp;gory:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Points:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer stat&amp;ement, in the database&apos;s own names (a name clicked in the diagram is written in):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file does not exist yet: Save makes it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Questions (%1 of at most %2):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type the question&apos;s text and the statement that answers it; its record shows here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The question needs its text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type the statement that answers the question, in the database&apos;s own names.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The statement runs and is judged correct by the question&apos;s record:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No question can be made of this: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the school&apos;s questions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question files (*.txt);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its folder %1 does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>you may not change the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>you may not write in its folder %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The questions cannot be saved in %1: %2.
+
+Save them in another file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be read when the window opened. Saving replaces it with the questions listed here. Save all the same?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lines %1 of the file hold no question the window can keep (see the faults of the file). Saving leaves them out. Save all the same?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The questions are saved in %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file still has faults (listed in the window): the program does not use it until they are mended.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The program uses them from its next start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The program uses them once the machine&apos;s settings name this file (schoolQuestionsFile).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your changes to the school&apos;s questions are not saved. Close the window and lose them?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>bsql::Startup</name>
     <message>
         <source>The master database is not a readable file.</source>
@@ -1166,6 +1477,14 @@ to the working copy
     </message>
     <message>
         <source>Examine class</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The school&apos;s questions cannot be edited: the master database cannot be read (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>School questions</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
