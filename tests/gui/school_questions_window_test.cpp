@@ -311,6 +311,27 @@ TEST_F(SchoolQuestionsWindowTest, AFilesFaultsAreListedWithTheirLines) {
     EXPECT_EQ(fileText(path), text);
 }
 
+// Saving the file again keeps its comment lines, ahead of the questions.
+TEST_F(SchoolQuestionsWindowTest, SavingKeepsTheFilesCommentLines) {
+    const QString path = dir.filePath(QStringLiteral("questions.txt"));
+    const QString text = QStringLiteral("# Class 2b, spring\n") + kCompanyNamesRecord +
+                         QStringLiteral("\n# the next one is new\n");
+    ASSERT_TRUE(textfile::writeWholeBytes(path, text.toUtf8()));
+    open(path);
+    ASSERT_EQ(list()->topLevelItemCount(), 1);
+    select(0);
+    part<QSpinBox>("pointsBox")->setValue(3);
+    waitForCheck();
+    button("changeButton")->click();
+    prompts = ScriptedPrompts({PromptAnswer::Ok});
+    button("saveButton")->click();
+    settle();
+    EXPECT_EQ(fileText(path), QStringLiteral("# Class 2b, spring\n# the next one is new\n") +
+                                  QString(kCompanyNamesRecord)
+                                      .replace(QStringLiteral("0::1::"), QStringLiteral("0::3::")) +
+                                  QLatin1Char('\n'));
+}
+
 // Unsaved work is not lost to Esc unasked: No keeps the window, Yes closes it.
 TEST_F(SchoolQuestionsWindowTest, EscAsksBeforeLosingUnsavedChanges) {
     open(dir.filePath(QStringLiteral("questions.txt")));

@@ -56,7 +56,10 @@ QuestionFile parseLines(const std::vector<FileLine>& lines) {
             continue;
         }
         const QString& line = *lines[i];
-        if (passedOver(line)) continue;
+        if (passedOver(line)) {
+            if (!line.trimmed().isEmpty()) file.comments << line;
+            continue;
+        }
         ++recordLines;
         if (recordLines > kMaxSchoolQuestions) {
             file.faults.push_back(
@@ -142,8 +145,9 @@ std::optional<QuestionFile> readQuestionFile(const QString& path, QString* error
     return parseLines(lines);
 }
 
-QString questionFileText(const QStringList& records) {
+QString questionFileText(const QStringList& records, const QStringList& comments) {
     QString text;
+    for (const QString& comment : comments) text += comment + u'\n';
     for (const QString& record : records) text += record + u'\n';
     return text;
 }

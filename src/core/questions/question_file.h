@@ -27,6 +27,8 @@ struct BRENVALS_CORE_EXPORT QuestionFile {
     QStringList records;
     std::vector<int> lines;
     std::vector<QuestionFileFault> faults;
+    // The comment lines ('#'), in file order: a teacher's notes, which saving keeps.
+    QStringList comments;
 };
 
 // A file is read no further than this: 45 records of a few hundred characters fit many times.
@@ -47,7 +49,8 @@ BRENVALS_CORE_EXPORT QuestionFile parseQuestionFile(const QString& text);
 BRENVALS_CORE_EXPORT std::optional<QuestionFile> readQuestionFile(const QString& path,
                                                                   QString* error);
 
-// What saving writes: one record a line, each ended by LF.
-BRENVALS_CORE_EXPORT QString questionFileText(const QStringList& records);
+// What saving writes: the comment lines first, then one record a line, each ended by LF.
+BRENVALS_CORE_EXPORT QString questionFileText(const QStringList& records,
+                                              const QStringList& comments = {});
 
 }  // namespace bsql

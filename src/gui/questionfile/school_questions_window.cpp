@@ -283,6 +283,7 @@ void SchoolQuestionsWindow::buildWidgets() {
 
 void SchoolQuestionsWindow::load() {
     records_.clear();
+    comments_.clear();
     droppedLines_.clear();
     unreadable_ = false;
     std::vector<QuestionFileFault> faults;
@@ -291,6 +292,7 @@ void SchoolQuestionsWindow::load() {
         const std::optional<QuestionFile> file = readQuestionFile(path_, &why);
         if (file) {
             records_ = file->records;
+            comments_ = file->comments;
             faults = checkQuestionFile(*file, master_);
             // A line whose format is at fault gives no record: saving would leave it out.
             for (const QuestionFileFault& fault : file->faults)
@@ -555,7 +557,8 @@ bool SchoolQuestionsWindow::writeTo(const QString& path) {
             PromptAnswer::Yes)
             return false;
     }
-    const QString text = questionFileText(records_);
+    // The teacher's comment lines stay, ahead of the questions.
+    const QString text = questionFileText(records_, comments_);
     QString error;
     // A question file is UTF-8, whatever the question's text holds.
     if (!textfile::replaceWholeBytes(path, text.toUtf8(), &error)) return offerElsewhere(error);

@@ -90,6 +90,7 @@ private:
     QString settingPath_;
     QString path_;
     QStringList records_;
+    QStringList comments_;
     bool modified_ = false;
     // The file could not be read when the window opened.
     bool unreadable_ = false;

@@ -101,6 +101,18 @@ TEST(QuestionFile, RecordsKeepTheirLinesInFileOrder) {
     EXPECT_EQ(file.lines, (std::vector<int>{2, 4}));
 }
 
+// A teacher's notes survive a file written again from what was read.
+TEST(QuestionFile, CommentLinesAreKeptAndWrittenFirst) {
+    const QuestionFile file =
+        parseQuestionFile("# year 2\n" + kInsert + "\n\n  # joins\n" + kSelect + "\n");
+    EXPECT_EQ(file.comments, (QStringList{"# year 2", "  # joins"}));
+    const QString again = questionFileText(file.records, file.comments);
+    EXPECT_EQ(again, "# year 2\n  # joins\n" + kInsert + "\n" + kSelect + "\n");
+    const QuestionFile back = parseQuestionFile(again);
+    EXPECT_EQ(back.records, file.records);
+    EXPECT_EQ(back.comments, file.comments);
+}
+
 TEST(QuestionFile, EveryRecordOfTheBankHasTheFormat) {
     QStringList records;
     for (const QString& record : bankRecords()) records << record;
