@@ -36,21 +36,8 @@ namespace {
 
 using testing::ScriptedPrompts;
 
-template <class Window>
-Window* visible(const QString& name = {}) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<Window*>(w);
-            found && found->isVisible() && (name.isEmpty() || found->objectName() == name))
-            return found;
-    return nullptr;
-}
-
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
+using ui::settle;
+using ui::visible;
 
 // The module is found where the program looks for it: beside the program in a build, in
 // ../lib/brenvals-sql when installed.

@@ -36,20 +36,8 @@ namespace {
 
 using testing::ScriptedPrompts;
 
-template <class Window>
-Window* visible() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<Window*>(w); found && found->isVisible()) return found;
-    return nullptr;
-}
-
-// Lets queued calls and deferred deletes run.
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
+using ui::settle;
+using ui::visible;
 
 class TestAdministrationTest : public testing::ProgramFixture {
 protected:

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFocusFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,6 +148,24 @@ inline std::array<std::vector<QLabel*>, 4> diagramLabels(const QObject* window) 
         labels[index] = label;
     }
     return boxes;
+}
+
+// The visible top-level window of the class (with the object name, when one is given).
+template <class Window>
+Window* visible(const QString& name = {}) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<Window*>(w);
+            found && found->isVisible() && (name.isEmpty() || found->objectName() == name))
+            return found;
+    return nullptr;
+}
+
+// Lets queued calls and deferred deletes run.
+inline void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 }  // namespace bsql::ui
