@@ -50,12 +50,13 @@ inline QStringList otherSchoolRecords(int count = 3) {
 }
 
 // The model answer of a slot in the drawn names: the bank's, or for a school's slot that of
-// the bank record it was made from.
+// the bank record it was made from; none for a school's slot past these questions (a forged
+// code's).
 inline QString modelAnswerOf(int slot, const NameList& names) {
-    if (isSchoolSlot(slot))
-        return renderModelAnswer(schoolQuestions()[std::size_t(slot - kFirstSchoolSlot)].like,
-                                 names);
-    return renderModelAnswer(slot, names);
+    if (!isSchoolSlot(slot)) return renderModelAnswer(slot, names);
+    const std::size_t school = std::size_t(slot - kFirstSchoolSlot);
+    if (school >= schoolQuestions().size()) return {};
+    return renderModelAnswer(schoolQuestions()[school].like, names);
 }
 
 }  // namespace bsql::testing
