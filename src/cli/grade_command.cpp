@@ -77,7 +77,8 @@ int commandGrade(const QStringList& args) {
     command.addOption(
         QStringLiteral("per-question"),
         QStringLiteral("Add to the summary the points of each question of the test, "
-                       "a column per question (q1 to q14) after file,scored,possible."));
+                       "a column per question (q1 to q14, and on for a test with the school's "
+                       "questions) after file,scored,possible."));
     command.addOption(QStringLiteral("questions"),
                       QStringLiteral("Mark with the school's questions of FILE (a question file) "
                                      "after the bank's."),

@@ -297,6 +297,13 @@ std::optional<QString> machineSettingsFile() {
 
 }  // namespace
 
+QString schoolQuestionsPath() {
+    const auto settingsFile = machineSettingsFile();
+    if (!settingsFile) return {};
+    const QSettings machine(*settingsFile, QSettings::IniFormat);
+    return machine.value(settings::kSchoolQuestionsFileKey).toString();
+}
+
 SchoolQuestions schoolQuestionsFromSettings(const QByteArray& masterImage) {
     SchoolQuestions school;
     const auto settingsFile = machineSettingsFile();

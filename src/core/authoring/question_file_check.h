@@ -38,6 +38,10 @@ struct BRENVALS_CORE_EXPORT SchoolQuestions {
 };
 BRENVALS_CORE_EXPORT SchoolQuestions schoolQuestionsFromSettings(const QByteArray& masterImage);
 
+// Only the path of that file, as the machine's settings name it now (empty when none is set);
+// nothing is read but the settings.
+BRENVALS_CORE_EXPORT QString schoolQuestionsPath();
+
 // The first of faults as a problem names it: "line 3: reason", or the reason alone for the file
 // as a whole.
 BRENVALS_CORE_EXPORT QString faultText(const QuestionFileFault& fault);

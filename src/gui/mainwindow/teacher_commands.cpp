@@ -142,7 +142,7 @@ void TeacherCommands::openSchoolQuestions() {
     // The file the machine's settings name as they are now, read as the program reads it at
     // start (only from a settings file no one but the administrator can have written); none: the
     // window asks where on Save.
-    const QString path = schoolQuestionsFromSettings(*master).path;
+    const QString path = schoolQuestionsPath();
     schoolQuestions_ = new SchoolQuestionsWindow({prompts_, *master, path}, &window_);
     schoolQuestions_->setAttribute(Qt::WA_DeleteOnClose);
     // The teacher's command ends with the window.

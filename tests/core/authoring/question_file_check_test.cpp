@@ -205,6 +205,15 @@ TEST_F(SchoolQuestionsSettings, NoFileSetSaysNothing) {
     EXPECT_EQ(school.inTest, 0);
 }
 
+// The teacher's window needs only the name: the file's path as set, whether or not it exists.
+TEST_F(SchoolQuestionsSettings, ThePathIsTheSettingsAlone) {
+    setMachine({});
+    EXPECT_EQ(schoolQuestionsPath(), QString());
+    const QString missing = files_.filePath("not yet.txt");
+    setMachine(missing);
+    EXPECT_EQ(schoolQuestionsPath(), missing);
+}
+
 TEST_F(SchoolQuestionsSettings, AFileThatCannotBeUsedIsSaidWithItsFirstFault) {
     struct Case {
         const char* name;
