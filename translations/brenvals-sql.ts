@@ -40,6 +40,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>the %1th field is not read for %2 questions and must be %3, not %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>an %1 names one table</source>
         <translation type="unfinished"></translation>
     </message>
@@ -57,6 +61,10 @@
     </message>
     <message>
         <source>the line holds a control character</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the line holds %1 (U+%2) at character %3, which an answer file cannot hold</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

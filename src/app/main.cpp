@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "common/name_lists.h"
 #include "common/random.h"
@@ -24,7 +25,46 @@
 #include "startup/startup.h"
 #include "widgets/program_style.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: brenvals-sql [--startup-check] [Qt options]\n"
+    "Learn and test SQL on a small tax-authority database: choose a mode, read a question, type\n"
+    "a statement and see its rows; in the question modes each statement is checked against the\n"
+    "question's key.\n"
+    "\n"
+    "Options:\n"
+    "  --startup-check  Start as usual and, once the mode dialog is shown, print \"ready\" and\n"
+    "                   exit with 0; a start-up message is printed instead of shown, and the\n"
+    "                   program exits with 1.\n"
+    "  -h, --help       Print these options and exit.\n"
+    "  -v, --version    Print the version and exit.\n"
+    "The standard options of Qt programs are accepted as well, for instance -platform NAME.\n"
+    "The teacher's and the school's tools are in brenvals-sql-cli (brenvals-sql-cli --help).\n";
+
+// --help and --version are answered before any window system is touched, so that they work
+// without a display (over ssh, in a terminal of a packager's build). Nothing after "--" counts.
+std::optional<int> answerWithoutWindows(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "--") == 0) break;
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0 ||
+            std::strcmp(arg, "-help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-v") == 0) {
+            std::printf("brenvals-sql %s\n", qUtf8Printable(bsql::versionText()));
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (const auto status = answerWithoutWindows(argc, argv)) return *status;
     bsql::textfile::failWritesPastTheSizeLimit();
     bsql::keepProgramFolderOutOfPluginPath();
     QApplication app(argc, argv);

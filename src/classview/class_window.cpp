@@ -396,7 +396,7 @@ void ClassWindow::openStudentAt(int row) {
 
 bool ClassWindow::exportCsv(const QString& path) {
     QString why;
-    if (textfile::writeWholeBytes(
+    if (textfile::writeOutput(
             path, marking::gradeCsv(results_, marking::SummaryColumns::PointsPerQuestion), &why))
         return true;
     prompts_.inform(
@@ -409,7 +409,7 @@ bool ClassWindow::exportHtml(const QString& path) {
     QString why;
     // The page is ASCII throughout (every other character a reference), as grade writes it.
     const QString html = marking::classReportHtml(results_, QDateTime::currentDateTime());
-    if (textfile::writeWhole(path, html, &why)) return true;
+    if (textfile::writeOutput(path, html, &why)) return true;
     prompts_.inform(
         tr("The report could not be written to %1: %2").arg(QDir::toNativeSeparators(path), why),
         tr("Export HTML report"), PromptIcon::Exclamation);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <map>
 #include <set>
 
 #include "authoring/question_file_check.h"
@@ -17,6 +18,59 @@
 #include "startup/startup.h"
 
 namespace bsql::cli {
+
+namespace {
+
+// Why this run may not write its outputs, or nothing: no output may take the place of an input
+// (the master, an answer file, the question file; through a link, a hard link or another
+// spelling of its path) or of another output of the run. Said before anything is written. Each
+// input is looked at once, so the check grows with the class, not with its square.
+std::optional<QString> outputClash(const Command& command, const QStringList& files,
+                                   const QString& masterPath) {
+    FileIdentities inputs;
+    inputs.add(masterPath);
+    if (command.isSet(QStringLiteral("questions")))
+        inputs.add(command.value(QStringLiteral("questions")));
+    for (const QString& input : files) inputs.add(input);
+
+    struct Output {
+        QString what;    // "the report", "the log of bob.txt"
+        QString option;  // the option that names it
+        QString path;
+    };
+    std::vector<Output> outputs;
+    if (command.isSet(QStringLiteral("out"))) {
+        const QDir logs(command.value(QStringLiteral("out")));
+        for (const QString& file : files)
+            outputs.push_back({QStringLiteral("the log of %1").arg(escapeControls(file)),
+                               QStringLiteral("out"),
+                               logs.filePath(marking::examinationLogName(file))});
+    }
+    for (const QString& option : {QStringLiteral("report"), QStringLiteral("pairs")})
+        if (command.isSet(option))
+            outputs.push_back({QStringLiteral("the ") + option, option, command.value(option)});
+
+    // Each output is a new file in place of what bears its name (a link there is replaced), so
+    // two outputs meet only in one place; two links to one file are two places.
+    std::map<QString, QString> written;
+    for (const Output& output : outputs) {
+        const QString choose = QStringLiteral("choose another --%1 %2")
+                                   .arg(output.option, output.option == QLatin1String("out")
+                                                           ? QStringLiteral("directory")
+                                                           : QStringLiteral("file"));
+        if (const auto input = inputs.find(output.path))
+            return QStringLiteral("%1 would be written over the input file %2; %3")
+                .arg(output.what, escapeControls(*input), choose);
+        const QString place = placeOf(output.path);
+        if (const auto other = written.find(place); other != written.end())
+            return QStringLiteral("%1 would be written over %2, which this run writes too; %3")
+                .arg(output.what, escapeControls(other->second), choose);
+        written.emplace(place, output.path);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 int commandGrade(const QStringList& args) {
     Command command(
@@ -100,23 +154,22 @@ int commandGrade(const QStringList& args) {
     const auto timeLimit = timeLimitSeconds(command, &error);
     if (!timeLimit) return command.usageError(error);
 
-    // No output may take the place of an input (a link, a hard link or another spelling of its
-    // path included). Each input is looked at once, so the check grows with the class, not with
-    // its square.
-    FileIdentities inputs;
-    for (const QString& input : files) inputs.add(input);
-    for (const QString& output : {QStringLiteral("report"), QStringLiteral("pairs")}) {
-        if (!command.isSet(output)) continue;
-        if (const auto input = inputs.find(command.value(output)))
-            return command.usageError(
-                QStringLiteral("the %1 would be written over the input file %2; choose "
-                               "another --%1 file")
-                    .arg(output, escapeControls(*input)));
+    if (command.isSet(QStringLiteral("out"))) {
+        // Two files of one name would leave one log for both.
+        std::set<QString> names;
+        for (const QString& file : files)
+            if (!names.insert(marking::examinationLogName(file)).second)
+                return command.usageError(
+                    QStringLiteral("two files would both write %1; give files of different "
+                                   "names or grade them in two runs")
+                        .arg(escapeControls(marking::examinationLogName(file))));
     }
+    const QString masterPath = command.value(QStringLiteral("master"), defaultMaster());
+    if (const auto refusal = outputClash(command, files, masterPath))
+        return command.usageError(*refusal);
 
     // Before any database opens: the jobs would otherwise wait on each other's allocations.
     useLockFreeEngineMemory();
-    const QString masterPath = command.value(QStringLiteral("master"), defaultMaster());
     const auto master = marking::readMasterImage(masterPath, &error);
     if (!master) return command.usageError(error);
 
@@ -147,26 +200,9 @@ int commandGrade(const QStringList& args) {
     const bool toStandardOutput = files.size() == 1 && !command.isSet(QStringLiteral("out"));
     if (command.isSet(QStringLiteral("out"))) {
         job.logDirectory = command.value(QStringLiteral("out"));
-        // Two files of one name would leave one log for both.
-        std::set<QString> names;
-        for (const QString& file : files)
-            if (!names.insert(marking::examinationLogName(file)).second)
-                return command.usageError(
-                    QStringLiteral("two files would both write %1; give files of different "
-                                   "names or grade them in two runs")
-                        .arg(escapeControls(marking::examinationLogName(file))));
         if (!QDir().mkpath(job.logDirectory))
             return command.usageError(QStringLiteral("cannot make the directory ") +
                                       escapeControls(job.logDirectory));
-        // A log written over an answer file given to this run (bob.log marked into the folder
-        // that holds it) would destroy the input.
-        const QDir logs(job.logDirectory);
-        for (const QString& file : files)
-            if (const auto input = inputs.find(logs.filePath(marking::examinationLogName(file))))
-                return command.usageError(
-                    QStringLiteral("the log of %1 would be written over the input file %2; "
-                                   "choose another --out directory")
-                        .arg(escapeControls(file), escapeControls(*input)));
         marking::removeStaleLogParts(job.logDirectory);
     }
 
@@ -229,7 +265,7 @@ int commandGrade(const QStringList& args) {
     if (command.isSet(QStringLiteral("pairs"))) {
         const QString pairs = command.value(QStringLiteral("pairs"));
         QString failure;
-        if (!textfile::writeWholeBytes(
+        if (!textfile::writeOutput(
                 pairs, marking::sharedWorkCsv(results->work, results->sharedWork), &failure)) {
             err(QStringLiteral("%1 grade: the pairs %2 cannot be written: %3\n")
                     .arg(kProgram, escapeControls(pairs), escapeControls(failure)));
@@ -243,7 +279,7 @@ int commandGrade(const QStringList& args) {
         // single-byte writer keeps it as it is. Like each log of --out, it is a new file in
         // place of whatever bore its name: a link there is replaced, its target left alone.
         QString failure;
-        if (!textfile::replaceWhole(report, html, &failure)) {
+        if (!textfile::writeOutput(report, html, &failure)) {
             err(QStringLiteral("%1 grade: the report %2 cannot be written: %3\n")
                     .arg(kProgram, escapeControls(report), escapeControls(failure)));
             status = 1;

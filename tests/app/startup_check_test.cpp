@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
+#include "common/name_lists.h"
 #include "common/text_file.h"
 #include "startup/startup.h"
 #include "test_support.h"
@@ -93,7 +95,7 @@ TEST(StartupCheck, SaysASchoolQuestionFileThatCannotBeUsed) {
             QFile::copy(bsql::testing::masterPath(), QDir(dir.path()).filePath(kMasterFileName)));
         ASSERT_TRUE(QDir(machine.path()).mkpath("Brenvals"));
         const QString missing = QDir(machine.path()).filePath("school questions.txt");
-        ASSERT_TRUE(textfile::writeWholeBytes(
+        ASSERT_TRUE(textfile::writeWhole(
             QDir(machine.path()).filePath("Brenvals/Brenvals SQL.conf"),
             set ? "[General]\nschoolQuestionsFile=" + missing.toUtf8() + "\n" : QByteArray()));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -113,5 +115,36 @@ TEST(StartupCheck, SaysASchoolQuestionFileThatCannotBeUsed) {
                 err.contains("school questions.txt could not be used (the file does not exist)"))
                 << err.toStdString();
         }
+    }
+}
+
+// --help and --version answer in a terminal with no display: the options are printed and the
+// program ends with 0, without opening a window or asking for a window system.
+TEST(StartupCheck, HelpAndVersionNeedNoDisplay) {
+    struct Case {
+        QStringList args;
+        QByteArray says;
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, "Usage: brenvals-sql [--startup-check]"},
+        {{"-h"}, "--startup-check"},
+        {{"--version"}, "brenvals-sql " + versionText().toUtf8() + "\n"},
+        {{"-platform", "xcb", "--help"}, "-v, --version"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The X11 platform, with no display to reach: a program that touched the window system
+        // would abort here.
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        p.setProcessEnvironment(env);
+        p.start(kProgram, c.args);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(p.readAllStandardOutput().contains(c.says));
     }
 }

@@ -43,7 +43,7 @@ class BankCommand : public ::testing::Test {
 protected:
     QString file(const QString& name, const QString& text) {
         const QString path = dir_.filePath(name);
-        EXPECT_TRUE(textfile::writeWholeBytes(path, text.toUtf8()));
+        EXPECT_TRUE(textfile::writeWhole(path, text.toUtf8()));
         return path;
     }
     QStringList master() const { return {"--master", bsql::testing::masterPath()}; }

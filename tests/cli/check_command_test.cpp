@@ -175,7 +175,7 @@ TEST(CheckCommand, ReportsWrongRejectedAndFailedStatements) {
 TEST(CheckCommand, BadUsageExitsWithTwoAndOneLine) {
     QTemporaryDir dir;
     QString shortFile = dir.filePath("short.txt");
-    ASSERT_TRUE(textfile::writeWhole(shortFile, "tblFirm\r\n"));
+    ASSERT_TRUE(textfile::writeWhole(shortFile, QStringLiteral("tblFirm\r\n")));
     const std::vector<QStringList> cases = {
         {},
         {"frobnicate"},

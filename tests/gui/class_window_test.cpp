@@ -434,6 +434,47 @@ TEST_F(ClassWindowTest, TheCsvExportIsWhatGradePrints) {
     EXPECT_FALSE(QFile::exists(nowhere));
 }
 
+// Both exports take the place of a link of the name chosen, of any kind: the link is replaced,
+// what it led to is left as it was (a dangling link's target is not made, a folder gets
+// nothing), as grade's outputs do.
+TEST_F(ClassWindowTest, BothExportsReplaceALinkOfEveryKind) {
+    ClassWindow window(markOnThread(false), prompts, {});
+    enum class Link { ToFile, Dangling, ToFolder };
+    const std::pair<const char*, Link> links[] = {{"a link to a file", Link::ToFile},
+                                                  {"a dangling link", Link::Dangling},
+                                                  {"a link to a folder", Link::ToFolder}};
+    for (const bool csv : {true, false}) {
+        for (const auto& [name, kind] : links) {
+            SCOPED_TRACE(std::string(csv ? "CSV over " : "HTML over ") + name);
+            QTemporaryDir out;
+            const QString target = out.filePath(QStringLiteral("target"));
+            if (kind == Link::ToFile) {
+                ASSERT_TRUE(textfile::writeWhole(target, QStringLiteral("keep me\r\n")));
+            }
+            if (kind == Link::ToFolder) {
+                ASSERT_TRUE(QDir(out.path()).mkdir(QStringLiteral("target")));
+            }
+            const QString path =
+                out.filePath(csv ? QStringLiteral("class.csv") : QStringLiteral("class.html"));
+            ASSERT_TRUE(QFile::link(target, path));
+            ASSERT_TRUE(csv ? window.exportCsv(path) : window.exportHtml(path));
+            EXPECT_FALSE(QFileInfo(path).isSymLink());
+            EXPECT_TRUE(readBytes(path).startsWith(csv ? QByteArray("file,scored,possible")
+                                                       : QByteArray("<!DOCTYPE html>")));
+            if (kind == Link::ToFile) {
+                EXPECT_EQ(readBytes(target), QByteArray("keep me\r\n"));
+            }
+            if (kind == Link::Dangling) {
+                EXPECT_FALSE(QFileInfo::exists(target));
+            }
+            if (kind == Link::ToFolder) {
+                EXPECT_TRUE(QDir(target).isEmpty());
+            }
+        }
+    }
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
 // The export buttons ask where, beside the class's files to begin with, and write there.
 TEST_F(ClassWindowTest, TheExportButtonsAskWhereAndWrite) {
     const marking::ClassResults results = marking::markClass(files, job);
@@ -536,11 +577,12 @@ TEST_F(ClassWindowTest, FilesThatAreNoFilesNeitherHoldUpTheMarkingNorItsCancel) 
         ASSERT_TRUE(bsql::testing::makeHostileFile(c.kind, path));
     }
     const QStringList all = marking::answerFilesIn(folder.path());
-    // The list holds what a link leads to and the huge file; a pipe or a folder in its own name
-    // is no file of the list.
-    ASSERT_TRUE(all.contains(folder.filePath(QStringLiteral("A_link to a named pipe.txt"))));
-    ASSERT_TRUE(all.contains(folder.filePath(QStringLiteral("A__dev_zero.txt"))));
-    ASSERT_GT(all.size(), files.size());
+    // The list holds every one of them, a pipe or a folder in its own name too, so that each is
+    // named among the files not marked.
+    for (const auto& c : bsql::testing::hostileFiles())
+        ASSERT_TRUE(all.contains(folder.filePath(
+            QStringLiteral("A_%1.txt").arg(QString::fromLatin1(c.name).replace('/', '_')))))
+            << c.name;
 
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "Cancel" : "to the end");
@@ -573,9 +615,9 @@ TEST_F(ClassWindowTest, FilesThatAreNoFilesNeitherHoldUpTheMarkingNorItsCancel) 
                  {"A_named pipe.txt", "it is a named pipe (FIFO), not a file"},
                  {"A_link to a named pipe.txt", "it is a named pipe (FIFO), not a file"},
                  {"A__dev_zero.txt", "it is a device, not a file"},
-                 {"A_sparse 300 MB file.txt", "it is larger than 1 MB"}}) {
+                 {"A_sparse 300 MB file.txt", "it is larger than 1 MB"},
+                 {"A_folder.txt", "it is a folder, not a file"}}) {
             SCOPED_TRACE(name.toStdString());
-            if (!all.contains(folder.filePath(name))) continue;
             ASSERT_EQ(notMarked.count(name), 1u);
             EXPECT_TRUE(notMarked[name].contains(says)) << notMarked[name].toStdString();
         }

@@ -49,7 +49,7 @@ protected:
     }
     QString questionsFile(const QString& text) {
         const QString path = files_.filePath("questions.txt");
-        EXPECT_TRUE(textfile::writeWholeBytes(path, text.toUtf8()));
+        EXPECT_TRUE(textfile::writeWhole(path, text.toUtf8()));
         return path;
     }
 

@@ -277,7 +277,7 @@ TEST_F(SchoolQuestionsWindowTest, AFilesFaultsAreListedWithTheirLines) {
                          QStringLiteral("\n\n0::1::Too few fields\n") +
                          QString(kCompanyNamesRecord).replace(0, 1, QStringLiteral("9")) +
                          QLatin1Char('\n');
-    ASSERT_TRUE(textfile::writeWholeBytes(path, text.toUtf8()));
+    ASSERT_TRUE(textfile::writeWhole(path, text.toUtf8()));
     open(path);
     ASSERT_EQ(list()->topLevelItemCount(), 1);
     EXPECT_EQ(list()->topLevelItem(0)->text(3), kCompanyNames);
@@ -303,7 +303,7 @@ TEST_F(SchoolQuestionsWindowTest, SavingKeepsTheFilesCommentLines) {
     const QString path = dir.filePath(QStringLiteral("questions.txt"));
     const QString text = QStringLiteral("# Class 2b, spring\n") + kCompanyNamesRecord +
                          QStringLiteral("\n# the next one is new\n");
-    ASSERT_TRUE(textfile::writeWholeBytes(path, text.toUtf8()));
+    ASSERT_TRUE(textfile::writeWhole(path, text.toUtf8()));
     open(path);
     ASSERT_EQ(list()->topLevelItemCount(), 1);
     select(0);

@@ -224,6 +224,28 @@ void checkOrder(const QString& order, QStringList& faults) {
         faults << tr("the order must be - or begin with ORDER BY");
 }
 
+// A field the record's kind does not read must hold what the bank writes there ("FROM" or "-"):
+// text in it would travel with the question unseen by the checker and unchecked here.
+void checkUnusedFields(const QStringList& fields, QStringList& faults) {
+    const QString& kind = fields[3];
+    std::vector<std::pair<int, QString>> unused;  // field number from 1, the text it must hold
+    if (kind == QLatin1String("SELECT") || kind == QLatin1String("DELETE"))
+        unused = {{6, QStringLiteral("FROM")}};
+    else if (kind == QLatin1String("INSERT"))
+        unused = {{7, kNone}, {8, kNone}, {9, kNone}};
+    else if (kind == QLatin1String("UPDATE"))
+        unused = {{7, kNone}, {9, kNone}};
+    for (const auto& [number, expected] : unused) {
+        const QString& field = fields[number - 1];
+        if (field != expected && !(expected == QLatin1String("FROM") && field == kNone))
+            faults << tr("the %1th field is not read for %2 questions and must be %3, not %4")
+                          .arg(number)
+                          .arg(kind, quoted(expected),
+                               quoted(field.size() > 40 ? field.left(40) + QStringLiteral("...")
+                                                        : field));
+    }
+}
+
 }  // namespace
 
 QStringList recordNameFaults(const QString& record) {
@@ -231,6 +253,7 @@ QStringList recordNameFaults(const QString& record) {
     const QStringList fields = recordFields(record);
     if (fields.size() != 9) return faults;
     const QString& kind = fields[3];
+    checkUnusedFields(fields, faults);
     if (kind == QLatin1String("SELECT") || kind == QLatin1String("DELETE")) {
         const auto tables = recordTables(fields[6], faults);
         checkConditionHeader(fields[7], faults);

@@ -768,6 +768,10 @@ std::optional<QString> textFault(int category, int points, const QString& text) 
         return u"The question's text must not hold \"::\", \"½\" or \"§\"."_s;
     for (QChar c : text)
         if (c.category() == QChar::Other_Control) return u"The question's text must be one line."_s;
+    if (const int at = text::firstBeyondLatin1(text))
+        return u"The question's text holds \"%1\", which an answer file cannot hold; write it "
+               "with another character."_s.arg(
+                   text.mid(at - 1, text[at - 1].isHighSurrogate() ? 2 : 1));
     return std::nullopt;
 }
 
@@ -787,8 +791,11 @@ OwnNamesStatement inOwnNames(const QString& typed) {
     return result;
 }
 
-RecordFromKey recordFromKey(int category, int points, const QString& text, const QString& key) {
-    if (auto fault = textFault(category, points, text)) return refused(*fault);
+RecordFromKey recordFromKey(int category, int points, const QString& typedText,
+                            const QString& key) {
+    // Pasted from a word processor: its quotes and dashes in the forms an answer file can hold.
+    const QString questionText = text::plainTypography(typedText);
+    if (auto fault = textFault(category, points, questionText)) return refused(*fault);
     if (text::trimBlanks(key).isEmpty()) return refused(u"The key is empty."_s);
     const OwnNamesStatement own = inOwnNames(key);
     if (!own.error.isEmpty())
@@ -816,7 +823,7 @@ RecordFromKey recordFromKey(int category, int points, const QString& text, const
     if (!body) return refused(error);
 
     const QString record = QString::number(category) + kFieldCut + QString::number(points) +
-                           kFieldCut + text.trimmed() + kFieldCut + *body;
+                           kFieldCut + questionText.trimmed() + kFieldCut + *body;
 
     const Judged byKey = judgeInOwnNames(key, record);
     if (!byKey.correct)

@@ -54,11 +54,11 @@ bool writeAll(QFileDevice& file, const QByteArray& bytes, QString* error) {
 
 }  // namespace
 
-bool writeWhole(const QString& path, const QString& content, QString* error) {
-    return writeWholeBytes(path, encode(content), error);
+bool writeWhole(const QString& path, const QString& text, QString* error) {
+    return writeWhole(path, encode(text), error);
 }
 
-bool writeWholeBytes(const QString& path, const QByteArray& content, QString* error) {
+bool writeWhole(const QString& path, const QByteArray& content, QString* error) {
     // Unbuffered, so each write reports what reached the file: on a full disk a buffered write
     // can come up short while commit() still succeeds and replaces a good file with half of it.
     QSaveFile file(path);
@@ -84,6 +84,10 @@ namespace {
 // With sync, the bytes and then the rename are on the disk when this returns.
 bool writeInPlaceOf(const QString& path, const QByteArray& bytes, bool sync, QString* error) {
     const QFileInfo target(path);
+    if (target.isDir() && !target.isSymLink()) {
+        if (error) *error = QStringLiteral("it is a folder, not a file");
+        return false;
+    }
     const QString part = target.absoluteDir().filePath(
         QStringLiteral(".%1.%2.part").arg(target.fileName(), partTag()));
     QFile file(part);
@@ -121,16 +125,12 @@ bool writeInPlaceOf(const QString& path, const QByteArray& bytes, bool sync, QSt
 
 }  // namespace
 
-bool writeWholeUnsynced(const QString& path, const QString& content, QString* error) {
-    return writeInPlaceOf(path, encode(content), false, error);
+bool writeOutput(const QString& path, const QString& text, QString* error, SyncToDisk sync) {
+    return writeOutput(path, encode(text), error, sync);
 }
 
-bool replaceWhole(const QString& path, const QString& content, QString* error) {
-    return writeInPlaceOf(path, encode(content), true, error);
-}
-
-bool replaceWholeBytes(const QString& path, const QByteArray& content, QString* error) {
-    return writeInPlaceOf(path, content, true, error);
+bool writeOutput(const QString& path, const QByteArray& bytes, QString* error, SyncToDisk sync) {
+    return writeInPlaceOf(path, bytes, sync == SyncToDisk::Yes, error);
 }
 
 QString partTag() {

@@ -18,27 +18,28 @@ inline const QString kCrLf = QStringLiteral("\r\n");
 BRENVALS_CORE_EXPORT QByteArray encode(const QString& text);
 BRENVALS_CORE_EXPORT QString decode(const QByteArray& bytes);
 
-// Writes the whole file at once; a reader never sees half of it. On failure error says why.
-BRENVALS_CORE_EXPORT bool writeWhole(const QString& path, const QString& content,
+// The two ways a whole file is written; with either a reader never sees half of it, and on
+// failure error says why. Text is written as encode() writes it, bytes as they are (a file in
+// another encoding, such as a UTF-8 question file).
+
+// A file of the program's own (the answer log, the data source, a saved test), in a place the
+// program chose: a link there is followed, so a user who keeps the file elsewhere keeps it there.
+BRENVALS_CORE_EXPORT bool writeWhole(const QString& path, const QString& text,
+                                     QString* error = nullptr);
+BRENVALS_CORE_EXPORT bool writeWhole(const QString& path, const QByteArray& bytes,
                                      QString* error = nullptr);
 
-// As writeWhole, for bytes written as they are (a file in another encoding, such as UTF-8).
-BRENVALS_CORE_EXPORT bool writeWholeBytes(const QString& path, const QByteArray& content,
-                                          QString* error = nullptr);
+// Whether writeOutput waits until the file is on the disk. Files that can be made again, such
+// as the logs of a marking run, need not: a wait for each of many files costs more than the work.
+enum class SyncToDisk { Yes, No };
 
-// As writeWhole, for an output named by the user (such as a report): a new file takes the place
-// of whatever path names, so a link there is replaced, never followed to overwrite its target.
-BRENVALS_CORE_EXPORT bool replaceWhole(const QString& path, const QString& content,
-                                       QString* error = nullptr);
-// As replaceWhole, for bytes written as they are (a UTF-8 file, such as a question file).
-BRENVALS_CORE_EXPORT bool replaceWholeBytes(const QString& path, const QByteArray& content,
-                                            QString* error = nullptr);
-
-// As replaceWhole, without waiting for the disk: for files that can be made again, such as the
-// logs of a marking run, where a wait for each of many files would cost more than the work. A
-// reader still never sees half a file.
-BRENVALS_CORE_EXPORT bool writeWholeUnsynced(const QString& path, const QString& content,
-                                             QString* error = nullptr);
+// Every file a user names as an output (a report, a log, a CSV, a question file): a new file
+// takes the place of whatever path names, so a link there is replaced, never followed to
+// overwrite or create its target; a folder there is refused.
+BRENVALS_CORE_EXPORT bool writeOutput(const QString& path, const QString& text,
+                                      QString* error = nullptr, SyncToDisk sync = SyncToDisk::Yes);
+BRENVALS_CORE_EXPORT bool writeOutput(const QString& path, const QByteArray& bytes,
+                                      QString* error = nullptr, SyncToDisk sync = SyncToDisk::Yes);
 
 // A part file (a file being written under a name of its own, renamed when whole) is named with
 // partTag(): the id of the process writing it and a random part, "4711-k3x9q0", so that a later

@@ -108,4 +108,73 @@ QString trimBlanks(const QString& text) {
     return text.mid(begin, end - begin);
 }
 
+QString plainTypography(const QString& text) {
+    QString plain;
+    plain.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+            case 0x2018:  // left and right single quotes, the low and reversed ones
+            case 0x2019:
+            case 0x201A:
+            case 0x201B:
+            case 0x2032:  // prime
+            case 0x02BC:  // modifier letter apostrophe
+                plain += u'\'';
+                break;
+            case 0x201C:  // left and right double quotes, the low and reversed ones
+            case 0x201D:
+            case 0x201E:
+            case 0x201F:
+            case 0x2033:  // double prime
+                plain += u'"';
+                break;
+            case 0x2010:  // hyphen, non-breaking hyphen, figure dash, en and em dash, bar, minus
+            case 0x2011:
+            case 0x2012:
+            case 0x2013:
+            case 0x2014:
+            case 0x2015:
+            case 0x2212:
+                plain += u'-';
+                break;
+            case 0x2026:
+                plain += QStringLiteral("...");
+                break;
+            case 0x2002:  // en, em, thin, hair, narrow and figure spaces
+            case 0x2003:
+            case 0x2007:
+            case 0x2008:
+            case 0x2009:
+            case 0x200A:
+            case 0x202F:
+                plain += u' ';
+                break;
+            case 0x200B:  // zero-width space and joiners: nothing to see
+            case 0x200C:
+            case 0x200D:
+            case 0x2060:
+            case 0xFEFF:
+                break;
+            case 0xFB00:
+                plain += QStringLiteral("ff");
+                break;
+            case 0xFB01:
+                plain += QStringLiteral("fi");
+                break;
+            case 0xFB02:
+                plain += QStringLiteral("fl");
+                break;
+            default:
+                plain += c;
+        }
+    }
+    return plain;
+}
+
+int firstBeyondLatin1(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() > 0xFF) return int(i) + 1;
+    return 0;
+}
+
 }  // namespace bsql::text

@@ -44,6 +44,14 @@ BRENVALS_CORE_EXPORT QString visibleControls(const QString& text);
 // around. A name written left to right without marks is shown as it is.
 BRENVALS_CORE_EXPORT QString isolatedName(const QString& name);
 
+// Text from a word processor in the plain forms an answer file (Latin-1) can hold: curly quotes
+// as ' and ", dashes and the minus sign as -, the ellipsis as ..., the spaces of typesetting as a
+// blank, ligatures as their letters. Every other character is left as it is.
+BRENVALS_CORE_EXPORT QString plainTypography(const QString& text);
+
+// The first character of text that a Latin-1 file cannot hold (position from 1), or 0.
+BRENVALS_CORE_EXPORT int firstBeyondLatin1(const QString& text);
+
 // Removes leading and trailing blanks (only the blank character, not tabs or line breaks).
 BRENVALS_CORE_EXPORT QString trimBlanks(const QString& text);
 

@@ -116,7 +116,7 @@ void AnswerFileGrader::stopWhen(const std::atomic<bool>* stop) {
 }
 
 int removeStaleLogParts(const QString& directory) {
-    // The names writeWholeUnsynced gives the part of a log.
+    // The names writeOutput gives the part of a log.
     static const QRegularExpression kLogPart(
         QStringLiteral("^\\..+\\.log\\.(?:(\\d+)-)?[0-9a-z]+\\.part$"));
     return textfile::removeStaleParts(directory, kLogPart);
@@ -167,7 +167,7 @@ std::vector<FileGrade> gradeAnswerFiles(const QStringList& paths, const GradeJob
         if (job.logDirectory.isEmpty()) return;
         QString failure;
         const QString log = QDir(job.logDirectory).filePath(examinationLogName(paths[i]));
-        if (!textfile::writeWholeUnsynced(log, result.grade->log, &failure))
+        if (!textfile::writeOutput(log, result.grade->log, &failure, textfile::SyncToDisk::No))
             result.error = QStringLiteral("the examination log %1 cannot be written: %2")
                                .arg(QDir::toNativeSeparators(log), failure);
         result.grade->log.clear();

@@ -129,14 +129,6 @@ QString barChart(const QString& id, const QString& caption, const std::vector<Ba
     return svg;
 }
 
-// A name taken from a file system (a student's file, a path): isolated, so that a name written
-// right to left cannot turn the text around it, and its control characters and direction marks
-// shown as text does (Ann\u202Egnp.exe would otherwise read as Annexe.png).
-QString nameHtml(const QString& name) {
-    return QStringLiteral("<bdi>") + htmlEscaped(text::visibleControls(name)) +
-           QStringLiteral("</bdi>");
-}
-
 // What is said beside a student's mark: an answer file cut short, a date no year has.
 QString remarks(const StudentResult& student) {
     QString text;
@@ -184,6 +176,11 @@ QString studentTable(const ClassResults& results) {
 }
 
 }  // namespace
+
+QString nameHtml(const QString& name) {
+    return QStringLiteral("<bdi>") + htmlEscaped(text::visibleControls(name)) +
+           QStringLiteral("</bdi>");
+}
 
 QString htmlEscaped(const QString& text) {
     QString out;

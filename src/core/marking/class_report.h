@@ -13,6 +13,12 @@ namespace bsql::marking {
 // taken to be. Control characters, which a page may not hold, become the replacement character.
 BRENVALS_CORE_EXPORT QString htmlEscaped(const QString& text);
 
+// A name taken from a file system (a student's file, a path) or from a file's text, as every
+// section of the page shows it: isolated, so that a name written right to left cannot turn the
+// text around it, and its control characters and direction marks shown as text does
+// (Ann\u202Egnp.exe would otherwise read as Annexe.png), as the windows and the CSVs show them.
+BRENVALS_CORE_EXPORT QString nameHtml(const QString& name);
+
 // The section of the page on answers that look shared (ClassResults::sharedWork): the pairs,
 // the strongest first, with their evidence.
 BRENVALS_CORE_EXPORT QString sharedWorkHtml(const ClassResults& results);

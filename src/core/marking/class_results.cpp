@@ -54,8 +54,12 @@ int mostTestPositions(const QStringList& files) {
 QStringList answerFilesIn(const QString& folder) {
     const QDir dir(folder);
     QStringList files;
+    // Every entry of the name, not only the readable files: a named pipe, a folder, a file the
+    // teacher may not read is listed too, so that the marking names it among the files not
+    // marked, with why, rather than leaving it out without a word.
     const QStringList names =
-        dir.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::Readable, QDir::Name);
+        dir.entryList({QStringLiteral("*.txt")},
+                      QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : names) {
         if (name.compare(kAnswerLogFileName, Qt::CaseInsensitive) == 0 ||
             name.compare(kResumeFileName, Qt::CaseInsensitive) == 0 ||

@@ -1,3 +1,4 @@
+#include "common/text_util.h"
 #include "marking/class_report.h"
 
 namespace bsql::marking {
@@ -20,15 +21,17 @@ QString sharedWorkHtml(const ClassResults& results) {
     for (const SharedPair& pair : results.sharedWork) {
         QStringList names;
         for (const QString& name : pair.foreignNames())
-            names << QStringLiteral("<code>%1</code>").arg(htmlEscaped(writtenName(name)));
+            names << QStringLiteral("<code>%1</code>").arg(nameHtml(writtenName(name)));
         QString evidence;
         for (const QString& sentence : pair.evidence(results.work))
-            evidence += QStringLiteral("<li>%1</li>").arg(htmlEscaped(sentence));
+            // A sentence names students and drawn names: shown as the names are.
+            evidence +=
+                QStringLiteral("<li>%1</li>").arg(htmlEscaped(text::visibleControls(sentence)));
         html += QStringLiteral(
                     "<tr><th scope=\"row\">%1 and %2</th><td class=\"total\">%3</td><td>%4</td>"
                     "<td class=\"total\">%5</td><td><ul>%6</ul></td></tr>\n")
-                    .arg(htmlEscaped(results.work[std::size_t(pair.first)].name),
-                         htmlEscaped(results.work[std::size_t(pair.second)].name),
+                    .arg(nameHtml(results.work[std::size_t(pair.first)].name),
+                         nameHtml(results.work[std::size_t(pair.second)].name),
                          QString::number(pair.score, 'f', 2), names.join(QLatin1Char(' ')),
                          QString::number(pair.sharedWrong.size()), evidence);
     }

@@ -42,6 +42,16 @@ bool passedOver(const QString& line) {
     return trimmed.isEmpty() || trimmed.startsWith(u'#');
 }
 
+// A record whose question text came from a word processor (’ – “ ”): the text in the plain
+// forms an answer file can hold, so the question is shown, logged and marked as written. Only
+// characters beyond Latin-1 change, which no answer file could ever have held.
+QString withPlainText(const QString& line) {
+    QStringList fields = recordFields(line);
+    if (fields.size() < 3 || !text::firstBeyondLatin1(fields[2])) return line;
+    fields[2] = text::plainTypography(fields[2]);
+    return fields.join(QStringLiteral("::"));
+}
+
 // One line of a file: its text, or nullopt when its bytes are not UTF-8.
 using FileLine = std::optional<QString>;
 
@@ -68,10 +78,11 @@ QuestionFile parseLines(const std::vector<FileLine>& lines) {
                                  .arg(recordLines)});
             continue;
         }
-        const QStringList faults = recordFormatFaults(line);
+        const QString record = withPlainText(line);
+        const QStringList faults = recordFormatFaults(record);
         for (const QString& reason : faults) file.faults.push_back({lineNumber, reason});
         if (!faults.isEmpty()) continue;
-        file.records << line;
+        file.records << record;
         file.lines.push_back(lineNumber);
     }
     return file;
@@ -98,6 +109,16 @@ std::vector<Text> cutLines(const Text& text, Sep lf) {
 QStringList recordFormatFaults(const QString& record) {
     QStringList faults;
     if (holdsControl(record)) faults << tr("the line holds a control character");
+    // The text is logged to the answer file, the statement typed against the rest: a character
+    // Latin-1 has no room for would be logged as "?" and the test could not be marked.
+    if (const int at = text::firstBeyondLatin1(record)) {
+        const QString character = record.mid(at - 1, record[at - 1].isHighSurrogate() ? 2 : 1);
+        faults << tr("the line holds %1 (U+%2) at character %3, which an answer file cannot hold")
+                      .arg(character, QString::number(character.toUcs4().value(0), 16)
+                                          .toUpper()
+                                          .rightJustified(4, u'0'))
+                      .arg(at);
+    }
     const QStringList fields = recordFields(record);
     if (fields.size() != kRecordFields) {
         faults << tr("a record has %1 fields cut at \"::\"; this one has %2")

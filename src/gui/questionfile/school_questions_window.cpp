@@ -561,7 +561,7 @@ bool SchoolQuestionsWindow::writeTo(const QString& path) {
     const QString text = questionFileText(records_, comments_);
     QString error;
     // A question file is UTF-8, whatever the question's text holds.
-    if (!textfile::replaceWholeBytes(path, text.toUtf8(), &error)) return offerElsewhere(error);
+    if (!textfile::writeOutput(path, text.toUtf8(), &error)) return offerElsewhere(error);
 
     path_ = path;
     modified_ = false;

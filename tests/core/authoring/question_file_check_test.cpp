@@ -82,6 +82,23 @@ TEST(QuestionFileCheck, NamesThatAreNotTheDatabasesAreFaults) {
          "6::2::Up::UPDATE::tblPerson::TId=7::-::1a½tblCompany.Name='Tudor'::-",
          "the table \"tblCompany\" is not among"},
         {"a delete", "5::2::Del::DELETE::§*½::FROM::tblSalary::1a½tblSalary.Year=2001::-", {}},
+        // A field the kind does not read holds what the bank writes there, nothing else.
+        {"text in the 7th field of an update",
+         "6::2::Up::UPDATE::tblPerson::TId=7::ATTACH '/etc/passwd' AS p <script>::1a½tblPerson."
+         "LName='Tudor'::-",
+         "the 7th field is not read for UPDATE questions and must be \"-\", not \"ATTACH"},
+        {"text in the 9th field of an update",
+         "6::2::Up::UPDATE::tblPerson::TId=7::-::1a½tblPerson.LName='Tudor'::ORDER BY LName",
+         "the 9th field is not read for UPDATE questions"},
+        {"text in the 8th field of an insert",
+         "5::2::New::INSERT::tblTaxArea::Name='Herm'½Tax=20::-::1a½Tax=20::-",
+         "the 8th field is not read for INSERT questions"},
+        {"text in the 6th field of a select",
+         "0::1::Q::SELECT::§tblCompany.Name½::DROP TABLE tblCompany::tblCompany::-::-",
+         "the 6th field is not read for SELECT questions and must be \"FROM\""},
+        {"a select with - in its 6th field",
+         "0::1::Q::SELECT::§tblCompany.Name½::-::tblCompany::-::-",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,7 +206,7 @@ protected:
     }
     QString questionsFile(const QString& text) {
         const QString path = files_.filePath("school questions.txt");
-        EXPECT_TRUE(textfile::writeWholeBytes(path, text.toUtf8()));
+        EXPECT_TRUE(textfile::writeWhole(path, text.toUtf8()));
         return path;
     }
 

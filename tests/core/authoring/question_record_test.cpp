@@ -213,6 +213,16 @@ TEST(RecordFromKeyTest, TheModelAnswerIsJudgedCorrectWithDrawnNames) {
     }
 }
 
+// A text pasted from a word processor is made in the plain forms an answer file holds, so the
+// question is shown and logged as written.
+TEST(RecordFromKeyTest, AWordProcessorsTextIsMadePlain) {
+    const RecordFromKey made =
+        recordFromKey(1, 2, u"The \u201cfirms\u201d\u2019 names \u2013 all of them"_s,
+                      u"SELECT Name FROM tblCompany"_s);
+    ASSERT_TRUE(made.refusal.isEmpty()) << made.refusal.toStdString();
+    EXPECT_EQ(recordFields(made.record).value(2), u"The \"firms\"' names - all of them"_s);
+}
+
 TEST(RecordFromKeyTest, KeysNoRecordCanHoldAreRefusedWithTheReason) {
     struct Case {
         int category;
@@ -233,6 +243,9 @@ TEST(RecordFromKeyTest, KeysNoRecordCanHoldAreRefusedWithTheReason) {
          u"The question's text must not hold \"::\", \"½\" or \"§\"."_s},
         {0, 1, u"§ 3"_s, select, u"The question's text must not hold \"::\", \"½\" or \"§\"."_s},
         {0, 1, u"Two\nlines"_s, select, u"The question's text must be one line."_s},
+        {0, 1, u"Steuer \u7a0e"_s, select,
+         u"The question's text holds \"\u7a0e\", which an answer file cannot hold; write it with "
+         "another character."_s},
         {0, 1, u"Text"_s, u""_s, u"The key is empty."_s},
         {0, 1, u"Text"_s, u"SELECT Nme FROM tblCompany"_s,
          u"The key is not accepted as typed: \"Nme\" is not correct or not supported!"_s},

@@ -77,19 +77,23 @@ TEST(TextFile, WritesWholeFilesWithoutWaitingForTheDisk) {
     const QString path = dir.filePath("log.txt");
     const QString first = QStringLiteral(u"SUM: 20 of 29\r\n\u00E9\u20AC");
     QString why;
-    ASSERT_TRUE(textfile::writeWholeUnsynced(path, first, &why)) << why.toStdString();
+    ASSERT_TRUE(textfile::writeOutput(path, first, &why, textfile::SyncToDisk::No))
+        << why.toStdString();
     EXPECT_EQ(readBytes(path), textfile::encode(first));
     EXPECT_EQ(readBytes(path), QByteArray("SUM: 20 of 29\r\n\xE9?"));
 
-    ASSERT_TRUE(textfile::writeWholeUnsynced(path, QStringLiteral("short"), &why));
+    ASSERT_TRUE(
+        textfile::writeOutput(path, QStringLiteral("short"), &why, textfile::SyncToDisk::No));
     EXPECT_EQ(readBytes(path), QByteArray("short"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"});
 
-    EXPECT_FALSE(textfile::writeWholeUnsynced(dir.filePath("no/such/dir/log.txt"), first, &why));
+    EXPECT_FALSE(textfile::writeOutput(dir.filePath("no/such/dir/log.txt"), first, &why,
+                                       textfile::SyncToDisk::No));
     EXPECT_FALSE(why.isEmpty());
     // A directory in the way is not replaced, and no piece is left behind.
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken"));
-    EXPECT_FALSE(textfile::writeWholeUnsynced(dir.filePath("taken"), first, &why));
+    EXPECT_FALSE(
+        textfile::writeOutput(dir.filePath("taken"), first, &why, textfile::SyncToDisk::No));
     EXPECT_TRUE(QFileInfo(dir.filePath("taken")).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"});
 }
@@ -243,19 +247,19 @@ TEST(TextFile, ReplacingAWholeFileReplacesALinkNotItsTarget) {
     writeBytes(target, "the teacher's notes");
     ASSERT_TRUE(QFile::link(target, report));
     QString why;
-    ASSERT_TRUE(textfile::replaceWhole(report, QStringLiteral("<p>report</p>"), &why))
+    ASSERT_TRUE(textfile::writeOutput(report, QStringLiteral("<p>report</p>"), &why))
         << why.toStdString();
     EXPECT_FALSE(QFileInfo(report).isSymLink());
     EXPECT_EQ(readBytes(report), QByteArray("<p>report</p>"));
     EXPECT_EQ(readBytes(target), QByteArray("the teacher's notes"));
     // Written again over itself, and nothing is left beside it.
-    ASSERT_TRUE(textfile::replaceWhole(report, QStringLiteral("again"), &why));
+    ASSERT_TRUE(textfile::writeOutput(report, QStringLiteral("again"), &why));
     EXPECT_EQ(readBytes(report), QByteArray("again"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"notes.txt", "report.html"}));
     // A folder in the way stays.
     ASSERT_TRUE(QDir(dir.path()).mkdir("taken"));
-    EXPECT_FALSE(textfile::replaceWhole(dir.filePath("taken"), QStringLiteral("x"), &why));
+    EXPECT_FALSE(textfile::writeOutput(dir.filePath("taken"), QStringLiteral("x"), &why));
     EXPECT_TRUE(QFileInfo(dir.filePath("taken")).isDir());
 }
 
@@ -270,11 +274,11 @@ TEST(TextFile, ReplacingWithBytesWritesThemAsTheyAre) {
     const QByteArray utf8 =
         QStringLiteral("0::1::Wie hoch ist die Steuer in \u0141\u00f3d\u017a? \u00a7\n").toUtf8();
     QString why;
-    ASSERT_TRUE(textfile::replaceWholeBytes(file, utf8, &why)) << why.toStdString();
+    ASSERT_TRUE(textfile::writeOutput(file, utf8, &why)) << why.toStdString();
     EXPECT_FALSE(QFileInfo(file).isSymLink());
     EXPECT_EQ(readBytes(file), utf8);
     EXPECT_EQ(readBytes(target), QByteArray("the teacher's notes"));
-    EXPECT_FALSE(textfile::replaceWholeBytes(dir.filePath("no-folder/questions.txt"), utf8, &why));
+    EXPECT_FALSE(textfile::writeOutput(dir.filePath("no-folder/questions.txt"), utf8, &why));
     EXPECT_FALSE(why.isEmpty());
 }
 
@@ -321,7 +325,7 @@ TEST(TextFile, AWritePastTheFileSizeLimitFailsAndTheProgramGoesOn) {
     textfile::failWritesPastTheSizeLimit();
     QTemporaryDir dir;
     const QString path = dir.filePath("answers.txt");
-    ASSERT_TRUE(textfile::writeWhole(path, "names\r\n"));
+    ASSERT_TRUE(textfile::writeWhole(path, QStringLiteral("names\r\n")));
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
     rlimit lowered = before;

@@ -80,3 +80,24 @@ TEST(TextUtil, IsolatedNameShowsMarksAndIsolatesWhatTurns) {
     };
     for (const auto& [name, shown] : cases) EXPECT_EQ(text::isolatedName(name), shown);
 }
+
+// What a word processor writes for quotes, dashes and the like, in the forms a Latin-1 file
+// holds; Latin-1's own characters and every other one are left as they are.
+TEST(TextUtil, PlainTypographyMapsWhatAWordProcessorWrites) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QString::fromUtf16(u"it\u2019s \u2018a\u2019"), "it's 'a'"},
+        {QString::fromUtf16(u"\u201cLondon\u201d \u201eBerlin\u201f"), "\"London\" \"Berlin\""},
+        {QString::fromUtf16(u"1990\u20132000 \u2014 \u2212"
+                            "5"),
+         "1990-2000 - -5"},
+        {QString::fromUtf16(u"and so on\u2026"), "and so on..."},
+        {QString::fromUtf16(u"a\u202fb\u2009c\u200bd"), "a b cd"},
+        {QString::fromUtf16(u"\ufb01rm"), "firm"},
+        {QString::fromUtf16(u"caf\u00e9\u00a0\u00ab\u00ad\u00bb"),
+         QString::fromUtf16(u"caf\u00e9\u00a0\u00ab\u00ad\u00bb")},
+        {QString::fromUtf16(u"\u7a0e"), QString::fromUtf16(u"\u7a0e")},
+    };
+    for (const auto& [typed, plain] : cases) EXPECT_EQ(text::plainTypography(typed), plain);
+    EXPECT_EQ(text::firstBeyondLatin1(QString::fromUtf16(u"caf\u00e9 \u2019")), 6);
+    EXPECT_EQ(text::firstBeyondLatin1(QString::fromUtf16(u"caf\u00e9")), 0);
+}

@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <map>
 
+#include "hostile_files.h"
 #include "made_answer_files.h"
 #include "test_support.h"
 
@@ -431,6 +434,45 @@ TEST(ClassResults, AStoppedMarkingKeepsWhatItFinished) {
         for (std::size_t i = 0; i < told.size(); ++i)
             EXPECT_EQ(told[i], std::make_pair(qsizetype(i + 1), qsizetype(4)));
     }
+}
+
+}  // namespace bsql::marking
+
+namespace bsql::marking {
+
+// Every entry of a class folder that bears an answer file's name is listed, what is no file
+// too, so that the marking names each one not marked with why: nothing is left out unsaid.
+TEST(ClassResults, EveryEntryOfTheFolderIsMarkedOrSaidWhyNot) {
+    using bsql::testing::Hostile;
+    QTemporaryDir dir;
+    bsql::testing::copyAnswerFixture(bsql::testing::answerFixtures()[0].name,
+                                     dir.filePath("Berg_Anna.txt"));
+    ASSERT_TRUE(bsql::testing::makeHostileFile(Hostile::Fifo, dir.filePath("Pipe.txt")));
+    ASSERT_TRUE(bsql::testing::makeHostileFile(Hostile::Folder, dir.filePath("Folder.txt")));
+    ASSERT_TRUE(bsql::testing::makeHostileFile(Hostile::LinkToZero, dir.filePath("Zero.txt")));
+    ASSERT_TRUE(QFile::link(dir.filePath("gone"), dir.filePath("Dangling.txt")));
+
+    const QStringList files = answerFilesIn(dir.path());
+    EXPECT_EQ(files, (QStringList{dir.filePath("Berg_Anna.txt"), dir.filePath("Dangling.txt"),
+                                  dir.filePath("Folder.txt"), dir.filePath("Pipe.txt"),
+                                  dir.filePath("Zero.txt")}));
+    GradeJob job;
+    job.master = master();
+    const ClassResults results = markClass(files, job);
+    EXPECT_EQ(results.students.size(), 1u);
+    std::map<QString, QString> notMarked;
+    for (const UnreadableFile& file : results.unreadable)
+        notMarked[QFileInfo(file.file).fileName()] = file.reason;
+    const std::map<QString, QString> expected = {
+        {"Dangling.txt", "No such file"},
+        {"Folder.txt", "it is a folder, not a file"},
+        {"Pipe.txt", "it is a named pipe (FIFO), not a file"},
+        {"Zero.txt", "it is a device, not a file"},
+    };
+    ASSERT_EQ(notMarked.size(), expected.size());
+    for (const auto& [name, says] : expected)
+        EXPECT_TRUE(notMarked[name].contains(says))
+            << name.toStdString() << ": " << notMarked[name].toStdString();
 }
 
 }  // namespace bsql::marking

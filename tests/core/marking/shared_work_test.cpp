@@ -272,14 +272,46 @@ TEST(SharedWork, TheReportListsThePairsEscaped) {
     EXPECT_TRUE(html.contains(QStringLiteral("<h2>Answers that look shared</h2>")));
     EXPECT_TRUE(html.contains(QStringLiteral("<table id=\"shared-work\">")));
     EXPECT_FALSE(html.contains(QStringLiteral("<script>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("&lt;script&gt;x&lt;/script&gt; and Bea &amp; Co")));
+    EXPECT_TRUE(html.contains(
+        QStringLiteral("<bdi>&lt;script&gt;x&lt;/script&gt;</bdi> and <bdi>Bea &amp; Co</bdi>")));
     EXPECT_TRUE(html.contains(QStringLiteral("uses tblShop, drawn only by Bea &amp; Co")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<code>tblShop</code>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<code><bdi>tblShop</bdi></code>")));
     EXPECT_FALSE(html.contains(QStringLiteral("cheat"), Qt::CaseInsensitive));
 
     results.sharedWork.clear();
     EXPECT_TRUE(classReportHtml(results, QDateTime(QDate(2026, 12, 1), QTime(9, 0)))
                     .contains(QStringLiteral("<p>No answers look shared.</p>")));
+}
+
+// A file name in a pair is shown as the student table, the CSVs and the windows show it: a
+// direction mark and control characters as text, never live, and no line broken by a newline.
+TEST(SharedWork, TheReportShowsNamesInPairsAsEverySectionDoes) {
+    ClassResults results;
+    const QString turned = QString::fromUtf16(u"Ann\u202Egnp.exe");
+    const QString controls = QStringLiteral("Bea\x01\nBerg");
+    results.work = {
+        student("", drawn("Firm", "Pay", "Staff", "City"),
+                {{0, "SELECT * FROM tblShop", "", false}}),
+        student("", drawn("Shop", "Wages", "Worker", "County"), {}),
+    };
+    results.work[0].name = turned;
+    results.work[1].name = controls;
+    results.sharedWork = findSharedWork(results.work);
+    ASSERT_FALSE(results.sharedWork.empty());
+    const QString html = classReportHtml(results, QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+    const qsizetype section = html.indexOf(QStringLiteral("<table id=\"shared-work\">"));
+    ASSERT_GE(section, 0);
+    const QString rows = html.mid(section);
+    EXPECT_TRUE(rows.contains(
+        QStringLiteral("<bdi>Ann\\u202Egnp.exe</bdi> and <bdi>Bea\\x01\\x0aBerg</bdi>")))
+        << rows.toStdString();
+    EXPECT_TRUE(
+        rows.contains(QStringLiteral("Ann\\u202Egnp.exe&#39;s answer 1 uses tblShop, "
+                                     "drawn only by Bea\\x01\\x0aBerg")))
+        << rows.toStdString();
+    EXPECT_FALSE(rows.contains(QStringLiteral("&#8238;")));
+    EXPECT_FALSE(rows.contains(QStringLiteral("&#xFFFD;")));
+    EXPECT_FALSE(rows.contains(QStringLiteral("Bea\nBerg")));
 }
 
 // Marked as grade marks them: the names drawn and the statements typed reach the evidence.

@@ -79,6 +79,24 @@ TEST(QuestionFile, FaultsNameTheirLines) {
         {"47 records", manyRecords(47), {46, 47}, "this is question 47", 45},
         {"45 records and comments", "#a\n" + manyRecords(45) + "#b\n", {}, "", 45},
         {"CR LF line ends", kSelect + "\r\n" + kInsert + "\r\n", {}, "", 2},
+        {"a word processor's quotes and dashes in the text",
+         QString::fromUtf16(u"0::1::The \u201cfirm\u201d\u2019s name \u2013 all\u2026::SELECT::"
+                            u"\u00a7tblCompany.Name\u00bd::FROM::tblCompany::-::-\n"),
+         {},
+         "",
+         1},
+        {"a character Latin-1 has no room for in the text",
+         QString::fromUtf16(u"#\n0::1::\u7a0e\u7387::SELECT::\u00a7tblCompany.Name\u00bd::FROM::"
+                            u"tblCompany::-::-\n"),
+         {2},
+         QString::fromUtf16(u"\u7a0e (U+7A0E) at character 7, which an answer file cannot hold"),
+         0},
+        {"a curly quote in a key",
+         QString::fromUtf16(u"0::1::Q::SELECT::\u00a7tblCompany.Name\u00bd::FROM::tblCompany::"
+                            u"1a\u00bdName=\u2019A\u2019::-\n"),
+         {1},
+         "(U+2019)",
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,6 +110,22 @@ TEST(QuestionFile, FaultsNameTheirLines) {
         EXPECT_EQ(file.records.size(), c.records);
         EXPECT_EQ(file.lines.size(), std::size_t(c.records));
     }
+}
+
+// A question's text pasted from a word processor is read in the plain forms an answer file can
+// hold; the rest of the record and a text already Latin-1 are read as they stand.
+TEST(QuestionFile, AWordProcessorsTextIsReadInPlainForms) {
+    const QuestionFile file = parseQuestionFile(QString::fromUtf16(
+        u"0::1::The \u201cfirm\u201d\u2019s name \u2013 all\u2026::SELECT::\u00a7tblCompany.Name"
+        u"\u00bd::FROM::tblCompany::-::-\n"
+        u"0::1::Caf\u00e9 "
+        u"\u00ab\u00a0\u00bb::SELECT::\u00a7tblCompany.Name\u00bd::FROM::tblCompany::-::-\n"));
+    ASSERT_EQ(file.records.size(), 2);
+    EXPECT_EQ(file.records[0],
+              QString::fromUtf16(u"0::1::The \"firm\"'s name - all...::SELECT::"
+                                 u"\u00a7tblCompany.Name\u00bd::FROM::tblCompany::-::-"));
+    EXPECT_EQ(recordFields(file.records[1]).value(2),
+              QString::fromUtf16(u"Caf\u00e9 \u00ab\u00a0\u00bb"));
 }
 
 TEST(QuestionFile, RecordsKeepTheirLinesInFileOrder) {
@@ -135,7 +169,7 @@ TEST(QuestionFile, ReadsUtf8AndNamesTheLineOfBytesThatAreNot) {
     QByteArray bytes = "\xEF\xBB\xBF# Fragen f\xC3\xBCr die Klasse\n" + kSelect.toUtf8() +
                        "\n0::1::Caf\xE9 names::SELECT::x::FROM::tblCompany::-::-\n" +
                        kInsert.toUtf8() + "\r\n";
-    ASSERT_TRUE(textfile::writeWholeBytes(path, bytes));
+    ASSERT_TRUE(textfile::writeWhole(path, bytes));
     QString error;
     const auto file = readQuestionFile(path, &error);
     ASSERT_TRUE(file) << error.toStdString();
@@ -151,7 +185,7 @@ TEST(QuestionFile, ReadingRefusesWhatIsNoFileWithoutWaiting) {
     const QString fifo = dir.filePath("pipe");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString large = dir.filePath("large.txt");
-    ASSERT_TRUE(textfile::writeWholeBytes(large, QByteArray(kMaxQuestionFileBytes + 1, '#')));
+    ASSERT_TRUE(textfile::writeWhole(large, QByteArray(kMaxQuestionFileBytes + 1, '#')));
     struct Case {
         const char* name;
         QString path;

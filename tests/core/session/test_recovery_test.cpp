@@ -17,6 +17,7 @@
 #include "common/text_file.h"
 #include "made_answer_files.h"
 #include "marking/answer_file_grader.h"
+#include "questions/question_file.h"
 #include "session/exercise_session.h"
 #include "test_support.h"
 
@@ -176,7 +177,8 @@ TEST_F(TestRecovery, WhatTheOldLogHoldsDecidesTheQuestion) {
         {"no log", [](const QString&) {}, false, false},
         {"an empty log",
          [](const QString& folder) {
-             textfile::writeWhole(QDir(folder).filePath(QStringLiteral("answers.txt")), {});
+             textfile::writeWhole(QDir(folder).filePath(QStringLiteral("answers.txt")),
+                                  QByteArray());
          },
          false, false},
         {"a test with nothing answered",
@@ -538,6 +540,79 @@ TEST_F(TestRecovery, ATestWithTheSchoolsQuestionsIsContinuedHandedInAndMarked) {
     ASSERT_TRUE(otherGrader) << why.toStdString();
     EXPECT_FALSE(otherGrader->gradeFile(saved, &why));
     EXPECT_EQ(why, answerlog::kQuestionsNotTheCodes);
+}
+
+// A school's questions written in a word processor (curly quotes, dashes): the question file is
+// read as the program reads it, each text in its plain form, so a test that draws them is
+// written, handed in and marked by the grader (as grade marks, with the same file) and by
+// "Examine answers", and its file holds the questions as they were shown.
+TEST_F(TestRecovery, ATestWithAWordProcessorsQuestionsIsWrittenHandedInAndMarked) {
+    using namespace bsql::testing;
+    const std::vector<SchoolQuestion> typed = {
+        {1, QString::fromUtf16(
+                u"The school\u2019s \u201cfirst\u201d question \u2013 all of it\u2026")},
+        {17, QString::fromUtf16(u"London\u2019s rows \u2014 every one")},
+        {33, QString::fromUtf16(u"\u2018Both\u2019 tables joined")},
+    };
+    QStringList lines;
+    for (const SchoolQuestion& question : typed) lines << schoolRecord(question);
+    const QString questionFile = dir.filePath(QStringLiteral("questions.txt"));
+    ASSERT_TRUE(textfile::writeWhole(questionFile, (lines.join(u'\n') + u'\n').toUtf8()));
+    QString why;
+    const auto file = readQuestionFile(questionFile, &why);
+    ASSERT_TRUE(file) << why.toStdString();
+    ASSERT_TRUE(file->faults.empty()) << file->faults.front().reason.toStdString();
+    const QStringList school = file->records;
+    EXPECT_EQ(recordFields(school[0]).value(2),
+              QStringLiteral("The school's \"first\" question - all of it..."));
+
+    const int positions = answerlog::kTestQuestions + 3;
+    QTemporaryDir handedIn;
+    const QString saved = QDir(handedIn.path()).filePath(QStringLiteral("Berg_Anna.txt"));
+    {
+        ProgramRun run(dir.path(), {PromptAnswer::Ok});
+        run.session.stateForTests().schoolQuestions = school;
+        run.session.stateForTests().schoolQuestionsInTest = 3;
+        ASSERT_TRUE(run.session.start(Mode::Test, QString()).started);
+        // Each school question as the run draws it: the render's own answer, from its bank twin.
+        for (int p = 0; p < positions; ++p) {
+            const int slot = run.slotAt(p);
+            const int like =
+                isSchoolSlot(slot) ? typed[std::size_t(slot - kFirstSchoolSlot)].like : slot;
+            run.enter(renderModelAnswer(like, run.session.state().displayNames));
+        }
+        ASSERT_EQ(run.session.handIn(saved, &why), HandIn::Saved) << why.toStdString();
+    }
+    const QByteArray bytes = bytesOf(saved);
+    EXPECT_TRUE(bytes.contains("The school's \"first\" question - all of it..."));
+    EXPECT_FALSE(bytes.contains("school?s"));
+
+    QString masterWhy;
+    const auto master = marking::readMasterImage(masterPath(), &masterWhy);
+    ASSERT_TRUE(master) << masterWhy.toStdString();
+    auto grader = marking::AnswerFileGrader::create(*master, 0, &why, school);
+    ASSERT_TRUE(grader) << why.toStdString();
+    const auto grade = grader->gradeFile(saved, &why);
+    ASSERT_TRUE(grade) << why.toStdString();
+    EXPECT_EQ(grade->positions.size(), std::size_t(positions));
+    EXPECT_EQ(grade->scored, grade->possible);
+
+    QTemporaryDir teacherFolder;
+    DbError dbError;
+    auto database = WorkingDatabase::openFile(copyMaster(teacherFolder), &dbError);
+    ASSERT_TRUE(database) << dbError.display().toStdString();
+    DatabaseRunner runner(*database);
+    ProgramRun teacher(teacherFolder.path(), {PromptAnswer::Yes});
+    teacher.session.setRunner(&runner);
+    teacher.session.stateForTests().schoolQuestions = school;
+    ASSERT_TRUE(teacher.session.start(Mode::Test, QString()).started);
+    teacher.session.setTeacherLoggedIn(true);
+    ASSERT_TRUE(teacher.session.examineAnswerFile(saved));
+    for (int step = 0; step < positions && !teacher.session.state().testFinished; ++step)
+        teacher.session.stepExamination();
+    EXPECT_TRUE(teacher.session.state().testFinished);
+    EXPECT_EQ(teacher.session.state().pointsScored, grade->scored);
+    EXPECT_EQ(teacher.session.state().pointsPossible, grade->possible);
 }
 
 // When the old log cannot be kept, no new test replaces it.

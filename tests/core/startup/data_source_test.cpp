@@ -23,7 +23,7 @@ TEST(DataSourceOpen, WrongOrMissingDatabaseFailsAtConnection) {
     EXPECT_EQ(error.number, kErrorConnection);
     EXPECT_FALSE(QFile::exists(dir.filePath(kWorkingFileName))) << "opening never creates it";
 
-    ASSERT_TRUE(textfile::writeWhole(dsn, "[ODBC]\r\nFIL=MS Access\r\n"));
+    ASSERT_TRUE(textfile::writeWhole(dsn, QStringLiteral("[ODBC]\r\nFIL=MS Access\r\n")));
     EXPECT_FALSE(openDataSource(dsn, &error));
     EXPECT_TRUE(error.text.contains("DBQ"));
 
