@@ -264,7 +264,7 @@ TEST(TextFile, ReplacingAWholeFileReplacesALinkNotItsTarget) {
 }
 
 // Bytes replace a file as they are: a UTF-8 file keeps characters Latin-1 has no room for, and a
-// link in its place is replaced as replaceWhole replaces it.
+// link in its place is replaced as text replaces it.
 TEST(TextFile, ReplacingWithBytesWritesThemAsTheyAre) {
     QTemporaryDir dir;
     const QString target = dir.filePath("notes.txt");
