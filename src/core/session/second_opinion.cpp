@@ -59,10 +59,6 @@ bool sameRows(const ResultRows& statement, const ResultRows& key, bool ordered,
     return true;
 }
 
-QString keyStatement(int bankIndex, const NameList& displayNames) {
-    return renderModelAnswer(bankIndex, displayNames);
-}
-
 QString keyTemplate(int bankIndex, const QString& record) {
     if (isSchoolSlot(bankIndex)) return modelAnswerTemplateOf(record).value_or(QString());
     return keyTemplate(bankIndex);

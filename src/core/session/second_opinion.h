@@ -20,9 +20,6 @@ BRENVALS_CORE_EXPORT QString sameRowsNote();
 BRENVALS_CORE_EXPORT bool sameRows(const ResultRows& statement, const ResultRows& key, bool ordered,
                                    const std::vector<int>& orderColumns);
 
-// The key of bank index written with the drawn names, as a student would type it.
-BRENVALS_CORE_EXPORT QString keyStatement(int bankIndex, const NameList& displayNames);
-
 // The key's template ({n} for vocabulary slot n) of the question in bankIndex whose record is
 // record: the bank's model answer for the 56, the record's own model answer for a school's
 // question. Empty when there is none.

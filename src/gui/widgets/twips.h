@@ -1,17 +1,11 @@
 #pragma once
 
-#include <QRect>
-
 namespace bsql {
 
 // The windows were designed in twips: 15 twips make a pixel at 96 dpi, and Qt scales for
 // screens with more.
 constexpr int px(int twips) {
     return (twips + 7) / 15;
-}
-
-inline QRect twipRect(int left, int top, int width, int height) {
-    return {px(left), px(top), px(width), px(height)};
 }
 
 }  // namespace bsql
