@@ -105,7 +105,7 @@ chmod 700 "$home/runtime"
 snapshot() { (cd "$stage" && find . -printf '%p %y %m %s %T@\n' | LC_ALL=C sort && find . -type f -exec md5sum {} + | LC_ALL=C sort); }
 snapshot >"$work/stage.before"
 as_user() {
-  (cd "$work/cwd" && env -u BRENVALS_PROGRAM_DIR -u BRENVALS_TEST_STATE -u XDG_DATA_HOME \
+  (cd "$work/cwd" && env -u BRENVALS_PROGRAM_DIR -u XDG_DATA_HOME \
     -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME \
     HOME="$home" XDG_DATA_DIRS="$work/no-data" XDG_CONFIG_DIRS="$work/no-config" \
     XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen "$@")

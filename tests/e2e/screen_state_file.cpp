@@ -1,4 +1,4 @@
-#include "program/screen_state_file.h"
+#include "screen_state_file.h"
 
 #include <QApplication>
 #include <QCoreApplication>
