@@ -18,6 +18,8 @@ struct Replacement {
     bool anyCase = false;
     bool wordStart = false;
     bool wordEnd = false;
+    // Not in the assignments of an UPDATE: SET x=NULL empties x and is no comparison.
+    bool notAssignment = false;
 };
 
 // Spacing before the token rebuild. Blanks around every comparison are taken away as around "=",
@@ -43,9 +45,9 @@ constexpr std::array<Replacement, 21> kBeforeRebuild{{
     {u"MIN (", u"MIN(", true, true},
     {u"SUM (", u"SUM(", true, true},
     {u"COUNT (", u"COUNT(", true, true},
-    {u"<>NULL", u" IS NOT NULL", true, false, true},
-    {u"= NULL", u" IS NULL", true, false, true},
-    {u"=NULL", u" IS NULL", true, false, true},
+    {u"<>NULL", u" IS NOT NULL", true, false, true, true},
+    {u"= NULL", u" IS NULL", true, false, true, true},
+    {u"=NULL", u" IS NULL", true, false, true, true},
 }};
 
 // A run of blanks typed before an aggregate's bracket is only halved before the rebuild; the
@@ -70,6 +72,25 @@ constexpr std::array<Replacement, 15> kAfterRebuild{{
 
 bool isWordCharacter(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Whether the word (in capitals) stands in text before end, as a whole word in any case; its
+// position, or -1.
+qsizetype lastWordBefore(QStringView text, QStringView word, qsizetype end) {
+    for (qsizetype at = text.left(end).lastIndexOf(word, -1, Qt::CaseInsensitive); at >= 0;
+         at = at > 0 ? text.left(at).lastIndexOf(word, -1, Qt::CaseInsensitive) : -1) {
+        const qsizetype after = at + word.size();
+        if ((at == 0 || !isWordCharacter(text[at - 1])) &&
+            (after >= text.size() || !isWordCharacter(text[after])))
+            return at;
+    }
+    return -1;
+}
+
+// Between SET and the WHERE that ends the assignments.
+bool inAssignments(QStringView text, qsizetype at) {
+    const qsizetype set = lastWordBefore(text, u"SET", at);
+    return set >= 0 && set > lastWordBefore(text, u"WHERE", at);
 }
 
 QChar foldedCase(QChar c, bool anyCase) {
@@ -97,6 +118,7 @@ qsizetype findFrom(QStringView text, const Replacement& r, qsizetype from) {
         if (k < n) continue;
         if (r.wordStart && start > 0 && isWordCharacter(text[start - 1])) continue;
         if (r.wordEnd && start + n < text.size() && isWordCharacter(text[start + n])) continue;
+        if (r.notAssignment && inAssignments(text, start)) continue;
         return start;
     }
     return -1;

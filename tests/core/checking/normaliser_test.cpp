@@ -151,6 +151,13 @@ TEST_F(NormaliserTest, BlanksComparisonsAggregatesAndNull) {
             {"WHERE LastRaid <> NULL", "WHERE LastRaid IS NOT NULL", ""},
             {"WHERE LastRaid<>null", "WHERE LastRaid IS NOT NULL", ""},
             {"WHERE Name=NULLs", "WHERE Name=NULLs", ""},
+            // An assignment of NULL is no comparison.
+            {"UPDATE tblCompany SET Name = null WHERE Name=null",
+             "UPDATE tblCompany SET Name=NULL WHERE Name IS NULL", ""},
+            {"UPDATE tblPerson SET LastRaid=NULL,TId=NULL WHERE LName<>NULL",
+             "UPDATE tblPerson SET LastRaid=NULL,TId=NULL WHERE LName IS NOT NULL", ""},
+            {"SELECT Name FROM tblCompany WHERE Name=NULL",
+             "SELECT Name FROM tblCompany WHERE Name IS NULL", ""},
         },
         names);
 }
