@@ -96,10 +96,6 @@ QString prepareCondition(QString piece) {
     return text::replaced(piece, u"_LIKE_"_s, u" LIKE "_s);
 }
 
-QString conditionsExpected() {
-    return QCoreApplication::translate("bsql::Checker", "5.2 Conditions are expected!");
-}
-
 // source is the text the WHERE clause is cut from; statement decides whether there is one at all.
 Outcome conditionTest(const QString& statement, const QString& source,
                       const QuestionFieldList& questionFields, bool needOperator) {
@@ -111,11 +107,13 @@ Outcome conditionTest(const QString& statement, const QString& source,
                 QCoreApplication::translate("bsql::Checker", "5.1 No conditions are expected!"));
         return std::nullopt;
     }
-    if (!hasWhere) return wrong(conditionsExpected());
+    const QString expected =
+        QCoreApplication::translate("bsql::Checker", "5.2 Conditions are expected!");
+    if (!hasWhere) return wrong(expected);
 
     // "WHERE" only inside a word or a value, or ending the statement: no clause to read.
     const QStringList clauses = text::cut(source, u" WHERE "_s);
-    if (clauses.size() < 2) return abandoned(conditionsExpected());
+    if (clauses.size() < 2) return abandoned(expected);
     QString where = text::beforeFirst(clauses[1], u" GROUP BY"_s);
     where = text::beforeFirst(where, u" ORDER BY"_s);
     where = text::beforeFirst(where, u";"_s);
@@ -135,6 +133,41 @@ Outcome conditionTest(const QString& statement, const QString& source,
         student, key, kTail, needOperator,
         QCoreApplication::translate("bsql::Checker", "6. Not correct condition!"),
         QCoreApplication::translate("bsql::Checker", "7. At least one condition is lacking!"));
+}
+
+// The order test, after the stages it follows.
+Outcome orderTest(const QString& statement, const QStringList& studentTables,
+                  const QuestionFieldList& questionFields);
+
+CheckResult checkSelect(const QString& statement, const QuestionFieldList& questionFields) {
+    if (text::substringAt(statement, 1, 6) != questionFields[3])
+        return wrong(
+            QCoreApplication::translate("bsql::Checker", "1. Wrong kind of SQL statement!"));
+
+    const QString afterSelect = text::fromPosition(statement, 8);
+    const QStringList pieces = text::cut(afterSelect, u" FROM "_s);
+    QStringList fields = text::cut(pieces[0], u","_s);
+    for (QString& field : fields) field = text::firstWord(field);
+    if (Outcome out = matchItems(
+            fields, text::cut(questionFields[4], kItemSeparator), QString(), false,
+            QCoreApplication::translate("bsql::Checker", "2. Too many fields or wrong table!"),
+            QCoreApplication::translate("bsql::Checker",
+                                        "3. At least one field is lacking or wrong table!")))
+        return *out;
+
+    const QString tooManyTables =
+        QCoreApplication::translate("bsql::Checker", "4.1 Too many tables!");
+    const QString tablesLacking =
+        QCoreApplication::translate("bsql::Checker", "4.2 At least one table is lacking!");
+    if (pieces.size() < 2) return abandoned(tablesLacking);
+    const QStringList tables = text::cut(text::firstWord(pieces[1]), u","_s);
+    if (Outcome out = matchItems(tables, text::cut(questionFields[6], kItemSeparator), QString(),
+                                 false, tooManyTables, tablesLacking))
+        return *out;
+
+    if (Outcome out = conditionTest(statement, afterSelect, questionFields, true)) return *out;
+    if (Outcome out = orderTest(statement, tables, questionFields)) return *out;
+    return {Verdict::Correct, std::nullopt};
 }
 
 struct SortKey {
@@ -209,36 +242,6 @@ Outcome orderTest(const QString& statement, const QStringList& studentTables,
         !std::equal(student->begin(), student->end(), key->begin(), key->end(), sameSortKey))
         return wrong(message);
     return std::nullopt;
-}
-
-CheckResult checkSelect(const QString& statement, const QuestionFieldList& questionFields) {
-    if (text::substringAt(statement, 1, 6) != questionFields[3])
-        return wrong(
-            QCoreApplication::translate("bsql::Checker", "1. Wrong kind of SQL statement!"));
-
-    const QString afterSelect = text::fromPosition(statement, 8);
-    const QStringList pieces = text::cut(afterSelect, u" FROM "_s);
-    QStringList fields = text::cut(pieces[0], u","_s);
-    for (QString& field : fields) field = text::firstWord(field);
-    if (Outcome out = matchItems(
-            fields, text::cut(questionFields[4], kItemSeparator), QString(), false,
-            QCoreApplication::translate("bsql::Checker", "2. Too many fields or wrong table!"),
-            QCoreApplication::translate("bsql::Checker",
-                                        "3. At least one field is lacking or wrong table!")))
-        return *out;
-
-    const QString tablesLacking =
-        QCoreApplication::translate("bsql::Checker", "4.2 At least one table is lacking!");
-    if (pieces.size() < 2) return abandoned(tablesLacking);
-    const QStringList tables = text::cut(text::firstWord(pieces[1]), u","_s);
-    if (Outcome out = matchItems(
-            tables, text::cut(questionFields[6], kItemSeparator), QString(), false,
-            QCoreApplication::translate("bsql::Checker", "4.1 Too many tables!"), tablesLacking))
-        return *out;
-
-    if (Outcome out = conditionTest(statement, afterSelect, questionFields, true)) return *out;
-    if (Outcome out = orderTest(statement, tables, questionFields)) return *out;
-    return {Verdict::Correct, std::nullopt};
 }
 
 bool isNull(const QString& value) {
