@@ -91,8 +91,8 @@ TEST_F(JudgedFormsTest, RightFormsAreJudgedRight) {
     };
     for (const Form& form : forms) {
         const EnterOutcome outcome = enter(form.bankIndex, form.pattern);
-        SCOPED_TRACE("slot " + std::to_string(form.bankIndex) + ": " +
-                     form.pattern.toStdString() + "\n" + shown(outcome));
+        SCOPED_TRACE("slot " + std::to_string(form.bankIndex) + ": " + form.pattern.toStdString() +
+                     "\n" + shown(outcome));
         EXPECT_FALSE(outcome.rejected);
         EXPECT_TRUE(outcome.ran);
         EXPECT_EQ(outcome.verdict, Verdict::Correct);
@@ -138,16 +138,15 @@ std::vector<WrongForm> wrongFormsOf(const QString& key) {
     }
     if (key.contains(u" ORDER BY "_s)) {
         forms.push_back({before(key, u" ORDER BY "_s), u"8. The order is not correct!"_s});
-        const QString reversed =
-            key.endsWith(u" DESC"_s) ? key.chopped(5) : key + u" DESC"_s;
+        const QString reversed = key.endsWith(u" DESC"_s) ? key.chopped(5) : key + u" DESC"_s;
         forms.push_back({reversed, u"8. The order is not correct!"_s});
     }
     if (key.contains(u" WHERE "_s)) {
         forms.push_back({before(key, u" WHERE "_s), u"5.2 Conditions are expected!"_s});
     } else if (kind == u"SELECT"_s) {
         const QString head = before(key, u" ORDER BY "_s);
-        forms.push_back({head + u" WHERE 1=1"_s + key.mid(head.size()),
-                         u"5.1 No conditions are expected!"_s});
+        forms.push_back(
+            {head + u" WHERE 1=1"_s + key.mid(head.size()), u"5.1 No conditions are expected!"_s});
     }
     if (kind == u"INSERT"_s && key.contains(u',')) {
         // The last column and its value left out.
@@ -188,7 +187,8 @@ TEST_F(JudgedFormsTest, EveryWrongFormOfEveryQuestionSaysWhy) {
                 ASSERT_TRUE(outcome.error);
                 EXPECT_EQ(outcome.message, outcome.error->display());
             } else {
-                EXPECT_TRUE(outcome.ran) << "only the checker's fault, nothing the database refused";
+                EXPECT_TRUE(outcome.ran)
+                    << "only the checker's fault, nothing the database refused";
                 EXPECT_EQ(outcome.message, form.message);
             }
         }
@@ -224,8 +224,7 @@ TEST_F(JudgedFormsTest, CallsReachTheDatabaseWhole) {
 
 // The second opinion and the example work on the forms the tidy now accepts.
 TEST_F(JudgedFormsTest, SecondOpinionAndExampleOnTheMendedForms) {
-    EnterOutcome outcome =
-        enter(23, u"select {1},{2}\tfrom {0} where {2} like 'A%' and {1} > 0"_s);
+    EnterOutcome outcome = enter(23, u"select {1},{2}\tfrom {0} where {2} like 'A%' and {1} > 0"_s);
     EXPECT_EQ(outcome.message, u"6. Not correct condition!"_s);
     EXPECT_EQ(outcome.sameRowsAsKey, std::optional<bool>(true));
 
