@@ -207,14 +207,40 @@ bool hasColumnStar(QStringView fields) {
     return false;
 }
 
-QString replaceColumnStars(const QString& fields, const QString& columns) {
+// The drawn table whose name, with a dot, stands right before position at of fields; its
+// vocabulary slot, or -1.
+int tableBeforeDot(const QString& fields, qsizetype at, const NameList& displayNames) {
+    if (at < 1 || fields[at - 1] != QLatin1Char('.')) return -1;
+    for (int slot : {0, 3, 6, 12}) {
+        const QString& table = displayNames[slot];
+        const qsizetype start = at - 1 - table.size();
+        if (table.isEmpty() || start < 0 || QStringView(fields).mid(start, table.size()) != table)
+            continue;
+        if (start == 0 || fields[start - 1] == QLatin1Char(',') ||
+            fields[start - 1] == QLatin1Char(' '))
+            return slot;
+    }
+    return -1;
+}
+
+// A "*" stands for the columns of every table read; "tblFirm.*" for those of that table alone.
+QString replaceColumnStars(const QString& fields, const QString& columns,
+                           const NameList& displayNames, const NameList& schemaNames) {
     QString result;
     result.reserve(fields.size() + columns.size());
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (fields[i] == QLatin1Char('*') && !isStarArgument(fields, i))
-            result += columns;
-        else
+        if (fields[i] != QLatin1Char('*') || isStarArgument(fields, i)) {
             result += fields[i];
+            continue;
+        }
+        const int table = tableBeforeDot(fields, i, displayNames);
+        const QString own = table < 0 ? QString() : starColumns(schemaNames[table], displayNames);
+        if (own.isEmpty()) {
+            result += columns;
+        } else {
+            result.chop(displayNames[table].size() + 1);
+            result += own;
+        }
     }
     return result;
 }
@@ -225,7 +251,7 @@ std::optional<QString> expandStar(QString fields, bool viewBody, const QString& 
 
     QString columns = starColumns(firstTableWord(afterFrom), displayNames);
     if (columns.isEmpty()) columns = QStringLiteral("*");
-    fields = replaceColumnStars(fields, columns);
+    fields = replaceColumnStars(fields, columns, displayNames, schemaNames);
 
     for (int slot = 0; slot < kVocabularySlots; ++slot) {
         const QString& drawn = displayNames[slot];
@@ -233,7 +259,9 @@ std::optional<QString> expandStar(QString fields, bool viewBody, const QString& 
         const qsizetype at = findIn(fields, drawn);
         if (at < 0) continue;
         QString with = schemaNames[slot];
-        if (!viewBody) {
+        // A table's name among the fields only qualifies a column, which gets the alias.
+        const bool table = slot == 0 || slot == 3 || slot == 6 || slot == 12;
+        if (!viewBody && !table) {
             with += QStringLiteral(" AS ");
             with += drawn.contains(QLatin1Char(' ')) ? bracketed(drawn) : drawn;
         }

@@ -240,6 +240,24 @@ TEST(TranslateStatementTest, DistinctOutsideTheHeadStaysWhereItIs) {
         kPlain);
 }
 
+// "tblFirm.*" stands for the columns of that table alone.
+TEST(TranslateStatementTest, QualifiedStarIsItsTablesColumns) {
+    runCases(
+        {
+            {"one table", "SELECT tblFirm.* FROM tblFirm", false,
+             "SELECT tblCompany.CId AS FirmId,tblCompany.Name AS FirmName FROM tblCompany"},
+            {"one of two tables", "SELECT tblPay.*,tblFirm.FirmName FROM tblFirm,tblPay", false,
+             "SELECT tblSalary.Income AS PayPay,tblSalary.Year AS PayYear,tblSalary.CId AS "
+             "FirmId,tblSalary.PId AS EmployeeId,tblCompany.Name AS FirmName FROM "
+             "tblCompany,tblSalary"},
+            {"in a view body", "SELECT tblCity.* FROM tblCity", true,
+             "SELECT tblTaxArea.TId,tblTaxArea.Name,tblTaxArea.Tax FROM tblTaxArea"},
+            {"a name that is no table keeps the whole list", "SELECT x.* FROM tblFirm", false,
+             "SELECT x.tblCompany.CId AS FirmId,tblCompany.Name AS FirmName FROM tblCompany"},
+        },
+        kPlain);
+}
+
 // A comma inside a call's brackets or inside a literal does not end the field.
 TEST(TranslateStatementTest, CallsAndLiteralsWithCommasStayWhole) {
     runCases(
