@@ -40,14 +40,26 @@ constexpr std::array<Replacement, 21> kBeforeRebuild{{
     {u"> ", u">"},
     {u" >", u">"},
     {u")FROM", u") FROM"},
-    {u"AVG (", u"AVG(", true, true},
-    {u"MAX (", u"MAX(", true, true},
-    {u"MIN (", u"MIN(", true, true},
-    {u"SUM (", u"SUM(", true, true},
-    {u"COUNT (", u"COUNT(", true, true},
-    {u"<>NULL", u" IS NOT NULL", true, false, true, true},
-    {u"= NULL", u" IS NULL", true, false, true, true},
-    {u"=NULL", u" IS NULL", true, false, true, true},
+    {.find = u"AVG (", .with = u"AVG(", .anyCase = true, .wordStart = true},
+    {.find = u"MAX (", .with = u"MAX(", .anyCase = true, .wordStart = true},
+    {.find = u"MIN (", .with = u"MIN(", .anyCase = true, .wordStart = true},
+    {.find = u"SUM (", .with = u"SUM(", .anyCase = true, .wordStart = true},
+    {.find = u"COUNT (", .with = u"COUNT(", .anyCase = true, .wordStart = true},
+    {.find = u"<>NULL",
+     .with = u" IS NOT NULL",
+     .anyCase = true,
+     .wordEnd = true,
+     .notAssignment = true},
+    {.find = u"= NULL",
+     .with = u" IS NULL",
+     .anyCase = true,
+     .wordEnd = true,
+     .notAssignment = true},
+    {.find = u"=NULL",
+     .with = u" IS NULL",
+     .anyCase = true,
+     .wordEnd = true,
+     .notAssignment = true},
 }};
 
 // A run of blanks typed before an aggregate's bracket is only halved before the rebuild; the
@@ -63,19 +75,18 @@ constexpr std::array<Replacement, 15> kAfterRebuild{{
     {u" >", u">"},
     {u"< ", u"<"},
     {u"> ", u">"},
-    {u"AVG (", u"AVG(", false, true},
-    {u"MAX (", u"MAX(", false, true},
-    {u"MIN (", u"MIN(", false, true},
-    {u"SUM (", u"SUM(", false, true},
-    {u"COUNT (", u"COUNT(", false, true},
+    {.find = u"AVG (", .with = u"AVG(", .wordStart = true},
+    {.find = u"MAX (", .with = u"MAX(", .wordStart = true},
+    {.find = u"MIN (", .with = u"MIN(", .wordStart = true},
+    {.find = u"SUM (", .with = u"SUM(", .wordStart = true},
+    {.find = u"COUNT (", .with = u"COUNT(", .wordStart = true},
 }};
 
 bool isWordCharacter(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
 }
 
-// Whether the word (in capitals) stands in text before end, as a whole word in any case; its
-// position, or -1.
+// Where word last stands before end as a whole word, in any case; -1 when it does not.
 qsizetype lastWordBefore(QStringView text, QStringView word, qsizetype end) {
     for (qsizetype at = text.left(end).lastIndexOf(word, -1, Qt::CaseInsensitive); at >= 0;
          at = at > 0 ? text.left(at).lastIndexOf(word, -1, Qt::CaseInsensitive) : -1) {
