@@ -29,11 +29,11 @@ bool sameResult(const CheckResult& a, const CheckResult& b) {
 }
 
 void checkVerdict(const CheckResult& r, int mode) {
-    // Only a wrong answer has a message, and a message is never blank.
-    if (r.verdict != Verdict::Wrong) FUZZ_CHECK(!r.message.has_value());
+    // A right answer has no message, and a message is never blank.
+    if (r.verdict == Verdict::Correct) FUZZ_CHECK(!r.message.has_value());
     if (r.message) FUZZ_CHECK(!r.message->isEmpty());
-    // A wrong answer goes unexplained only in the test, where no verdict is shown.
-    if (r.verdict == Verdict::Wrong && !r.message) FUZZ_CHECK(mode == 3);
+    // Any other goes unexplained only in the test, where no verdict is shown.
+    if (r.verdict != Verdict::Correct && !r.message) FUZZ_CHECK(mode == 3);
 }
 
 }  // namespace

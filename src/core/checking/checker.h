@@ -12,12 +12,13 @@ namespace bsql {
 enum class Verdict {
     Correct,
     Wrong,      // a numbered fault (or "Wrong answer!")
-    Abandoned,  // a piece the check needs could not be cut out: wrong, but no message is written
+    Abandoned,  // a piece the check needs is missing from the statement: wrong, and said why
 };
 
 struct BRENVALS_CORE_EXPORT CheckResult {
     Verdict verdict = Verdict::Wrong;
-    // The text for the message box; nullopt leaves the field as it was.
+    // The text for the message box; nullopt leaves the field as it was. Only a verdict of the
+    // test, which shows none, is Wrong without one.
     std::optional<QString> message;
 };
 

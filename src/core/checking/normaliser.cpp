@@ -13,12 +13,20 @@ namespace {
 struct Replacement {
     QStringView find;
     QStringView with;
+    // Letters of find match in either case; the bounds keep a word's end from matching inside a
+    // longer word (a column "Tempsum" before a bracket, "=NULLIF(").
+    bool anyCase = false;
+    bool wordStart = false;
+    bool wordEnd = false;
+    // Not in the assignments of an UPDATE: SET x=NULL empties x and is no comparison.
+    bool notAssignment = false;
 };
 
-// Spacing before the token rebuild. The capitals tests here see the text as typed, so a
-// lower-case "avg (" only loses its blank in the next run. COUNT is closed up like the other
-// aggregates: the translation cuts a computed field at its first blank.
-constexpr std::array<Replacement, 16> kBeforeRebuild{{
+// Spacing before the token rebuild. Blanks around every comparison are taken away as around "=",
+// so that a value after "<" stands right behind it like one after "=". Aggregates are closed up
+// here in any case, so that no empty word is left between the name and its bracket, and the
+// translation finds the call whole. A comparison with NULL is written one way.
+constexpr std::array<Replacement, 21> kBeforeRebuild{{
     {u"(", u" ("},
     {u"  ", u" "},
     {u", ", u","},
@@ -27,17 +35,36 @@ constexpr std::array<Replacement, 16> kBeforeRebuild{{
     {u" )", u")"},
     {u"= ", u"="},
     {u" =", u"="},
+    {u"< ", u"<"},
+    {u" <", u"<"},
+    {u"> ", u">"},
+    {u" >", u">"},
     {u")FROM", u") FROM"},
-    {u"AVG (", u"AVG("},
-    {u"MAX (", u"MAX("},
-    {u"MIN (", u"MIN("},
-    {u"SUM (", u"SUM("},
-    {u"COUNT (", u"COUNT("},
-    {u"= NULL", u" IS NULL"},
-    {u"=NULL", u" IS NULL"},
+    {.find = u"AVG (", .with = u"AVG(", .anyCase = true, .wordStart = true},
+    {.find = u"MAX (", .with = u"MAX(", .anyCase = true, .wordStart = true},
+    {.find = u"MIN (", .with = u"MIN(", .anyCase = true, .wordStart = true},
+    {.find = u"SUM (", .with = u"SUM(", .anyCase = true, .wordStart = true},
+    {.find = u"COUNT (", .with = u"COUNT(", .anyCase = true, .wordStart = true},
+    {.find = u"<>NULL",
+     .with = u" IS NOT NULL",
+     .anyCase = true,
+     .wordEnd = true,
+     .notAssignment = true},
+    {.find = u"= NULL",
+     .with = u" IS NULL",
+     .anyCase = true,
+     .wordEnd = true,
+     .notAssignment = true},
+    {.find = u"=NULL",
+     .with = u" IS NULL",
+     .anyCase = true,
+     .wordEnd = true,
+     .notAssignment = true},
 }};
 
-constexpr std::array<Replacement, 10> kAfterRebuild{{
+// A run of blanks typed before an aggregate's bracket is only halved before the rebuild; the
+// rebuild has set the name in capitals by now.
+constexpr std::array<Replacement, 15> kAfterRebuild{{
     {u"  ", u" "},
     {u", ", u","},
     {u"( ", u"("},
@@ -48,23 +75,62 @@ constexpr std::array<Replacement, 10> kAfterRebuild{{
     {u" >", u">"},
     {u"< ", u"<"},
     {u"> ", u">"},
+    {.find = u"AVG (", .with = u"AVG(", .wordStart = true},
+    {.find = u"MAX (", .with = u"MAX(", .wordStart = true},
+    {.find = u"MIN (", .with = u"MIN(", .wordStart = true},
+    {.find = u"SUM (", .with = u"SUM(", .wordStart = true},
+    {.find = u"COUNT (", .with = u"COUNT(", .wordStart = true},
 }};
+
+bool isWordCharacter(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Where word last stands before end as a whole word, in any case; -1 when it does not.
+qsizetype lastWordBefore(QStringView text, QStringView word, qsizetype end) {
+    for (qsizetype at = text.left(end).lastIndexOf(word, -1, Qt::CaseInsensitive); at >= 0;
+         at = at > 0 ? text.left(at).lastIndexOf(word, -1, Qt::CaseInsensitive) : -1) {
+        const qsizetype after = at + word.size();
+        if ((at == 0 || !isWordCharacter(text[at - 1])) &&
+            (after >= text.size() || !isWordCharacter(text[after])))
+            return at;
+    }
+    return -1;
+}
+
+// Between SET and the WHERE that ends the assignments.
+bool inAssignments(QStringView text, qsizetype at) {
+    const qsizetype set = lastWordBefore(text, u"SET", at);
+    return set >= 0 && set > lastWordBefore(text, u"WHERE", at);
+}
+
+QChar foldedCase(QChar c, bool anyCase) {
+    return anyCase ? c.toUpper() : c;
+}
 
 // Leftmost occurrence of find at or after from. Blanks are common in a statement, so the scan
 // looks for the first character of find that is not a blank (a fast single-character search)
 // and then checks the rest around it.
-qsizetype findFrom(QStringView text, QStringView find, qsizetype from) {
+qsizetype findFrom(QStringView text, const Replacement& r, qsizetype from) {
+    const QStringView find = r.find;
     const qsizetype n = find.size();
     qsizetype anchor = 0;
     while (anchor < n - 1 && find[anchor] == QLatin1Char(' ')) ++anchor;
     const QChar key = find[anchor];
+    const Qt::CaseSensitivity sensitivity = r.anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const qsizetype last = text.size() - n;
-    for (qsizetype at = text.indexOf(key, from + anchor); at >= 0; at = text.indexOf(key, at + 1)) {
+    for (qsizetype at = text.indexOf(key, from + anchor, sensitivity); at >= 0;
+         at = text.indexOf(key, at + 1, sensitivity)) {
         const qsizetype start = at - anchor;
         if (start > last) return -1;
         qsizetype k = 0;
-        while (k < n && text[start + k] == find[k]) ++k;
-        if (k == n) return start;
+        while (k < n && foldedCase(text[start + k], r.anyCase) == foldedCase(find[k], r.anyCase))
+            ++k;
+        if (k < n) continue;
+        if (r.wordStart && start > 0 && isWordCharacter(text[start - 1])) continue;
+        if (r.wordEnd && start + n < text.size() && isWordCharacter(text[start + n])) continue;
+        if (r.notAssignment && inAssignments(text, start)) continue;
+        return start;
     }
     return -1;
 }
@@ -95,7 +161,7 @@ qsizetype positionInReplacement(qsizetype offset, QStringView find, QStringView 
 // so a run allocates only when a pass actually changes the text.
 bool replaceAll(QString& text, const Replacement& r, QString& scratch, Positions& positions) {
     QStringView view(text);
-    qsizetype at = findFrom(view, r.find, 0);
+    qsizetype at = findFrom(view, r, 0);
     if (at < 0) return false;
     std::array<qsizetype, 2> moved{-1, -1};
     scratch.resize(0);
@@ -113,7 +179,7 @@ bool replaceAll(QString& text, const Replacement& r, QString& scratch, Positions
         }
         scratch.append(r.with);
         from = at + r.find.size();
-        at = findFrom(view, r.find, from);
+        at = findFrom(view, r, from);
     }
     for (std::size_t i = 0; i < moved.size(); ++i)
         if (moved[i] < 0) moved[i] = scratch.size() + (positions.at[i] - from);
@@ -132,8 +198,9 @@ public:
         for (qsizetype i = 1; i < text.size(); ++i) add(text[i - 1].unicode(), text[i].unicode());
     }
 
-    bool mayContain(QStringView find) const {
-        if (find.size() < 2) return true;
+    bool mayContain(const Replacement& r) const {
+        const QStringView find = r.find;
+        if (find.size() < 2 || r.anyCase) return true;
         const char16_t a = find[0].unicode(), b = find[1].unicode();
         if ((a | b) >= 0x80) return true;
         const unsigned k = a * 128u + b;
@@ -155,7 +222,7 @@ void applyAll(QString& text, const std::array<Replacement, N>& table, QString& s
               PairSet& pairs, Positions& positions) {
     pairs.fill(text);
     for (const Replacement& r : table) {
-        if (!pairs.mayContain(r.find)) continue;
+        if (!pairs.mayContain(r)) continue;
         if (replaceAll(text, r, scratch, positions)) pairs.fill(text);
     }
 }
@@ -280,10 +347,31 @@ bool isApostropheAt(QStringView token, qsizetype i) {
     return i >= 0 && i < token.size() && token[i] == QLatin1Char('\'');
 }
 
+// Words are compared without regard to case: the student may type the keyword in any case, and
+// what follows it is excused all the same.
 template <std::size_t N>
 bool is(QStringView token, const char16_t (&word)[N]) {
     return token.size() == static_cast<qsizetype>(N - 1) &&
-           std::equal(word, word + N - 1, token.utf16());
+           std::equal(word, word + N - 1, token.utf16(), [](char16_t a, char16_t b) {
+               return a == (b >= u'a' && b <= u'z' ? char16_t(b - (u'a' - u'A')) : b);
+           });
+}
+
+bool isNumber(QStringView token) {
+    return !token.isEmpty() &&
+           std::all_of(token.begin(), token.end(), [](QChar c) { return c.isDigit(); });
+}
+
+bool isComparison(QChar c) {
+    return c == QLatin1Char('=') || c == QLatin1Char('<') || c == QLatin1Char('>');
+}
+
+// A tab or any other blank character is one blank; line breaks are the session's to keep.
+void blanksToSpaces(QString& text) {
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u != u'\r' && u != u'\n' && u != u' ' && c.isSpace()) c = QLatin1Char(' ');
+    }
 }
 
 // Characters missing from a short token are simply not apostrophes.
@@ -343,6 +431,7 @@ NormaliseResult normaliseStatement(const QString& text, int caret, int anchor,
                     std::clamp<qsizetype>(anchor, 0, text.size())};
 
     QString typed = text;
+    blanksToSpaces(typed);
     applyAll(typed, kBeforeRebuild, work.scratch, work.pairs, positions);
     // A carriage return is neither a separator nor part of a word.
     if (typed.contains(QLatin1Char('\r'))) {
@@ -359,14 +448,16 @@ NormaliseResult normaliseStatement(const QString& text, int caret, int anchor,
     bool inLiteral = false;
     std::array<qsizetype, 2> rebuiltAt{0, 0};  // a position at the very start stays there
 
-    auto takeToken = [&](qsizetype start, QStringView token) {
+    // next is the separator that follows the token, or a null character.
+    auto takeToken = [&](qsizetype start, QStringView token, QChar next) {
         const qsizetype outStart = out.length();
         if (const QString* known = work.known.lookup(upperOf(token, work.upper))) {
             out.put(*known);
         } else {
             const bool excused = inLiteral || is(previous, u"=") || is(previous, u"<") ||
                                  is(previous, u">") || is(beforePrevious, u"LIKE") ||
-                                 is(beforePrevious, u"VIEW") || is(beforePrevious, u"AS");
+                                 is(beforePrevious, u"VIEW") || is(beforePrevious, u"AS") ||
+                                 (isComparison(next) && isNumber(token));
             if (spelling && !excused) {
                 result.error += QLatin1Char('"');
                 result.error += token;
@@ -392,11 +483,11 @@ NormaliseResult normaliseStatement(const QString& text, int caret, int anchor,
     qsizetype wordStart = 0;
     for (qsizetype i = 0; i < all.size(); ++i) {
         if (!isSeparator(all[i].unicode())) continue;
-        takeToken(wordStart, all.sliced(wordStart, i - wordStart));
-        takeToken(i, all.sliced(i, 1));
+        takeToken(wordStart, all.sliced(wordStart, i - wordStart), all[i]);
+        takeToken(i, all.sliced(i, 1), QChar());
         wordStart = i + 1;
     }
-    takeToken(wordStart, all.sliced(wordStart));
+    takeToken(wordStart, all.sliced(wordStart), QChar());
     out.finish();
     positions.at = rebuiltAt;
 

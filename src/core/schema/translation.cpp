@@ -1,6 +1,8 @@
 #include "schema/translation.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "common/text_util.h"
 
@@ -46,6 +48,32 @@ qsizetype findIn(QStringView text, QStringView what, qsizetype from = 0) {
 
 bool containsIn(QStringView text, QStringView what) {
     return findIn(text, what) >= 0;
+}
+
+// The fields of a select list: cut at the commas that stand outside brackets and quotes, so that
+// a call such as ROUND(AVG(Income),2) or a literal 'a,b' stays one field.
+std::vector<QStringView> topLevelFields(QStringView list) {
+    std::vector<QStringView> fields;
+    int depth = 0;
+    QChar quote;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QChar c = list[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            depth = std::max(0, depth - 1);
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            fields.push_back(list.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    fields.push_back(list.mid(start));
+    return fields;
 }
 
 QString bracketed(const QString& name) {
@@ -104,7 +132,9 @@ std::optional<QString> translateFieldByField(const QString& fields, const NameLi
                                              const NameList& schemaNames) {
     QString result;
     QString separator;
-    for (const QString& field : text::cut(text::trimBlanks(fields), QStringLiteral(","))) {
+    const QString list = text::trimBlanks(fields);
+    for (const QStringView view : topLevelFields(list)) {
+        const QString field = view.toString();
         QString expression = field;
         QString alias;
         if (field.contains(QLatin1String("AS"))) {
@@ -177,14 +207,40 @@ bool hasColumnStar(QStringView fields) {
     return false;
 }
 
-QString replaceColumnStars(const QString& fields, const QString& columns) {
+// The drawn table whose name, with a dot, stands right before position at of fields; its
+// vocabulary slot, or -1.
+int tableBeforeDot(const QString& fields, qsizetype at, const NameList& displayNames) {
+    if (at < 1 || fields[at - 1] != QLatin1Char('.')) return -1;
+    for (int slot : {0, 3, 6, 12}) {
+        const QString& table = displayNames[slot];
+        const qsizetype start = at - 1 - table.size();
+        if (table.isEmpty() || start < 0 || QStringView(fields).mid(start, table.size()) != table)
+            continue;
+        if (start == 0 || fields[start - 1] == QLatin1Char(',') ||
+            fields[start - 1] == QLatin1Char(' '))
+            return slot;
+    }
+    return -1;
+}
+
+// A "*" stands for the columns of every table read; "tblFirm.*" for those of that table alone.
+QString replaceColumnStars(const QString& fields, const QString& columns,
+                           const NameList& displayNames, const NameList& schemaNames) {
     QString result;
     result.reserve(fields.size() + columns.size());
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (fields[i] == QLatin1Char('*') && !isStarArgument(fields, i))
-            result += columns;
-        else
+        if (fields[i] != QLatin1Char('*') || isStarArgument(fields, i)) {
             result += fields[i];
+            continue;
+        }
+        const int table = tableBeforeDot(fields, i, displayNames);
+        const QString own = table < 0 ? QString() : starColumns(schemaNames[table], displayNames);
+        if (own.isEmpty()) {
+            result += columns;
+        } else {
+            result.chop(displayNames[table].size() + 1);
+            result += own;
+        }
     }
     return result;
 }
@@ -195,7 +251,7 @@ std::optional<QString> expandStar(QString fields, bool viewBody, const QString& 
 
     QString columns = starColumns(firstTableWord(afterFrom), displayNames);
     if (columns.isEmpty()) columns = QStringLiteral("*");
-    fields = replaceColumnStars(fields, columns);
+    fields = replaceColumnStars(fields, columns, displayNames, schemaNames);
 
     for (int slot = 0; slot < kVocabularySlots; ++slot) {
         const QString& drawn = displayNames[slot];
@@ -203,7 +259,9 @@ std::optional<QString> expandStar(QString fields, bool viewBody, const QString& 
         const qsizetype at = findIn(fields, drawn);
         if (at < 0) continue;
         QString with = schemaNames[slot];
-        if (!viewBody) {
+        // A table's name among the fields only qualifies a column, which gets the alias.
+        const bool table = slot == 0 || slot == 3 || slot == 6 || slot == 12;
+        if (!viewBody && !table) {
             with += QStringLiteral(" AS ");
             with += drawn.contains(QLatin1Char(' ')) ? bracketed(drawn) : drawn;
         }
@@ -243,7 +301,9 @@ QString collapseBlanksAndResolveMarkers(QStringView text) {
 std::optional<QString> translate(const QString& statement, bool viewBody,
                                  const NameList& displayNames, const NameList& schemaNames) {
     const int from = text::positionOf(statement, QStringLiteral("FROM"));
-    const bool distinct = statement.contains(QLatin1String("DISTINCT"));
+    // Only a DISTINCT that heads the list: one inside COUNT(DISTINCT ...) or a literal is part
+    // of the fields.
+    const bool distinct = statement.startsWith(QLatin1String("SELECT DISTINCT "));
     const QString head = distinct ? QStringLiteral("SELECT DISTINCT ") : QStringLiteral("SELECT ");
     const int fieldsStart = head.size() + 1;
     const int fieldsLength = from - fieldsStart - 1;
@@ -272,24 +332,17 @@ std::optional<QString> translate(const QString& statement, bool viewBody,
         selectList = selectList.mid(1);
     while (!selectList.isEmpty() && selectList.back() == QLatin1Char(' ')) selectList.chop(1);
 
-    // A computed column without an alias is headed by its position, Field0 for the first.
+    // A computed column without an alias is headed by its position, Field0 for the first. The
+    // call goes to the database whole, as written.
     QString result = head;
     result.reserve(assembled.size() + 16);
     int counter = 0;
-    for (qsizetype start = 0;; ++counter) {
-        const qsizetype comma = findIn(selectList, u",", start);
-        const QStringView field =
-            selectList.mid(start, comma < 0 ? selectList.size() - start : comma - start);
+    for (const QStringView field : topLevelFields(selectList)) {
         if (counter > 0) result += QLatin1Char(',');
-        if (containsIn(field, u"(") && !containsIn(field, u" AS ")) {
-            const qsizetype blank = findIn(field, u" ");
-            result += blank < 0 ? field : field.left(blank);
+        result += field;
+        if (containsIn(field, u"(") && !containsIn(field, u" AS "))
             result += QStringLiteral(" AS Field") + QString::number(counter);
-        } else {
-            result += field;
-        }
-        if (comma < 0) break;
-        start = comma + 1;
+        ++counter;
     }
     result += QStringLiteral(" FROM");
     result += QStringView(assembled).mid(newFrom + 4);

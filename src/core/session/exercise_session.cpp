@@ -430,8 +430,8 @@ void ExerciseSession::runFailed(const StatementRunner::Result& result, EnterOutc
             break;
         case Mode::PractiseQuestions:
         case Mode::TestYourself:
-            // A stop is no fault of the statement's wording, so say why it counts as wrong.
-            if (result.stopped) outcome.message = result.error.display();
+            // No "not right" without its reason: the database's words, or why it was stopped.
+            outcome.message = result.error.display();
             recordAnswer(false, outcome);
             break;
         case Mode::Test:

@@ -404,16 +404,16 @@ std::vector<Variant> variantsOf(const QString& answer) {
 
 // Where a record made from a model answer is deliberately more accepting than the bank's own:
 // the bank holds some conditions unqualified only ("FName='Anna'"), so a student who writes the
-// table is judged wrong there (slots 16 to 22); slot 27 holds its qualified form misspelt
-// ("tblsalary.Income>=7000"); the aggregates of slots 28 to 31 are held with the bare column
-// only ("SUM(Income)"). The made record holds the qualified form, which also accepts the bare
-// one, and an aggregate both ways. Everything else is judged alike.
+// table is judged wrong there (slots 16 to 22); the aggregates of slots 28 to 31 are held with
+// the bare column only ("SUM(Income)"). The made record holds the qualified form, which also
+// accepts the bare one, and an aggregate both ways. Everything else is judged alike (slot 27
+// holds its qualified form as "tblsalary.Income>=7000", which names have no case to spoil).
 const std::map<int, std::set<QString>>& moreAccepting() {
     static const std::map<int, std::set<QString>> kMore = {
         {16, {u"qualified"_s}}, {17, {u"qualified"_s}}, {18, {u"qualified"_s}},
         {19, {u"qualified"_s}}, {20, {u"qualified"_s}}, {21, {u"qualified"_s}},
-        {22, {u"qualified"_s}}, {27, {u"qualified"_s}}, {28, {u"qualified"_s}},
-        {29, {u"qualified"_s}}, {30, {u"qualified"_s}}, {31, {u"qualified"_s}},
+        {22, {u"qualified"_s}}, {28, {u"qualified"_s}}, {29, {u"qualified"_s}},
+        {30, {u"qualified"_s}}, {31, {u"qualified"_s}},
     };
     return kMore;
 }
@@ -526,8 +526,8 @@ TEST(RecordFaultTest, SaysWhyARecordsModelAnswerFails) {
         // The key's own column (CId) is taken: the insert breaks the table's unique key.
         {u"5::1::Again::INSERT::tblCompany::CId=1½Name='Again'::-::-::-"_s,
          u"The model answer INSERT INTO tblCompany (CId,Name) VALUES (1,'Again') does not run"_s},
-        // The order is held with a blank the checker's cut never gives.
-        {u"1::1::Odd::SELECT::§tblCompany.Name::FROM::tblCompany::-::ORDER BY Name ,CId"_s,
+        // The condition is held with two blanks, which the tidy never leaves.
+        {u"2::1::Odd::SELECT::§tblCompany.Name::FROM::tblCompany::1a½Name LIKE  'A%'::-"_s,
          u"The record does not accept its model answer"_s},
     };
     for (const Case& c : cases) {

@@ -56,8 +56,8 @@ Case pass(const QString& record, const QString& statement) {
 Case fault(const QString& record, const QString& statement, const char* message) {
     return {record, statement, Verdict::Wrong, message};
 }
-Case abandon(const QString& record, const QString& statement) {
-    return {record, statement, Verdict::Abandoned, kNone};
+Case abandon(const QString& record, const QString& statement, const char* message) {
+    return {record, statement, Verdict::Abandoned, message};
 }
 
 void runCases(const std::vector<Case>& cases) {
@@ -186,9 +186,14 @@ TEST(CheckAnswer, Conditions) {
         pass(bank(17), u"SELECT TId,Name,Tax FROM tblTaxArea WHERE Name='London' ~ note"_s),
         // The order clause is not read as a condition.
         pass(bank(17), u"SELECT TId,Name,Tax FROM tblTaxArea WHERE Name='London' ORDER BY Tax"_s),
-        // The bank spells this alternative in lower case; the comparison is exact.
-        fault(bank(27), u"SELECT Income,Year,CId,PId FROM tblSalary WHERE tblSalary.Income>=7000"_s,
+        // The bank spells this alternative's table in lower case; names have no case in SQL.
+        pass(bank(27), u"SELECT Income,Year,CId,PId FROM tblSalary WHERE tblSalary.Income>=7000"_s),
+        pass(bank(27), u"SELECT Income,Year,CId,PId FROM tblSalary WHERE tblsalary.income>=7000"_s),
+        // Values in quotes keep their case.
+        fault(bank(17), u"SELECT TId,Name,Tax FROM tblTaxArea WHERE Name='london'"_s,
               "6. Not correct condition!"),
+        fault(bank(46), u"INSERT INTO tblTaxArea (Name,Tax) VALUES ('jersey',29)"_s,
+              "5.1 At least one field is wrong!"),
         pass(bank(27), u"SELECT Income,Year,CId,PId FROM tblSalary WHERE Income>=7000"_s),
         // A key with an unknown code accepts any condition.
         pass(oddCode, u"SELECT PId FROM tblPerson WHERE anything at all"_s),
@@ -217,21 +222,87 @@ TEST(CheckAnswer, Order) {
     runCases({
         pass(bank(8), u"SELECT CId,Name FROM tblCompany ORDER BY Name"_s),
         pass(bank(8), u"SELECT CId,Name FROM tblCompany ORDER BY Name ASC"_s),
-        fault(bank(8), u"SELECT CId,Name FROM tblCompany ORDER BY tblCompany.Name"_s,
-              "8. The order is not correct!"),
+        pass(bank(8), u"SELECT CId,Name FROM tblCompany ORDER BY tblCompany.Name"_s),
         pass(bank(10), person + u"ORDER BY LName,FName"_s),
-        fault(bank(10), person + u"ORDER BY LName ASC,FName ASC"_s, "8. The order is not correct!"),
+        pass(bank(10), person + u"ORDER BY LName ASC,FName ASC"_s),
         pass(bank(10), person + u"ORDER BY LName,FName;"_s),
         fault(bank(10), person + u"ORDER BY FName,LName"_s, "8. The order is not correct!"),
         pass(bank(14), u"SELECT CId,Name FROM tblCompany ORDER BY Name DESC"_s),
         fault(bank(14), u"SELECT CId,Name FROM tblCompany ORDER BY Name"_s,
               "8. The order is not correct!"),
-        // "ASC" goes wherever it stands.
-        pass(bank(8), u"SELECT CId,Name FROM tblCompany ORDER BY NaASCme"_s),
+        // "ASC" is a word of its own, not letters inside a name.
+        fault(bank(8), u"SELECT CId,Name FROM tblCompany ORDER BY NaASCme"_s,
+              "8. The order is not correct!"),
         fault(bank(8), u"SELECT CId,Name FROM tblCompany ORDER Name"_s,
               "8. The order is not correct!"),
         // No order in the key: any order passes.
         pass(bank(0), u"SELECT CId,Name FROM tblCompany ORDER BY Name DESC"_s),
+    });
+}
+
+// The order test compares the sort columns, each placed in its table, and their directions.
+TEST(CheckAnswer, OrderComparesColumnsAndDirections) {
+    const QString person = u"SELECT PId,FName,LName,MarriedTo,TId,LastRaid FROM tblPerson "_s;
+    const QString salary = u"SELECT Income,Year,CId,PId FROM tblSalary "_s;
+    const QString joined =
+        u"1::2::q::SELECT::§tblCompany.Name½§tblSalary.Income::FROM::tblCompany½tblSalary::1a½tblCompany.CId=tblSalary.CId::ORDER BY Name,CId"_s;
+    const QString joinedFrom =
+        u"SELECT Name,Income FROM tblCompany,tblSalary WHERE tblCompany.CId=tblSalary.CId "_s;
+    runCases({
+        pass(bank(10), person + u"ORDER BY LName ASC,FName"_s),
+        pass(bank(10), person + u"ORDER BY LName,FName ASC"_s),
+        pass(bank(10), person + u"ORDER BY tblPerson.LName ASC,tblPerson.FName"_s),
+        pass(bank(15), salary + u"ORDER BY tblSalary.PId,Year ASC,tblSalary.CId ASC"_s),
+        pass(bank(14), u"SELECT CId,Name FROM tblCompany ORDER BY tblCompany.Name DESC"_s),
+        pass(bank(14), u"SELECT CId,Name FROM tblCompany ORDER BY Name desc"_s),
+        // Strict about which columns, in which sequence, in which direction.
+        fault(bank(10), person + u"ORDER BY LName DESC,FName"_s, "8. The order is not correct!"),
+        fault(bank(14), u"SELECT CId,Name FROM tblCompany ORDER BY Name ASC"_s,
+              "8. The order is not correct!"),
+        fault(bank(10), person + u"ORDER BY LName"_s, "8. The order is not correct!"),
+        fault(bank(10), person + u"ORDER BY LName,FName,PId"_s, "8. The order is not correct!"),
+        fault(bank(10), person + u"ORDER BY FName ASC,LName ASC"_s, "8. The order is not correct!"),
+        // A column named with another table is another column.
+        fault(bank(8), u"SELECT CId,Name FROM tblCompany ORDER BY tblTaxArea.Name"_s,
+              "8. The order is not correct!"),
+        fault(bank(8), u"SELECT CId,Name FROM tblCompany ORDER BY 2"_s,
+              "8. The order is not correct!"),
+        // Two tables: a name both have is placed by its table where it is given one.
+        pass(joined, joinedFrom + u"ORDER BY tblCompany.Name,CId"_s),
+        pass(joined, joinedFrom + u"ORDER BY Name ASC,tblSalary.CId"_s),
+        fault(joined, joinedFrom + u"ORDER BY tblSalary.Income,CId"_s,
+              "8. The order is not correct!"),
+        // A missing ORDER BY is a fault with its message, not a silent "not right".
+        abandon(bank(10), person, "8. The order is not correct!"),
+        fault(bank(14), u"SELECT CId,Name FROM tblCompany WHERE CId>0"_s,
+              "5.1 No conditions are expected!"),
+    });
+}
+
+// An INSERT without a column list fills every column in the table's stored order; a column given
+// NULL is the same as one left out.
+TEST(CheckAnswer, InsertByTheColumnsItFills) {
+    runCases({
+        pass(bank(46), u"INSERT INTO tblTaxArea VALUES (NULL,'Jersey',29)"_s),
+        pass(bank(46), u"INSERT INTO tblTaxArea VALUES (null,'Jersey',29);"_s),
+        pass(bank(45), u"INSERT INTO tblPerson VALUES (NULL,'Edmund','Burke',NULL,4,NULL)"_s),
+        pass(bank(44), u"INSERT INTO tblCompany VALUES (NULL,'SQL International')"_s),
+        pass(bank(46), u"INSERT INTO tblTaxArea (TId,Name,Tax) VALUES (NULL,'Jersey',29)"_s),
+        pass(
+            bank(45),
+            u"INSERT INTO tblPerson (FName,LName,TId,MarriedTo) VALUES ('Edmund','Burke',4,NULL)"_s),
+        fault(bank(46), u"INSERT INTO tblTaxArea VALUES (NULL,'Jersey',30)"_s,
+              "5.1 At least one field is wrong!"),
+        fault(bank(46), u"INSERT INTO tblTaxArea VALUES (NULL,29,'Jersey')"_s,
+              "5.1 At least one field is wrong!"),
+        fault(bank(46), u"INSERT INTO tblTaxArea VALUES (8,'Jersey',29)"_s,
+              "4. The number of fields in the statement is not correct!"),
+        fault(bank(45), u"INSERT INTO tblPerson VALUES (NULL,'Edmund','Burke',NULL,NULL,NULL)"_s,
+              "4. The number of fields in the statement is not correct!"),
+        fault(bank(46), u"INSERT INTO tblTaxArea VALUES (NULL,'Jersey',29,1)"_s,
+              "3. The number of fields does not match number of data!"),
+        fault(bank(46), u"INSERT INTO tblTaxArea (Name,Tax) VALUES ('Jersey',NULL)"_s,
+              "4. The number of fields in the statement is not correct!"),
     });
 }
 
@@ -319,22 +390,31 @@ TEST(CheckAnswer, UncheckableStatementsAreAbandoned) {
     const QString tooManyKeyTables = u"0::1::q::SELECT::§tblCompany.CId½::FROM::"_s +
                                      repeated(u"tblCompany"_s, 17, u"½"_s) + u"::-::-"_s;
     runCases({
-        abandon(bank(8), u"SELECT CId,Name FROM tblCompany"_s),
-        abandon(bank(18), u"SELECT TId,Name,Tax FROM tblTaxArea WHERE(Tax=32)"_s),
-        abandon(bank(18), u"SELECT TId,Name,Tax FROM tblTaxArea WHERE"_s),
-        abandon(bank(4), u"SELECT Name"_s),
+        abandon(bank(8), u"SELECT CId,Name FROM tblCompany"_s, "8. The order is not correct!"),
+        abandon(bank(18), u"SELECT TId,Name,Tax FROM tblTaxArea WHERE(Tax=32)"_s,
+                "5.2 Conditions are expected!"),
+        abandon(bank(18), u"SELECT TId,Name,Tax FROM tblTaxArea WHERE"_s,
+                "5.2 Conditions are expected!"),
+        abandon(bank(4), u"SELECT Name"_s, "4.2 At least one table is lacking!"),
         // The fields are judged before the missing FROM is noticed.
         fault(bank(0), u"SELECT CId"_s, "3. At least one field is lacking or wrong table!"),
-        abandon(bank(46), u"INSERT INTO tblTaxArea VALUES ('Jersey',29)"_s),
-        abandon(bank(46), u"INSERT INTO tblTaxArea (Name,Tax)"_s),
-        abandon(bank(52), u"UPDATE tblCompany"_s),
-        abandon(bank(52), u"UPDATE tblCompany Name='Farmer' WHERE Name='Prince'"_s),
-        abandon(bank(53), u"UPDATE tblPerson SET TId=7 WHERE(LName='Tudor')"_s),
-        abandon(tooManyKeyTables, u"SELECT CId FROM tblCompany"_s),
+        // Without a column list the values fill the table's columns in their stored order.
+        fault(bank(46), u"INSERT INTO tblTaxArea VALUES ('Jersey',29)"_s,
+              "3. The number of fields does not match number of data!"),
+        abandon(bank(46), u"INSERT INTO tblTaxArea (Name,Tax)"_s,
+                "3. The number of fields does not match number of data!"),
+        abandon(bank(52), u"UPDATE tblCompany"_s,
+                "4. The number of fields in the statement is not correct!"),
+        abandon(bank(52), u"UPDATE tblCompany Name='Farmer' WHERE Name='Prince'"_s,
+                "4. The number of fields in the statement is not correct!"),
+        abandon(bank(53), u"UPDATE tblPerson SET TId=7 WHERE(LName='Tudor')"_s,
+                "5.2 Conditions are expected!"),
+        fault(tooManyKeyTables, u"SELECT CId FROM tblCompany"_s,
+              "4.2 At least one table is lacking!"),
     });
 }
 
-TEST(CheckAnswer, SixteenItemsFitASeventeenthAbandons) {
+TEST(CheckAnswer, SeventeenItemsAreJudgedAsSixteen) {
     struct Bound {
         QString record;
         QString (*statement)(int count);
@@ -376,7 +456,7 @@ TEST(CheckAnswer, SixteenItemsFitASeventeenthAbandons) {
     };
     for (const Bound& b : bounds) {
         runCases({fault(b.record, b.statement(16), b.messageAtSixteen),
-                  abandon(b.record, b.statement(17))});
+                  fault(b.record, b.statement(17), b.messageAtSixteen)});
     }
 }
 
@@ -404,17 +484,19 @@ TEST(CheckAnswer, ShortAndOddStatements) {
         fault(bank(0), u" ; ; "_s, "1. Wrong kind of SQL statement!"),
         fault(bank(0), u"SELEC"_s, "1. Wrong kind of SQL statement!"),
         fault(bank(0), u"SELECT"_s, "3. At least one field is lacking or wrong table!"),
-        abandon(bank(4), u"SELECT"_s),
-        abandon(bank(49), u"DELETE"_s),
-        abandon(bank(49), u"DELETE FROM"_s),
+        abandon(bank(4), u"SELECT"_s, "4.2 At least one table is lacking!"),
+        abandon(bank(49), u"DELETE"_s, "4.2 At least one table is lacking!"),
+        abandon(bank(49), u"DELETE FROM"_s, "4.2 At least one table is lacking!"),
         fault(bank(46), u"INSERT"_s, "1. Wrong kind of SQL statement!"),
         fault(bank(46), u"INSERT INTO"_s, "2. Wrong table!"),
-        abandon(bank(46), u"INSERT INTO tblTaxArea ("_s),
+        abandon(bank(46), u"INSERT INTO tblTaxArea ("_s,
+                "3. The number of fields does not match number of data!"),
         fault(bank(46), u"INSERT INTO tblTaxArea ((Name"_s,
               "4. The number of fields in the statement is not correct!"),
         fault(bank(52), u"UPDATE"_s, "2. Wrong table!"),
         // The trailing blank is trimmed away, and "SET " with it.
-        abandon(bank(52), u"UPDATE tblCompany SET "_s),
+        abandon(bank(52), u"UPDATE tblCompany SET "_s,
+                "4. The number of fields in the statement is not correct!"),
         fault(bank(52), u"UPDATE tblCompany SET ,"_s,
               "4. The number of fields in the statement is not correct!"),
         fault(bank(4), u"SELECT Näme FROM tblCompany"_s, "2. Too many fields or wrong table!"),
@@ -423,7 +505,8 @@ TEST(CheckAnswer, ShortAndOddStatements) {
     });
 }
 
-// Whatever the statement and the key, the check ends with a verdict whose message fits it.
+// Whatever the statement and the key, the check ends with a verdict whose message fits it: every
+// "not right" outside the test says why.
 TEST(CheckAnswer, NeverFailsOnOddInput) {
     std::vector<QuestionFieldList> keys;
     for (const QString& record : bankRecords()) keys.push_back(fieldsOf(record));
@@ -468,9 +551,9 @@ TEST(CheckAnswer, NeverFailsOnOddInput) {
             for (int mode : {1, 3}) {
                 SCOPED_TRACE((key[3] + u" | "_s + statement).toStdString());
                 const CheckResult result = checkAnswer(statement, key, Mode(mode));
-                if (result.verdict == Verdict::Wrong && mode != 3) {
+                if (result.verdict != Verdict::Correct && mode != 3) {
                     EXPECT_TRUE(result.message && !result.message->isEmpty());
-                } else if (result.verdict != Verdict::Wrong) {
+                } else if (result.verdict == Verdict::Correct) {
                     EXPECT_FALSE(result.message.has_value());
                 }
             }

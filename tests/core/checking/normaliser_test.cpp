@@ -5,6 +5,8 @@
 #include "schema/vocabulary.h"
 #include "scripted_random.h"
 
+using namespace Qt::StringLiterals;
+
 namespace bsql {
 namespace {
 
@@ -60,22 +62,22 @@ TEST_F(NormaliserTest, SpacingAndSpelling) {
             {"   select", "SELECT", ""},
             {"Income = NULL", "Income IS NULL", ""},
             {"Income=NULL", "Income IS NULL", ""},
-            {"Income =null", "Income=NULL", ""},
+            {"Income =null", "Income IS NULL", ""},
             {"=NULL", "IS NULL", ""},
-            {"SELECT avg (Income)", "SELECT AVG (Income)", ""},
+            {"SELECT avg (Income)", "SELECT AVG(Income)", ""},
             {"SELECT AVG (Income)", "SELECT AVG(Income)", ""},
-            {"max(Income),min(Income),sum(Income)", "MAX (Income),MIN (Income),SUM (Income)", ""},
+            {"max(Income),min(Income),sum(Income)", "MAX(Income),MIN(Income),SUM(Income)", ""},
             {"MAX(Income),MIN (Income),SUM(Income)", "MAX(Income),MIN(Income),SUM(Income)", ""},
             {"COUNT(*)", "COUNT(*)", ""},
             {"COUNT (*)", "COUNT(*)", ""},
-            {"SELECT count (FName)", "SELECT COUNT (FName)", ""},
+            {"SELECT count (FName)", "SELECT COUNT(FName)", ""},
             {"SELECT COUNT (FName),COUNT(*)", "SELECT COUNT(FName),COUNT(*)", ""},
             {"SELECT MAX(Income)FROM tblSalary", "SELECT MAX(Income) FROM tblSalary", ""},
             {"Income >= 7000", "Income>=7000", ""},
-            // A blank after "<" or ">" leaves the number two tokens behind them.
-            {"Income > 7000", "Income>7000", unknown("7000")},
-            {"Income < 7000", "Income<7000", unknown("7000")},
-            {"Income <> 7000", "Income<>7000", unknown("7000")},
+            // Blanks around "<" and ">" go before the words are read, as around "=".
+            {"Income > 7000", "Income>7000", ""},
+            {"Income < 7000", "Income<7000", ""},
+            {"Income <> 7000", "Income<>7000", ""},
             {"Income <= 7000", "Income<=7000", ""},
             {"CId , Name", "CId,Name", ""},
             {"VALUES('Sark',28)", "VALUES ('Sark',28)", ""},
@@ -109,9 +111,53 @@ TEST_F(NormaliserTest, UnknownWordsAndExcuses) {
             {"SELECT SUM(Income) OR Total", "SELECT SUM(Income) OR Total", unknown("Total")},
             {"CREATE VIEW vwTotal AS SELECT", "CREATE VIEW vwTotal AS SELECT", ""},
             {"SELECT Name AS x y", "SELECT Name AS x y", unknown("y")},
-            // The excuses compare the token as typed.
-            {"SELECT SUM(Income) as Total", "SELECT SUM(Income) AS Total", unknown("Total")},
-            {"WHERE Name like 'A%'", "WHERE Name LIKE 'A%'", unknown("'A%'")},
+            // The excuses compare words in any case.
+            {"SELECT SUM(Income) as Total", "SELECT SUM(Income) AS Total", ""},
+            {"WHERE Name like 'A%'", "WHERE Name LIKE 'A%'", ""},
+            {"create view vwTotal as SELECT", "CREATE VIEW vwTotal AS SELECT", ""},
+        },
+        names);
+}
+
+// What students paste and type every day comes out as the same statement as the plain form.
+TEST_F(NormaliserTest, BlanksComparisonsAggregatesAndNull) {
+    expectCases(
+        {
+            // Any blank character is a blank.
+            {"SELECT\t*\tFROM\ttblCompany", "SELECT * FROM tblCompany", ""},
+            {"SELECT\t\tCId,\tName FROM tblCompany", "SELECT CId,Name FROM tblCompany", ""},
+            {u"SELECT\u00a0*\u000bFROM\u3000tblCompany"_s, "SELECT * FROM tblCompany", ""},
+            {"WHERE\tTax\t=\t32", "WHERE Tax=32", ""},
+            // Every comparison is spaced as "=" is, and a number may stand on either side.
+            {"WHERE Income < 7000", "WHERE Income<7000", ""},
+            {"WHERE Income >= 7000", "WHERE Income>=7000", ""},
+            {"WHERE Income > = 7000", "WHERE Income>=7000", ""},
+            {"WHERE 25<Tax", "WHERE 25<Tax", ""},
+            {"WHERE 25 < Tax", "WHERE 25<Tax", ""},
+            {"WHERE 25 Tax", "WHERE 25 Tax", unknown("25")},
+            // A misspelt name before a comparison is still reported.
+            {"WHERE Incme < 7000", "WHERE Incme<7000", unknown("Incme")},
+            // Aggregates in any case and spacing are closed up in one run.
+            {"SELECT sum (Income)", "SELECT SUM(Income)", ""},
+            {"SELECT Sum( Income )", "SELECT SUM(Income)", ""},
+            {"SELECT sum  (Income)", "SELECT SUM(Income)", ""},
+            {"SELECT Count( * ),mAx (Income)", "SELECT COUNT(*),MAX(Income)", ""},
+            {"SELECT count(distinct Name)", "SELECT COUNT(DISTINCT Name)", ""},
+            // Only whole words: a name that ends like an aggregate keeps its blank.
+            {"SELECT Checksum (Tax)", "SELECT Checksum (Tax)", unknown("Checksum")},
+            // A comparison with NULL in any case and spacing.
+            {"WHERE LastRaid = null", "WHERE LastRaid IS NULL", ""},
+            {"WHERE LastRaid=Null", "WHERE LastRaid IS NULL", ""},
+            {"WHERE LastRaid <> NULL", "WHERE LastRaid IS NOT NULL", ""},
+            {"WHERE LastRaid<>null", "WHERE LastRaid IS NOT NULL", ""},
+            {"WHERE Name=NULLs", "WHERE Name=NULLs", ""},
+            // An assignment of NULL is no comparison.
+            {"UPDATE tblCompany SET Name = null WHERE Name=null",
+             "UPDATE tblCompany SET Name=NULL WHERE Name IS NULL", ""},
+            {"UPDATE tblPerson SET LastRaid=NULL,TId=NULL WHERE LName<>NULL",
+             "UPDATE tblPerson SET LastRaid=NULL,TId=NULL WHERE LName IS NOT NULL", ""},
+            {"SELECT Name FROM tblCompany WHERE Name=NULL",
+             "SELECT Name FROM tblCompany WHERE Name IS NULL", ""},
         },
         names);
 }
@@ -131,7 +177,10 @@ TEST_F(NormaliserTest, InLiteralFlag) {
             {"SELECT ' Abc", "SELECT ' Abc", unknown("'")},
             // VALUES, IN, BETWEEN and "[" switch it on; ")", "]" and ORDER switch it off.
             {"VALUES (Abc,Dfg) Xyz", "VALUES (Abc,Dfg) Xyz", unknown("Xyz")},
-            {"values (Abc)", "VALUES (Abc)", unknown("Abc")},
+            {"values (Abc)", "VALUES (Abc)", ""},
+            {"WHERE Year between Abc AND Dfg order BY Xyz",
+             "WHERE Year BETWEEN Abc AND Dfg ORDER BY Xyz", unknown("Xyz")},
+            {"WHERE CId in (Abc) OR Xyz", "WHERE CId IN (Abc) OR Xyz", unknown("Xyz")},
             {"WHERE CId IN (Abc,Dfg) OR Xyz", "WHERE CId IN (Abc,Dfg) OR Xyz", unknown("Xyz")},
             {"WHERE Year BETWEEN Abc AND Dfg ORDER BY Xyz",
              "WHERE Year BETWEEN Abc AND Dfg ORDER BY Xyz", unknown("Xyz")},
@@ -160,11 +209,11 @@ TEST_F(NormaliserTest, LinesAndOddInput) {
 }
 
 TEST_F(NormaliserTest, EmptyWordNeedsAnEmptySlot) {
-    // "count (*)" holds two empty words: between the blank and "(", and after ")".
-    expectCases({{"count (*)", "COUNT (*)", ""}}, names);
+    // "COUNT(*)" holds an empty word after ")".
+    expectCases({{"count (*)", "COUNT(*)", ""}}, names);
     for (int slot = kFirstViewSlot; slot < kListSlots; ++slot)
         names[slot] = QString("vw%1").arg(slot);
-    expectCases({{"count (*)", "COUNT (*)", unknown("") + unknown("")},
+    expectCases({{"count (*)", "COUNT(*)", unknown("")},
                  {"SELECT Vw84 FROM VW100", "SELECT vw84 FROM vw100", ""}},
                 names);
 }
@@ -242,6 +291,9 @@ TEST_F(NormaliserTest, CaretStaysAfterTheSameTypedCharacter) {
         {"after the operator", "Income >= 7000", 9, "Income>=7000", 8},
         {"carriage return before", "SELECT\r\n*", 9, "SELECT\n*", 8},
         {"inside a word set in capitals", "select cid", 9, "SELECT CId", 9},
+        {"after a tab", "SELECT\tcid", 7, "SELECT CId", 7},
+        {"inside an aggregate closed up", "sum (Tax)", 6, "SUM(Tax)", 5},
+        {"after a blank before <", "Tax < 7", 4, "Tax<7", 3},
     };
     for (const CaretCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -70,8 +70,9 @@ TEST(TranslateStatementTest, FieldByField) {
              "SELECT COUNT(CId) AS Field0 FROM tblCompany"},
             {"function with own alias", "SELECT MAX(PayPay) AS Top FROM tblPay", false,
              "SELECT MAX(Income) AS Top FROM tblSalary"},
-            {"blank before the bracket keeps only the function word",
-             "SELECT COUNT (FirmId) FROM tblFirm", false, "SELECT COUNT AS Field0 FROM tblCompany"},
+            {"a call with a blank before its bracket goes whole",
+             "SELECT COUNT (FirmId) FROM tblFirm", false,
+             "SELECT COUNT (CId) AS Field0 FROM tblCompany"},
             {"bracket at the start is not a function", "SELECT (PayPay) FROM tblPay", false,
              "SELECT (Income) AS [(PayPay)] FROM tblSalary"},
             {"table name inside a qualified condition",
@@ -124,8 +125,8 @@ TEST(TranslateStatementTest, StarExpansion) {
              "FROM tblCompany GROUP BY CId"},
             {"star argument with its own alias", "SELECT COUNT(*) AS N FROM tblPay", false,
              "SELECT COUNT(*) AS N FROM tblSalary"},
-            {"blank before the bracket keeps only the function word",
-             "SELECT COUNT (*) FROM tblFirm", false, "SELECT COUNT AS Field0 FROM tblCompany"},
+            {"a call with a blank before its bracket goes whole", "SELECT COUNT (*) FROM tblFirm",
+             false, "SELECT COUNT (*) AS Field0 FROM tblCompany"},
             {"star in a product is still a column list", "SELECT PayPay*2 FROM tblPay", false,
              "SELECT Income AS PayPaytblSalary.Income AS PayPay,tblSalary.Year AS "
              "PayYear,tblSalary.CId AS FirmId,tblSalary.PId AS EmployeeId2 FROM tblSalary"},
@@ -188,8 +189,6 @@ TEST(TranslateStatementTest, FailuresLeaveTheStatementEmpty) {
             {"FROM ends the text after a field", "SELECT FirmName FROM", false, ""},
             {"AS without blanks around it", "SELECT FirmName AS FROM tblFirm", false, ""},
             {"AS inside a word", "SELECT BASE FROM tblFirm", false, ""},
-            {"DISTINCT only in a literal and FROM too early",
-             "SELECT FirmName FROM tblFirm WHERE FirmName='DISTINCT'", false, ""},
             {"DISTINCT head and FROM too early", "SELECT DISTINCT FROM tblFirm", false, ""},
         },
         kPlain);
@@ -222,11 +221,55 @@ TEST(TranslateStatementTest, BlankRunsInALiteralAreHalvedTwice) {
         kPlain);
 }
 
-TEST(TranslateStatementTest, DistinctInALiteralCutsTheFieldsAtTheWrongPlace) {
-    runCases({{"cut after 16 characters",
-               "SELECT FirmId,FirmName FROM tblFirm WHERE FirmName='DISTINCT'", false,
-               "SELECT DISTINCT rmName AS [rmName] FROM tblCompany WHERE Name='DISTINCT'"}},
-             kPlain);
+// Only a DISTINCT right after SELECT heads the list; anywhere else it is part of what it stands in.
+TEST(TranslateStatementTest, DistinctOutsideTheHeadStaysWhereItIs) {
+    runCases(
+        {
+            {"in a literal", "SELECT FirmId,FirmName FROM tblFirm WHERE FirmName='DISTINCT'", false,
+             "SELECT CId AS [FirmId],Name AS [FirmName] FROM tblCompany WHERE Name='DISTINCT'"},
+            {"in a literal, FROM early", "SELECT FirmName FROM tblFirm WHERE FirmName='DISTINCT'",
+             false, "SELECT Name AS [FirmName] FROM tblCompany WHERE Name='DISTINCT'"},
+            {"in a count", "SELECT COUNT(DISTINCT FirmName) FROM tblFirm", false,
+             "SELECT COUNT(DISTINCT Name) AS Field0 FROM tblCompany"},
+            {"in a count beside a field",
+             "SELECT FirmId,COUNT(DISTINCT PayYear) FROM tblPay GROUP BY FirmId", false,
+             "SELECT CId AS [FirmId],COUNT(DISTINCT Year) AS Field1 FROM tblSalary GROUP BY CId"},
+            {"in a count with its own alias", "SELECT COUNT(DISTINCT FirmName) AS N FROM tblFirm",
+             false, "SELECT COUNT(DISTINCT Name) AS N FROM tblCompany"},
+        },
+        kPlain);
+}
+
+// "tblFirm.*" stands for the columns of that table alone.
+TEST(TranslateStatementTest, QualifiedStarIsItsTablesColumns) {
+    runCases(
+        {
+            {"one table", "SELECT tblFirm.* FROM tblFirm", false,
+             "SELECT tblCompany.CId AS FirmId,tblCompany.Name AS FirmName FROM tblCompany"},
+            {"one of two tables", "SELECT tblPay.*,tblFirm.FirmName FROM tblFirm,tblPay", false,
+             "SELECT tblSalary.Income AS PayPay,tblSalary.Year AS PayYear,tblSalary.CId AS "
+             "FirmId,tblSalary.PId AS EmployeeId,tblCompany.Name AS FirmName FROM "
+             "tblCompany,tblSalary"},
+            {"in a view body", "SELECT tblCity.* FROM tblCity", true,
+             "SELECT tblTaxArea.TId,tblTaxArea.Name,tblTaxArea.Tax FROM tblTaxArea"},
+            {"a name that is no table keeps the whole list", "SELECT x.* FROM tblFirm", false,
+             "SELECT x.tblCompany.CId AS FirmId,tblCompany.Name AS FirmName FROM tblCompany"},
+        },
+        kPlain);
+}
+
+// A comma inside a call's brackets or inside a literal does not end the field.
+TEST(TranslateStatementTest, CallsAndLiteralsWithCommasStayWhole) {
+    runCases(
+        {
+            {"nested call", "SELECT ROUND (AVG(PayPay),2) FROM tblPay", false,
+             "SELECT ROUND (AVG(Income),2) AS Field0 FROM tblSalary"},
+            {"call beside a field", "SELECT FirmName,SUBSTR (FirmName,1,3) FROM tblFirm", false,
+             "SELECT Name AS [FirmName],SUBSTR (Name,1,3) AS Field1 FROM tblCompany"},
+            {"literal", "SELECT 'a,b',FirmName FROM tblFirm", false,
+             "SELECT 'a,b' AS ['a,b'],Name AS [FirmName] FROM tblCompany"},
+        },
+        kPlain);
 }
 
 TEST(TranslateStatementTest, LongTextAfterFromIsKeptWhole) {
