@@ -495,15 +495,11 @@ std::optional<QString> selectOrDeleteBody(const QString& executed, bool isDelete
             *error = u"A DELETE has no ORDER BY."_s;
             return std::nullopt;
         }
-        // As the checker compares it: from ORDER on, ASC left out.
-        order = text::trimBlanks(
-            text::replaced(text::fromPosition(statement, at + 1), u"ASC"_s, QString()));
-        if (order.contains(u" ,"_s)) {
-            *error =
-                u"Write the ORDER BY without ASC before a comma: the checker compares the "
-                u"ORDER BY as written, and ascending is the default."_s;
-            return std::nullopt;
-        }
+        // From ORDER on, ASC left out wherever it stands (ascending is the default, and the
+        // checker reads a sort key without it as ascending).
+        order = text::replaced(text::trimBlanks(text::replaced(
+                                   text::fromPosition(statement, at + 1), u" ASC"_s, QString())),
+                               u" ,"_s, u","_s);
         static const QRegularExpression kOrder(
             uR"(^ORDER BY (?:tbl\w+\.)?\w+(?: DESC)?(?: ?, ?(?:tbl\w+\.)?\w+(?: DESC)?)*$)"_s);
         if (!kOrder.match(order).hasMatch()) {

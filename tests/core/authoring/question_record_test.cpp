@@ -213,6 +213,19 @@ TEST(RecordFromKeyTest, TheModelAnswerIsJudgedCorrectWithDrawnNames) {
     }
 }
 
+// ASC may stand on any sort key of the key, as a student may write it: the record holds the
+// order without it, which the checker reads as ascending.
+TEST(RecordFromKeyTest, AscOnAnySortKeyIsLeftOutOfTheRecord) {
+    for (const QString& key : {u"SELECT * FROM tblPerson ORDER BY LName ASC, FName"_s,
+                               u"SELECT * FROM tblPerson ORDER BY LName ASC,FName ASC"_s,
+                               u"SELECT * FROM tblPerson ORDER BY LName, FName"_s}) {
+        SCOPED_TRACE(key.toStdString());
+        const RecordFromKey made = recordFromKey(1, 2, u"Persons by name"_s, key);
+        ASSERT_TRUE(made.refusal.isEmpty()) << made.refusal.toStdString();
+        EXPECT_EQ(recordFields(made.record).value(8), u"ORDER BY LName,FName"_s);
+    }
+}
+
 // A text pasted from a word processor is made in the plain forms an answer file holds, so the
 // question is shown and logged as written.
 TEST(RecordFromKeyTest, AWordProcessorsTextIsMadePlain) {
@@ -291,9 +304,6 @@ TEST(RecordFromKeyTest, KeysNoRecordCanHoldAreRefusedWithTheReason) {
          u"The key names Tax, which is no column of its tables."_s},
         {0, 1, u"Text"_s, u"SELECT * FROM tblCompany, tblCompany"_s,
          u"The key names the table tblCompany twice."_s},
-        {0, 1, u"Text"_s, u"SELECT * FROM tblPerson ORDER BY LName ASC, FName"_s,
-         u"Write the ORDER BY without ASC before a comma: the checker compares the ORDER BY as "
-         u"written, and ascending is the default."_s},
         {0, 1, u"Text"_s, u"INSERT INTO tblCompany VALUES (99, 'X')"_s,
          u"The checker judges an INSERT INTO table (columns) VALUES (values) whose values hold "
          u"no brackets."_s},
