@@ -20,11 +20,13 @@ class=$work/class$count
 "$bin/generate_answer_files" "$class" "$count" "$master" >/dev/null
 rm -f "$class"/*.sql
 files=("$class"/*.txt)
-# An answer file: 16 names and the code, then the question blocks.
+# An answer file: 16 names and the code, then the question blocks. A copy keeps its own names but
+# takes the other's code with the blocks, since a file whose questions are not those its code
+# names is not marked at all.
 for i in $(seq 0 9); do
   copier=${files[$((i * 7 + 1))]}
   source_file=${files[$((i * 7 + 150))]}
-  { head -n 17 "$copier"; tail -n +18 "$source_file"; } >"$work/copy.txt"
+  { head -n 16 "$copier"; tail -n +17 "$source_file"; } >"$work/copy.txt"
   mv "$work/copy.txt" "$copier"
 done
 
@@ -32,7 +34,7 @@ cpu_best() {  # the least processor seconds (user + system) of RUNS runs of the 
   local result="" took
   for _ in $(seq "$runs"); do
     /usr/bin/time -o "$work/time" -f '%U %S' "$@" >/dev/null 2>&1
-    took=$(awk '{print $1 + $2}' "$work/time")
+    took=$(tail -n 1 "$work/time" | awk '{print $1 + $2}')
     result=$(awk -v a="$result" -v b="$took" 'BEGIN {print (a == "" || b < a) ? b : a}')
   done
   echo "$result"
