@@ -56,5 +56,5 @@ if [[ -x $bin/shared_work_bench ]]; then
 else
   echo "(build the target shared_work_bench for the evidence's own cost)"
 fi
-echo "the strongest pairs:"
-head -n 6 "$work/pairs.csv" | cut -c1-160
+echo "the strongest pairs (the ten copies, then the first pair that is none):"
+head -n 12 "$work/pairs.csv" | cut -c1-120

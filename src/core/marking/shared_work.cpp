@@ -102,8 +102,9 @@ public:
     }
 
     // The name's index, or -1 when no one drew it.
-    int find(QStringView word) const {
-        const auto found = byHash_.find(hashOf(word));
+    int find(QStringView word) const { return find(word, hashOf(word)); }
+    int find(QStringView word, std::size_t hash) const {
+        const auto found = byHash_.find(hash);
         if (found == byHash_.end()) return -1;
         for (const int index : found->second)
             if (word.compare(names_[std::size_t(index)], Qt::CaseInsensitive) == 0) return index;
@@ -120,20 +121,24 @@ public:
     // Whether some drawn name goes on after these words with a blank ("Annual" of "Annual
     // incomeIncome").
     bool beginsNameWithBlank(QStringView words) const {
-        const auto found = heads_.find(hashOf(words));
+        return beginsNameWithBlank(words, hashOf(words));
+    }
+    bool beginsNameWithBlank(QStringView words, std::size_t hash) const {
+        if (heads_.empty()) return false;
+        const auto found = heads_.find(hash);
         if (found == heads_.end()) return false;
         return std::any_of(found->second.begin(), found->second.end(), [&](const QString& head) {
             return words.compare(head, Qt::CaseInsensitive) == 0;
         });
     }
 
-private:
     static std::size_t hashOf(QStringView word) {
         std::size_t hash = 1469598103934665603ULL;
         for (const QChar c : word) hash = (hash ^ c.toUpper().unicode()) * 1099511628211ULL;
         return hash;
     }
 
+private:
     std::vector<QString> names_;
     std::vector<int> slots_;
     std::vector<QString> schemaNames_;
@@ -161,7 +166,10 @@ void readNames(QStringView statement, const DrawnNames& drawn, Name name, Other 
         return QStringView(single);
     };
     auto flush = [&] {
-        if (!pending.isEmpty()) name(pending, spoken(pending), drawn.find(spoken(pending)));
+        if (!pending.isEmpty()) {
+            const QStringView whole = spoken(pending);
+            name(pending, whole, drawn.find(whole));
+        }
         if (!blank.isEmpty()) other(blank);
         pending = blank = QStringView();
     };
@@ -178,10 +186,11 @@ void readNames(QStringView statement, const DrawnNames& drawn, Name name, Other 
             return;
         }
         if (word) {
-            if (!drawn.beginsNameWithBlank(spoken(pending))) {
-                const QStringView whole = pending;
+            const QStringView whole = spoken(pending);
+            const std::size_t hash = DrawnNames::hashOf(whole);
+            if (!drawn.beginsNameWithBlank(whole, hash)) {
+                name(pending, whole, drawn.find(whole, hash));
                 pending = QStringView();
-                name(whole, spoken(whole), drawn.find(spoken(whole)));
             }
             return;
         }
@@ -483,12 +492,25 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
             QStringList& written = foreign.written;
             std::vector<int>& indices = foreign.indices;
             std::map<int, std::vector<int>>& drawnByOwner = foreign.drawnByOwner;
+            // Most answers hold no drawn name but the student's own and are read once; one that
+            // may hold another's is read again as the checker reads it, the student's own names
+            // taken out first.
+            auto another = [&](int index, QStringView name) {
+                return index >= 0 && !drawn.drew(int(s), index) && !partOfOwnName(student, name);
+            };
+            bool mayHoldAnother = false;
+            readNames(
+                student.marks[p].statement, drawn,
+                [&](QStringView, QStringView name, int index) {
+                    mayHoldAnother = mayHoldAnother || another(index, name);
+                },
+                [](QStringView) {});
+            if (!mayHoldAnother) continue;
             readNames(
                 withoutOwnNames(student.marks[p].statement, own), drawn,
                 [&](QStringView, QStringView name, int index) {
-                    if (index < 0 || drawn.drew(int(s), index) ||
-                        std::find(indices.begin(), indices.end(), index) != indices.end() ||
-                        partOfOwnName(student, name))
+                    if (!another(index, name) ||
+                        std::find(indices.begin(), indices.end(), index) != indices.end())
                         return;
                     bool anyOther = false;
                     for (const int other : drawn.drawers(index))
