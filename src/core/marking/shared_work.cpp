@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "marking/class_results.h"
@@ -623,10 +624,27 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
             if (who.empty()) order.push_back(answer);
             if (who.empty() || who.back() != int(s)) who.push_back(int(s));
         }
+    // A wrong answer that, as run, is a classmate's right one is no odd answer: it was refused
+    // for its spelling (a name with a blank unbracketed), not for what it does. Only the right
+    // answers of the questions with a wrong answer few gave are read.
+    std::set<int> oddQuestions;
+    for (const QString& answer : order) {
+        const std::size_t count = givers.value(answer).size();
+        if (count >= 2 && count <= std::size_t(kMostSharersOfAWrongAnswer))
+            oddQuestions.insert(answer.section(QLatin1Char('\n'), 0, 0).toInt());
+    }
+    QSet<QString> givenRight;
+    if (!oddQuestions.empty())
+        for (const StudentWork& student : students)
+            for (const PositionMark& mark : student.marks)
+                if (isRight(mark) && oddQuestions.count(mark.bankIndex))
+                    givenRight.insert(QString::number(mark.bankIndex) + QLatin1Char('\n') +
+                                      comparable(mark.executed, drawn));
     for (const QString& answer : order) {
         const std::vector<int>& who = givers.value(answer);
         const int count = int(who.size());
-        if (count < 2 || count > kMostSharersOfAWrongAnswer) continue;
+        if (count < 2 || count > kMostSharersOfAWrongAnswer || givenRight.contains(answer))
+            continue;
         const int bankIndex = answer.section(QLatin1Char('\n'), 0, 0).toInt();
         for (int a = 0; a < count; ++a)
             for (int b = a + 1; b < count; ++b) {

@@ -89,7 +89,7 @@ inline constexpr double kLikelyNameWeight = 0.2;
 // An odd wrong answer given by k students weighs kWrongAnswerAloneWeight/(k - 1) for each pair
 // of them: given by two alone it weighs as much as a name only the other drew, found in the
 // other's own answer. One given by more than kMostSharersOfAWrongAnswer counts for nothing (a
-// common slip, not a shared paper).
+// common slip, not a shared paper), and so does one that, as run, is a classmate's right answer.
 inline constexpr double kWrongAnswerAloneWeight = 2.0;
 inline constexpr int kMostSharersOfAWrongAnswer = 4;
 // A pair is listed only with evidence chance seldom gives: names of an answer that one
