@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <set>
 
 #include "made_answer_files.h"
 #include "marking/class_report.h"
 #include "marking/class_results.h"
+#include "schema/vocabulary.h"
 #include "test_support.h"
 
 namespace bsql::marking {
@@ -518,6 +521,81 @@ TEST(SharedWorkWithBlanks, AClassWithoutACopyHasNoPairWorthALook) {
     const std::vector<SharedPair> pairs = findSharedWork(students);
     for (const SharedPair& pair : pairs)
         EXPECT_LT(pair.score, kScoreWorthALook) << pairsInWords(students, pairs).toStdString();
+}
+
+// The names a made answer file of a seed is written in.
+NameList namesOfSeed(std::uint64_t seed) {
+    SeededRandom random(seed);
+    NameList names, schema;
+    drawVocabulary(names, schema, random);
+    return names;
+}
+
+// Rewrites an answer file's statements with the names that hold a blank out of their brackets,
+// as students type them; with from, the file keeps its own names but takes that file's code and
+// questions with their statements, as a copy pasted whole does.
+void rewriteAnswerFile(const QString& path, const QString& from = {}) {
+    auto linesOf = [](const QString& file) {
+        QFile read(file);
+        EXPECT_TRUE(read.open(QIODevice::ReadOnly)) << file.toStdString();
+        return QString::fromLatin1(read.readAll()).split(QStringLiteral("\r\n"));
+    };
+    QStringList lines = linesOf(path);
+    if (!from.isEmpty())
+        lines = lines.mid(0, kVocabularySlots) + linesOf(from).mid(kVocabularySlots);
+    static const QRegularExpression kBracketed(QStringLiteral(R"(\[([^\[\]]* [^\[\]]*)\])"));
+    for (qsizetype i = kVocabularySlots + 2; i < lines.size(); i += 2)
+        lines[i].replace(kBracketed, QStringLiteral("\\1"));
+    QFile write(path);
+    ASSERT_TRUE(write.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    write.write(lines.join(QStringLiteral("\r\n")).toLatin1());
+}
+
+// Marked from files as grade marks them, the names with a blank written without brackets: Ada
+// drew "Annual income" and Ben drew Income, so the end of Ada's names is Ben's name once cut at
+// the blank, and the marking refuses Ada's unbracketed names for their spelling. Gil pasted
+// Ben's whole test. Only Gil and Ben are paired by names, and only they are worth a look.
+TEST(SharedWorkWithBlanks, AClassMarkedFromItsFilesPairsOnlyTheCopy) {
+    using bsql::testing::makeAnswerFile;
+    std::uint64_t ada = 0, ben = 0;
+    for (std::uint64_t seed = 1; seed < 400 && (ada == 0 || ben == 0); ++seed) {
+        const QString salary = namesOfSeed(seed)[3];
+        if (ada == 0 && salary == QStringLiteral("tblAnnualInc")) ada = seed;
+        if (ben == 0 && salary == QStringLiteral("tblIncome")) ben = seed;
+    }
+    ASSERT_TRUE(ada != 0 && ben != 0);
+    QTemporaryDir dir;
+    const std::vector<std::pair<QString, std::uint64_t>> students = {
+        {"Ada", ada}, {"Ben", ben}, {"Cas", 5}, {"Dag", 6}, {"Gil", 7}};
+    for (const auto& [name, seed] : students)
+        makeAnswerFile(dir.filePath(name + ".txt"), seed, {1, 4});
+    for (const auto& [name, seed] : students)
+        if (name != QStringLiteral("Gil")) rewriteAnswerFile(dir.filePath(name + ".txt"));
+    rewriteAnswerFile(dir.filePath("Gil.txt"), dir.filePath("Ben.txt"));
+
+    QString why;
+    GradeJob job;
+    job.master = readMasterImage(bsql::testing::masterPath(), &why).value_or(QByteArray());
+    ASSERT_FALSE(job.master.isEmpty()) << why.toStdString();
+    const ClassResults results = markClass(answerFilesIn(dir.path()), job);
+    ASSERT_EQ(results.work.size(), students.size());
+    const QString words = pairsInWords(results.work, results.sharedWork);
+    ASSERT_FALSE(results.sharedWork.empty());
+    const SharedPair& copy = results.sharedWork[0];
+    EXPECT_EQ(nameOf(results.work, copy.first), QStringLiteral("Ben")) << words.toStdString();
+    EXPECT_EQ(nameOf(results.work, copy.second), QStringLiteral("Gil")) << words.toStdString();
+    EXPECT_GE(copy.score, kScoreWorthALook) << words.toStdString();
+    for (const ForeignNames& item : copy.foreign)
+        for (const QString& name : item.names)
+            EXPECT_FALSE(drewAsName(results.work[std::size_t(item.user)], name))
+                << name.toStdString() << "\n"
+                << words.toStdString();
+    // What chance lists besides (the same misspelt statement to the same question) holds no
+    // name and stays below the score worth a look.
+    for (std::size_t i = 1; i < results.sharedWork.size(); ++i) {
+        EXPECT_TRUE(results.sharedWork[i].foreign.empty()) << words.toStdString();
+        EXPECT_LT(results.sharedWork[i].score, kScoreWorthALook) << words.toStdString();
+    }
 }
 
 // A pasted answer with a classmate's names is, compared as executed, the classmate's own
