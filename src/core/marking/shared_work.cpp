@@ -4,7 +4,6 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
-#include <set>
 #include <unordered_map>
 
 #include "marking/class_results.h"
@@ -158,11 +157,12 @@ private:
 // else; the texts are views into statement.
 template <typename Name, typename Other>
 void readNames(QStringView statement, const DrawnNames& drawn, Name name, Other other) {
-    QStringView pending;  // words that may go on after a blank as one name
-    QStringView blank;    // the blanks after them
-    QString single;       // pending with its runs of blanks made one, when it has any
+    QStringView pending;       // words that may go on after a blank as one name
+    QStringView blank;         // the blanks after them
+    bool runOfBlanks = false;  // pending holds more than one blank in a row
+    QString single;            // pending with its runs of blanks made one
     auto spoken = [&](QStringView words) {
-        if (!words.contains(u"  ")) return words;
+        if (!runOfBlanks) return words;
         single = words.toString().simplified();
         return QStringView(single);
     };
@@ -173,11 +173,13 @@ void readNames(QStringView statement, const DrawnNames& drawn, Name name, Other 
         }
         if (!blank.isEmpty()) other(blank);
         pending = blank = QStringView();
+        runOfBlanks = false;
     };
     walkPieces(statement, [&](QStringView text, bool isName, QStringView identifier) {
         const bool word = isName && text.front() != QLatin1Char('[');
         if (word && !blank.isEmpty()) {
             pending = QStringView(pending.data(), text.data() + text.size());
+            runOfBlanks = runOfBlanks || blank.size() > 1;
             blank = QStringView();
         } else if (word) {
             flush();
@@ -192,6 +194,7 @@ void readNames(QStringView statement, const DrawnNames& drawn, Name name, Other 
             if (!drawn.beginsNameWithBlank(whole, hash)) {
                 name(pending, whole, drawn.find(whole, hash));
                 pending = QStringView();
+                runOfBlanks = false;
             }
             return;
         }
@@ -625,21 +628,35 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
             if (who.empty() || who.back() != int(s)) who.push_back(int(s));
         }
     // A wrong answer that, as run, is a classmate's right one is no odd answer: it was refused
-    // for its spelling (a name with a blank unbracketed), not for what it does. Only the right
-    // answers of the questions with a wrong answer few gave are read.
-    std::set<int> oddQuestions;
+    // for its spelling (a name with a blank unbracketed), not for what it does. A right answer
+    // is in the database's own names already, so its blanks alone tell its length as compared;
+    // only those as long as an odd wrong answer to their question are compared.
+    std::multimap<int, qsizetype> oddLengths;  // bank question -> length of an odd wrong answer
     for (const QString& answer : order) {
         const std::size_t count = givers.value(answer).size();
-        if (count >= 2 && count <= std::size_t(kMostSharersOfAWrongAnswer))
-            oddQuestions.insert(answer.section(QLatin1Char('\n'), 0, 0).toInt());
+        if (count < 2 || count > std::size_t(kMostSharersOfAWrongAnswer)) continue;
+        const qsizetype newline = answer.indexOf(QLatin1Char('\n'));
+        oddLengths.emplace(answer.left(newline).toInt(), answer.size() - newline - 1);
     }
+    auto lengthAsCompared = [](QStringView executed) {
+        const QStringView trimmed = executed.trimmed();
+        qsizetype length = trimmed.size();
+        for (qsizetype i = 1; i < trimmed.size(); ++i)
+            if (trimmed[i].isSpace() && trimmed[i - 1].isSpace()) --length;
+        return length;
+    };
     QSet<QString> givenRight;
-    if (!oddQuestions.empty())
-        for (const StudentWork& student : students)
-            for (const PositionMark& mark : student.marks)
-                if (isRight(mark) && oddQuestions.count(mark.bankIndex))
-                    givenRight.insert(QString::number(mark.bankIndex) + QLatin1Char('\n') +
-                                      comparable(mark.executed, drawn));
+    for (const StudentWork& student : students)
+        for (const PositionMark& mark : student.marks) {
+            if (!isRight(mark)) continue;
+            const auto [first, last] = oddLengths.equal_range(mark.bankIndex);
+            if (first == last) continue;
+            const qsizetype length = lengthAsCompared(mark.executed);
+            if (std::none_of(first, last, [&](const auto& odd) { return odd.second == length; }))
+                continue;
+            givenRight.insert(QString::number(mark.bankIndex) + QLatin1Char('\n') +
+                              comparable(mark.executed, drawn));
+        }
     for (const QString& answer : order) {
         const std::vector<int>& who = givers.value(answer);
         const int count = int(who.size());
