@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "marking/class_results.h"
@@ -618,6 +619,7 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
     // The wrong answers per bank question and comparable statement: who gave each.
     QHash<QString, std::vector<int>> givers;
     std::vector<QString> order;
+    QSet<QString> refused;  // some gave it and it did not run
     for (std::size_t s = 0; s < students.size(); ++s)
         for (const PositionMark& mark : students[s].marks) {
             if (!mark.answered || isRight(mark) || mark.statement.trimmed().isEmpty()) continue;
@@ -626,37 +628,31 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
             std::vector<int>& who = givers[answer];
             if (who.empty()) order.push_back(answer);
             if (who.empty() || who.back() != int(s)) who.push_back(int(s));
+            if (!mark.ran) refused.insert(answer);
         }
     // A wrong answer that, as run, is a classmate's right one is no odd answer: it was refused
-    // for its spelling (a name with a blank unbracketed), not for what it does. A right answer
-    // is in the database's own names already, so its blanks alone tell its length as compared;
-    // only those as long as an odd wrong answer to their question are compared.
-    std::multimap<int, qsizetype> oddLengths;  // bank question -> length of an odd wrong answer
+    // for its spelling (a name with a blank unbracketed), not for what it does. Only an answer
+    // that did not run can be one, so only the right answers to such a question are compared.
+    std::set<int> refusedQuestions;
     for (const QString& answer : order) {
         const std::size_t count = givers.value(answer).size();
-        if (count < 2 || count > std::size_t(kMostSharersOfAWrongAnswer)) continue;
-        const qsizetype newline = answer.indexOf(QLatin1Char('\n'));
-        oddLengths.emplace(answer.left(newline).toInt(), answer.size() - newline - 1);
+        if (count >= 2 && count <= std::size_t(kMostSharersOfAWrongAnswer) &&
+            refused.contains(answer))
+            refusedQuestions.insert(answer.section(QLatin1Char('\n'), 0, 0).toInt());
     }
-    auto lengthAsCompared = [](QStringView executed) {
-        const QStringView trimmed = executed.trimmed();
-        qsizetype length = trimmed.size();
-        for (qsizetype i = 1; i < trimmed.size(); ++i)
-            if (trimmed[i].isSpace() && trimmed[i - 1].isSpace()) --length;
-        return length;
-    };
+    // Right answers to a question are mostly the same text as run: each is compared once.
     QSet<QString> givenRight;
-    for (const StudentWork& student : students)
-        for (const PositionMark& mark : student.marks) {
-            if (!isRight(mark)) continue;
-            const auto [first, last] = oddLengths.equal_range(mark.bankIndex);
-            if (first == last) continue;
-            const qsizetype length = lengthAsCompared(mark.executed);
-            if (std::none_of(first, last, [&](const auto& odd) { return odd.second == length; }))
-                continue;
-            givenRight.insert(QString::number(mark.bankIndex) + QLatin1Char('\n') +
-                              comparable(mark.executed, drawn));
-        }
+    QSet<QString> rightAsRun;
+    if (!refusedQuestions.empty())
+        for (const StudentWork& student : students)
+            for (const PositionMark& mark : student.marks) {
+                if (!isRight(mark) || !refusedQuestions.count(mark.bankIndex)) continue;
+                const QString question = QString::number(mark.bankIndex) + QLatin1Char('\n');
+                const qsizetype before = rightAsRun.size();
+                rightAsRun.insert(question + mark.executed);
+                if (rightAsRun.size() > before)
+                    givenRight.insert(question + comparable(mark.executed, drawn));
+            }
     for (const QString& answer : order) {
         const std::vector<int>& who = givers.value(answer);
         const int count = int(who.size());

@@ -68,6 +68,7 @@ struct Answer {
     const char* statement = "";
     const char* executed = "";  // in the database's own names
     bool right = false;
+    bool ran = true;
 };
 
 StudentWork student(const char* name, std::array<QString, kVocabularySlots> names,
@@ -82,7 +83,7 @@ StudentWork student(const char* name, std::array<QString, kVocabularySlots> name
         mark.answered = !mark.statement.isEmpty();
         mark.points = 2;
         mark.scored = answer.right ? 2 : 0;
-        mark.ran = true;
+        mark.ran = answer.ran;
         mark.executed = QString::fromLatin1(answer.executed);
         work.marks.push_back(mark);
     }
@@ -294,12 +295,12 @@ std::vector<SmallClass> smallClasses() {
                   drawnWords({"tblFirm", "Firm"}, {"tblAnnualPay", "Annual pay"},
                              {"tblStaff", "Staff"}, {"tblCity", "City"}),
                   {{12, "SELECT Annual payIncome FROM tblAnnualPay",
-                    "SELECT Income AS Income FROM tblSalary", false}}),
+                    "SELECT Income AS Income FROM tblSalary", false, false}}),
           student("Bea",
                   drawnWords({"tblShop", "Shop"}, {"tblAnnualPay", "Annual pay"},
                              {"tblWorker", "Worker"}, {"tblCounty", "County"}),
                   {{12, "SELECT Annual payIncome FROM tblAnnualPay",
-                    "SELECT Income AS Income FROM tblSalary", false}}),
+                    "SELECT Income AS Income FROM tblSalary", false, false}}),
           student("Cleo", office,
                   {{12, "SELECT IncomeIncome FROM tblIncome",
                     "SELECT Income AS Income FROM tblSalary", true}})},
