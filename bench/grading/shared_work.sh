@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What the evidence of shared work costs: `brenvals-sql-cli grade` on a class of 300 generated
 # answer files, with and without --pairs FILE.csv, with one and two jobs, best of RUNS runs
-# (default 3), in seconds. Ten of the files are copies: each keeps its own names and test code
-# but holds the statements of another student, in that student's names, so that the evidence
-# has names to weigh and not only an honest class to pass over. Target: --pairs adds at most
+# (default 3), in seconds. Ten of the files are copies: each keeps its own names but holds the
+# test code, questions and statements of another student, in that student's names, so that the
+# evidence has names to weigh and not only an honest class to pass over. Target: --pairs adds at most
 # 25 % to grade's time. Beside the wall time it gives the processor time (user + system, best of
 # RUNS too), which a machine shared with other work disturbs less. The files are kept in
 # /dev/shm when it exists. Last, shared_work_bench gives the evidence's own processor time beside
@@ -20,9 +20,8 @@ class=$work/class$count
 "$bin/generate_answer_files" "$class" "$count" "$master" >/dev/null
 rm -f "$class"/*.sql
 files=("$class"/*.txt)
-# An answer file: 16 names and the code, then the question blocks. A copy keeps its own names but
-# takes the other's code with the blocks, since a file whose questions are not those its code
-# names is not marked at all.
+# An answer file: 16 names and the code, then the question blocks. A copy takes the other's code
+# with the blocks: a file whose questions are not those its code names is not marked at all.
 for i in $(seq 0 9); do
   copier=${files[$((i * 7 + 1))]}
   source_file=${files[$((i * 7 + 150))]}
