@@ -4,8 +4,8 @@
 # (default 3), in seconds. Ten of the files are copies: each keeps its own names but holds the
 # test code, questions and statements of another student, in that student's names, so that the
 # evidence has names to weigh and not only an honest class to pass over. Target: --pairs adds at
-# most 25 % to grade's time. Beside the wall time it gives the processor time (user + system, best of
-# RUNS too), which a machine shared with other work disturbs less. The files are kept in
+# most 25 % to grade's time. Beside the wall time it gives the processor time (user + system,
+# best of RUNS too), which a machine shared with other work disturbs less. The files are kept in
 # /dev/shm when it exists. Last, shared_work_bench gives the evidence's own processor time beside
 # the marking's, measured inside one process.
 # Usage: bench/grading/shared_work.sh [BUILD_DIR] [RUNS]
