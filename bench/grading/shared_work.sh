@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # What the evidence of shared work costs: `brenvals-sql-cli grade` on a class of 300 generated
 # answer files, with and without --pairs FILE.csv, with one and two jobs, best of RUNS runs
-# (default 3), in seconds. Ten of the files are copies: each keeps its own names and test code
-# but holds the statements of another student, in that student's names, so that the evidence
-# has names to weigh and not only an honest class to pass over. Target: --pairs adds at most
-# 25 % to grade's time. Beside the wall time it gives the processor time (user + system, best of
-# RUNS too), which a machine shared with other work disturbs less. The files are kept in
+# (default 3), in seconds. Ten of the files are copies: each keeps its own names but holds the
+# test code, questions and statements of another student, in that student's names, so that the
+# evidence has names to weigh and not only an honest class to pass over. Target: --pairs adds at
+# most 25 % to grade's time. Beside the wall time it gives the processor time (user + system,
+# best of RUNS too), which a machine shared with other work disturbs less. The files are kept in
 # /dev/shm when it exists. Last, shared_work_bench gives the evidence's own processor time beside
 # the marking's, measured inside one process.
 # Usage: bench/grading/shared_work.sh [BUILD_DIR] [RUNS]
@@ -20,11 +20,12 @@ class=$work/class$count
 "$bin/generate_answer_files" "$class" "$count" "$master" >/dev/null
 rm -f "$class"/*.sql
 files=("$class"/*.txt)
-# An answer file: 16 names and the code, then the question blocks.
+# An answer file: 16 names and the code, then the question blocks. A copy takes the other's code
+# with the blocks: a file whose questions are not those its code names is not marked at all.
 for i in $(seq 0 9); do
   copier=${files[$((i * 7 + 1))]}
   source_file=${files[$((i * 7 + 150))]}
-  { head -n 17 "$copier"; tail -n +18 "$source_file"; } >"$work/copy.txt"
+  { head -n 16 "$copier"; tail -n +17 "$source_file"; } >"$work/copy.txt"
   mv "$work/copy.txt" "$copier"
 done
 
@@ -32,7 +33,7 @@ cpu_best() {  # the least processor seconds (user + system) of RUNS runs of the 
   local result="" took
   for _ in $(seq "$runs"); do
     /usr/bin/time -o "$work/time" -f '%U %S' "$@" >/dev/null 2>&1
-    took=$(awk '{print $1 + $2}' "$work/time")
+    took=$(tail -n 1 "$work/time" | awk '{print $1 + $2}')
     result=$(awk -v a="$result" -v b="$took" 'BEGIN {print (a == "" || b < a) ? b : a}')
   done
   echo "$result"
@@ -54,5 +55,5 @@ if [[ -x $bin/shared_work_bench ]]; then
 else
   echo "(build the target shared_work_bench for the evidence's own cost)"
 fi
-echo "the strongest pairs:"
-head -n 6 "$work/pairs.csv" | cut -c1-160
+echo "the strongest pairs (the ten copies, then the first pair that is none):"
+head -n 12 "$work/pairs.csv" | cut -c1-120

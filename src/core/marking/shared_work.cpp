@@ -4,10 +4,13 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "marking/class_results.h"
 #include "questions/question_bank.h"
+#include "schema/statement_routing.h"
+#include "schema/translation.h"
 #include "schema/vocabulary.h"
 
 namespace bsql::marking {
@@ -78,6 +81,7 @@ public:
                 if (index < 0) {
                     index = int(names_.size());
                     names_.push_back(name);
+                    slots_.push_back(slot);
                     schemaNames_.push_back(schema[std::size_t(slot)]);
                     real_.push_back(
                         std::any_of(schema.begin(), schema.end(), [&](const QString& r) {
@@ -89,13 +93,19 @@ public:
                 own[std::size_t(slot)] = index;
                 std::vector<int>& who = drawers_[std::size_t(index)];
                 if (who.empty() || who.back() != int(s)) who.push_back(int(s));
+                for (qsizetype blank = name.indexOf(QLatin1Char(' ')); blank > 0;
+                     blank = name.indexOf(QLatin1Char(' '), blank + 1)) {
+                    const QStringView head = QStringView(name).left(blank);
+                    if (!beginsNameWithBlank(head)) heads_[hashOf(head)].push_back(head.toString());
+                }
             }
         }
     }
 
     // The name's index, or -1 when no one drew it.
-    int find(QStringView word) const {
-        const auto found = byHash_.find(hashOf(word));
+    int find(QStringView word) const { return find(word, hashOf(word)); }
+    int find(QStringView word, std::size_t hash) const {
+        const auto found = byHash_.find(hash);
         if (found == byHash_.end()) return -1;
         for (const int index : found->second)
             if (word.compare(names_[std::size_t(index)], Qt::CaseInsensitive) == 0) return index;
@@ -108,21 +118,95 @@ public:
     const std::vector<int>& drawers(int index) const { return drawers_[std::size_t(index)]; }
     bool real(int index) const { return real_[std::size_t(index)]; }
     const QString& schemaName(int index) const { return schemaNames_[std::size_t(index)]; }
+    int slot(int index) const { return slots_[std::size_t(index)]; }
+    // Whether some drawn name goes on after these words with a blank ("Annual" of "Annual
+    // incomeIncome").
+    bool beginsNameWithBlank(QStringView words) const {
+        return beginsNameWithBlank(words, hashOf(words));
+    }
+    bool beginsNameWithBlank(QStringView words, std::size_t hash) const {
+        if (heads_.empty()) return false;
+        const auto found = heads_.find(hash);
+        if (found == heads_.end()) return false;
+        return std::any_of(found->second.begin(), found->second.end(), [&](const QString& head) {
+            return words.compare(head, Qt::CaseInsensitive) == 0;
+        });
+    }
 
-private:
     static std::size_t hashOf(QStringView word) {
         std::size_t hash = 1469598103934665603ULL;
         for (const QChar c : word) hash = (hash ^ c.toUpper().unicode()) * 1099511628211ULL;
         return hash;
     }
 
+private:
     std::vector<QString> names_;
+    std::vector<int> slots_;
     std::vector<QString> schemaNames_;
     std::vector<bool> real_;
     std::vector<std::vector<int>> drawers_;
     std::vector<std::array<int, kVocabularySlots>> own_;
     std::unordered_map<std::size_t, std::vector<int>> byHash_;
+    std::unordered_map<std::size_t, std::vector<QString>> heads_;
 };
+
+// Reads a statement's names whole, as the translation reads drawn names: what brackets enclose,
+// a word, or words that begin a drawn name with a blank together with the word after the blank,
+// so that the end of "Annual incomeIncome" is never read alone as IncomeIncome, whether or not
+// anyone drew the whole. Calls name(text, identifier, index) for each (the piece as written,
+// the name without brackets, the drawn name's index or -1) and other(text) for everything
+// else; the texts are views into statement.
+template <typename Name, typename Other>
+void readNames(QStringView statement, const DrawnNames& drawn, Name name, Other other) {
+    QStringView pending;       // words that may go on after a blank as one name
+    QStringView blank;         // the blanks after them
+    bool runOfBlanks = false;  // pending holds more than one blank in a row
+    QString single;            // pending with its runs of blanks made one
+    auto spoken = [&](QStringView words) {
+        if (!runOfBlanks) return words;
+        single = words.toString().simplified();
+        return QStringView(single);
+    };
+    auto flush = [&] {
+        if (!pending.isEmpty()) {
+            const QStringView whole = spoken(pending);
+            name(pending, whole, drawn.find(whole));
+        }
+        if (!blank.isEmpty()) other(blank);
+        pending = blank = QStringView();
+        runOfBlanks = false;
+    };
+    walkPieces(statement, [&](QStringView text, bool isName, QStringView identifier) {
+        const bool word = isName && text.front() != QLatin1Char('[');
+        if (word && !blank.isEmpty()) {
+            pending = QStringView(pending.data(), text.data() + text.size());
+            runOfBlanks = runOfBlanks || blank.size() > 1;
+            blank = QStringView();
+        } else if (word) {
+            flush();
+            pending = text;
+        } else if (!pending.isEmpty() && text == u" ") {
+            blank = blank.isEmpty() ? text : QStringView(blank.data(), text.data() + 1);
+            return;
+        }
+        if (word) {
+            const QStringView whole = spoken(pending);
+            const std::size_t hash = DrawnNames::hashOf(whole);
+            if (!drawn.beginsNameWithBlank(whole, hash)) {
+                name(pending, whole, drawn.find(whole, hash));
+                pending = QStringView();
+                runOfBlanks = false;
+            }
+            return;
+        }
+        flush();
+        if (isName)
+            name(text, identifier, drawn.find(identifier));
+        else
+            other(text);
+    });
+    flush();
+}
 
 bool isRight(const PositionMark& mark) {
     return mark.points > 0 && mark.scored == mark.points;
@@ -147,10 +231,9 @@ int positionInGroup(const StudentWork& student, int group) {
 QString comparable(const QString& executed, const DrawnNames& drawn) {
     QString out;
     out.reserve(executed.size());
-    walkStatement(
-        executed,
-        [&](QStringView name) {
-            const int index = drawn.find(name);
+    readNames(
+        executed, drawn,
+        [&](QStringView, QStringView name, int index) {
             out += (index >= 0 ? QStringView(drawn.schemaName(index)) : name).toString().toUpper();
         },
         [&](QStringView other) {
@@ -161,6 +244,45 @@ QString comparable(const QString& executed, const DrawnNames& drawn) {
             }
         });
     return out.trimmed();
+}
+
+// The student's statement with the student's own names taken out the way the checker reads
+// them (whole, blanks included, with the brackets around them), so that only what is left can
+// be another's name.
+QString withoutOwnNames(const QString& statement, const NameList& own) {
+    static const NameList kTakenOut = [] {
+        NameList list;
+        list.fill(QStringLiteral("\x1f"));
+        return list;
+    }();
+    return replaceDrawnNames(closeUpBrackets(statement), own, kTakenOut);
+}
+
+// Whether a word is one of the words of a name with a blank the student drew: "incomeIncome"
+// of "Annual incomeIncome" is the student's own, not the IncomeIncome a classmate drew.
+bool partOfOwnName(const StudentWork& student, QStringView word) {
+    for (const QString& name : student.drawnNames) {
+        if (!name.contains(QLatin1Char(' '))) continue;
+        for (const QStringView part : QStringView(name).split(QLatin1Char(' ')))
+            if (part.compare(word, Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+// The slot of the table a vocabulary slot's column belongs to.
+int tableSlotOf(int slot) {
+    if (slot < 3) return 0;
+    if (slot < 6) return 3;
+    return slot < 12 ? 6 : 12;
+}
+
+// Whether the student drew the table of the name under the same word as the owner did: the
+// name is then another ending of the student's own names for it (MemberLName beside the
+// student's MemberSurName), as easily a slip as a sign.
+bool sameTableWord(const StudentWork& student, const StudentWork& owner, int slot) {
+    const std::size_t table = std::size_t(tableSlotOf(slot));
+    return !student.drawnNames[table].isEmpty() &&
+           student.drawnNames[table].compare(owner.drawnNames[table], Qt::CaseInsensitive) == 0;
 }
 
 quint64 pairKey(int a, int b) {
@@ -201,6 +323,15 @@ QString foreignSentence(const ForeignNames& item, const std::vector<StudentWork>
     else if (real.size() > 1)
         sentence += QStringLiteral("; ") + joinedNames(real) +
                     QStringLiteral(" are also the database's own names");
+    QStringList sameTable;
+    for (qsizetype i = 0; i < item.names.size(); ++i)
+        if (std::size_t(i) < item.sameTableWord.size() && item.sameTableWord[std::size_t(i)])
+            sameTable << item.names[i];
+    if (!sameTable.isEmpty())
+        sentence +=
+            QStringLiteral("; ") + joinedNames(sameTable) +
+            (sameTable.size() == 1 ? QStringLiteral(" belongs") : QStringLiteral(" belong")) +
+            QStringLiteral(" to a table ") + user + QStringLiteral(" drew under the same name");
     return sentence;
 }
 
@@ -304,6 +435,9 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
     const DrawnNames drawn(students);
 
     QHash<quint64, SharedPair> pairs;
+    // The pairs with evidence chance seldom gives: names one classmate alone explains, or a wrong
+    // answer the two alone gave. Only they are listed.
+    QSet<quint64> withUnlikely;
     auto pairOf = [&](int a, int b) -> SharedPair& {
         SharedPair& pair = pairs[pairKey(a, b)];
         pair.first = std::min(a, b);
@@ -319,10 +453,10 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
         auto found = heldNames.find(at);
         if (found == heldNames.end()) {
             std::vector<int> held;
-            walkStatement(
-                students[std::size_t(student)].marks[std::size_t(position)].statement,
-                [&](QStringView name) {
-                    if (const int i = drawn.find(name); i >= 0) held.push_back(i);
+            readNames(
+                students[std::size_t(student)].marks[std::size_t(position)].statement, drawn,
+                [&](QStringView, QStringView, int i) {
+                    if (i >= 0) held.push_back(i);
                 },
                 [](QStringView) {});
             found = heldNames.emplace(at, std::move(held)).first;
@@ -355,17 +489,32 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
         // classmates who explain one answer equally well, the one who explains the others too
         // takes it.
         std::map<int, int> explained;
+        NameList own;
+        std::copy(student.drawnNames.begin(), student.drawnNames.end(), own.begin());
         for (std::size_t p = 0; p < student.marks.size(); ++p) {
             Foreign foreign;
             foreign.position = p;
             QStringList& written = foreign.written;
             std::vector<int>& indices = foreign.indices;
             std::map<int, std::vector<int>>& drawnByOwner = foreign.drawnByOwner;
-            walkStatement(
-                student.marks[p].statement,
-                [&](QStringView name) {
-                    const int index = drawn.find(name);
-                    if (index < 0 || drawn.drew(int(s), index) ||
+            // Most answers hold no drawn name but the student's own and are read once; one that
+            // may hold another's is read again as the checker reads it, the student's own names
+            // taken out first.
+            auto another = [&](int index, QStringView name) {
+                return index >= 0 && !drawn.drew(int(s), index) && !partOfOwnName(student, name);
+            };
+            bool mayHoldAnother = false;
+            readNames(
+                student.marks[p].statement, drawn,
+                [&](QStringView, QStringView name, int index) {
+                    mayHoldAnother = mayHoldAnother || another(index, name);
+                },
+                [](QStringView) {});
+            if (!mayHoldAnother) continue;
+            readNames(
+                withoutOwnNames(student.marks[p].statement, own), drawn,
+                [&](QStringView, QStringView name, int index) {
+                    if (!another(index, name) ||
                         std::find(indices.begin(), indices.end(), index) != indices.end())
                         return;
                     bool anyOther = false;
@@ -398,6 +547,7 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
                 int index;  // into written
                 double weight;
                 int at;  // the owner's answer that holds it, or -1
+                bool sameTable;
             };
             std::vector<std::pair<int, std::vector<Use>>> uses;
             for (const auto& [owner, positions] : foreign.drawnByOwner) {
@@ -405,9 +555,11 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
                 for (const int i : positions) {
                     const int name = indices[std::size_t(i)];
                     const int at = holdingAnswer(owner, group, int(p), name);
-                    double weight = drawn.real(name) ? kRealNameWeight : 1.0;
+                    const bool sameTable =
+                        sameTableWord(student, students[std::size_t(owner)], drawn.slot(name));
+                    double weight = drawn.real(name) || sameTable ? kLikelyNameWeight : 1.0;
                     if (at >= 0) weight *= kOwnersAnswerFactor;
-                    list.push_back({i, weight, at});
+                    list.push_back({i, weight, at, sameTable});
                 }
                 uses.emplace_back(owner, std::move(list));
             }
@@ -443,14 +595,19 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
                     item.bankIndex = mark.bankIndex;
                     item.sharers = equal;
                     item.weight = weights[o] / double(winners.size());
+                    bool unlikely = false;
                     for (const Use& use : uses[o].second) {
                         if (covered[std::size_t(use.index)]) continue;
                         taken[std::size_t(use.index)] = true;
                         item.names << written[use.index];
-                        item.realName.push_back(drawn.real(indices[std::size_t(use.index)]));
+                        const bool real = drawn.real(indices[std::size_t(use.index)]);
+                        item.realName.push_back(real);
+                        item.sameTableWord.push_back(use.sameTable);
                         if (use.at >= 0) item.ownerPosition = use.at;
+                        unlikely = unlikely || (!real && !use.sameTable);
                     }
                     SharedPair& pair = pairOf(int(s), item.owner);
+                    if (unlikely && equal == 1) withUnlikely.insert(pairKey(int(s), item.owner));
                     pair.score += item.weight;
                     pair.foreign.push_back(std::move(item));
                 }
@@ -462,6 +619,7 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
     // The wrong answers per bank question and comparable statement: who gave each.
     QHash<QString, std::vector<int>> givers;
     std::vector<QString> order;
+    QSet<QString> refused;  // some gave it and it did not run
     for (std::size_t s = 0; s < students.size(); ++s)
         for (const PositionMark& mark : students[s].marks) {
             if (!mark.answered || isRight(mark) || mark.statement.trimmed().isEmpty()) continue;
@@ -470,23 +628,51 @@ std::vector<SharedPair> findSharedWork(const std::vector<StudentWork>& students)
             std::vector<int>& who = givers[answer];
             if (who.empty()) order.push_back(answer);
             if (who.empty() || who.back() != int(s)) who.push_back(int(s));
+            if (!mark.ran) refused.insert(answer);
         }
+    // A wrong answer that, as run, is a classmate's right one is no odd answer: it was refused
+    // for its spelling (a name with a blank unbracketed), not for what it does. Only an answer
+    // that did not run can be one, so only the right answers to such a question are compared.
+    std::set<int> refusedQuestions;
+    for (const QString& answer : order) {
+        const std::size_t count = givers.value(answer).size();
+        if (count >= 2 && count <= std::size_t(kMostSharersOfAWrongAnswer) &&
+            refused.contains(answer))
+            refusedQuestions.insert(answer.section(QLatin1Char('\n'), 0, 0).toInt());
+    }
+    // Right answers to a question are mostly the same text as run: each is compared once.
+    QSet<QString> givenRight;
+    QSet<QString> rightAsRun;
+    if (!refusedQuestions.empty())
+        for (const StudentWork& student : students)
+            for (const PositionMark& mark : student.marks) {
+                if (!isRight(mark) || !refusedQuestions.count(mark.bankIndex)) continue;
+                const QString question = QString::number(mark.bankIndex) + QLatin1Char('\n');
+                const qsizetype before = rightAsRun.size();
+                rightAsRun.insert(question + mark.executed);
+                if (rightAsRun.size() > before)
+                    givenRight.insert(question + comparable(mark.executed, drawn));
+            }
     for (const QString& answer : order) {
         const std::vector<int>& who = givers.value(answer);
         const int count = int(who.size());
-        if (count < 2 || count > kMostSharersOfAWrongAnswer) continue;
+        if (count < 2 || count > kMostSharersOfAWrongAnswer || givenRight.contains(answer))
+            continue;
         const int bankIndex = answer.section(QLatin1Char('\n'), 0, 0).toInt();
         for (int a = 0; a < count; ++a)
             for (int b = a + 1; b < count; ++b) {
                 SharedPair& pair = pairOf(who[std::size_t(a)], who[std::size_t(b)]);
-                pair.score += 1.0 / (count - 1);
+                pair.score += kWrongAnswerAloneWeight / (count - 1);
+                if (count == 2) withUnlikely.insert(pairKey(who[0], who[1]));
                 pair.sharedWrong.push_back({bankIndex, count});
             }
     }
 
     std::vector<SharedPair> result;
     result.reserve(std::size_t(pairs.size()));
-    for (SharedPair& pair : pairs) {
+    for (auto it = pairs.begin(); it != pairs.end(); ++it) {
+        if (!withUnlikely.contains(it.key())) continue;
+        SharedPair& pair = it.value();
         std::stable_sort(
             pair.foreign.begin(), pair.foreign.end(),
             [](const ForeignNames& a, const ForeignNames& b) { return a.weight > b.weight; });

@@ -35,6 +35,9 @@ struct BRENVALS_CORE_EXPORT ForeignNames {
     int sharers = 1;
     // Each name is the database's own name of a table or column too; parallel to names.
     std::vector<bool> realName;
+    // Each name belongs to a table the user drew under the same name as the owner (the user's
+    // own column of it ends otherwise); parallel to names.
+    std::vector<bool> sameTableWord;
     // The position of the owner's own answer that holds some of the names too (the answer to
     // a question of the same group, else the answer at the same position), or -1.
     int ownerPosition = -1;
@@ -70,21 +73,34 @@ struct BRENVALS_CORE_EXPORT SharedPair {
     std::vector<Answers> answers(const std::vector<StudentWork>& students) const;
 };
 
-// The names of one answer that the student did not draw go to the classmates whose draw
-// explains the most of them: each name weighs 1, kRealNameWeight when it is also the database's
-// own name of a table or column (it may come from a question or an error message), and
-// kOwnersAnswerFactor times that when the classmate's own answer holds it too. When several
-// classmates explain the names equally well, the one who drew the most of the names the student
-// used in all answers takes them; when that is a tie too, they share the weight, so names many
-// drew give each of them little. The names left over go the same way, until none is left.
+// An answer is read as the checker reads it: the student's own names first, whole (a name with
+// a blank included), then what is left; a word that begins a drawn name with a blank is read
+// with the word after the blank, and a word of one of the student's own names with a blank is
+// the student's own. The names left that the student did not draw go to the classmates whose
+// draw explains the most of them: each name weighs 1, kLikelyNameWeight when chance explains it
+// as well (the database's own name of a table or column, which questions and error messages
+// show, or a column of a table the student drew under the same name), and kOwnersAnswerFactor
+// times that when the classmate's own answer holds it too. When several classmates explain the
+// names equally well, the one who drew the most of the names the student used in all answers
+// takes them; when that is a tie too, they share the weight, so names many drew give each of
+// them little. The names left over go the same way, until none is left.
 inline constexpr double kOwnersAnswerFactor = 2.0;
-inline constexpr double kRealNameWeight = 0.2;
-// An odd wrong answer given by k students weighs 1/(k - 1) for each pair of them; one given
-// by more than this many counts for nothing (a common slip, not a shared paper).
+inline constexpr double kLikelyNameWeight = 0.2;
+// An odd wrong answer given by k students weighs kWrongAnswerAloneWeight/(k - 1) for each pair
+// of them: given by two alone it weighs as much as a name only the other drew, found in the
+// other's own answer. One given by more than kMostSharersOfAWrongAnswer counts for nothing (a
+// common slip, not a shared paper), and so does one that, as run, is a classmate's right answer.
+inline constexpr double kWrongAnswerAloneWeight = 2.0;
 inline constexpr int kMostSharersOfAWrongAnswer = 4;
+// A pair is listed only with evidence chance seldom gives: names of an answer that one
+// classmate's draw alone explains, at least one of them not explained by chance as above, or a
+// wrong answer the two alone gave. A score from kScoreWorthALook up is more than chance gives a
+// class without a copy: it takes three odd wrong answers alike, or a few names one classmate
+// drew, in that classmate's own answers.
+inline constexpr double kScoreWorthALook = 5.0;
 
-// The pairs with any evidence, the strongest first (among equals, in the order of the
-// students). Right answers never count: many right answers look alike by nature.
+// The pairs with evidence chance seldom gives, the strongest first (among equals, in the order of
+// the students). Right answers never count: many right answers look alike by nature.
 BRENVALS_CORE_EXPORT std::vector<SharedPair> findSharedWork(
     const std::vector<StudentWork>& students);
 
