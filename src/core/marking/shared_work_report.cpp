@@ -4,13 +4,18 @@
 namespace bsql::marking {
 
 QString sharedWorkHtml(const ClassResults& results) {
-    QString html = QStringLiteral(
-        "<h2>Answers that look shared</h2>\n<p>Pairs of students whose work looks shared, the "
-        "strongest evidence first: names one of them drew found in the other's answers, and odd "
-        "wrong answers the two gave alike. A name many drew, or the database's own name, weighs "
-        "little, and so does a wrong answer many gave; right answers do not count. A low score "
-        "is most likely chance. The evidence is for the teacher to look at; it changes no "
-        "mark.</p>\n");
+    QString html =
+        QStringLiteral(
+            "<h2>Answers that look shared</h2>\n<p>Pairs of students whose work looks shared, the "
+            "strongest evidence first: names one of them drew found in the other's answers, and "
+            "odd "
+            "wrong answers the two gave alike. A name many drew, or the database's own name, "
+            "weighs "
+            "little, and so does a wrong answer many gave; right answers do not count. A pair is "
+            "listed only with evidence chance seldom gives; a score of %1 or more is more than "
+            "chance gives a class without a copy, and is worth a look. The evidence is for the "
+            "teacher to look at; it changes no mark.</p>\n")
+            .arg(QString::number(kScoreWorthALook));
     if (results.sharedWork.empty())
         return html + QStringLiteral("<p>No answers look shared.</p>\n");
     html += QStringLiteral(
