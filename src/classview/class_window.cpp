@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -219,18 +220,23 @@ ClassWindow::ClassWindow(marking::ClassResults results, Prompts& prompts, OpenLo
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
 
-    csvButton_ = new QPushButton(tr("Export &CSV..."), central);
+    // Alt+C closes, as in the program's other windows; each export has a letter of its own.
+    csvButton_ = new QPushButton(tr("&Export CSV..."), central);
     csvButton_->setObjectName(QStringLiteral("exportCsvButton"));
     csvButton_->setAccessibleName(tr("Export CSV"));
     htmlButton_ = new QPushButton(tr("Export &HTML report..."), central);
     htmlButton_->setObjectName(QStringLiteral("exportHtmlButton"));
     htmlButton_->setAccessibleName(tr("Export HTML report"));
-    closeButton_ = new QPushButton(tr("C&lose"), central);
+    closeButton_ = new QPushButton(tr("&Close"), central);
     closeButton_->setObjectName(QStringLiteral("closeButton"));
     closeButton_->setAccessibleName(tr("Close"));
     connect(csvButton_, &QPushButton::clicked, this, [this] { chooseAndExport(true); });
     connect(htmlButton_, &QPushButton::clicked, this, [this] { chooseAndExport(false); });
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+    // Esc closes the window from any part of it, as it does every other window of the program.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("closeShortcut"));
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(csvButton_);

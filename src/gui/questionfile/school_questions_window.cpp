@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
@@ -27,6 +28,7 @@
 #include "common/text_file.h"
 #include "exercise/schema_diagram.h"
 #include "questions/question_bank.h"
+#include "questions/question_category.h"
 #include "questions/question_file.h"
 #include "schema/vocabulary.h"
 #include "widgets/visible_focus.h"
@@ -73,12 +75,47 @@ QStringList categoryNames() {
     return names;
 }
 
+// A path as a shell reads it back whole: in single quotes where it holds more than plain
+// characters.
+QString shellQuoted(const QString& path) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (plain.match(path).hasMatch()) return path;
+    return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
+           QLatin1Char('\'');
+}
+
+// The kind of statement in words, with its article.
+QString kindWords(const QString& kind) {
+    if (kind == QLatin1String("SELECT")) return SchoolQuestionsWindow::tr("a SELECT");
+    if (kind == QLatin1String("INSERT")) return SchoolQuestionsWindow::tr("an INSERT");
+    if (kind == QLatin1String("UPDATE")) return SchoolQuestionsWindow::tr("an UPDATE");
+    if (kind == QLatin1String("DELETE")) return SchoolQuestionsWindow::tr("a DELETE");
+    return kind;
+}
+
 // A question's fields as the editor holds them, to tell whether the teacher changed them.
 QString editorState(int category, int points, const QString& text, const QString& key) {
     return QStringLiteral("%1\n%2\n%3\n%4").arg(category).arg(points).arg(text, key);
 }
 
 }  // namespace
+
+QString SchoolQuestionsWindow::categoryMisfit(const QString& record) {
+    const QStringList fields = recordFields(record);
+    const int category = fields.value(0).toInt();
+    const QString kind = fields.value(3);
+    const std::vector<int> fitting = categoriesOfKind(kind);
+    if (fitting.empty() || categoryHoldsKind(category, kind)) return {};
+    const QStringList names = categoryNames();
+    const QString where =
+        fitting.size() == 1
+            ? tr("\"%1\"").arg(names.value(fitting.front()))
+            : tr("\"%1\" to \"%2\"").arg(names.value(fitting.front()), names.value(fitting.back()));
+    return tr("The category \"%1\" does not fit this question: its statement is %2, which "
+              "belongs under %3. A student practising \"%1\" would get it among other kinds of "
+              "statement.")
+        .arg(names.value(category, fields.value(0)), kindWords(kind), where);
+}
 
 SchoolQuestionsWindow::SchoolQuestionsWindow(Parts parts, QWidget* parent)
     : QWidget(parent, Qt::Window),
@@ -101,8 +138,8 @@ void SchoolQuestionsWindow::buildWidgets() {
     pathEdit_->setReadOnly(true);
     pathEdit_->setAccessibleName(tr("Question file"));
     pathEdit_->setPlaceholderText(
-        tr("No file is named in the machine's settings: Save asks where "
-           "to save the questions."));
+        tr("No file is named in the machine's settings: Save asks where to save the questions "
+           "(brenvals-sql-cli school-questions names it there)."));
     auto* pathLabel = new QLabel(tr("Question f&ile:"), this);
     pathLabel->setObjectName(QStringLiteral("pathLabel"));
     pathLabel->setBuddy(pathEdit_);
@@ -161,6 +198,12 @@ void SchoolQuestionsWindow::buildWidgets() {
         statementEdit_->insertPlainText(diagram_->caption(box, index).trimmed());
         statementEdit_->setFocus();
     });
+
+    categoryWarning_ = new QLabel(this);
+    categoryWarning_->setObjectName(QStringLiteral("categoryWarning"));
+    categoryWarning_->setWordWrap(true);
+    categoryWarning_->setTextFormat(Qt::PlainText);
+    categoryWarning_->hide();
 
     recordStatus_ = new QLabel(this);
     recordStatus_->setObjectName(QStringLiteral("recordStatus"));
@@ -242,6 +285,7 @@ void SchoolQuestionsWindow::buildWidgets() {
     categoryRow->addWidget(pointsBox_);
     categoryRow->addStretch(1);
     fields->addRow(categoryLabel, categoryRow);
+    fields->addRow(static_cast<QWidget*>(nullptr), categoryWarning_);
 
     auto* statementLabel = new QLabel(
         tr("Answer stat&ement, in the database's own names (a name clicked in the diagram is "
@@ -325,6 +369,11 @@ void SchoolQuestionsWindow::showRecords(int selectRow) {
             auto* item = new QTreeWidgetItem(questionList_);
             item->setText(0, QString::number(kFirstSchoolSlot + i));
             item->setText(1, categories.value(category, fields.value(0)));
+            if (const QString misfit = categoryMisfit(records_.at(i)); !misfit.isEmpty()) {
+                item->setText(1, QStringLiteral("\u26A0 ") + item->text(1));
+                item->setToolTip(1, misfit);
+                item->setData(1, Qt::AccessibleDescriptionRole, misfit);
+            }
             item->setText(2, fields.value(1));
             item->setText(3, fields.value(2));
             item->setToolTip(3, fields.value(2));
@@ -372,6 +421,7 @@ void SchoolQuestionsWindow::editorChanged() {
     made_.clear();
     recordView_->clear();
     recordStatus_->setText(tr("Checking..."));
+    categoryWarning_->hide();
     updateButtons();
     checkTimer_->start();
 }
@@ -385,6 +435,7 @@ void SchoolQuestionsWindow::checkNow() {
 void SchoolQuestionsWindow::check() {
     made_.clear();
     recordView_->clear();
+    QString misfit;
     const QString text = textEdit_->text().trimmed();
     const QString key = statementEdit_->toPlainText().trimmed();
     if (text.isEmpty() && key.isEmpty()) {
@@ -402,6 +453,7 @@ void SchoolQuestionsWindow::check() {
                                                       pointsBox_->value(), text, key, master_);
         if (!made.record.isEmpty()) {
             made_ = made.record;
+            misfit = categoryMisfit(made_);
             recordStatus_->setText(
                 tr("The statement runs and is judged correct by the question's record:"));
             recordView_->setPlainText(made_);
@@ -410,6 +462,9 @@ void SchoolQuestionsWindow::check() {
         }
     }
     recordView_->setAccessibleDescription(recordStatus_->text());
+    categoryWarning_->setText(misfit.isEmpty() ? QString() : QStringLiteral("\u26A0 ") + misfit);
+    categoryWarning_->setVisible(!misfit.isEmpty());
+    categoryBox_->setAccessibleDescription(misfit);
     updateButtons();
 }
 
@@ -585,7 +640,9 @@ bool SchoolQuestionsWindow::writeTo(const QString& path) {
     else
         said += QLatin1Char(' ') +
                 tr("The program uses them once the machine's settings name this file "
-                   "(schoolQuestionsFile).");
+                   "(schoolQuestionsFile). An administrator names it there with\n\nsudo "
+                   "brenvals-sql-cli school-questions %1")
+                    .arg(shellQuoted(QDir::toNativeSeparators(path_)));
     prompts_.inform(said, title, PromptIcon::Information);
     return true;
 }
