@@ -8,13 +8,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -290,13 +294,17 @@ TEST_F(SchoolQuestionsWindowTest, ACategoryThatDoesNotFitTheStatementIsSaid) {
         {"an INSERT under 7. UPDATE",
          6,
          insert,
-         {"\"7. UPDATE\" does not fit", "an INSERT", "under \"6. INSERT / DELETE\""}},
+         {"The statement is an INSERT, which the category \"7. UPDATE\" does not hold",
+          "choose \"6. INSERT / DELETE\""}},
         {"an INSERT under 6. INSERT / DELETE", 5, insert, {}},
-        {"an UPDATE under 1. SELECT", 0, update, {"\"1. SELECT\"", "an UPDATE", "\"7. UPDATE\""}},
+        {"an UPDATE under 1. SELECT",
+         0,
+         update,
+         {"an UPDATE, which the category \"1. SELECT\"", "choose \"7. UPDATE\""}},
         {"a SELECT under 6. INSERT / DELETE",
          5,
          kCompanyNamesKey,
-         {"a SELECT", "under \"1. SELECT\" to \"5. JOINS\""}},
+         {"a SELECT", "choose one of \"1. SELECT\" to \"5. JOINS\""}},
         {"a SELECT under 5. JOINS", 4, kCompanyNamesKey, {}},
     };
     const QString path = dir.filePath(QStringLiteral("questions.txt"));
@@ -335,6 +343,47 @@ TEST_F(SchoolQuestionsWindowTest, ACategoryThatDoesNotFitTheStatementIsSaid) {
         EXPECT_EQ(item->toolTip(1), SchoolQuestionsWindow::categoryMisfit(records[int(i)]));
         EXPECT_EQ(item->toolTip(1).isEmpty(), cases[i].said.isEmpty());
     }
+}
+
+// Every part shows whole at the text's size (100 %, and 150 % as the ctest entry
+// gui_school_questions_large_font runs it): the longest category in its box, the list's headings,
+// and the questions' texts in view beside them.
+TEST_F(SchoolQuestionsWindowTest, ThePartsShowWholeAtTheTextsSize) {
+    const QString path = dir.filePath(QStringLiteral("questions.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(questionFileText({kCompanyNamesRecord}, {}).toUtf8());
+    }
+    open(path);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    auto* box = part<QComboBox>("categoryBox");
+    box->setCurrentIndex(5);
+    ASSERT_EQ(box->currentText(), QStringLiteral("6. INSERT / DELETE"));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, box);
+    // The style draws the text a little inside the field: a character's room is left for it.
+    const int slack = box->fontMetrics().averageCharWidth();
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->itemText(i)) + slack)
+            << box->itemText(i).toStdString();
+
+    QTreeWidget* questions = list();
+    QHeaderView* header = questions->header();
+    const int visible = questions->viewport()->width();
+    for (int column = 0; column < 3; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
+        EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), visible);
+    }
+    // The question's text starts in view, with room for a good part of it.
+    const int question = header->sectionViewportPosition(3);
+    EXPECT_GE(visible - question, 30 * questions->fontMetrics().averageCharWidth());
+    EXPECT_EQ(questions->horizontalScrollBar()->value(), 0);
 }
 
 // The faults of the file as loaded are listed with their lines; its sound records are in the

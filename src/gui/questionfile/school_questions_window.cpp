@@ -16,7 +16,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -36,6 +39,9 @@
 namespace bsql {
 
 namespace {
+
+// The width of the frame showFocusClearly draws around a box.
+constexpr int kFocusFrameWidth = 2;
 
 // The pause in the typing after which the editor's question is checked: checking runs the
 // statement on a fresh copy of the database, too much work for every key.
@@ -107,14 +113,12 @@ QString SchoolQuestionsWindow::categoryMisfit(const QString& record) {
     const std::vector<int> fitting = categoriesOfKind(kind);
     if (fitting.empty() || categoryHoldsKind(category, kind)) return {};
     const QStringList names = categoryNames();
-    const QString where =
-        fitting.size() == 1
-            ? tr("\"%1\"").arg(names.value(fitting.front()))
-            : tr("\"%1\" to \"%2\"").arg(names.value(fitting.front()), names.value(fitting.back()));
-    return tr("The category \"%1\" does not fit this question: its statement is %2, which "
-              "belongs under %3. A student practising \"%1\" would get it among other kinds of "
-              "statement.")
-        .arg(names.value(category, fields.value(0)), kindWords(kind), where);
+    const QString choice =
+        fitting.size() == 1 ? tr("choose \"%1\"").arg(names.value(fitting.front()))
+                            : tr("choose one of \"%1\" to \"%2\"")
+                                  .arg(names.value(fitting.front()), names.value(fitting.back()));
+    return tr("The statement is %1, which the category \"%2\" does not hold: %3.")
+        .arg(kindWords(kind), names.value(category, fields.value(0)), choice);
 }
 
 SchoolQuestionsWindow::SchoolQuestionsWindow(Parts parts, QWidget* parent)
@@ -129,7 +133,14 @@ SchoolQuestionsWindow::SchoolQuestionsWindow(Parts parts, QWidget* parent)
     buildWidgets();
     load();
     newQuestion();
-    resize(1180, 760);
+    // As large as its parts want at the text's size, within the screen's room and inside it
+    // (a title bar and a border allowed for).
+    const QRect room =
+        screen()->availableGeometry().adjusted(8, 2 * fontMetrics().height(), -8, -8);
+    const QSize size = QSize(1180, 760).expandedTo(sizeHint()).boundedTo(room.size());
+    resize(size);
+    move(room.left() + (room.width() - size.width()) / 2 - 8,
+         room.top() + (room.height() - size.height()) / 2 - 2 * fontMetrics().height());
 }
 
 void SchoolQuestionsWindow::buildWidgets() {
@@ -172,6 +183,19 @@ void SchoolQuestionsWindow::buildWidgets() {
     categoryBox_->setObjectName(QStringLiteral("categoryBox"));
     categoryBox_->setAccessibleName(tr("Category"));
     categoryBox_->addItems(categoryNames());
+    // Wide enough for the longest category beside the arrow, inside the focus frame that
+    // showFocusClearly draws: the style's own measure leaves the frame out and cuts the text.
+    {
+        int widest = 0;
+        for (const QString& name : categoryNames())
+            widest = std::max(widest, categoryBox_->fontMetrics().horizontalAdvance(name));
+        QStyleOptionComboBox option;
+        option.initFrom(categoryBox_);
+        const int arrow =
+            categoryBox_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, &option, categoryBox_);
+        categoryBox_->setMinimumWidth(widest + arrow + 4 * kFocusFrameWidth +
+                                      2 * categoryBox_->fontMetrics().averageCharWidth());
+    }
     pointsBox_ = new QSpinBox(this);
     pointsBox_->setObjectName(QStringLiteral("pointsBox"));
     pointsBox_->setAccessibleName(tr("Points"));
@@ -261,11 +285,15 @@ void SchoolQuestionsWindow::buildWidgets() {
     pathRow->addWidget(pathLabel);
     pathRow->addWidget(pathEdit_, 1);
 
+    // The diagram, whose size is fixed by the text's, under the list: the list is then at least
+    // as wide as the diagram, with room for every column at any text size, and the statement
+    // beside them keeps the rest.
     auto* left = new QVBoxLayout;
     left->addWidget(listLabel);
     left->addWidget(questionList_, 3);
     left->addWidget(faultsCaption_);
     left->addWidget(faultList_, 1);
+    left->addWidget(diagram_, 0, Qt::AlignLeft);
 
     auto* fields = new QFormLayout;
     auto* textLabel = new QLabel(tr("Question &text:"), this);
@@ -278,14 +306,17 @@ void SchoolQuestionsWindow::buildWidgets() {
     pointsLabel->setObjectName(QStringLiteral("pointsLabel"));
     pointsLabel->setBuddy(pointsBox_);
     fields->addRow(textLabel, textEdit_);
+    // Each on a row of its own, so the editor's side stays narrow enough for the diagram beside
+    // it at a large text size.
     auto* categoryRow = new QHBoxLayout;
     categoryRow->addWidget(categoryBox_);
-    categoryRow->addSpacing(16);
-    categoryRow->addWidget(pointsLabel);
-    categoryRow->addWidget(pointsBox_);
     categoryRow->addStretch(1);
     fields->addRow(categoryLabel, categoryRow);
-    fields->addRow(static_cast<QWidget*>(nullptr), categoryWarning_);
+    fields->addRow(categoryWarning_);
+    auto* pointsRow = new QHBoxLayout;
+    pointsRow->addWidget(pointsBox_);
+    pointsRow->addStretch(1);
+    fields->addRow(pointsLabel, pointsRow);
 
     auto* statementLabel = new QLabel(
         tr("Answer stat&ement, in the database's own names (a name clicked in the diagram is "
@@ -294,23 +325,21 @@ void SchoolQuestionsWindow::buildWidgets() {
     statementLabel->setWordWrap(true);
     statementLabel->setObjectName(QStringLiteral("answerStatementLabel"));
     statementLabel->setBuddy(statementEdit_);
-    // The statement as wide as the editor, the diagram of the names it is written in just
-    // below it.
     statementEdit_->setMinimumHeight(statementEdit_->fontMetrics().lineSpacing() * 5);
+    statementEdit_->setMinimumWidth(statementEdit_->fontMetrics().averageCharWidth() * 30);
 
     auto* right = new QVBoxLayout;
     right->addLayout(fields);
     right->addWidget(statementLabel);
     right->addWidget(statementEdit_, 1);
-    right->addWidget(diagram_, 0, Qt::AlignLeft);
     right->addWidget(recordLabel);
     right->addWidget(recordStatus_);
     right->addWidget(recordView_);
 
     auto* middle = new QHBoxLayout;
-    middle->addLayout(left, 2);
+    middle->addLayout(left, 1);
     middle->addSpacing(8);
-    middle->addLayout(right, 3);
+    middle->addLayout(right, 1);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {newButton_, addButton_, changeButton_, removeButton_})
