@@ -84,8 +84,8 @@ QStringList categoryNames() {
 // A path as a shell reads it back whole: in single quotes where it holds more than plain
 // characters.
 QString shellQuoted(const QString& path) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
-    if (plain.match(path).hasMatch()) return path;
+    static const QRegularExpression kPlain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (kPlain.match(path).hasMatch()) return path;
     return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
            QLatin1Char('\'');
 }
