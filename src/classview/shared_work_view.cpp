@@ -27,8 +27,8 @@ namespace {
 constexpr double kStudentsShare = 0.22;
 constexpr double kNamesShare = 0.26;
 
-// Row heights for text wrapped at the width its column has: the tree's own measure wraps at
-// no width.
+// Row heights for text wrapped at the width its column has: the tree measures a row without
+// its columns' widths, and a wrapped text would be cut to one line.
 class WrappingDelegate : public QStyledItemDelegate {
 public:
     explicit WrappingDelegate(QTreeWidget* tree) : QStyledItemDelegate(tree), tree_(tree) {}
