@@ -140,10 +140,11 @@ int commandSchoolQuestions(const QStringList& args) {
     const int drawn =
         stored->value(settings::kSchoolQuestionsInTestKey, settings::kSchoolQuestionsInTestDefault)
             .toInt();
-    out(QStringLiteral("The school's question file %1 (%2 questions, %3 of them in each test) is "
-                       "named in %4. The desktop program uses it from its next start.\n")
+    out(QStringLiteral("The school's question file %1 (%2, %3 of them in each test) is named in "
+                       "%4. The desktop program uses it from its next start.\n")
             .arg(escapeControls(path))
-            .arg(questions)
+            .arg(questions == 1 ? QStringLiteral("1 question")
+                                : QStringLiteral("%1 questions").arg(questions))
             .arg(std::min(drawn, questions))
             .arg(stored->fileName()));
     return 0;
