@@ -526,6 +526,14 @@ Is this the test you want?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>There is no file %1 to resume a test from.
+
+&quot;Resume Test&quot; lets a student go on with a test that was not handed in, on this machine or on another: it reads the test&apos;s names, code and answers from the file resume.txt in the program&apos;s folder, and the test goes on where they end.
+
+To make one, copy the student&apos;s answer file (LASTNAME_FIRSTNAME.txt, saved by &quot;End test&quot; in the answers folder) or the answers.txt of the unfinished test (in the program&apos;s folder of the machine it was written on) to %1, then choose &quot;Resume Test&quot; again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Resume Test</source>
         <translation type="unfinished"></translation>
     </message>
@@ -977,11 +985,15 @@ sudo brenvals-sql-cli teacher-login --user NAME --password-file -</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The database used is called Tax001.mdb and </source>
+        <source>The database used is called taxreg001.mdb and </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>can be opened using Microsoft Access.</source>
+        <source>can be opened using any SQLite tool, for </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>example the sqlite3 shell.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1168,6 +1180,34 @@ have a proper disk?</source>
 <context>
     <name>bsql::SchoolQuestionsWindow</name>
     <message>
+        <source>a SELECT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an INSERT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>an UPDATE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a DELETE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>choose &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>choose one of &quot;%1&quot; to &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The statement is %1, which the category &quot;%2&quot; does not hold: %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>School questions</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1176,7 +1216,7 @@ have a proper disk?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No file is named in the machine&apos;s settings: Save asks where to save the questions.</source>
+        <source>No file is named in the machine&apos;s settings: Save asks where to save the questions (brenvals-sql-cli school-questions names it there).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1370,7 +1410,9 @@ Save them in another file?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The program uses them once the machine&apos;s settings name this file (schoolQuestionsFile).</source>
+        <source>The program uses them once the machine&apos;s settings name this file (schoolQuestionsFile). An administrator names it there with
+
+sudo brenvals-sql-cli school-questions %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1721,7 +1763,7 @@ sudo brenvals-sql-cli teacher-login --user NAME --password-file -</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Export &amp;CSV...</source>
+        <source>&amp;Export CSV...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1737,7 +1779,7 @@ sudo brenvals-sql-cli teacher-login --user NAME --password-file -</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>C&amp;lose</source>
+        <source>&amp;Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

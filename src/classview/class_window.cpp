@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -190,6 +191,11 @@ ClassWindow::ClassWindow(marking::ClassResults results, Prompts& prompts, OpenLo
     // Rows as high as a line of text needs, so that more students show at any text size.
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().lineSpacing() + 8);
     fillTable();
+    // A page of the tabs never takes the room of the first students: three rows stay in view.
+    table_->setMinimumHeight(
+        table_->horizontalHeader()->sizeHint().height() + 2 * table_->frameWidth() +
+        table_->horizontalScrollBar()->sizeHint().height() +
+        std::min(3, model_->rowCount()) * table_->verticalHeader()->defaultSectionSize());
     // The total and the per cent stay in view while the points scroll sideways.
     table->pinLastColumns(2);
     table->pinnedView()->setObjectName(QStringLiteral("classTotals"));
@@ -203,34 +209,37 @@ ClassWindow::ClassWindow(marking::ClassResults results, Prompts& prompts, OpenLo
     makeCharts();
     tabs_->addTab(makeWrongAnswers(), tr("&Wrong answers"));
     tabs_->addTab(makeUnreadable(), tr("Files &not marked (%1)").arg(results_.unreadable.size()));
-    // In a scroll area, so that the page's list, answers and legend never take room the table
-    // of students needs: with too little height the page scrolls.
-    auto* sharedWork = new QScrollArea;
-    sharedWork->setWidget(new SharedWorkView(results_));
-    sharedWork->setWidgetResizable(true);
-    sharedWork->setFrameShape(QFrame::NoFrame);
-    tabs_->addTab(sharedWork, tr("&Shared work"));
+    // Its list and answers scroll each on their own: in a scroll area of its own as well, the
+    // page would take the height its wrapped text prefers and leave the answers below the fold.
+    tabs_->addTab(new SharedWorkView(results_), tr("&Shared work"));
 
     auto* splitter = new QSplitter(Qt::Vertical, central);
     splitter_ = splitter;
     splitter->addWidget(table_);
     splitter->addWidget(tabs_);
-    splitter->setStretchFactor(0, 1);
+    // The table keeps the height its students need (set as the window first shows); more room
+    // or less is the pages'.
+    splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
 
-    csvButton_ = new QPushButton(tr("Export &CSV..."), central);
+    // Alt+C closes, as in the program's other windows; each export has a letter of its own.
+    csvButton_ = new QPushButton(tr("&Export CSV..."), central);
     csvButton_->setObjectName(QStringLiteral("exportCsvButton"));
     csvButton_->setAccessibleName(tr("Export CSV"));
     htmlButton_ = new QPushButton(tr("Export &HTML report..."), central);
     htmlButton_->setObjectName(QStringLiteral("exportHtmlButton"));
     htmlButton_->setAccessibleName(tr("Export HTML report"));
-    closeButton_ = new QPushButton(tr("C&lose"), central);
+    closeButton_ = new QPushButton(tr("&Close"), central);
     closeButton_->setObjectName(QStringLiteral("closeButton"));
     closeButton_->setAccessibleName(tr("Close"));
     connect(csvButton_, &QPushButton::clicked, this, [this] { chooseAndExport(true); });
     connect(htmlButton_, &QPushButton::clicked, this, [this] { chooseAndExport(false); });
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+    // Esc closes the window from any part of it, as it does every other window of the program.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("closeShortcut"));
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(csvButton_);
@@ -264,10 +273,16 @@ void ClassWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
-    // Half each, whatever the tabs' pages would like to have: the table is what the window is
-    // for, and a tall page would otherwise push students out of view.
+    // The table as high as its students need, but no more than half, whatever the tabs' pages
+    // would like to have: a tall page would otherwise push students out of view, and room the
+    // table does not fill is the charts' and the evidence's.
     const int height = splitter_->height();
-    splitter_->setSizes({height - height / 2, height / 2});
+    int rows = table_->horizontalHeader()->height() + 2 * table_->frameWidth();
+    if (table_->horizontalHeader()->length() > table_->viewport()->width())
+        rows += table_->horizontalScrollBar()->sizeHint().height();
+    for (int row = 0; row < sorted_->rowCount(); ++row) rows += table_->rowHeight(row);
+    const int tableHeight = std::max(table_->minimumHeight(), std::min(rows, height - height / 2));
+    splitter_->setSizes({tableHeight, std::max(height - tableHeight, 1)});
 }
 
 int ClassWindow::totalColumn() const {

@@ -2,11 +2,17 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSet>
+#include <QShowEvent>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "common/text_util.h"
 #include "marking/shared_work.h"
@@ -16,7 +22,29 @@ namespace bsql::classview {
 
 namespace {
 
-constexpr int kNamesColumnWidth = 280;
+// The shares of the list's width the students' and the names' columns take at most, so that
+// the evidence keeps the most room at any width and text size; longer texts wrap.
+constexpr double kStudentsShare = 0.22;
+constexpr double kNamesShare = 0.26;
+
+// Row heights for text wrapped at the width its column has: the tree measures a row without
+// its columns' widths, and a wrapped text would be cut to one line.
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+    explicit WrappingDelegate(QTreeWidget* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QHeaderView* header = tree_->header();
+        const bool spanned = tree_->isFirstColumnSpanned(index.row(), index.parent());
+        QStyleOptionViewItem wrapped(option);
+        wrapped.rect =
+            QRect(0, 0, spanned ? header->length() : header->sectionSize(index.column()), 1);
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+private:
+    QTreeWidget* tree_;
+};
 
 // The text of the question a mark is for: its own, or the bank's for a bank question.
 QString questionText(const marking::PositionMark& mark) {
@@ -78,7 +106,14 @@ SharedWorkView::SharedWorkView(const marking::ClassResults& results, QWidget* pa
     pairs_->setColumnCount(5);
     pairs_->setHeaderLabels({tr("Students"), tr("Score"), tr("Names drawn by the other"),
                              tr("Wrong answers alike"), tr("Evidence")});
-    pairs_->setWordWrap(false);
+    // The evidence and a long list of names wrap in their cells rather than being cut; the
+    // whole evidence is also listed over the answers below.
+    pairs_->setWordWrap(true);
+    pairs_->setUniformRowHeights(false);
+    pairs_->setTextElideMode(Qt::ElideNone);
+    pairs_->setItemDelegate(new WrappingDelegate(pairs_));
+    // A pair with much evidence is taller than the list: it scrolls by the pixel to be read.
+    pairs_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     for (const marking::SharedPair& pair : results_.sharedWork) {
         const marking::StudentWork& first = results_.work[std::size_t(pair.first)];
         const marking::StudentWork& second = results_.work[std::size_t(pair.second)];
@@ -98,32 +133,95 @@ SharedWorkView::SharedWorkView(const marking::ClassResults& results, QWidget* pa
             kEvidenceColumn,
             text::visibleControls(pair.evidence(results_.work).join(QLatin1Char('\n'))));
     }
-    for (int column = 0; column < kEvidenceColumn; ++column) pairs_->resizeColumnToContents(column);
-    // A copied test can use dozens of names; the evidence stays in sight (the whole list is in
-    // the cell's tool tip and below).
-    pairs_->setColumnWidth(kNamesColumn,
-                           std::min(pairs_->columnWidth(kNamesColumn), kNamesColumnWidth));
+    // A word is never cut: a column is at least as wide as its heading and its longest word.
+    const int margins =
+        2 * (pairs_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, pairs_) + 1) + 2;
+    const QFontMetrics metrics = pairs_->fontMetrics();
+    for (int column = 0; column < kEvidenceColumn; ++column) {
+        // Measured on the texts: the tree's own measure would wrap them at the column's width.
+        int whole = pairs_->header()->sectionSizeHint(column);
+        // Headings do not wrap.
+        int longest = whole;
+        for (int i = 0; i < pairs_->topLevelItemCount(); ++i) {
+            const QString text = pairs_->topLevelItem(i)->text(column);
+            whole = std::max(whole, metrics.horizontalAdvance(text) + margins);
+            for (const QString& word : text.split(QLatin1Char(' ')))
+                longest = std::max(longest, metrics.horizontalAdvance(word) + margins);
+        }
+        wantedWidths_[std::size_t(column)] = whole;
+        wordWidths_[std::size_t(column)] = longest;
+    }
     if (results_.sharedWork.empty()) {
         auto* none = new QTreeWidgetItem(pairs_, {tr("No answers look shared.")});
-        none->setFlags(Qt::NoItemFlags);
+        // Read in the text colour, never chosen.
+        none->setFlags(Qt::ItemIsEnabled);
+        none->setFirstColumnSpanned(true);
     }
+    // Rows take the height their wrapped text needs at the columns' new widths.
+    connect(pairs_->header(), &QHeaderView::sectionResized, pairs_, &QTreeView::doItemsLayout);
 
     answers_ = new QTextBrowser(this);
     answers_->setObjectName(QStringLiteral("sharedWorkAnswers"));
     answers_->setAccessibleName(tr("The two students' answers side by side"));
     answers_->setOpenLinks(false);
 
-    auto* splitter = new QSplitter(Qt::Vertical, this);
-    splitter->addWidget(pairs_);
-    splitter->addWidget(answers_);
-    splitter->setChildrenCollapsible(false);
+    splitter_ = new QSplitter(Qt::Vertical, this);
+    splitter_->setObjectName(QStringLiteral("sharedWorkSplitter"));
+    splitter_->addWidget(pairs_);
+    splitter_->addWidget(answers_);
+    splitter_->setChildrenCollapsible(false);
+    // A taller window gives the answers side by side the room, not the list.
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(about);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(splitter_, 1);
 
     connect(pairs_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         showPair(item ? pairs_->indexOfTopLevelItem(item) : -1);
     });
+    // The strongest pair's answers are in view from the start; with none, there is nothing to
+    // set side by side.
+    if (!results_.sharedWork.empty()) showPair(0);
+    answers_->setVisible(!results_.sharedWork.empty());
+}
+
+void SharedWorkView::fitColumns() {
+    // The numbers as wide as they are; the students and a copied test's dozens of names up to
+    // their shares, wrapped beyond; the evidence the rest.
+    const int width = pairs_->viewport()->width();
+    const int numbers = wantedWidths_[kScoreColumn] + wantedWidths_[kWrongColumn];
+    const int rest = std::max(width - numbers, 0);
+    pairs_->setColumnWidth(kScoreColumn, wantedWidths_[kScoreColumn]);
+    pairs_->setColumnWidth(kWrongColumn, wantedWidths_[kWrongColumn]);
+    for (const auto& [column, share] :
+         {std::pair{kStudentsColumn, kStudentsShare}, std::pair{kNamesColumn, kNamesShare}})
+        pairs_->setColumnWidth(
+            column, std::min(wantedWidths_[std::size_t(column)],
+                             std::max(wordWidths_[std::size_t(column)], int(rest * share))));
+}
+
+void SharedWorkView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitColumns();
+}
+
+void SharedWorkView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (std::exchange(sized_, true)) return;
+    fitColumns();
+    // The list as high as its rows, up to half the room; the answers the rest.
+    pairs_->doItemsLayout();
+    const int total = splitter_->height();
+    int rows = 0;
+    for (int i = 0; i < pairs_->topLevelItemCount(); ++i)
+        rows += pairs_->visualItemRect(pairs_->topLevelItem(i)).height();
+    const int lines = pairs_->fontMetrics().lineSpacing();
+    const int least = pairs_->header()->height() + 3 * lines;
+    const int wanted = pairs_->header()->height() + rows + 2 * pairs_->frameWidth() +
+                       pairs_->horizontalScrollBar()->sizeHint().height();
+    const int list = std::max(least, std::min(wanted, total / 2));
+    splitter_->setSizes({list, std::max(total - list, 1)});
 }
 
 void SharedWorkView::showPair(int row) {

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 
 #include "marking/class_results.h"
 
+class QResizeEvent;
+class QShowEvent;
+class QSplitter;
 class QTextBrowser;
 class QTreeWidget;
 
@@ -29,10 +33,22 @@ public:
     // Shows the pair at row of the list (the strongest at 0) side by side.
     void showPair(int row);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitColumns();
+
     const marking::ClassResults& results_;
     QTreeWidget* pairs_ = nullptr;
     QTextBrowser* answers_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    bool sized_ = false;
+    // The columns before the evidence: the widths of their whole texts and of their longest
+    // words.
+    std::array<int, kEvidenceColumn> wantedWidths_{};
+    std::array<int, kEvidenceColumn> wordWidths_{};
 };
 
 }  // namespace bsql::classview

@@ -121,5 +121,6 @@ int commandDownload(const QStringList& args);
 int commandGrade(const QStringList& args);
 int commandQuestion(const QStringList& args);
 int commandTeacherLogin(const QStringList& args);
+int commandSchoolQuestions(const QStringList& args);
 
 }  // namespace bsql::cli

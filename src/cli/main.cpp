@@ -53,6 +53,10 @@ const char* const kUsage =
     "  teacher-login [--user NAME] --password-file FILE\n"
     "                       set the teacher's user name and password for \"Examine answers\"\n"
     "                       and \"Resume Test\"; only a hash of the password is stored.\n"
+    "  school-questions [--in-test N] [--master PATH] FILE | --none\n"
+    "                       name the school's question file in the machine's settings, after\n"
+    "                       checking it as bank --check does; --in-test N: how many of its\n"
+    "                       questions a test draws.\n"
     "\n"
     "Options:\n"
     "  -h, --help           show this text\n"
@@ -101,6 +105,7 @@ int main(int argc, char** argv) {
     if (command == QLatin1String("grade")) return commandGrade(args);
     if (command == QLatin1String("question")) return commandQuestion(args);
     if (command == QLatin1String("teacher-login")) return commandTeacherLogin(args);
+    if (command == QLatin1String("school-questions")) return commandSchoolQuestions(args);
     err(QStringLiteral("%1: unknown command %2 (see %1 --help)\n").arg(kProgram, command));
     return 2;
 }

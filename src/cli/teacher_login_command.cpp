@@ -1,14 +1,9 @@
 // teacher-login: the school's own teacher login, stored as a hash.
-#include <unistd.h>
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 
 #include "command.h"
 #include "common/settings_keys.h"
-#include "common/trusted_file.h"
+#include "machine_settings.h"
 #include "teacherlogin/teacher_login.h"
 
 namespace bsql::cli {
@@ -58,68 +53,14 @@ int commandTeacherLogin(const QStringList& args) {
         err(QStringLiteral("%1 teacher-login: the password could not be hashed\n").arg(kProgram));
         return 1;
     }
-    // The machine's settings only: a login stored in a user's own settings would be one any
-    // student could set.
-    const auto stored = settings::openSystemSettings();
-    const QString file = QDir::toNativeSeparators(stored->fileName());
-    const QString cannotWrite = QStringLiteral(
-        "%1 teacher-login: cannot write the settings of the whole machine, %2 (%3). Run the "
-        "command as an administrator, for example with sudo. Nothing was changed.\n");
-    if (stored->status() != QSettings::NoError) {
-        err(cannotWrite.arg(kProgram, file, QStringLiteral("the file cannot be read")));
+    const auto stored = openMachineSettingsForWriting(QStringLiteral("teacher-login"),
+                                                      QStringLiteral("the teacher's login"));
+    if (!stored) return 1;
+    if (!writeMachineSettings(*stored, QStringLiteral("teacher-login"), [&](QSettings& machine) {
+            if (!user.isEmpty()) machine.setValue(settings::kTeacherUserNameKey, user);
+            machine.setValue(settings::kTeacherPasswordHashKey, *hash);
+        }))
         return 1;
-    }
-    // The desktop program reads the login only from a file that the administrator alone can
-    // have written; one written anywhere else would be ignored, so none is.
-    if (::geteuid() != 0) {
-        err(cannotWrite.arg(kProgram, file,
-                            QStringLiteral("only the administrator, root, may write the login")));
-        return 1;
-    }
-    if (const auto why = trust::whyUntrustedPlace(stored->fileName(), trust::Owners::Root)) {
-        err(QStringLiteral(
-                "%1 teacher-login: will not write the teacher's login to %2: %3. The desktop "
-                "program reads it only from a file that, like every folder above it, belongs to "
-                "root and that no one else may change, and would ignore this one. Nothing was "
-                "changed.\n")
-                .arg(kProgram, file, *why));
-        return 1;
-    }
-    // Folders made here are the administrator's alone to change, whatever the umask.
-    const QString settingsFolder = QFileInfo(stored->fileName()).absolutePath();
-    if (!QFileInfo::exists(settingsFolder)) {
-        QStringList missing;
-        for (QString f = settingsFolder; !QFileInfo::exists(f); f = QFileInfo(f).path())
-            missing.prepend(f);
-        for (const QString& f : missing)
-            if (!QDir().mkdir(f, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                     QFile::ExeOther))
-                break;
-    }
-    if (!user.isEmpty()) stored->setValue(settings::kTeacherUserNameKey, user);
-    stored->setValue(settings::kTeacherPasswordHashKey, *hash);
-    stored->sync();
-    if (stored->status() != QSettings::NoError) {
-        const QFileInfo folder(QFileInfo(stored->fileName()).absolutePath());
-        err(cannotWrite.arg(kProgram, file,
-                            folder.isDir() ? QStringLiteral("permission denied")
-                                           : QStringLiteral("its folder cannot be made")));
-        return 1;
-    }
-    // Every user's program reads the login, so the file must be readable by all; one that also
-    // holds the download password stays its owner's alone.
-    if (stored->contains(settings::kDownloadPasswordKey)) {
-        settings::keepSecretsPrivate(stored->fileName());
-        err(QStringLiteral("%1 teacher-login: %2 also holds the download password, so only its "
-                           "owner may read it and the desktop program of other users cannot "
-                           "read the teacher's login; keep downloadPassword in each user's own "
-                           "settings.\n")
-                .arg(kProgram, file));
-    } else {
-        QFile::setPermissions(stored->fileName(), QFile::ReadOwner | QFile::WriteOwner |
-                                                      QFile::ReadGroup | QFile::ReadOther);
-    }
     out(QStringLiteral("The teacher's login is stored in %1\n").arg(stored->fileName()));
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMap>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -509,6 +510,72 @@ TEST_F(ClassWindowTest, TheExportButtonsAskWhereAndWrite) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The keys a teacher expects: Esc closes the window from wherever the focus is, Alt+C is Close,
+// each export has a letter of its own, and no two controls share one.
+TEST_F(ClassWindowTest, EscAndTheAccessKeysDoWhatATeacherExpects) {
+    const marking::ClassResults results = marking::markClass(files, job);
+    struct Case {
+        const char* name;
+        const char* focus;  // the part that has the focus
+        QKeyCombination key;
+        const char* dialog;  // the export dialog's title, or null where the window closes
+    };
+    const Case cases[] = {
+        {"Esc in the table", "classTable", Qt::Key_Escape, nullptr},
+        {"Esc in a tab's list", "wrongAnswersView", Qt::Key_Escape, nullptr},
+        {"Esc on a button", "exportHtmlButton", Qt::Key_Escape, nullptr},
+        {"Alt+C", "classTable", Qt::AltModifier | Qt::Key_C, nullptr},
+        {"Alt+E", "classTable", Qt::AltModifier | Qt::Key_E, "Export CSV"},
+        {"Alt+H", "classTable", Qt::AltModifier | Qt::Key_H, "Export HTML report"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClassWindow window(results, prompts, {});
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("classTabs"));
+        auto* part = window.findChild<QWidget*>(QLatin1String(c.focus));
+        ASSERT_TRUE(part);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(part) || tabs->widget(i) == part)
+                tabs->setCurrentIndex(i);
+        part->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return part->hasFocus(); }, 5000));
+        QTest::keyClick(part, c.key.key(), c.key.keyboardModifiers());
+        // A button's access key clicks it a moment later.
+        if (!c.dialog) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
+            continue;
+        }
+        QFileDialog* dialog = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return dialog = window.findChild<QFileDialog*>(QStringLiteral("exportDialog")); },
+            5000));
+        EXPECT_TRUE(window.isVisible());
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowTitle(), QLatin1String(c.dialog));
+        dialog->reject();
+    }
+
+    ClassWindow window(results, prompts, {});
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("classTabs"));
+    QStringList captions;
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        captions << button->text();
+    for (int i = 0; i < tabs->count(); ++i) captions << tabs->tabText(i);
+    QMap<QChar, QString> keys;
+    for (const QString& caption : captions) {
+        const qsizetype at = caption.indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= caption.size()) continue;
+        const QChar key = caption.at(at + 1).toLower();
+        EXPECT_FALSE(keys.contains(key))
+            << caption.toStdString() << " and " << keys.value(key).toStdString();
+        keys.insert(key, caption);
+    }
+    EXPECT_EQ(keys.value(QLatin1Char('c')), QStringLiteral("&Close"));
 }
 
 // Cancel stops the thread after the file it is marking: the first file is marked as a whole

@@ -4,10 +4,15 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "exercise_window_fixture.h"
 #include "mainwindow/main_window.h"
@@ -142,6 +147,99 @@ TEST_F(ExampleWindowTest, WithoutAnExampleTheWindowSaysWhy) {
     window.showSearch(search, state().displayNames, state().schemaNames);
     EXPECT_EQ(ui::part<QLabel>(&window, QStringLiteral("exampleIntro"))->text(), search.note);
     EXPECT_FALSE(window.findChild<QTableWidget*>(QStringLiteral("yourRows")));
+}
+
+// The two results head a column alike, however each statement wrote it: by its name alone, and
+// with its table only where two columns of one result share the name.
+TEST(ExampleWindowHeadings, OneStyleForBothSides) {
+    const QStringList tables = {"tblFirm", "tblPay", "tblStaff", "tblCity area"};
+    struct Case {
+        const char* name;
+        QStringList headings;
+        QStringList shown;
+    };
+    const std::vector<Case> cases = {
+        {"qualified", {"tblFirm FirmName"}, {"FirmName"}},
+        {"not qualified", {"FirmName"}, {"FirmName"}},
+        {"a join's columns", {"tblFirm FirmName", "tblPay PayYear"}, {"FirmName", "PayYear"}},
+        {"a name two tables share",
+         {"tblFirm FirmId", "tblPay FirmId", "PayYear"},
+         {"tblFirm.FirmId", "tblPay.FirmId", "PayYear"}},
+        {"a table name with a blank", {"tblCity area CityTax"}, {"CityTax"}},
+        {"an alias and a function",
+         {"Total", "SUM(PayIncome)", "Field1"},
+         {"Total", "SUM(PayIncome)", "Field1"}},
+        {"a table's name alone", {"tblFirm"}, {"tblFirm"}},
+        {"another case", {"TBLFIRM FirmName"}, {"FirmName"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ExampleWindow::resultHeadings(c.headings, tables), c.shown);
+    }
+}
+
+// The window fits the screen's room: placed inside it and no larger, two results side by side
+// where they fit and one above the other where they do not, so a wide join needs no scrolling
+// sideways.
+TEST_F(ExampleWindowTest, FitsTheScreenAndStacksResultsTooWideSideBySide) {
+    NameList display = state().displayNames;
+    const NameList& schema = state().schemaNames;
+    const auto row = [](int columns) {
+        QVariantList values;
+        for (int c = 0; c < columns; ++c) values << 2000 + c;
+        return values;
+    };
+    const auto result = [&](const QStringList& headings) {
+        ExampleResult r;
+        r.headings = headings;
+        r.rows = {row(int(headings.size()))};
+        r.differs = {true};
+        return r;
+    };
+    QStringList narrow{display[2]};
+    // Each of the two alone fits the offscreen screen of 800 pixels; both side by side do not.
+    QStringList wide;
+    for (int slot : {1, 2, 4, 5}) wide << display[0] + ' ' + display[slot] + "LongerName";
+    struct Case {
+        const char* name;
+        QStringList yours, key;
+        bool sideBySide;
+    };
+    const std::vector<Case> cases = {
+        {"narrow", narrow, narrow, true},
+        {"a wide join", wide, wide, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExampleSearch search;
+        search.outcome = ExampleSearch::Outcome::Found;
+        WrongAnswerExample example;
+        example.tables = {{QStringLiteral("tblCompany"),
+                           {QStringLiteral("CId"), QStringLiteral("Name")},
+                           {{8, QStringLiteral("Highland Timber")}}}};
+        example.yours = result(c.yours);
+        example.key = result(c.key);
+        search.example = example;
+        ExampleWindow window(main());
+        window.showSearch(search, display, schema);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QRect room = window.screen()->availableGeometry();
+        EXPECT_TRUE(room.contains(window.geometry()))
+            << window.geometry().x() << "," << window.geometry().y() << " " << window.width() << "x"
+            << window.height();
+        EXPECT_EQ(bool(window.findChild<QHBoxLayout*>(QStringLiteral("resultsSideBySide"))),
+                  c.sideBySide);
+        EXPECT_EQ(bool(window.findChild<QVBoxLayout*>(QStringLiteral("resultsOneAboveTheOther"))),
+                  !c.sideBySide);
+        auto* scroll = window.findChild<QScrollArea*>();
+        ASSERT_TRUE(scroll);
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0) << "scrolled sideways";
+        // Both sides head the drawn column alike.
+        auto* yours = ui::part<QTableWidget>(&window, QStringLiteral("yourRows"));
+        auto* key = ui::part<QTableWidget>(&window, QStringLiteral("keyRows"));
+        EXPECT_EQ(yours->horizontalHeaderItem(1)->text(), key->horizontalHeaderItem(1)->text());
+    }
 }
 
 }  // namespace

@@ -87,14 +87,18 @@ TEST_F(ModeDialogsTest, ModeDialogOffersTheFourModes) {
     EXPECT_EQ(ui::okButton(modes)->text(), QStringLiteral("OK"));
 
     const QStringList lines = ui::helpView(modes)->toPlainText().split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 26);
+    ASSERT_EQ(lines.size(), 27);
     EXPECT_EQ(lines[0], QStringLiteral("Brenval's SQL is a tool for learning SQL. There "));
     EXPECT_EQ(lines[10], QStringLiteral("test. If you choose this you will se anothor "));
     EXPECT_EQ(lines[22], QString());
     EXPECT_EQ(lines[23], QStringLiteral(" "));
-    EXPECT_EQ(lines[25], QStringLiteral("can be opened using Microsoft Access."));
-    EXPECT_TRUE(ModeDialog::helpText().endsWith(QStringLiteral("Access.\r\n")));
-    EXPECT_EQ(ModeDialog::helpText().count(QStringLiteral("\r\n")), 26);
+    // The database named is the working copy the statements run on, an SQLite file.
+    EXPECT_EQ(lines[24], QStringLiteral("The database used is called taxreg001.mdb and "));
+    EXPECT_EQ(lines[25], QStringLiteral("can be opened using any SQLite tool, for "));
+    EXPECT_EQ(lines[26], QStringLiteral("example the sqlite3 shell."));
+    EXPECT_TRUE(lines[24].contains(kWorkingFileName));
+    EXPECT_TRUE(ModeDialog::helpText().endsWith(QStringLiteral("shell.\r\n")));
+    EXPECT_EQ(ModeDialog::helpText().count(QStringLiteral("\r\n")), 27);
     EXPECT_TRUE(ui::helpView(modes)->isReadOnly());
 }
 

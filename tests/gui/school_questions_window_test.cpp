@@ -6,14 +6,19 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -267,6 +272,118 @@ TEST_F(SchoolQuestionsWindowTest, AFileThatCannotBeWrittenOffersAnother) {
     ASSERT_EQ(prompts.shown.size(), 2u);
     EXPECT_TRUE(prompts.shown[1].text.contains(QStringLiteral("schoolQuestionsFile")))
         << prompts.shown[1].text.toStdString();
+    // The command that names it there, ready to type.
+    EXPECT_TRUE(prompts.shown[1].text.contains(
+        QStringLiteral("sudo brenvals-sql-cli school-questions ") + elsewhere))
+        << prompts.shown[1].text.toStdString();
+}
+
+// A question whose category does not hold its kind of statement is said, beside the category
+// while it is typed and in the list for one read from the file; it can still be added.
+TEST_F(SchoolQuestionsWindowTest, ACategoryThatDoesNotFitTheStatementIsSaid) {
+    const QString insert =
+        QStringLiteral("INSERT INTO tblTaxArea (Name, Tax) VALUES ('Herm', 20);");
+    const QString update = QStringLiteral("UPDATE tblTaxArea SET Tax = 21 WHERE Name = 'London';");
+    struct Case {
+        const char* name;
+        int category;
+        QString key;
+        QStringList said;  // empty: nothing is said
+    };
+    const std::vector<Case> cases = {
+        {"an INSERT under 7. UPDATE",
+         6,
+         insert,
+         {"The statement is an INSERT, which the category \"7. UPDATE\" does not hold",
+          "choose \"6. INSERT / DELETE\""}},
+        {"an INSERT under 6. INSERT / DELETE", 5, insert, {}},
+        {"an UPDATE under 1. SELECT",
+         0,
+         update,
+         {"an UPDATE, which the category \"1. SELECT\"", "choose \"7. UPDATE\""}},
+        {"a SELECT under 6. INSERT / DELETE",
+         5,
+         kCompanyNamesKey,
+         {"a SELECT", "choose one of \"1. SELECT\" to \"5. JOINS\""}},
+        {"a SELECT under 5. JOINS", 4, kCompanyNamesKey, {}},
+    };
+    const QString path = dir.filePath(QStringLiteral("questions.txt"));
+    open(path);
+    QStringList records;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(QStringLiteral("Question %1").arg(records.size()), c.category, 1, c.key);
+        auto* warning = part<QLabel>("categoryWarning");
+        EXPECT_EQ(warning->isVisible(), !c.said.isEmpty()) << warning->text().toStdString();
+        for (const QString& text : c.said)
+            EXPECT_TRUE(warning->text().contains(text)) << text.toStdString() << "\n"
+                                                        << warning->text().toStdString();
+        EXPECT_EQ(part<QComboBox>("categoryBox")->accessibleDescription(),
+                  c.said.isEmpty() ? QString() : warning->text().mid(2));
+        ASSERT_TRUE(button("addButton")->isEnabled()) << recordStatus()->text().toStdString();
+        button("addButton")->click();
+        records << window->records().constLast();
+    }
+    // Read from a file, the list marks the ones that do not fit, with the reason.
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete window;
+    window = nullptr;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(questionFileText(records, {}).toUtf8());
+    }
+    open(path);
+    ASSERT_EQ(list()->topLevelItemCount(), int(cases.size()));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const QTreeWidgetItem* item = list()->topLevelItem(int(i));
+        EXPECT_EQ(item->text(1).startsWith(QStringLiteral("\u26A0 ")), !cases[i].said.isEmpty())
+            << item->text(1).toStdString();
+        EXPECT_EQ(item->toolTip(1), SchoolQuestionsWindow::categoryMisfit(records[int(i)]));
+        EXPECT_EQ(item->toolTip(1).isEmpty(), cases[i].said.isEmpty());
+    }
+}
+
+// Every part shows whole at the text's size (100 %, and 150 % as the ctest entry
+// gui_school_questions_large_font runs it): the longest category in its box, the list's headings,
+// and the questions' texts in view beside them.
+TEST_F(SchoolQuestionsWindowTest, ThePartsShowWholeAtTheTextsSize) {
+    const QString path = dir.filePath(QStringLiteral("questions.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(questionFileText({kCompanyNamesRecord}, {}).toUtf8());
+    }
+    open(path);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    auto* box = part<QComboBox>("categoryBox");
+    box->setCurrentIndex(5);
+    ASSERT_EQ(box->currentText(), QStringLiteral("6. INSERT / DELETE"));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, box);
+    // The style draws the text a little inside the field: a character's room is left for it.
+    const int slack = box->fontMetrics().averageCharWidth();
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(box->itemText(i)) + slack)
+            << box->itemText(i).toStdString();
+
+    QTreeWidget* questions = list();
+    QHeaderView* header = questions->header();
+    const int visible = questions->viewport()->width();
+    for (int column = 0; column < 3; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column));
+        EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column), visible);
+    }
+    // The question's text starts in view, with room for a good part of it.
+    const int question = header->sectionViewportPosition(3);
+    EXPECT_GE(visible - question, 30 * questions->fontMetrics().averageCharWidth());
+    EXPECT_EQ(questions->horizontalScrollBar()->value(), 0);
 }
 
 // The faults of the file as loaded are listed with their lines; its sound records are in the

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 #include "questions/question_bank.h"
@@ -110,6 +111,24 @@ std::optional<std::vector<DiagramCaption>> ExerciseSession::examineAnswerFile(co
 
 std::optional<std::vector<DiagramCaption>> ExerciseSession::resumeTest(const QString& path) {
     if (!state_.teacherLoggedIn) return std::nullopt;
+    // No part of the program writes the file, so a teacher who has never made one learns here
+    // what it is.
+    if (const QFileInfo info(path); !info.exists() && !info.isSymLink()) {
+        prompts_.inform(
+            QCoreApplication::translate(
+                "bsql::ExerciseSession",
+                "There is no file %1 to resume a test from.\n\n\"Resume Test\" lets a student go "
+                "on with a test that was not handed in, on this machine or on another: it reads "
+                "the test's names, code and answers from the file resume.txt in the program's "
+                "folder, and the test goes on where they end.\n\nTo make one, copy the student's "
+                "answer file (LASTNAME_FIRSTNAME.txt, saved by \"End test\" in the answers "
+                "folder) or the answers.txt of the unfinished test (in the program's folder of "
+                "the machine it was written on) to %1, then choose \"Resume Test\" again.")
+                .arg(QDir::toNativeSeparators(path)),
+            QCoreApplication::translate("bsql::ExerciseSession", "Resume Test"),
+            PromptIcon::Exclamation);
+        return std::nullopt;
+    }
     const auto file = readForTeacher(path, false);
     if (!file) return std::nullopt;
     if (!keepTestForTeacher(QCoreApplication::translate("bsql::ExerciseSession", "Resume Test")))

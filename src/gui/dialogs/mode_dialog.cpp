@@ -45,8 +45,9 @@ QString ModeDialog::helpText() {
         QT_TRANSLATE_NOOP("bsql::ModeDialog", "--- Do the test ---"),
         "",
         " ",
-        QT_TRANSLATE_NOOP("bsql::ModeDialog", "The database used is called Tax001.mdb and "),
-        QT_TRANSLATE_NOOP("bsql::ModeDialog", "can be opened using Microsoft Access."),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "The database used is called taxreg001.mdb and "),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "can be opened using any SQLite tool, for "),
+        QT_TRANSLATE_NOOP("bsql::ModeDialog", "example the sqlite3 shell."),
     };
     QString text;
     for (const char* line : kLines) {

@@ -18,6 +18,12 @@ namespace bsql {
 
 namespace {
 
+// The room the window manager's frame takes at the sides and the bottom, allowed for before it
+// is known.
+constexpr int kFrameAllowance = 8;
+// The smallest the window opens, when its content needs less.
+constexpr QSize kSmallestSize(560, 360);
+
 // A light tint behind the marked rows; the mark and the bold type carry the meaning on their own.
 const QColor kDifferingRow(255, 236, 179);
 
@@ -99,7 +105,7 @@ ExampleWindow::ExampleWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(introLabel_);
     layout->addWidget(scroll_, 1);
     layout->addLayout(buttons);
-    resize(760, 560);
+    resize(kSmallestSize);
 }
 
 void ExampleWindow::keyPressEvent(QKeyEvent* event) {
@@ -110,13 +116,48 @@ void ExampleWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-QTableWidget* ExampleWindow::resultTable(const ExampleResult& result, const QString& name) {
+QStringList ExampleWindow::resultHeadings(const QStringList& headings, const QStringList& tables) {
+    struct Heading {
+        QString table;  // empty: the heading as it came
+        QString column;
+    };
+    std::vector<Heading> split;
+    for (const QString& heading : headings) {
+        Heading part{QString(), heading};
+        for (const QString& table : tables) {
+            const QString prefix = table + QLatin1Char(' ');
+            if (table.isEmpty() || heading.size() <= prefix.size() ||
+                !heading.startsWith(prefix, Qt::CaseInsensitive) ||
+                table.size() <= part.table.size())
+                continue;
+            part = {table, heading.mid(prefix.size())};
+        }
+        split.push_back(part);
+    }
+    QStringList shown;
+    for (const Heading& part : split) {
+        const auto sameName = [&](const Heading& other) {
+            return other.column.compare(part.column, Qt::CaseInsensitive) == 0;
+        };
+        const bool shared = std::count_if(split.begin(), split.end(), sameName) > 1;
+        shown << (shared && !part.table.isEmpty() ? part.table + QLatin1Char('.') + part.column
+                                                  : part.column);
+    }
+    return shown;
+}
+
+QTableWidget* ExampleWindow::resultTable(const ExampleResult& result, const QString& name,
+                                         const QStringList& tables) {
     auto* table = newTable(content_, QString(), name);
     // The first column marks each row the other result does not hold, in a sign and a word.
     QStringList headings{tr("Differs")};
-    headings += result.headings;
+    headings += resultHeadings(result.headings, tables);
     table->setColumnCount(int(headings.size()));
     table->setHorizontalHeaderLabels(headings);
+    // The heading as the statement's result has it, where the window shortened it.
+    for (int c = 1; c < int(headings.size()); ++c)
+        if (headings[c] != result.headings.value(c - 1))
+            table->horizontalHeaderItem(c)->setToolTip(result.headings.value(c - 1));
     table->setRowCount(int(result.rows.size()));
     for (int r = 0; r < int(result.rows.size()); ++r) {
         const bool differs = r < int(result.differs.size()) && result.differs[std::size_t(r)];
@@ -146,6 +187,7 @@ void ExampleWindow::showSearch(const ExampleSearch& search, const NameList& disp
         introLabel_->setText(search.note);
         contentLayout_->addStretch();
         scroll_->setWidget(content_);
+        fitToScreen();
         closeButton_->setFocus();
         return;
     }
@@ -153,6 +195,11 @@ void ExampleWindow::showSearch(const ExampleSearch& search, const NameList& disp
     introLabel_->setText(
         tr("On these rows of the database your statement and the answer return different rows. "
            "Every other table is empty."));
+
+    QStringList drawnTables;
+    for (int slot = 0; slot < kVocabularySlots; ++slot)
+        if (schemaNames[std::size_t(slot)].startsWith(QLatin1String("tbl")))
+            drawnTables << displayNames[std::size_t(slot)];
 
     int tableNumber = 0;
     for (const ExampleTable& table : example.tables) {
@@ -178,17 +225,18 @@ void ExampleWindow::showSearch(const ExampleSearch& search, const NameList& disp
     }
 
     contentLayout_->addSpacing(12);
-    auto* results = new QHBoxLayout;
     const std::pair<const ExampleResult*, QString> sides[] = {
         {&example.yours, tr("Your statement returns")},
         {&example.key, tr("The answer returns")},
     };
-    int side = 0;
+    std::vector<QVBoxLayout*> columns;
+    int sideBySide = 0;
     for (const auto& [result, caption] : sides) {
         auto* column = new QVBoxLayout;
         QLabel* label = heading(caption, content_);
-        QTableWidget* view = resultTable(*result, caption);
-        view->setObjectName(side++ == 0 ? QStringLiteral("yourRows") : QStringLiteral("keyRows"));
+        QTableWidget* view = resultTable(*result, caption, drawnTables);
+        view->setObjectName(columns.empty() ? QStringLiteral("yourRows")
+                                            : QStringLiteral("keyRows"));
         label->setBuddy(view);
         column->addWidget(label);
         column->addWidget(view);
@@ -196,8 +244,23 @@ void ExampleWindow::showSearch(const ExampleSearch& search, const NameList& disp
             auto* none = new QLabel(tr("(no rows)"), content_);
             column->addWidget(none);
         }
+        sideBySide += std::max(view->width(), label->sizeHint().width());
+        columns.push_back(column);
+    }
+    // Side by side where the screen has the room for both, one above the other where it has
+    // not: a wide join is then read without scrolling sideways.
+    const QMargins margins = layout()->contentsMargins() + contentLayout_->contentsMargins();
+    sideBySide += contentLayout_->spacing() + margins.left() + margins.right() +
+                  scroll_->verticalScrollBar()->sizeHint().width();
+    const bool across = sideBySide <= availableRoom().width();
+    auto* results = across ? static_cast<QBoxLayout*>(new QHBoxLayout)
+                           : static_cast<QBoxLayout*>(new QVBoxLayout);
+    results->setObjectName(across ? QStringLiteral("resultsSideBySide")
+                                  : QStringLiteral("resultsOneAboveTheOther"));
+    for (QVBoxLayout* column : columns) {
         results->addLayout(column);
-        results->setAlignment(column, Qt::AlignTop);
+        results->setAlignment(column, across ? Qt::AlignTop : Qt::AlignLeft);
+        if (!across) results->addSpacing(6);
     }
     results->addStretch();
     contentLayout_->addLayout(results);
@@ -210,12 +273,38 @@ void ExampleWindow::showSearch(const ExampleSearch& search, const NameList& disp
     contentLayout_->addWidget(legend);
     contentLayout_->addStretch();
     scroll_->setWidget(content_);
-    // Wide enough for the two results side by side, as far as the screen allows.
-    const int wanted = content_->sizeHint().width() + 2 * layout()->contentsMargins().left() +
-                       scroll_->verticalScrollBar()->sizeHint().width();
-    const QRect screen = this->screen()->availableGeometry();
-    resize(std::clamp(wanted, width(), std::max(width(), screen.width() - 40)), height());
+    fitToScreen();
     closeButton_->setFocus();
+}
+
+QRect ExampleWindow::availableRoom() const {
+    // The window manager's frame is not known before the window is shown: a title bar and a
+    // border are allowed for.
+    const QRect screen = this->screen()->availableGeometry();
+    const int title = 2 * fontMetrics().height();
+    return screen.adjusted(kFrameAllowance, title, -kFrameAllowance, -kFrameAllowance);
+}
+
+void ExampleWindow::fitToScreen() {
+    const QRect room = availableRoom();
+    const QMargins margins = layout()->contentsMargins();
+    const QSize content = content_->sizeHint();
+    const int width =
+        std::max(kSmallestSize.width(), content.width() + margins.left() + margins.right() +
+                                            scroll_->verticalScrollBar()->sizeHint().width());
+    const int height =
+        std::max(kSmallestSize.height(),
+                 introLabel_->heightForWidth(width - margins.left() - margins.right()) +
+                     content.height() + closeButton_->sizeHint().height() + margins.top() +
+                     margins.bottom() + 2 * layout()->spacing());
+    const QSize size = QSize(width, height).boundedTo(room.size());
+    resize(size);
+    // Over the middle of the window it belongs to, but never past the screen's edges.
+    const QRect over = parentWidget() ? parentWidget()->frameGeometry() : room;
+    QPoint at = over.center() - QPoint(size.width() / 2, size.height() / 2);
+    at.setX(std::clamp(at.x(), room.left(), room.right() + 1 - size.width()));
+    at.setY(std::clamp(at.y(), room.top(), room.bottom() + 1 - size.height()));
+    move(at - QPoint(kFrameAllowance, room.top() - this->screen()->availableGeometry().top()));
 }
 
 }  // namespace bsql

@@ -25,11 +25,22 @@ public:
     void showSearch(const ExampleSearch& search, const NameList& displayNames,
                     const NameList& schemaNames);
 
+    // A result's headings in one style, whichever way each statement wrote its columns: a
+    // column named with its table (headed "tblFirm FirmName", as a qualified column is) by its
+    // name alone, as an unqualified one is headed, unless another column of the result has that
+    // name too; then each of those is headed "tblFirm.FirmName". tables: the drawn table names.
+    static QStringList resultHeadings(const QStringList& headings, const QStringList& tables);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QTableWidget* resultTable(const ExampleResult& result, const QString& name);
+    QTableWidget* resultTable(const ExampleResult& result, const QString& name,
+                              const QStringList& tables);
+    // The screen's room for the window itself, its frame allowed for.
+    QRect availableRoom() const;
+    // As large as the content wants, within the room the screen has, placed inside it.
+    void fitToScreen();
 
     QLabel* introLabel_ = nullptr;
     QWidget* content_ = nullptr;

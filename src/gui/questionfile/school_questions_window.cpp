@@ -15,7 +15,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -27,6 +31,7 @@
 #include "common/text_file.h"
 #include "exercise/schema_diagram.h"
 #include "questions/question_bank.h"
+#include "questions/question_category.h"
 #include "questions/question_file.h"
 #include "schema/vocabulary.h"
 #include "widgets/visible_focus.h"
@@ -34,6 +39,9 @@
 namespace bsql {
 
 namespace {
+
+// The width of the frame showFocusClearly draws around a box.
+constexpr int kFocusFrameWidth = 2;
 
 // The pause in the typing after which the editor's question is checked: checking runs the
 // statement on a fresh copy of the database, too much work for every key.
@@ -73,12 +81,45 @@ QStringList categoryNames() {
     return names;
 }
 
+// A path as a shell reads it back whole: in single quotes where it holds more than plain
+// characters.
+QString shellQuoted(const QString& path) {
+    static const QRegularExpression kPlain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (kPlain.match(path).hasMatch()) return path;
+    return QLatin1Char('\'') + QString(path).replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
+           QLatin1Char('\'');
+}
+
+// The kind of statement in words, with its article.
+QString kindWords(const QString& kind) {
+    if (kind == QLatin1String("SELECT")) return SchoolQuestionsWindow::tr("a SELECT");
+    if (kind == QLatin1String("INSERT")) return SchoolQuestionsWindow::tr("an INSERT");
+    if (kind == QLatin1String("UPDATE")) return SchoolQuestionsWindow::tr("an UPDATE");
+    if (kind == QLatin1String("DELETE")) return SchoolQuestionsWindow::tr("a DELETE");
+    return kind;
+}
+
 // A question's fields as the editor holds them, to tell whether the teacher changed them.
 QString editorState(int category, int points, const QString& text, const QString& key) {
     return QStringLiteral("%1\n%2\n%3\n%4").arg(category).arg(points).arg(text, key);
 }
 
 }  // namespace
+
+QString SchoolQuestionsWindow::categoryMisfit(const QString& record) {
+    const QStringList fields = recordFields(record);
+    const int category = fields.value(0).toInt();
+    const QString kind = fields.value(3);
+    const std::vector<int> fitting = categoriesOfKind(kind);
+    if (fitting.empty() || categoryHoldsKind(category, kind)) return {};
+    const QStringList names = categoryNames();
+    const QString choice =
+        fitting.size() == 1 ? tr("choose \"%1\"").arg(names.value(fitting.front()))
+                            : tr("choose one of \"%1\" to \"%2\"")
+                                  .arg(names.value(fitting.front()), names.value(fitting.back()));
+    return tr("The statement is %1, which the category \"%2\" does not hold: %3.")
+        .arg(kindWords(kind), names.value(category, fields.value(0)), choice);
+}
 
 SchoolQuestionsWindow::SchoolQuestionsWindow(Parts parts, QWidget* parent)
     : QWidget(parent, Qt::Window),
@@ -92,7 +133,14 @@ SchoolQuestionsWindow::SchoolQuestionsWindow(Parts parts, QWidget* parent)
     buildWidgets();
     load();
     newQuestion();
-    resize(1180, 760);
+    // As large as its parts want at the text's size, within the screen's room and inside it
+    // (a title bar and a border allowed for).
+    const QRect room =
+        screen()->availableGeometry().adjusted(8, 2 * fontMetrics().height(), -8, -8);
+    const QSize size = QSize(1180, 760).expandedTo(sizeHint()).boundedTo(room.size());
+    resize(size);
+    move(room.left() + (room.width() - size.width()) / 2 - 8,
+         room.top() + (room.height() - size.height()) / 2 - 2 * fontMetrics().height());
 }
 
 void SchoolQuestionsWindow::buildWidgets() {
@@ -101,8 +149,8 @@ void SchoolQuestionsWindow::buildWidgets() {
     pathEdit_->setReadOnly(true);
     pathEdit_->setAccessibleName(tr("Question file"));
     pathEdit_->setPlaceholderText(
-        tr("No file is named in the machine's settings: Save asks where "
-           "to save the questions."));
+        tr("No file is named in the machine's settings: Save asks where to save the questions "
+           "(brenvals-sql-cli school-questions names it there)."));
     auto* pathLabel = new QLabel(tr("Question f&ile:"), this);
     pathLabel->setObjectName(QStringLiteral("pathLabel"));
     pathLabel->setBuddy(pathEdit_);
@@ -135,6 +183,19 @@ void SchoolQuestionsWindow::buildWidgets() {
     categoryBox_->setObjectName(QStringLiteral("categoryBox"));
     categoryBox_->setAccessibleName(tr("Category"));
     categoryBox_->addItems(categoryNames());
+    // Wide enough for the longest category beside the arrow, inside the focus frame that
+    // showFocusClearly draws: the style's own measure leaves the frame out and cuts the text.
+    {
+        int widest = 0;
+        for (const QString& name : categoryNames())
+            widest = std::max(widest, categoryBox_->fontMetrics().horizontalAdvance(name));
+        QStyleOptionComboBox option;
+        option.initFrom(categoryBox_);
+        const int arrow =
+            categoryBox_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, &option, categoryBox_);
+        categoryBox_->setMinimumWidth(widest + arrow + 4 * kFocusFrameWidth +
+                                      2 * categoryBox_->fontMetrics().averageCharWidth());
+    }
     pointsBox_ = new QSpinBox(this);
     pointsBox_->setObjectName(QStringLiteral("pointsBox"));
     pointsBox_->setAccessibleName(tr("Points"));
@@ -161,6 +222,12 @@ void SchoolQuestionsWindow::buildWidgets() {
         statementEdit_->insertPlainText(diagram_->caption(box, index).trimmed());
         statementEdit_->setFocus();
     });
+
+    categoryWarning_ = new QLabel(this);
+    categoryWarning_->setObjectName(QStringLiteral("categoryWarning"));
+    categoryWarning_->setWordWrap(true);
+    categoryWarning_->setTextFormat(Qt::PlainText);
+    categoryWarning_->hide();
 
     recordStatus_ = new QLabel(this);
     recordStatus_->setObjectName(QStringLiteral("recordStatus"));
@@ -218,11 +285,15 @@ void SchoolQuestionsWindow::buildWidgets() {
     pathRow->addWidget(pathLabel);
     pathRow->addWidget(pathEdit_, 1);
 
+    // The diagram, whose size is fixed by the text's, under the list: the list is then at least
+    // as wide as the diagram, with room for every column at any text size, and the statement
+    // beside them keeps the rest.
     auto* left = new QVBoxLayout;
     left->addWidget(listLabel);
     left->addWidget(questionList_, 3);
     left->addWidget(faultsCaption_);
     left->addWidget(faultList_, 1);
+    left->addWidget(diagram_, 0, Qt::AlignLeft);
 
     auto* fields = new QFormLayout;
     auto* textLabel = new QLabel(tr("Question &text:"), this);
@@ -235,13 +306,17 @@ void SchoolQuestionsWindow::buildWidgets() {
     pointsLabel->setObjectName(QStringLiteral("pointsLabel"));
     pointsLabel->setBuddy(pointsBox_);
     fields->addRow(textLabel, textEdit_);
+    // Each on a row of its own, so the editor's side stays narrow enough for the diagram beside
+    // it at a large text size.
     auto* categoryRow = new QHBoxLayout;
     categoryRow->addWidget(categoryBox_);
-    categoryRow->addSpacing(16);
-    categoryRow->addWidget(pointsLabel);
-    categoryRow->addWidget(pointsBox_);
     categoryRow->addStretch(1);
     fields->addRow(categoryLabel, categoryRow);
+    fields->addRow(categoryWarning_);
+    auto* pointsRow = new QHBoxLayout;
+    pointsRow->addWidget(pointsBox_);
+    pointsRow->addStretch(1);
+    fields->addRow(pointsLabel, pointsRow);
 
     auto* statementLabel = new QLabel(
         tr("Answer stat&ement, in the database's own names (a name clicked in the diagram is "
@@ -250,23 +325,21 @@ void SchoolQuestionsWindow::buildWidgets() {
     statementLabel->setWordWrap(true);
     statementLabel->setObjectName(QStringLiteral("answerStatementLabel"));
     statementLabel->setBuddy(statementEdit_);
-    // The statement as wide as the editor, the diagram of the names it is written in just
-    // below it.
     statementEdit_->setMinimumHeight(statementEdit_->fontMetrics().lineSpacing() * 5);
+    statementEdit_->setMinimumWidth(statementEdit_->fontMetrics().averageCharWidth() * 30);
 
     auto* right = new QVBoxLayout;
     right->addLayout(fields);
     right->addWidget(statementLabel);
     right->addWidget(statementEdit_, 1);
-    right->addWidget(diagram_, 0, Qt::AlignLeft);
     right->addWidget(recordLabel);
     right->addWidget(recordStatus_);
     right->addWidget(recordView_);
 
     auto* middle = new QHBoxLayout;
-    middle->addLayout(left, 2);
+    middle->addLayout(left, 1);
     middle->addSpacing(8);
-    middle->addLayout(right, 3);
+    middle->addLayout(right, 1);
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {newButton_, addButton_, changeButton_, removeButton_})
@@ -325,6 +398,11 @@ void SchoolQuestionsWindow::showRecords(int selectRow) {
             auto* item = new QTreeWidgetItem(questionList_);
             item->setText(0, QString::number(kFirstSchoolSlot + i));
             item->setText(1, categories.value(category, fields.value(0)));
+            if (const QString misfit = categoryMisfit(records_.at(i)); !misfit.isEmpty()) {
+                item->setText(1, QStringLiteral("\u26A0 ") + item->text(1));
+                item->setToolTip(1, misfit);
+                item->setData(1, Qt::AccessibleDescriptionRole, misfit);
+            }
             item->setText(2, fields.value(1));
             item->setText(3, fields.value(2));
             item->setToolTip(3, fields.value(2));
@@ -372,6 +450,7 @@ void SchoolQuestionsWindow::editorChanged() {
     made_.clear();
     recordView_->clear();
     recordStatus_->setText(tr("Checking..."));
+    categoryWarning_->hide();
     updateButtons();
     checkTimer_->start();
 }
@@ -385,6 +464,7 @@ void SchoolQuestionsWindow::checkNow() {
 void SchoolQuestionsWindow::check() {
     made_.clear();
     recordView_->clear();
+    QString misfit;
     const QString text = textEdit_->text().trimmed();
     const QString key = statementEdit_->toPlainText().trimmed();
     if (text.isEmpty() && key.isEmpty()) {
@@ -402,6 +482,7 @@ void SchoolQuestionsWindow::check() {
                                                       pointsBox_->value(), text, key, master_);
         if (!made.record.isEmpty()) {
             made_ = made.record;
+            misfit = categoryMisfit(made_);
             recordStatus_->setText(
                 tr("The statement runs and is judged correct by the question's record:"));
             recordView_->setPlainText(made_);
@@ -410,6 +491,9 @@ void SchoolQuestionsWindow::check() {
         }
     }
     recordView_->setAccessibleDescription(recordStatus_->text());
+    categoryWarning_->setText(misfit.isEmpty() ? QString() : QStringLiteral("\u26A0 ") + misfit);
+    categoryWarning_->setVisible(!misfit.isEmpty());
+    categoryBox_->setAccessibleDescription(misfit);
     updateButtons();
 }
 
@@ -585,7 +669,9 @@ bool SchoolQuestionsWindow::writeTo(const QString& path) {
     else
         said += QLatin1Char(' ') +
                 tr("The program uses them once the machine's settings name this file "
-                   "(schoolQuestionsFile).");
+                   "(schoolQuestionsFile). An administrator names it there with\n\nsudo "
+                   "brenvals-sql-cli school-questions %1")
+                    .arg(shellQuoted(QDir::toNativeSeparators(path_)));
     prompts_.inform(said, title, PromptIcon::Information);
     return true;
 }

@@ -50,6 +50,9 @@ public:
     bool modified() const { return modified_; }
     // Checks what the editor holds at once rather than after the typing pause.
     void checkNow();
+    // Why the record's category does not hold its kind of statement (an INSERT under
+    // "7. UPDATE"), in words; empty when it does.
+    static QString categoryMisfit(const QString& record);
 
 signals:
     // The window was closed (its button, Esc or the frame's).
@@ -112,6 +115,7 @@ private:
     QSpinBox* pointsBox_ = nullptr;
     QPlainTextEdit* statementEdit_ = nullptr;
     SchemaDiagram* diagram_ = nullptr;
+    QLabel* categoryWarning_ = nullptr;
     QLabel* recordStatus_ = nullptr;
     QPlainTextEdit* recordView_ = nullptr;
     QPushButton* newButton_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <set>
 
 #include "authoring/question_record.h"
@@ -570,6 +571,52 @@ TEST_F(SessionTest, TestingOneselfAsksTheSchoolsQuestionsAfterTheFourteen) {
     }
     ASSERT_TRUE(summary);
     EXPECT_EQ(*summary, (SelfTestSummary{1, 16, 2, possible}));
+}
+
+// "Resume Test" without a resume.txt says in words what the file is and how a teacher makes
+// one; a file that is there but cannot be used is still said as such.
+TEST_F(SessionTest, ResumingWithoutTheFileSaysWhatItIsAndHowToMakeOne) {
+    session.start(Mode::Test, QString());
+    session.setTeacherLoggedIn(true);
+    const QString resume = QDir(dir.path()).filePath(QStringLiteral("resume.txt"));
+    const QString shown = QDir::toNativeSeparators(resume);
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        QStringList said;
+        QStringList notSaid;
+    };
+    const std::vector<Case> cases = {
+        {"no file",
+         [] {},
+         {shown, "\"Resume Test\" lets a student go on with a test that was not handed in",
+          "LASTNAME_FIRSTNAME.txt", "\"End test\"", "answers.txt", "then choose \"Resume Test\""},
+         {"cannot be used", "No such file"}},
+        {"a file that is no answer file",
+         [&] {
+             QFile file(resume);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("not a test\r\n");
+         },
+         {shown, "cannot be used"},
+         {"LASTNAME_FIRSTNAME.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare();
+        prompts = ScriptedPrompts({PromptAnswer::Ok});
+        EXPECT_FALSE(session.resumeTest(resume));
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        for (const QString& text : c.said)
+            EXPECT_TRUE(prompts.shown[0].text.contains(text))
+                << text.toStdString() << "\n"
+                << prompts.shown[0].text.toStdString();
+        for (const QString& text : c.notSaid)
+            EXPECT_FALSE(prompts.shown[0].text.contains(text))
+                << text.toStdString() << "\n"
+                << prompts.shown[0].text.toStdString();
+        EXPECT_EQ(session.state().programMode, Mode::Test);
+    }
 }
 
 // The teacher's commands: a file that cannot be used, or a date not confirmed, leaves the
