@@ -1930,7 +1930,7 @@ sudo brenvals-sql-cli teacher-login --user NAME --password-file -</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Pairs of students whose work looks shared, the strongest evidence first: names one of them drew found in the other&apos;s answers, and odd wrong answers the two gave alike. A name many drew, the database&apos;s own name or a wrong answer many gave weighs little; a low score is most likely chance. Nothing here changes a mark.</source>
+        <source>Pairs of students whose work looks shared, the strongest evidence first: names one of them drew found in the other&apos;s answers, and odd wrong answers the two gave alike. A name many drew, the database&apos;s own name or a wrong answer many gave weighs little. A score of %1 or more is more than chance gives and worth a look. Nothing here changes a mark.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -94,7 +94,9 @@ SharedWorkView::SharedWorkView(const marking::ClassResults& results, QWidget* pa
         tr("Pairs of students whose work looks shared, the strongest evidence first: names one "
            "of them drew found in the other's answers, and odd wrong answers the two gave "
            "alike. A name many drew, the database's own name or a wrong answer many gave weighs "
-           "little; a low score is most likely chance. Nothing here changes a mark."),
+           "little. A score of %1 or more is more than chance gives and worth a look. Nothing "
+           "here changes a mark.")
+            .arg(QString::number(marking::kScoreWorthALook)),
         this);
     about->setWordWrap(true);
     about->setTextFormat(Qt::PlainText);
