@@ -8,7 +8,7 @@ int commandAnswer(const QStringList& args) {
     Command command(QStringLiteral("answer"), {},
                     QStringLiteral("Prints the model answer of a question, written with the "
                                    "drawn names of a vocabulary file."));
-    command.addOption(QStringLiteral("vocabulary"), kVocabularyHelp, QStringLiteral("FILE"));
+    command.addCommonOption(CommonOption::Vocabulary);
     command.addOption(QStringLiteral("slot"), kSlotHelp, QStringLiteral("N"));
     if (auto done = command.parse(args)) return *done;
     if (!command.positional().isEmpty())

@@ -19,14 +19,8 @@ int commandBank(const QStringList& args) {
     command.addOption(QStringLiteral("check"),
                       QStringLiteral("Check the question file FILE and print its faults."),
                       QStringLiteral("FILE"));
-    command.addOption(QStringLiteral("questions"),
-                      QStringLiteral("Print the records of the question file FILE after the 56; "
-                                     "an unsound file prints its faults on standard error."),
-                      QStringLiteral("FILE"));
-    command.addOption(QStringLiteral("master"),
-                      QStringLiteral("The master database the records' answers run on (default: "
-                                     "the master of the desktop program)."),
-                      QStringLiteral("PATH"));
+    command.addCommonOption(CommonOption::Questions);
+    command.addCommonOption(CommonOption::Master);
     if (auto done = command.parse(args)) return *done;
     if (!command.positional().isEmpty())
         return command.usageError(QStringLiteral("bank takes no arguments"));
@@ -40,8 +34,7 @@ int commandBank(const QStringList& args) {
         const QString path =
             command.value(check ? QStringLiteral("check") : QStringLiteral("questions"));
         QString error;
-        const auto master =
-            masterBytes(command.value(QStringLiteral("master"), defaultMaster()), &error);
+        const auto master = command.master(&error);
         if (!master) return command.usageError(error);
         const auto checked = checkedQuestionFile(path, *master, &error);
         if (!checked) {

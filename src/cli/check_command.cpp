@@ -152,16 +152,12 @@ int commandCheck(const QStringList& args) {
             "64 KB is refused unread, with a "
             "message on standard error.\nExit status: 0 "
             "correct, 1 wrong, rejected or refused, 2 bad usage."));
-    command.addOption(QStringLiteral("vocabulary"), kVocabularyHelp, QStringLiteral("FILE"));
+    command.addCommonOption(CommonOption::Vocabulary);
     command.addOption(QStringLiteral("slot"),
                       QStringLiteral("Bank slot of the question, 0 to 55, or to the last of the "
                                      "question file's records with --questions."),
                       QStringLiteral("N"));
-    command.addOption(QStringLiteral("questions"),
-                      QStringLiteral("A school's question file, whose records take slots 56 "
-                                     "onwards; an unsound file prints its faults on standard "
-                                     "error."),
-                      QStringLiteral("FILE"));
+    command.addCommonOption(CommonOption::Questions);
     command.addOption(QStringLiteral("mode"),
                       QStringLiteral("The program mode the statement is checked in: 1 practise "
                                      "with the test questions, 2 test yourself (default 2)."),
@@ -169,14 +165,8 @@ int commandCheck(const QStringList& args) {
     command.addOption(QStringLiteral("spelling"),
                       QStringLiteral("The spelling option: on rejects unknown words (default on)."),
                       QStringLiteral("on|off"));
-    command.addOption(QStringLiteral("master"),
-                      QStringLiteral("The master database to copy (default: the master of the "
-                                     "desktop program)."),
-                      QStringLiteral("PATH"));
-    command.addOption(QStringLiteral("time-limit"),
-                      QStringLiteral("Stop the statement after SECONDS; 0: no limit (default: the "
-                                     "setting queryTimeLimitSeconds, 10)."),
-                      QStringLiteral("SECONDS"));
+    command.addCommonOption(CommonOption::Master);
+    command.addCommonOption(CommonOption::TimeLimit);
     command.addOption(QStringLiteral("example"),
                       QStringLiteral("Add an example of rows on which a wrong SELECT and the "
                                      "question's answer return different rows."));
@@ -194,10 +184,10 @@ int commandCheck(const QStringList& args) {
 
     QString error;
     CheckRun run;
-    run.master = command.value(QStringLiteral("master"), defaultMaster());
+    run.master = command.masterPath();
     if (command.isSet(QStringLiteral("questions"))) {
         const QString path = command.value(QStringLiteral("questions"));
-        const auto master = masterBytes(run.master, &error);
+        const auto master = command.master(&error);
         if (!master) return command.usageError(error);
         const auto checked = checkedQuestionFile(path, *master, &error);
         if (!checked) {
@@ -225,7 +215,7 @@ int commandCheck(const QStringList& args) {
     run.mode = mode;
     run.spelling = spellingText == QLatin1String("on");
     run.example = command.isSet(QStringLiteral("example"));
-    const auto timeLimit = timeLimitSeconds(command, &error);
+    const auto timeLimit = command.timeLimitSeconds(&error);
     if (!timeLimit) return command.usageError(error);
     run.timeLimitSeconds = *timeLimit;
 

@@ -40,6 +40,64 @@ void Command::addOption(const QString& name, const QString& description, const Q
     parser_.addOption(QCommandLineOption(name, description, valueName));
 }
 
+void Command::addCommonOption(CommonOption option) {
+    switch (option) {
+        case CommonOption::Master:
+            addOption(QStringLiteral("master"),
+                      QStringLiteral("The master database (default: taxreg000.mdb in the desktop "
+                                     "program's directory)."),
+                      QStringLiteral("PATH"));
+            return;
+        case CommonOption::Vocabulary:
+            addOption(QStringLiteral("vocabulary"),
+                      QStringLiteral("File of the drawn names: 16 lines, as the vocabulary "
+                                     "command prints them or as an answer file begins."),
+                      QStringLiteral("FILE"));
+            return;
+        case CommonOption::Questions:
+            addOption(QStringLiteral("questions"),
+                      QStringLiteral("A school's question file, whose records take slots 56 "
+                                     "onwards, after the bank's; a file with faults is refused, "
+                                     "each fault said with its line."),
+                      QStringLiteral("FILE"));
+            return;
+        case CommonOption::TimeLimit:
+            addOption(QStringLiteral("time-limit"),
+                      QStringLiteral("Stop a statement after SECONDS and count it wrong; 0: no "
+                                     "limit (default: the setting queryTimeLimitSeconds, 10)."),
+                      QStringLiteral("SECONDS"));
+            return;
+    }
+}
+
+QString Command::masterPath() const {
+    return value(QStringLiteral("master"), defaultMaster());
+}
+
+std::optional<QByteArray> Command::master(QString* error) {
+    if (!master_) {
+        auto bytes = marking::readMasterImage(masterPath(), error);
+        if (!bytes) return std::nullopt;
+        master_ = std::move(bytes);
+    }
+    return master_;
+}
+
+std::optional<int> Command::timeLimitSeconds(QString* error) const {
+    bool ok = false;
+    if (!isSet(QStringLiteral("time-limit"))) {
+        const int stored =
+            settings::openSettings()->value(settings::kQueryTimeLimitSecondsKey).toInt(&ok);
+        return ok ? stored : settings::kQueryTimeLimitSecondsDefault;
+    }
+    const int seconds = value(QStringLiteral("time-limit")).toInt(&ok);
+    if (!ok || seconds < 0) {
+        *error = QStringLiteral("--time-limit must be a whole number of seconds, 0 or more");
+        return std::nullopt;
+    }
+    return seconds;
+}
+
 void Command::addArgument(const QString& name, const QString& description) {
     parser_.addPositionalArgument(name, description);
 }
@@ -100,9 +158,6 @@ void StopSignals::restore() {
     for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &previous_[i], nullptr);
 }
 
-const QString kVocabularyHelp = QStringLiteral(
-    "File of the drawn names: 16 lines, as the vocabulary command prints them or as an answer "
-    "file begins.");
 const QString kSlotHelp = QStringLiteral("Bank slot of the question, 0 to 55.");
 
 std::optional<NameList> readVocabulary(const QString& path, QString* error) {
@@ -148,10 +203,6 @@ QString faultLine(const QString& path, const QuestionFileFault& fault) {
     return escapeControls(QStringLiteral("%1:%2: %3").arg(path).arg(fault.line).arg(fault.reason));
 }
 
-std::optional<QByteArray> masterBytes(const QString& path, QString* error) {
-    return marking::readMasterImage(path, error);
-}
-
 std::optional<QString> readPassword(const QString& path, QString* error) {
     QFile file;
     const bool opened = path == QLatin1String("-")
@@ -177,21 +228,6 @@ std::optional<QString> readPassword(const QString& path, QString* error) {
 
 QString defaultMaster() {
     return programFiles(QDir(resolveProgramDirectory({})).absolutePath()).master;
-}
-
-std::optional<int> timeLimitSeconds(const Command& command, QString* error) {
-    bool ok = false;
-    if (!command.isSet(QStringLiteral("time-limit"))) {
-        const int stored =
-            settings::openSettings()->value(settings::kQueryTimeLimitSecondsKey).toInt(&ok);
-        return ok ? stored : settings::kQueryTimeLimitSecondsDefault;
-    }
-    const int seconds = command.value(QStringLiteral("time-limit")).toInt(&ok);
-    if (!ok || seconds < 0) {
-        *error = QStringLiteral("--time-limit must be a whole number of seconds, 0 or more");
-        return std::nullopt;
-    }
-    return seconds;
 }
 
 }  // namespace bsql::cli

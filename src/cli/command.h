@@ -25,6 +25,15 @@ void err(const QString& text);
 // escape sequence's ESC among them) is shown as \xHH instead of being sent raw.
 QString escapeControls(const QString& text);
 
+// The options that several commands take, each declared once, with one help text, by
+// Command::addCommonOption.
+enum class CommonOption {
+    Master,      // --master PATH: the master database
+    Vocabulary,  // --vocabulary FILE: the 16 drawn names
+    Questions,   // --questions FILE: a school's question file
+    TimeLimit,   // --time-limit SECONDS: how long a statement may run
+};
+
 // The options of one command, on a parser of its own. Bad usage is one line on standard error
 // and exit status 2; --help prints the command's help and exit status 0.
 class Command {
@@ -32,6 +41,7 @@ public:
     Command(QString name, const QString& arguments, const QString& description);
 
     void addOption(const QString& name, const QString& description, const QString& valueName = {});
+    void addCommonOption(CommonOption option);
     void addArgument(const QString& name, const QString& description);
 
     // The exit status when the command is done with (help shown or bad usage), otherwise none.
@@ -45,6 +55,15 @@ public:
     }
     QStringList positional() const { return parser_.positionalArguments(); }
 
+    // --master, or the master of the desktop program's directory.
+    QString masterPath() const;
+    // The master's bytes, read (and checked to be a master) once however often they are asked
+    // for; nullopt with *error saying why it cannot be used.
+    std::optional<QByteArray> master(QString* error);
+    // --time-limit, or the desktop program's time limit when it is not given; nullopt with
+    // *error when it is no whole number of seconds, 0 or more.
+    std::optional<int> timeLimitSeconds(QString* error) const;
+
 private:
     QString helpText() const;
 
@@ -53,6 +72,7 @@ private:
     QCommandLineParser parser_;
     QCommandLineOption help_{QStringList{QStringLiteral("h"), QStringLiteral("help")},
                              QStringLiteral("Show this help.")};
+    std::optional<QByteArray> master_;
 };
 
 // While a temporary file exists, SIGINT and SIGTERM stop the statement or the transfer instead
@@ -79,8 +99,7 @@ private:
     bool restored_ = false;
 };
 
-// Options of answer and check.
-extern const QString kVocabularyHelp;
+// --slot of answer.
 extern const QString kSlotHelp;
 // The 16 names of a vocabulary file (the first 16 lines of an answer file), or an error.
 std::optional<NameList> readVocabulary(const QString& path, QString* error);
@@ -100,18 +119,11 @@ std::optional<CheckedQuestionFile> checkedQuestionFile(const QString& path,
                                                        const QByteArray& master, QString* error);
 // A fault as the tool prints it: "FILE:LINE: reason", "FILE: reason" for the file as a whole.
 QString faultLine(const QString& path, const QuestionFileFault& fault);
-// The master's bytes (--master, or the desktop program's master), or an error.
-std::optional<QByteArray> masterBytes(const QString& path, QString* error);
-
 // The master of the desktop program's directory.
 QString defaultMaster();
 
 // The first line of FILE, or of standard input for "-".
 std::optional<QString> readPassword(const QString& path, QString* error);
-
-// The value of --time-limit SECONDS (of check and grade), or the desktop program's time limit
-// when it is not given; an error when it is no whole number of seconds, 0 or more.
-std::optional<int> timeLimitSeconds(const Command& command, QString* error);
 
 int commandBank(const QStringList& args);
 int commandVocabulary(const QStringList& args);

@@ -56,10 +56,7 @@ int commandDownload(const QStringList& args) {
                       QStringLiteral("The program directory (default: the one the desktop "
                                      "program uses)."),
                       QStringLiteral("DIR"));
-    command.addOption(QStringLiteral("master"),
-                      QStringLiteral("The master database to replace (default: taxreg000.mdb in "
-                                     "the program directory)."),
-                      QStringLiteral("PATH"));
+    command.addCommonOption(CommonOption::Master);
     command.addOption(QStringLiteral("url"),
                       QStringLiteral("The server and the file, ftp://HOST:PORT/PATH; the port "
                                      "defaults to 21."),

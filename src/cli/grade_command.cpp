@@ -111,20 +111,14 @@ int commandGrade(const QStringList& args) {
             "files marked, "
             "1 a file could not be read or its log not written, 2 bad usage or a question file "
             "with faults."));
-    command.addOption(QStringLiteral("master"),
-                      QStringLiteral("The master database to copy (default: the master of the "
-                                     "desktop program)."),
-                      QStringLiteral("PATH"));
+    command.addCommonOption(CommonOption::Master);
     command.addOption(QStringLiteral("out"),
                       QStringLiteral("Write the examination logs to DIR (made when missing)."),
                       QStringLiteral("DIR"));
     command.addOption(QStringLiteral("jobs"),
                       QStringLiteral("Mark N files at the same time, 1 to 64 (default 1)."),
                       QStringLiteral("N"));
-    command.addOption(QStringLiteral("time-limit"),
-                      QStringLiteral("Stop a statement after SECONDS and mark it wrong; 0: no "
-                                     "limit (default: the setting queryTimeLimitSeconds, 10)."),
-                      QStringLiteral("SECONDS"));
+    command.addCommonOption(CommonOption::TimeLimit);
     command.addOption(QStringLiteral("report"),
                       QStringLiteral("Also write the class's results to FILE as an HTML page."),
                       QStringLiteral("FILE"));
@@ -133,10 +127,7 @@ int commandGrade(const QStringList& args) {
         QStringLiteral("Add to the summary the points of each question of the test, "
                        "a column per question (q1 to q14, and on for a test with the school's "
                        "questions) after file,scored,possible."));
-    command.addOption(QStringLiteral("questions"),
-                      QStringLiteral("Mark with the school's questions of FILE (a question file) "
-                                     "after the bank's."),
-                      QStringLiteral("FILE"));
+    command.addCommonOption(CommonOption::Questions);
     command.addOption(QStringLiteral("pairs"),
                       QStringLiteral("Also write the pairs of students whose work looks shared "
                                      "to FILE as CSV."),
@@ -151,7 +142,7 @@ int commandGrade(const QStringList& args) {
     if (!ok || jobs < 1 || jobs > 64)
         return command.usageError(QStringLiteral("--jobs must be a whole number from 1 to 64"));
     QString error;
-    const auto timeLimit = timeLimitSeconds(command, &error);
+    const auto timeLimit = command.timeLimitSeconds(&error);
     if (!timeLimit) return command.usageError(error);
 
     if (command.isSet(QStringLiteral("out"))) {
@@ -164,13 +155,13 @@ int commandGrade(const QStringList& args) {
                                    "names or grade them in two runs")
                         .arg(escapeControls(marking::examinationLogName(file))));
     }
-    const QString masterPath = command.value(QStringLiteral("master"), defaultMaster());
+    const QString masterPath = command.masterPath();
     if (const auto refusal = outputClash(command, files, masterPath))
         return command.usageError(*refusal);
 
     // Before any database opens: the jobs would otherwise wait on each other's allocations.
     useLockFreeEngineMemory();
-    const auto master = marking::readMasterImage(masterPath, &error);
+    const auto master = command.master(&error);
     if (!master) return command.usageError(error);
 
     marking::GradeJob job;

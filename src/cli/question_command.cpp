@@ -47,10 +47,7 @@ int commandQuestion(const QStringList& args) {
                       QStringLiteral("The question as the student reads it; one line, without "
                                      "\"::\", \"½\" and \"§\"."),
                       QStringLiteral("TEXT"));
-    command.addOption(QStringLiteral("master"),
-                      QStringLiteral("The master database the key runs on (default: the master "
-                                     "of the desktop program)."),
-                      QStringLiteral("PATH"));
+    command.addCommonOption(CommonOption::Master);
     command.addArgument(QStringLiteral("KEY"),
                         QStringLiteral("The answer statement in the database's own names."));
     if (auto done = command.parse(args)) return *done;
@@ -67,8 +64,7 @@ int commandQuestion(const QStringList& args) {
     const auto points = wholeNumber(command, QStringLiteral("points"), &error);
     if (!points) return command.usageError(error);
 
-    const QString masterPath = command.value(QStringLiteral("master"), defaultMaster());
-    const auto master = marking::readMasterImage(masterPath, &error);
+    const auto master = command.master(&error);
     if (!master) return command.usageError(error);
 
     const RecordFromKey made = makeQuestionRecord(

@@ -51,10 +51,7 @@ int commandSchoolQuestions(const QStringList& args) {
                       QStringLiteral("Name no file: the program goes on with its own %1 "
                                      "questions.")
                           .arg(kBankRecordCount));
-    command.addOption(QStringLiteral("master"),
-                      QStringLiteral("The master database each question's answer is run on "
-                                     "(default: the desktop program's)."),
-                      QStringLiteral("PATH"));
+    command.addCommonOption(CommonOption::Master);
     if (auto done = command.parse(args)) return *done;
     const QStringList files = command.positional();
     const bool none = command.isSet(QStringLiteral("none"));
@@ -80,8 +77,7 @@ int commandSchoolQuestions(const QStringList& args) {
         path = QFileInfo(files.first()).absoluteFilePath();
         const QString shown = escapeControls(path);
         QString error;
-        const auto master =
-            masterBytes(command.value(QStringLiteral("master"), defaultMaster()), &error);
+        const auto master = command.master(&error);
         if (!master) {
             err(QStringLiteral("%1 %2: %3\n").arg(kProgram, kName, error));
             return 1;
