@@ -11,7 +11,7 @@
 #include "common/text_util.h"
 #include "common/trusted_file.h"
 #include "questions/question_bank.h"
-#include "schema/vocabulary.h"
+#include "schema/database_schema.h"
 #include "teacherlogin/teacher_login.h"
 
 namespace bsql {
@@ -25,34 +25,7 @@ QString tr(const char* text) {
 const QString kItemSeparator = QStringLiteral("\u00bd");
 const QString kNone = QStringLiteral("-");
 
-struct Table {
-    QString name;
-    QStringList columns;
-};
-
-// The master's four tables and their columns, in the names of the vocabulary's slots.
-const std::vector<Table>& databaseTables() {
-    static const std::vector<Table> kTables = [] {
-        const auto& v = schemaVocabulary();
-        return std::vector<Table>{
-            {v[0], {v[1], v[2]}},
-            {v[3], {v[4], v[5], v[1], v[7]}},
-            {v[6], {v[7], v[8], v[9], v[10], v[13], v[11]}},
-            {v[12], {v[13], v[14], v[15]}},
-        };
-    }();
-    return kTables;
-}
-
-const Table* tableNamed(const QString& name) {
-    for (const Table& table : databaseTables())
-        if (table.name.compare(name, Qt::CaseInsensitive) == 0) return &table;
-    return nullptr;
-}
-
-bool hasColumn(const Table& table, const QString& column) {
-    return table.columns.contains(column, Qt::CaseInsensitive);
-}
+using schema::Table;
 
 // A name a field uses: a column, a table's column (table.column) or a whole table (table.*).
 struct NameUse {
@@ -159,23 +132,23 @@ void checkNames(const QStringList& fields, const std::vector<const Table*>& tabl
     for (const QString& field : fields) {
         for (const NameUse& use : namesIn(field)) {
             if (!use.table.isEmpty()) {
-                const Table* table = tableNamed(use.table);
+                const Table* table = schema::tableNamed(use.table);
                 if (!table)
                     faults << tr("there is no table %1 in the database").arg(quoted(use.table));
                 else if (!inRecord(table))
                     faults << tr("the table %1 is not among the question's tables")
                                   .arg(quoted(use.table));
-                else if (!use.column.isEmpty() && !hasColumn(*table, use.column))
+                else if (!use.column.isEmpty() && !table->hasColumn(use.column))
                     faults << tr("the table %1 has no column %2")
-                                  .arg(quoted(table->name), quoted(use.column));
+                                  .arg(quoted(table->name()), quoted(use.column));
                 continue;
             }
             if (std::any_of(tables.begin(), tables.end(),
-                            [&](const Table* t) { return hasColumn(*t, use.column); }))
+                            [&](const Table* t) { return t->hasColumn(use.column); }))
                 continue;
             const bool elsewhere =
-                std::any_of(databaseTables().begin(), databaseTables().end(),
-                            [&](const Table& t) { return hasColumn(t, use.column); });
+                std::any_of(schema::tables().begin(), schema::tables().end(),
+                            [&](const Table& t) { return t.hasColumn(use.column); });
             faults << (elsewhere ? tr("no table of the question has a column %1")
                                  : tr("there is no column %1 in the database"))
                           .arg(quoted(use.column));
@@ -189,7 +162,7 @@ std::vector<const Table*> recordTables(const QString& field, QStringList& faults
     for (const QString& piece : text::cut(field, kItemSeparator)) {
         const QString name = text::trimBlanks(piece);
         if (name.isEmpty()) continue;
-        if (const Table* table = tableNamed(name))
+        if (const Table* table = schema::tableNamed(name))
             tables.push_back(table);
         else
             faults << tr("there is no table %1 in the database").arg(quoted(name));

@@ -11,6 +11,7 @@
 #include "checking/normaliser.h"
 #include "common/text_util.h"
 #include "database/working_database.h"
+#include "schema/database_schema.h"
 #include "schema/statement_routing.h"
 #include "schema/vocabulary.h"
 
@@ -28,38 +29,16 @@ const QString kNone = u"-"_s;
 // ---------------------------------------------------------------------------------------------
 // The database's tables and columns with their vocabulary slots.
 
-struct Column {
-    int slot;
-    const QString& name() const { return schemaVocabulary()[static_cast<std::size_t>(slot)]; }
-};
-
-struct Table {
-    int slot;
-    std::vector<int> columns;  // slots, in the table's stored order
-    const QString& name() const { return schemaVocabulary()[static_cast<std::size_t>(slot)]; }
-};
-
-const std::array<Table, 4>& tables() {
-    static const std::array<Table, 4> kTables = {{
-        {0, {1, 2}},
-        {3, {4, 5, 1, 7}},
-        {6, {7, 8, 9, 10, 13, 11}},
-        {12, {13, 14, 15}},
-    }};
-    return kTables;
-}
+using schema::Table;
 
 const Table* tableNamed(const QString& name) {
-    for (const Table& table : tables())
-        if (table.name() == name) return &table;
-    return nullptr;
+    return schema::tableNamed(name);
 }
 
 // The slot of column name in table, or -1.
 int columnSlot(const Table& table, const QString& name) {
-    for (int slot : table.columns)
-        if (schemaVocabulary()[static_cast<std::size_t>(slot)] == name) return slot;
-    return -1;
+    const int index = table.columnIndex(name);
+    return index < 0 ? -1 : table.columns[std::size_t(index)].slot;
 }
 
 // A column named in a statement, resolved to its table.
@@ -81,11 +60,21 @@ struct Join {
     QString keyForm() const { return first + u'.' + column + u'=' + second + u'.' + column; }
 };
 const std::array<Join, 3>& joins() {
-    static const std::array<Join, 3> kJoins = {{
-        {u"tblCompany"_s, u"tblSalary"_s, u"CId"_s},
-        {u"tblSalary"_s, u"tblPerson"_s, u"PId"_s},
-        {u"tblPerson"_s, u"tblTaxArea"_s, u"TId"_s},
-    }};
+    // The schema's links between two tables; the checker writes each with the table shown
+    // first in the diagram on the left.
+    static const std::array<Join, 3> kJoins = [] {
+        std::array<Join, 3> joins;
+        std::size_t n = 0;
+        for (const schema::Link& link : schema::links()) {
+            if (link.oneTable == link.manyTable || n == joins.size()) continue;
+            const Table& one = schema::tables()[std::size_t(link.oneTable)];
+            const Table& many = schema::tables()[std::size_t(link.manyTable)];
+            const bool oneFirst = link.oneTable < link.manyTable;
+            joins[n++] = {(oneFirst ? one : many).name(), (oneFirst ? many : one).name(),
+                          one.columns[std::size_t(link.oneColumn)].name()};
+        }
+        return joins;
+    }();
     return kJoins;
 }
 

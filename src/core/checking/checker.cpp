@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/text_util.h"
-#include "schema/vocabulary.h"
+#include "schema/database_schema.h"
 
 namespace bsql {
 
@@ -205,7 +205,8 @@ std::optional<std::vector<SortKey>> sortKeys(const QString& text, const QStringL
             key.column = key.column.mid(dot + 1);
         } else {
             for (const QString& table : tables) {
-                if (!storedColumns(table).contains(key.column, Qt::CaseInsensitive)) continue;
+                const schema::Table* known = schema::tableNamed(table);
+                if (!known || !known->hasColumn(key.column)) continue;
                 if (!key.table.isEmpty()) {
                     key.table.clear();
                     break;
@@ -274,7 +275,7 @@ CheckResult checkInsert(const QString& statement, const QuestionFieldList& quest
     const QString afterTable = text::trimBlanks(afterKeyword.mid(table.size()));
     if (afterTable.startsWith(u"VALUES"_s, Qt::CaseInsensitive) && brackets.size() >= 2) {
         // Without a column list the values fill every column in the table's order.
-        names = storedColumns(table);
+        if (const schema::Table* known = schema::tableNamed(table)) names = known->columnNames();
         values = text::cut(text::beforeFirst(brackets[1], u")"_s), u","_s);
     } else {
         if (brackets.size() < 3) return abandoned(fieldsAndData);

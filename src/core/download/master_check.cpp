@@ -9,25 +9,11 @@
 
 #include "common/text_file.h"
 #include "database/working_database.h"
+#include "schema/database_schema.h"
 
 namespace bsql {
 
 namespace {
-
-struct Table {
-    const char* name;
-    std::vector<const char*> columns;
-};
-
-const std::vector<Table>& masterTables() {
-    static const std::vector<Table> kTables = {
-        {"tblCompany", {"CId", "Name"}},
-        {"tblSalary", {"Income", "Year", "CId", "PId"}},
-        {"tblPerson", {"PId", "FName", "LName", "MarriedTo", "TId", "LastRaid"}},
-        {"tblTaxArea", {"TId", "Name", "Tax"}},
-    };
-    return kTables;
-}
 
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -119,23 +105,23 @@ bool isSoundMaster(const QString& path, QString* problem, MasterCheckDepth depth
         *problem = QStringLiteral("The database cannot be read: ") + lastError(db.get());
         return false;
     }
-    for (const Table& table : masterTables()) {
+    for (const schema::Table& table : schema::tables()) {
+        const QByteArray name = table.name().toUtf8();
         sqlite3_reset(isTable.get());
-        sqlite3_bind_text(isTable.get(), 1, table.name, -1, SQLITE_STATIC);
+        sqlite3_bind_text(isTable.get(), 1, name.constData(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(isTable.get()) != SQLITE_ROW) {
-            *problem =
-                QStringLiteral("The database has no table %1.").arg(QLatin1String(table.name));
+            *problem = QStringLiteral("The database has no table %1.").arg(table.name());
             return false;
         }
-        Statement info = prepare(db.get(), QByteArray("PRAGMA table_info(") + table.name + ")");
+        Statement info = prepare(db.get(), "PRAGMA table_info(" + name + ")");
         QStringList present;
         while (info && sqlite3_step(info.get()) == SQLITE_ROW)
             present << QString::fromUtf8(
                 reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 1)));
-        for (const char* column : table.columns) {
-            if (!present.contains(QLatin1String(column), Qt::CaseInsensitive)) {
+        for (const QString& column : table.columnNames()) {
+            if (!present.contains(column, Qt::CaseInsensitive)) {
                 *problem = QStringLiteral("The table %1 of the database has no column %2.")
-                               .arg(QLatin1String(table.name), QLatin1String(column));
+                               .arg(table.name(), column);
                 return false;
             }
         }

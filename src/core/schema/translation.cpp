@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/text_util.h"
+#include "schema/database_schema.h"
 
 namespace bsql {
 
@@ -13,22 +14,6 @@ namespace {
 // The words after FROM are kept in list positions 2..100 while a "*" is expanded; a longer
 // text makes the translation fail rather than overflow the list.
 constexpr int kMaxWordsAfterFrom = 99;
-
-// Slots of the vocabulary that make up the expansion of "*".
-enum Slot {
-    CompanyId = 1,
-    CompanyName = 2,
-    Income = 4,
-    Year = 5,
-    PersonId = 7,
-    FirstName = 8,
-    LastName = 9,
-    MarriedTo = 10,
-    LastRaid = 11,
-    TaxAreaId = 13,
-    TaxAreaName = 14,
-    Tax = 15,
-};
 
 // A statement takes dozens of short searches: finding the first character with Qt's vectorised
 // scan and comparing the rest in place roughly halves the translation time of a "*".
@@ -163,33 +148,24 @@ QString firstTableWord(const QString& afterFrom) {
 // The columns of the tables named in tables, in their stored order, each with its table marker;
 // a key column listed by an earlier table is left out. Empty when no table is known.
 QString starColumns(const QString& tables, const NameList& displayNames) {
+    // Each table's columns in their stored order, marked $1 to $4 by table; a key column an
+    // earlier table has already given (tblSalary.CId after tblCompany) is given once.
     QString columns;
-    auto add = [&](const char* marker, int slot) {
-        columns += QLatin1Char(',');
-        columns += QLatin1String(marker);
-        columns += displayNames[slot];
-    };
-    auto addKey = [&](const char* marker, int slot) {
-        if (!containsIn(columns, displayNames[slot])) add(marker, slot);
-    };
-    if (containsIn(tables, u"tblCompany")) {
-        add("$1", CompanyId);
-        add("$1", CompanyName);
-    }
-    if (containsIn(tables, u"tblSalary")) {
-        add("$2", Income);
-        add("$2", Year);
-        addKey("$2", CompanyId);
-        addKey("$2", PersonId);
-    }
-    if (containsIn(tables, u"tblPerson")) {
-        addKey("$3", PersonId);
-        for (int slot : {FirstName, LastName, MarriedTo, TaxAreaId, LastRaid}) add("$3", slot);
-    }
-    if (containsIn(tables, u"tblTaxArea")) {
-        addKey("$4", TaxAreaId);
-        add("$4", TaxAreaName);
-        add("$4", Tax);
+    for (std::size_t t = 0; t < schema::tables().size(); ++t) {
+        const schema::Table& table = schema::tables()[t];
+        if (!containsIn(tables, table.name())) continue;
+        const QString marker = QStringLiteral("$%1").arg(t + 1);
+        for (const schema::Column& column : table.columns) {
+            const bool earlier =
+                std::any_of(schema::tables().begin(), schema::tables().begin() + std::ptrdiff_t(t),
+                            [&](const schema::Table& other) {
+                                return std::any_of(
+                                    other.columns.begin(), other.columns.end(),
+                                    [&](const schema::Column& c) { return c.slot == column.slot; });
+                            });
+            if (earlier && containsIn(columns, displayNames[column.slot])) continue;
+            columns += QLatin1Char(',') + marker + displayNames[column.slot];
+        }
     }
     return columns.mid(1);
 }

@@ -120,23 +120,6 @@ const std::array<QString, kVocabularySlots>& schemaVocabulary() {
     return kNames;
 }
 
-QStringList storedColumns(const QString& schemaTable) {
-    // Slots of each table's name and of its columns, in the order the tables store them.
-    static const std::array<std::vector<int>, 4> kTables{{
-        {0, 1, 2},
-        {3, 4, 5, 1, 7},
-        {6, 7, 8, 9, 10, 13, 11},
-        {12, 13, 14, 15},
-    }};
-    const auto& schema = schemaVocabulary();
-    QStringList columns;
-    for (const std::vector<int>& table : kTables) {
-        if (schema[table.front()].compare(schemaTable, Qt::CaseInsensitive) != 0) continue;
-        for (std::size_t i = 1; i < table.size(); ++i) columns.append(schema[table[i]]);
-    }
-    return columns;
-}
-
 void loadKeywords(NameList& displayNames) {
     // Cut once: marking a class loads them for every file.
     static const QStringList kWords =

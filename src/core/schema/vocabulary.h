@@ -35,8 +35,4 @@ BRENVALS_CORE_EXPORT void loadKeywords(NameList& displayNames);
 // The database's own names of the 16 vocabulary slots.
 BRENVALS_CORE_EXPORT const std::array<QString, kVocabularySlots>& schemaVocabulary();
 
-// The database's own names of a table's columns, in the order the table stores them (the order
-// an INSERT without a column list fills them); empty for a name that is none of the four tables.
-BRENVALS_CORE_EXPORT QStringList storedColumns(const QString& schemaTable);
-
 }  // namespace bsql

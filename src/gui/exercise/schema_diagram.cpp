@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include "exercise/label_palette.h"
+#include "schema/database_schema.h"
 #include "widgets/twips.h"
 
 namespace bsql {
@@ -17,7 +18,7 @@ namespace {
 
 const QColor kHeaderColour(255, 255, 0);
 
-enum class ColumnType { Counter, Text, Number, Date };
+using schema::ColumnType;
 
 QColor columnColour(ColumnType type) {
     switch (type) {
@@ -48,47 +49,30 @@ QString typeWord(ColumnType type) {
     return {};
 }
 
-struct ColumnLabel {
-    const char* tip;
-    ColumnType type;
-};
-
+// A table's box: where it stands, and what the tooltips of its header and of each of its columns
+// (in the schema's order) say.
 struct Box {
     int left;  // twips
     const char* headerTip;
-    const char* schemaTable;
-    std::vector<std::pair<const char*, ColumnLabel>> columns;  // schema name, label
+    std::vector<const char*> columnTips;
 };
 
 const std::array<Box, 4>& boxes() {
     static const std::array<Box, 4> kTable = {{
-        {0,
-         "Table of companies paying salary",
-         "tblCompany",
-         {{"CId", {"Identity number of company", ColumnType::Counter}},
-          {"Name", {"Name of company", ColumnType::Text}}}},
+        {0, "Table of companies paying salary", {"Identity number of company", "Name of company"}},
         {2160,
          "Table of salaries from companies to persons",
-         "tblSalary",
-         {{"Income", {"Salary paid from a company to a person", ColumnType::Number}},
-          {"Year", {"The year the salary was paid", ColumnType::Number}},
-          {"CId", {"Foregin key for company paying the salary Id", ColumnType::Number}},
-          {"PId", {"Foregin key for person receiving the salary", ColumnType::Number}}}},
+         {"Salary paid from a company to a person", "The year the salary was paid",
+          "Foregin key for company paying the salary Id",
+          "Foregin key for person receiving the salary"}},
         {4320,
          "Table of persons",
-         "tblPerson",
-         {{"PId", {"Identity number for person", ColumnType::Counter}},
-          {"FName", {"First name of person", ColumnType::Text}},
-          {"LName", {"Last name of person", ColumnType::Text}},
-          {"MarriedTo", {"Id number of person the person is married to", ColumnType::Number}},
-          {"TId", {"Foreign key for tax area in which a person lives", ColumnType::Number}},
-          {"LastRaid", {"Date for last tax raid", ColumnType::Date}}}},
+         {"Identity number for person", "First name of person", "Last name of person",
+          "Id number of person the person is married to",
+          "Foreign key for tax area in which a person lives", "Date for last tax raid"}},
         {6480,
          "Table of tax district areas",
-         "tblTaxArea",
-         {{"TId", {"Id of tax area", ColumnType::Counter}},
-          {"Name", {"Name of tax area", ColumnType::Text}},
-          {"Tax", {"Tax in taxarea", ColumnType::Number}}}},
+         {"Id of tax area", "Name of tax area", "Tax in taxarea"}},
     }};
     return kTable;
 }
@@ -137,12 +121,6 @@ std::array<TwipLine, 12> relationshipLines() {
         for (const TwipLine& l : *group) lines[i++] = l;
     return lines;
 }
-
-// The relationships in words: the table and column of the one side, then those of the many.
-struct Link {
-    int oneBox, oneIndex, manyBox, manyIndex;
-};
-constexpr std::array<Link, 4> kLinks = {{{0, 1, 1, 3}, {2, 1, 1, 4}, {3, 1, 2, 5}, {2, 1, 2, 4}}};
 
 struct Mark {
     const char* text;
@@ -210,7 +188,8 @@ void SchemaDiagram::buildLabels() {
     const QColor ink = Qt::black;
     for (int b = 0; b < 4; ++b) {
         const Box& box = boxes()[b];
-        auto* header = new QLabel(QLatin1Char(' ') + QLatin1String(box.schemaTable), this);
+        const schema::Table& table = schema::tables()[std::size_t(b)];
+        auto* header = new QLabel(QLatin1Char(' ') + table.name(), this);
         header->setGeometry(scaledRect(box.left, 0, kHeaderWidth, kHeaderHeight));
         header->setToolTip(QString::fromUtf8(box.headerTip));
         QFont bold = header->font();
@@ -220,11 +199,11 @@ void SchemaDiagram::buildLabels() {
         paintLabel(header, kHeaderColour, ink);
         labels_[b].push_back(header);
         int index = 1;
-        for (const auto& [schemaName, column] : box.columns) {
-            auto* label = new QLabel(QLatin1Char(' ') + QLatin1String(schemaName), this);
+        for (const schema::Column& column : table.columns) {
+            auto* label = new QLabel(QLatin1Char(' ') + column.name(), this);
             label->setGeometry(scaledRect(box.left + kColumnIndent, kColumnStep * index,
                                           kColumnWidth, kColumnHeight));
-            label->setToolTip(QString::fromUtf8(column.tip));
+            label->setToolTip(QString::fromUtf8(box.columnTips[std::size_t(index - 1)]));
             label->setProperty("type", typeWord(column.type));
             paintLabel(label, columnColour(column.type), ink);
             labels_[b].push_back(label);
@@ -319,13 +298,16 @@ void SchemaDiagram::describe() {
                      .arg(labels.front()->property("caption").toString().trimmed(),
                           columns.join(QStringLiteral(", ")));
     }
-    for (const Link& link : kLinks) {
+    // The relationships in words: the table and column of the one side, then those of the many
+    // (a label's index is its column's plus one, the header being 0).
+    for (const schema::Link& link : schema::links()) {
         auto name = [this](int box, int index) {
             return labels_[box][index]->property("caption").toString().trimmed();
         };
         parts << tr("Each %1 has many %2 (%1.%3 to %2.%4).")
-                     .arg(name(link.oneBox, 0), name(link.manyBox, 0),
-                          name(link.oneBox, link.oneIndex), name(link.manyBox, link.manyIndex));
+                     .arg(name(link.oneTable, 0), name(link.manyTable, 0),
+                          name(link.oneTable, link.oneColumn + 1),
+                          name(link.manyTable, link.manyColumn + 1));
     }
     setAccessibleDescription(parts.join(QLatin1Char(' ')));
 }
