@@ -19,10 +19,10 @@
 #include "exercise/exercise_window.h"
 #include "mainwindow/main_window.h"
 #include "program/desktop_program.h"
-#include "program/settings.h"
 #include "questions/question_bank.h"
 #include "startup/startup.h"
 #include "test_support.h"
+#include "widgets/settings.h"
 #include "window_parts.h"
 
 QT_BEGIN_NAMESPACE

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "exercise/statement_watch.h"
 #include "results/results_window.h"
 #include "startup/data_source.h"
+#include "widgets/statement_watch.h"
 
 namespace bsql {
 

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "common/prompts.h"
-#include "program/settings.h"
 #include "session/statement_runner.h"
+#include "widgets/settings.h"
 
 class QWidget;
 

@@ -22,9 +22,9 @@
 #include <map>
 
 #include "exercise/exercise_statement_runner.h"
-#include "exercise/label_palette.h"
-#include "exercise/schema_diagram.h"
-#include "exercise/statement_watch.h"
+#include "widgets/label_palette.h"
+#include "widgets/schema_diagram.h"
+#include "widgets/statement_watch.h"
 #include "widgets/twips.h"
 #include "widgets/visible_focus.h"
 

@@ -8,10 +8,10 @@
 
 #include "common/prompts.h"
 #include "database/working_database.h"
-#include "program/settings.h"
 #include "schema/vocabulary.h"
 #include "session/exercise_session.h"
 #include "session/question_flow.h"
+#include "widgets/settings.h"
 
 class QLabel;
 class QLineEdit;

@@ -7,10 +7,10 @@
 
 #include "common/modes.h"
 #include "common/prompts.h"
-#include "program/settings.h"
 #include "session/exercise_session.h"
 #include "session/menu_state.h"
 #include "startup/startup.h"
+#include "widgets/settings.h"
 
 class QAction;
 class QActionGroup;

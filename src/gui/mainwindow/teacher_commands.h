@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "common/prompts.h"
-#include "program/settings.h"
 #include "session/exercise_session.h"
 #include "startup/startup.h"
+#include "widgets/settings.h"
 
 class QFileDialog;
 

@@ -19,10 +19,10 @@
 #include "program/desktop_program.h"
 #include "program/plugin_path.h"
 #include "program/qt_prompts.h"
-#include "program/settings.h"
 #include "program/translations.h"
 #include "startup/startup.h"
 #include "widgets/program_style.h"
+#include "widgets/settings.h"
 
 namespace bsql {
 

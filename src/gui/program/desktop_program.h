@@ -5,10 +5,10 @@
 
 #include "common/prompts.h"
 #include "common/random.h"
-#include "program/settings.h"
 #include "session/answer_log_writer.h"
 #include "session/exercise_session.h"
 #include "startup/startup.h"
+#include "widgets/settings.h"
 
 namespace bsql {
 

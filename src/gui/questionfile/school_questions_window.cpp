@@ -29,11 +29,11 @@
 #include "authoring/question_record.h"
 #include "common/name_lists.h"
 #include "common/text_file.h"
-#include "exercise/schema_diagram.h"
 #include "questions/question_bank.h"
 #include "questions/question_category.h"
 #include "questions/question_file.h"
 #include "schema/vocabulary.h"
+#include "widgets/schema_diagram.h"
 #include "widgets/visible_focus.h"
 
 namespace bsql {

@@ -9,10 +9,10 @@
 
 #include "common/prompts.h"
 #include "database/working_database.h"
-#include "exercise/statement_watch.h"
-#include "program/settings.h"
 #include "session/question_flow.h"
 #include "session/statement_runner.h"
+#include "widgets/settings.h"
+#include "widgets/statement_watch.h"
 
 class QLabel;
 class QProgressBar;

@@ -1,4 +1,4 @@
-#include "exercise/schema_diagram.h"
+#include "widgets/schema_diagram.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "program/settings.h"
+#include "widgets/settings.h"
 
 namespace bsql {
 

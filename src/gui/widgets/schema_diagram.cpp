@@ -1,4 +1,4 @@
-#include "exercise/schema_diagram.h"
+#include "widgets/schema_diagram.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -8,8 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "exercise/label_palette.h"
 #include "schema/database_schema.h"
+#include "widgets/label_palette.h"
 #include "widgets/twips.h"
 
 namespace bsql {

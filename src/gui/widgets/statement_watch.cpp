@@ -1,4 +1,4 @@
-#include "exercise/statement_watch.h"
+#include "widgets/statement_watch.h"
 
 #include <QApplication>
 #include <QFrame>
