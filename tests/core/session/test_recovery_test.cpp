@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "answerlog/answer_log.h"
 #include "common/text_file.h"
@@ -53,6 +54,34 @@ struct ProgramRun {
     SeededRandom random;
     ExerciseSession session{random, log, prompts};
 };
+
+// "Examine answers" of a saved test in a program of its own that holds the school's questions,
+// stepped to its end; the state it ends in, or none when the examination did not start.
+std::optional<SessionState> examineAsTeacher(const QString& saved, const QStringList& school) {
+    QTemporaryDir teacherFolder;
+    DbError dbError;
+    auto database = WorkingDatabase::openFile(bsql::testing::copyMaster(teacherFolder), &dbError);
+    if (!database) {
+        ADD_FAILURE() << dbError.display().toStdString();
+        return std::nullopt;
+    }
+    DatabaseRunner runner(*database);
+    ProgramRun teacher(teacherFolder.path(), {PromptAnswer::Yes});
+    teacher.session.setRunner(&runner);
+    teacher.session.stateForTests().schoolQuestions = school;
+    if (!teacher.session.start(Mode::Test, QString()).started) {
+        ADD_FAILURE() << "the teacher's program did not start";
+        return std::nullopt;
+    }
+    teacher.session.setTeacherLoggedIn(true);
+    if (!teacher.session.examineAnswerFile(saved)) {
+        ADD_FAILURE() << "the examination of " << saved.toStdString() << " did not start";
+        return std::nullopt;
+    }
+    for (int step = 0; step < kListSlots && !teacher.session.state().testFinished; ++step)
+        teacher.session.stepExamination();
+    return teacher.session.state();
+}
 
 class TestRecovery : public ::testing::Test {
 protected:
@@ -507,24 +536,13 @@ TEST_F(TestRecovery, ATestWithTheSchoolsQuestionsIsContinuedHandedInAndMarked) {
     }
 
     // "Examine answers" in the program marks it the same, with the session's school questions.
-    QTemporaryDir teacherFolder;
-    DbError dbError;
-    auto database = WorkingDatabase::openFile(copyMaster(teacherFolder), &dbError);
-    ASSERT_TRUE(database) << dbError.display().toStdString();
-    DatabaseRunner runner(*database);
-    ProgramRun teacher(teacherFolder.path(), {PromptAnswer::Yes});
-    teacher.session.setRunner(&runner);
-    teacher.session.stateForTests().schoolQuestions = school;
-    ASSERT_TRUE(teacher.session.start(Mode::Test, QString()).started);
-    teacher.session.setTeacherLoggedIn(true);
-    ASSERT_TRUE(teacher.session.examineAnswerFile(saved));
-    EXPECT_EQ(teacher.session.state().questions.questionCount, positions);
-    EXPECT_EQ(teacher.session.state().questions.questionBank[58], school[2]);
-    for (int step = 0; step < positions && !teacher.session.state().testFinished; ++step)
-        teacher.session.stepExamination();
-    EXPECT_TRUE(teacher.session.state().testFinished);
-    EXPECT_EQ(teacher.session.state().pointsScored, possible);
-    EXPECT_EQ(teacher.session.state().pointsPossible, possible);
+    const std::optional<SessionState> examined = examineAsTeacher(saved, school);
+    ASSERT_TRUE(examined);
+    EXPECT_EQ(examined->questions.questionCount, positions);
+    EXPECT_EQ(examined->questions.questionBank[58], school[2]);
+    EXPECT_TRUE(examined->testFinished);
+    EXPECT_EQ(examined->pointsScored, possible);
+    EXPECT_EQ(examined->pointsPossible, possible);
 
     // With another school's questions the file is not marked, and the teacher is told why.
     QTemporaryDir otherFolder;
@@ -597,22 +615,11 @@ TEST_F(TestRecovery, ATestWithAWordProcessorsQuestionsIsWrittenHandedInAndMarked
     EXPECT_EQ(grade->positions.size(), std::size_t(positions));
     EXPECT_EQ(grade->scored, grade->possible);
 
-    QTemporaryDir teacherFolder;
-    DbError dbError;
-    auto database = WorkingDatabase::openFile(copyMaster(teacherFolder), &dbError);
-    ASSERT_TRUE(database) << dbError.display().toStdString();
-    DatabaseRunner runner(*database);
-    ProgramRun teacher(teacherFolder.path(), {PromptAnswer::Yes});
-    teacher.session.setRunner(&runner);
-    teacher.session.stateForTests().schoolQuestions = school;
-    ASSERT_TRUE(teacher.session.start(Mode::Test, QString()).started);
-    teacher.session.setTeacherLoggedIn(true);
-    ASSERT_TRUE(teacher.session.examineAnswerFile(saved));
-    for (int step = 0; step < positions && !teacher.session.state().testFinished; ++step)
-        teacher.session.stepExamination();
-    EXPECT_TRUE(teacher.session.state().testFinished);
-    EXPECT_EQ(teacher.session.state().pointsScored, grade->scored);
-    EXPECT_EQ(teacher.session.state().pointsPossible, grade->possible);
+    const std::optional<SessionState> examined = examineAsTeacher(saved, school);
+    ASSERT_TRUE(examined);
+    EXPECT_TRUE(examined->testFinished);
+    EXPECT_EQ(examined->pointsScored, grade->scored);
+    EXPECT_EQ(examined->pointsPossible, grade->possible);
 }
 
 // When the old log cannot be kept, no new test replaces it.
