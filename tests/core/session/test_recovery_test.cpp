@@ -55,6 +55,16 @@ struct ProgramRun {
     ExerciseSession session{random, log, prompts};
 };
 
+// A saved test marked as grade marks it, with the school's questions.
+std::optional<marking::Grade> gradeWith(const QString& saved, const QStringList& school) {
+    QString why;
+    const auto master = marking::readMasterImage(bsql::testing::masterPath(), &why);
+    auto grader = master ? marking::AnswerFileGrader::create(*master, 0, &why, school) : nullptr;
+    auto grade = grader ? grader->gradeFile(saved, &why) : std::nullopt;
+    if (!grade) ADD_FAILURE() << why.toStdString();
+    return grade;
+}
+
 // "Examine answers" of a saved test in a program of its own that holds the school's questions,
 // stepped to its end; the state it ends in, or none when the examination did not start.
 std::optional<SessionState> examineAsTeacher(const QString& saved, const QStringList& school) {
@@ -517,13 +527,8 @@ TEST_F(TestRecovery, ATestWithTheSchoolsQuestionsIsContinuedHandedInAndMarked) {
         possible += questionPoints(
             recordFields(run.session.state().questions.questionBank[run.slotAt(p)]).value(1));
     EXPECT_GT(possible, 29);
-    QString masterWhy;
-    const auto master = marking::readMasterImage(masterPath(), &masterWhy);
-    ASSERT_TRUE(master) << masterWhy.toStdString();
-    auto grader = marking::AnswerFileGrader::create(*master, 0, &why, school);
-    ASSERT_TRUE(grader) << why.toStdString();
-    const auto grade = grader->gradeFile(saved, &why);
-    ASSERT_TRUE(grade) << why.toStdString();
+    const std::optional<marking::Grade> grade = gradeWith(saved, school);
+    ASSERT_TRUE(grade);
     EXPECT_EQ(grade->positions.size(), std::size_t(positions));
     EXPECT_EQ(grade->scored, possible);
     EXPECT_EQ(grade->possible, possible);
@@ -554,6 +559,8 @@ TEST_F(TestRecovery, ATestWithTheSchoolsQuestionsIsContinuedHandedInAndMarked) {
     ASSERT_EQ(other.prompts.shown.size(), 1u);
     EXPECT_TRUE(other.prompts.shown[0].text.contains(QStringLiteral("is not marked")))
         << other.prompts.shown[0].text.toStdString();
+    const auto master = marking::readMasterImage(masterPath(), &why);
+    ASSERT_TRUE(master) << why.toStdString();
     auto otherGrader = marking::AnswerFileGrader::create(*master, 0, &why, otherSchoolRecords());
     ASSERT_TRUE(otherGrader) << why.toStdString();
     EXPECT_FALSE(otherGrader->gradeFile(saved, &why));
@@ -605,13 +612,8 @@ TEST_F(TestRecovery, ATestWithAWordProcessorsQuestionsIsWrittenHandedInAndMarked
     EXPECT_TRUE(bytes.contains("The school's \"first\" question - all of it..."));
     EXPECT_FALSE(bytes.contains("school?s"));
 
-    QString masterWhy;
-    const auto master = marking::readMasterImage(masterPath(), &masterWhy);
-    ASSERT_TRUE(master) << masterWhy.toStdString();
-    auto grader = marking::AnswerFileGrader::create(*master, 0, &why, school);
-    ASSERT_TRUE(grader) << why.toStdString();
-    const auto grade = grader->gradeFile(saved, &why);
-    ASSERT_TRUE(grade) << why.toStdString();
+    const std::optional<marking::Grade> grade = gradeWith(saved, school);
+    ASSERT_TRUE(grade);
     EXPECT_EQ(grade->positions.size(), std::size_t(positions));
     EXPECT_EQ(grade->scored, grade->possible);
 
