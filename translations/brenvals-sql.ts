@@ -1212,110 +1212,6 @@ have a proper disk?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Question file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No file is named in the machine&apos;s settings: Save asks where to save the questions (brenvals-sql-cli school-questions names it there).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Question f&amp;ile:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The school&apos;s questions</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Slot</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Category</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Points</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Question</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Questions:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Faults of the file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Fa&amp;ults of the file:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Question text</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Answer statement</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The statement that answers the question, in the database&apos;s own names</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Record</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Recor&amp;d:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;New</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>C&amp;hange</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Remove</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Question &amp;text:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cate&amp;gory:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Points:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Answer stat&amp;ement, in the database&apos;s own names (a name clicked in the diagram is written in):</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The file cannot be read: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1417,6 +1313,110 @@ sudo brenvals-sql-cli school-questions %1</source>
     </message>
     <message>
         <source>Your changes to the school&apos;s questions are not saved. Close the window and lose them?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No file is named in the machine&apos;s settings: Save asks where to save the questions (brenvals-sql-cli school-questions names it there).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question f&amp;ile:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The school&apos;s questions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Points</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Questions:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Faults of the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fa&amp;ults of the file:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer statement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The statement that answers the question, in the database&apos;s own names</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recor&amp;d:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;hange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question &amp;text:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cate&amp;gory:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Points:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer stat&amp;ement, in the database&apos;s own names (a name clicked in the diagram is written in):</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

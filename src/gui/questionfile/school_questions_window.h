@@ -63,6 +63,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The categories as the category dialog of practising names them, without access keys.
+    static QStringList categoryNames();
     void buildWidgets();
     // Reads the file at path_ into the list and lists its faults; a missing file starts empty.
     void load();
