@@ -581,6 +581,58 @@ Go on with the test in that copy, or close it and start the test again here.</so
 <context>
     <name>bsql::ExerciseWindow</name>
     <message>
+        <source>✔ Question %1 was right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>✔ Right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>✘ Not right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>That was the last question: the test starts again at question 1.
+
+To hand in your answers, choose &quot;End test&quot; in the Test menu. Until then you can go back and change any answer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have been through all %1 questions: %2 right, %3 of %4 points.
+
+The questions start again; an answer you change counts anew.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test yourself</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, %1 answered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer log cannot hold </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. Please type %2 another way.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source> Question:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -640,58 +692,6 @@ Go on with the test in that copy, or close it and start the test again here.</so
         <source>Version</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>✔ Question %1 was right</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>✔ Right</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>✘ Not right</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>That was the last question: the test starts again at question 1.
-
-To hand in your answers, choose &quot;End test&quot; in the Test menu. Until then you can go back and change any answer.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Test</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You have been through all %1 questions: %2 right, %3 of %4 points.
-
-The questions start again; an answer you change counts anew.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Test yourself</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>, %1 answered</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The answer log cannot hold </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1. Please type %2 another way.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>it</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>them</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>bsql::HelpWindow</name>
@@ -748,6 +748,30 @@ sudo brenvals-sql-cli teacher-login --user NAME --password-file -</source>
     <name>bsql::MainWindow</name>
     <message>
         <source>Brenval&apos;s SQL (Central Tax Authority)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A statement is running. Do you want to stop it and exit?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to exit?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The page %1 could not be opened: no web browser could be started on this computer.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -856,30 +880,6 @@ sudo brenvals-sql-cli teacher-login --user NAME --password-file -</source>
     </message>
     <message>
         <source>School &amp;questions...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A statement is running. Do you want to stop it and exit?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Are you sure you want to exit?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Homepage</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reference</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The page %1 could not be opened: no web browser could be started on this computer.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
