@@ -70,47 +70,47 @@ std::optional<QString> outputClash(const Command& command, const QStringList& fi
     return std::nullopt;
 }
 
-}  // namespace
+// What grade --help says of it.
+QString gradeHelp() {
+    return QStringLiteral(
+        "Marks saved answer files as \"Examine answers\" does: each file on a fresh copy of "
+        "the master, its names and test code restored, every question's statement run and "
+        "checked with the spelling option on. A statement stopped by the time limit or a "
+        "size limit is marked wrong.\nStandard output: the summary file,scored,possible, a "
+        "line for each file marked. The examination log of each file (the answers.txt that "
+        "\"Examine answers\" leaves, byte for byte) is written to DIR as the file's base "
+        "name with .log; for a single FILE without --out the log goes to standard output "
+        "and the summary to standard error; each summary line is written as soon as its file "
+        "is marked.\nA file that cannot be read, or is larger than 1 MB (of which no more is "
+        "read), is reported on standard error and the others are still marked. A file that "
+        "ends inside a question block is marked as far as it goes and reported as "
+        "incomplete. A file whose test code cannot be a test's (a question twice, two of one "
+        "group, a slot outside the bank) or whose questions are not the ones its code names "
+        "is not marked; a date in the code that no year has (31 February) is said beside "
+        "its mark.\nA test that asked the school's own questions is marked with the question "
+        "file that held them (--questions): the 56 questions of the bank and the file's, in "
+        "its order, from slot 56 on. A file whose code names a school question the question "
+        "file does not hold, or whose texts are not that file's, is not marked. A question "
+        "file with a fault is refused, every fault said with its line.\nWith --report, the "
+        "class's results are also written to one HTML page "
+        "that needs nothing else (no script, nothing fetched): the table of students, the "
+        "files not marked, charts of the share right per question and of the totals, and "
+        "the wrong answers given most often, in the database's own names, and the pairs of "
+        "students whose work looks shared.\nWith --per-question, "
+        "the summary also has a column for each question of the test, q1 to q14 (and on for "
+        "the school's questions of the longest test), with the points its answer earned "
+        "(empty where the file gives no answer), as the class window shows and exports "
+        "them.\nWith --pairs, those pairs are written to a CSV "
+        "file: first,second,score,foreignNames,sharedWrongAnswers,evidence, the strongest "
+        "first. A pair's evidence is names one student drew found in the other's answers, "
+        "and odd wrong answers the two gave alike; nothing here changes a mark.\nExit "
+        "status: 0 all "
+        "files marked, "
+        "1 a file could not be read or its log not written, 2 bad usage or a question file "
+        "with faults.");
+}
 
-int commandGrade(const QStringList& args) {
-    Command command(
-        QStringLiteral("grade"), QStringLiteral("FILE..."),
-        QStringLiteral(
-            "Marks saved answer files as \"Examine answers\" does: each file on a fresh copy of "
-            "the master, its names and test code restored, every question's statement run and "
-            "checked with the spelling option on. A statement stopped by the time limit or a "
-            "size limit is marked wrong.\nStandard output: the summary file,scored,possible, a "
-            "line for each file marked. The examination log of each file (the answers.txt that "
-            "\"Examine answers\" leaves, byte for byte) is written to DIR as the file's base "
-            "name with .log; for a single FILE without --out the log goes to standard output "
-            "and the summary to standard error; each summary line is written as soon as its file "
-            "is marked.\nA file that cannot be read, or is larger than 1 MB (of which no more is "
-            "read), is reported on standard error and the others are still marked. A file that "
-            "ends inside a question block is marked as far as it goes and reported as "
-            "incomplete. A file whose test code cannot be a test's (a question twice, two of one "
-            "group, a slot outside the bank) or whose questions are not the ones its code names "
-            "is not marked; a date in the code that no year has (31 February) is said beside "
-            "its mark.\nA test that asked the school's own questions is marked with the question "
-            "file that held them (--questions): the 56 questions of the bank and the file's, in "
-            "its order, from slot 56 on. A file whose code names a school question the question "
-            "file does not hold, or whose texts are not that file's, is not marked. A question "
-            "file with a fault is refused, every fault said with its line.\nWith --report, the "
-            "class's results are also written to one HTML page "
-            "that needs nothing else (no script, nothing fetched): the table of students, the "
-            "files not marked, charts of the share right per question and of the totals, and "
-            "the wrong answers given most often, in the database's own names, and the pairs of "
-            "students whose work looks shared.\nWith --per-question, "
-            "the summary also has a column for each question of the test, q1 to q14 (and on for "
-            "the school's questions of the longest test), with the points its answer earned "
-            "(empty where the file gives no answer), as the class window shows and exports "
-            "them.\nWith --pairs, those pairs are written to a CSV "
-            "file: first,second,score,foreignNames,sharedWrongAnswers,evidence, the strongest "
-            "first. A pair's evidence is names one student drew found in the other's answers, "
-            "and odd wrong answers the two gave alike; nothing here changes a mark.\nExit "
-            "status: 0 all "
-            "files marked, "
-            "1 a file could not be read or its log not written, 2 bad usage or a question file "
-            "with faults."));
+void declareOptions(Command& command) {
     command.addCommonOption(CommonOption::Master);
     command.addOption(QStringLiteral("out"),
                       QStringLiteral("Write the examination logs to DIR (made when missing)."),
@@ -133,6 +133,43 @@ int commandGrade(const QStringList& args) {
                                      "to FILE as CSV."),
                       QStringLiteral("FILE"));
     command.addArgument(QStringLiteral("FILE..."), QStringLiteral("Saved answer files."));
+}
+
+// The pairs (--pairs) and the report (--report) of a class marked; false when one could not be
+// written, which is said on standard error.
+bool writeClassOutputs(const Command& command, const marking::ClassResults& results) {
+    bool written = true;
+    if (command.isSet(QStringLiteral("pairs"))) {
+        const QString pairs = command.value(QStringLiteral("pairs"));
+        QString failure;
+        if (!textfile::writeOutput(pairs, marking::sharedWorkCsv(results.work, results.sharedWork),
+                                   &failure)) {
+            err(QStringLiteral("%1 grade: the pairs %2 cannot be written: %3\n")
+                    .arg(kProgram, escapeControls(pairs), escapeControls(failure)));
+            written = false;
+        }
+    }
+    if (command.isSet(QStringLiteral("report"))) {
+        const QString report = command.value(QStringLiteral("report"));
+        const QString html = marking::classReportHtml(results, QDateTime::currentDateTime());
+        // The page is ASCII throughout (every other character is a reference), so the
+        // single-byte writer keeps it as it is. Like each log of --out, it is a new file in
+        // place of whatever bore its name: a link there is replaced, its target left alone.
+        QString failure;
+        if (!textfile::writeOutput(report, html, &failure)) {
+            err(QStringLiteral("%1 grade: the report %2 cannot be written: %3\n")
+                    .arg(kProgram, escapeControls(report), escapeControls(failure)));
+            written = false;
+        }
+    }
+    return written;
+}
+
+}  // namespace
+
+int commandGrade(const QStringList& args) {
+    Command command(QStringLiteral("grade"), QStringLiteral("FILE..."), gradeHelp());
+    declareOptions(command);
     if (auto done = command.parse(args)) return *done;
 
     const QStringList files = command.positional();
@@ -253,29 +290,7 @@ int commandGrade(const QStringList& args) {
     std::optional<marking::ClassResults> results;
     if (command.isSet(QStringLiteral("report")) || command.isSet(QStringLiteral("pairs")))
         results = marking::classResults(files, grades);
-    if (command.isSet(QStringLiteral("pairs"))) {
-        const QString pairs = command.value(QStringLiteral("pairs"));
-        QString failure;
-        if (!textfile::writeOutput(
-                pairs, marking::sharedWorkCsv(results->work, results->sharedWork), &failure)) {
-            err(QStringLiteral("%1 grade: the pairs %2 cannot be written: %3\n")
-                    .arg(kProgram, escapeControls(pairs), escapeControls(failure)));
-            status = 1;
-        }
-    }
-    if (command.isSet(QStringLiteral("report"))) {
-        const QString report = command.value(QStringLiteral("report"));
-        const QString html = marking::classReportHtml(*results, QDateTime::currentDateTime());
-        // The page is ASCII throughout (every other character is a reference), so the
-        // single-byte writer keeps it as it is. Like each log of --out, it is a new file in
-        // place of whatever bore its name: a link there is replaced, its target left alone.
-        QString failure;
-        if (!textfile::writeOutput(report, html, &failure)) {
-            err(QStringLiteral("%1 grade: the report %2 cannot be written: %3\n")
-                    .arg(kProgram, escapeControls(report), escapeControls(failure)));
-            status = 1;
-        }
-    }
+    if (results && !writeClassOutputs(command, *results)) status = 1;
     return status;
 }
 
